@@ -434,3 +434,17 @@ TDMRelClient& RelClient()
     if (!m.client || m.base.isNull() || m.base.data() != DMServer) CreateReportDataModules(DMServer);
     return *m.client;
 }
+
+QString TDMRelClient::SaldoLancamento()
+{
+    return QStringLiteral("(coalesce(VALOR, 0) + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) - coalesce(TOTAL_DESCONTO, 0) "
+                          "- coalesce(TOTAL_PAGO, 0))");
+}
+
+Money TDMRelClient::SomaSaldoLancamentos(const QString& tabela, const SqlFragment& where, const QString& rotulo)
+{
+    const QVariant v = ConsultaValor(QStringLiteral("select cast(sum(%1) as numeric(18,2)) from %2 where 1=1").arg(SaldoLancamento(), tabela)
+                                         + where.sql,
+                                     where.values, rotulo);
+    return v.isValid() && !v.isNull() ? Money::fromSqlText(v.toString()) : Money();
+}

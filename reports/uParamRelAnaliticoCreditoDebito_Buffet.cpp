@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/Formats.h"
+#include "reports/uDMRelClient.h"
 #include "reports/uRelAnaliticoCreditoDebito_Buffet.h"
 
 namespace param_analitico {
@@ -34,11 +35,8 @@ void CampoTexto(TClientDataSet* ds, const QString& nome, int tamanho, const QStr
     ds->AddField(d);
 }
 
-// A receivable's or payable's open balance, each part read as 0 when empty.
-const QString kSaldo = QStringLiteral(
-    "(coalesce(VALOR, 0) + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) - coalesce(TOTAL_DESCONTO, 0) "
-    "- coalesce(TOTAL_PAGO, 0))");
-const QString kSaldoAberto = QStringLiteral(" and ") + kSaldo + QStringLiteral(" > 0 ");
+// A receivable or payable with something still owed.
+const QString kSaldoAberto = QStringLiteral(" and ") + TDMRelClient::SaldoLancamento() + QStringLiteral(" > 0 ");
 
 }  // namespace param_analitico
 
@@ -135,12 +133,9 @@ void TfParamRelAnaliticoCreditoDebito_Buffet::totaisPosicao()
         w.values << hoje;
         w.sql += pan::kSaldoAberto;
         // What is still owed: a partly paid instalment counts its balance, not its whole value.
-        const QVariant v = DMClient->ConsultaValor(
-            QStringLiteral("select cast(sum(%1) as numeric(18,2)) from %2 where 1=1")
-                    .arg(pan::kSaldo, receber ? QStringLiteral("LANCAMENTO_A_RECEBER") : QStringLiteral("LANCAMENTO_A_PAGAR"))
-                + w.sql,
-            w.values, receber ? QStringLiteral("Soma Valores - Contas a Receber.") : QStringLiteral("Soma Valores - Contas a Pagar."));
-        total = v.isNull() || !v.isValid() ? Money() : Money::fromSqlText(v.toString());
+        total = RelClient().SomaSaldoLancamentos(receber ? QStringLiteral("LANCAMENTO_A_RECEBER") : QStringLiteral("LANCAMENTO_A_PAGAR"), w,
+                                                 receber ? QStringLiteral("Soma Valores - Contas a Receber.")
+                                                         : QStringLiteral("Soma Valores - Contas a Pagar."));
     };
     lancamentos(true, true, dContaReceber_TotalVencer);
     lancamentos(true, false, dContaReceber_TotalVencido);
