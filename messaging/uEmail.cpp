@@ -174,7 +174,9 @@ void Prepara(Curl& c, const QString& host, const QString& porta, const QString& 
     if (!ok || numero <= 0 || numero > 65535)
         throw ErroEnvio{QStringLiteral("'%1' não é um número de porta válido").arg(UmaLinha(porta))};
     const TOpcoesSMTP& o = OpcoesSMTP();
-    const bool plano = porta == QLatin1String("25");
+    // The submission ports 25 and 587 speak plain SMTP upgraded by STARTTLS; the others (465)
+    // TLS from the first byte.
+    const bool plano = porta == QLatin1String("25") || porta == QLatin1String("587");
     QString servidor;
     for (const QChar ch : host.trimmed())
         if (ch.isLetterOrNumber() || ch == QLatin1Char('.') || ch == QLatin1Char('-') || ch == QLatin1Char('_')) servidor += ch;
@@ -195,7 +197,7 @@ void Prepara(Curl& c, const QString& host, const QString& porta, const QString& 
         curl_easy_setopt(c.h, CURLOPT_CAINFO, ca.constData());
         curl_easy_setopt(c.h, CURLOPT_CAPATH, "/etc/ssl/certs");
     }
-    // Port 25: STARTTLS before the login is required; a relay without login may stay plain.
+    // Ports 25 and 587: STARTTLS before the login is required; a relay without login may stay plain.
     if (plano) curl_easy_setopt(c.h, CURLOPT_USE_SSL, long(o.autenticar ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (o.autenticar) {
         curl_easy_setopt(c.h, CURLOPT_USERNAME, usuario.toUtf8().constData());

@@ -194,14 +194,16 @@ TEST_F(Email, FailuresSayWhyAndSendNothing)
     (void)c;
 }
 
+// The submission ports, 25 and the settings' default 587, upgrade by STARTTLS before the login.
 TEST_F(Email, PortTwentyFiveUpgradesBeforeTheLoginAndARelayNeedsNoLogin)
 {
     const auto& c = CertificadosTeste::Get();
-    {
+    for (const char* porta : {"25", "587"}) {
+        SCOPED_TRACE(porta);
         SmtpStub s({"--starttls", c.cert, c.key, "--user", "op@korva.com.br:certa"});
         ASSERT_GT(s.port(), 0) << s.erro();
-        OpcoesSMTP().conectarEm = {"127.0.0.1:25:127.0.0.1:" + s.porta()};
-        EXPECT_TRUE(Envia(s, "certa", "cli@festa.com.br", "25")) << Mensagens().toStdString();
+        OpcoesSMTP().conectarEm = {QStringLiteral("127.0.0.1:%1:127.0.0.1:").arg(QLatin1String(porta)) + s.porta()};
+        EXPECT_TRUE(Envia(s, "certa", "cli@festa.com.br", QString::fromLatin1(porta))) << Mensagens().toStdString();
         const QStringList log = s.log();
         ASSERT_GE(log.size(), 2);
         EXPECT_EQ(log[0], "TLS");
