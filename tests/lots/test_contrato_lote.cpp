@@ -513,38 +513,41 @@ TEST_F(Quitacao, PaidOffInstalmentsLoseNothingAndThePaymentsSumToTheMoneyPosted)
     EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), posto);
 }
 
+// A failure of the engine leaves nothing of the settlement and is told once, in the program's
+// words: a program's own refusal (at the fifth payment) as it says it, a value too large for
+// its column not in the engine's English.
 TEST_F(Quitacao, AFailureAtTheFifthPaymentLeavesNothing)
 {
     plano(1, 12, 12, "888.49");
     exec("create exception E_TESTE_QUITA 'falha de teste'");
-    exec("create trigger TR_TESTE_QUITA for LANCAMENTO_A_RECEBER_PG active before insert position 99 as begin "
-         "if ((select count(*) from LANCAMENTO_A_RECEBER_PG) >= 4) then exception E_TESTE_QUITA; end");
-    const QString antes = estado();
-    auto f = abre();
-    noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };
-    seleciona(ids[1]);
-    f->btnQuitar->click();
-    EXPECT_FALSE(quitou);
-    EXPECT_TRUE(dialogs->sawText("Erro ao Quitar/Amortizar o Lote:")) << dialogs->texts().join("|").toStdString();
-    EXPECT_FALSE(dialogs->sawText("LOTE QUITADO COM SUCESSO !!!"));
-    EXPECT_EQ(estado(), antes);
-}
-
-TEST_F(Quitacao, AnEngineRefusalIsToldInPortugueseNotInTheEnginesWords)
-{
-    plano(1, 4, 4, "250.00");
-    exec("create trigger TR_TESTE_EXCEDE for LANCAMENTO_A_RECEBER_PG active before insert position 99 as "
-         "declare variable x smallint; begin x = 70000; end");
-    const QString antes = estado();
-    auto f = abre();
-    noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };
-    seleciona(ids[1]);
-    f->btnQuitar->click();
-    EXPECT_FALSE(quitou);
-    const QString ditos = dialogs->texts().join("|");
-    EXPECT_TRUE(ditos.contains("Erro ao Quitar/Amortizar o Lote:\nAtenção... Um valor é maior do que o campo comporta")) << ditos.toStdString();
-    EXPECT_FALSE(ditos.contains("out of range")) << ditos.toStdString();
-    EXPECT_EQ(estado(), antes);
+    const struct {
+        const char* gatilho;
+        const char* dito;
+    } casos[] = {
+        {"as begin if ((select count(*) from LANCAMENTO_A_RECEBER_PG) >= 4) then exception E_TESTE_QUITA; end",
+         "Erro ao Quitar/Amortizar o Lote:\n"},
+        {"as declare variable x smallint; begin x = 70000; end",
+         "Erro ao Quitar/Amortizar o Lote:\nAtenção... Um valor é maior do que o campo comporta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.gatilho);
+        exec(QStringLiteral("create trigger TR_TESTE_QUITA for LANCAMENTO_A_RECEBER_PG active before insert position 99 ")
+             + QString::fromLatin1(c.gatilho));
+        const QString antes = estado();
+        auto f = abre();
+        noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };
+        dialogs->clear();
+        quitou = false;
+        seleciona(ids[1]);
+        f->btnQuitar->click();
+        EXPECT_FALSE(quitou);
+        const QString ditos = dialogs->texts().join("|");
+        EXPECT_TRUE(ditos.contains(QString::fromUtf8(c.dito))) << ditos.toStdString();
+        EXPECT_FALSE(ditos.contains("out of range")) << ditos.toStdString();
+        EXPECT_FALSE(dialogs->sawText("LOTE QUITADO COM SUCESSO !!!"));
+        EXPECT_EQ(estado(), antes);
+        exec("drop trigger TR_TESTE_QUITA");
+    }
 }
 
 TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSettlementWithNothingWritten)
