@@ -272,8 +272,9 @@ TEST_F(SmsMassa, CounterPickedClientAndNoListFile)
     f->memoMensagem->setPlainText(QString(200, 'x'));
     EXPECT_EQ(f->memoMensagem->toPlainText().size(), TfSMSMassa::kMaxMensagem);
 
-    // The client lookup puts the client's first number on the list at once, even an empty mask.
-    // (The lookup lists clients with their salesperson and city.)
+    // The client lookup puts the client's first number on the list at once; a client whose
+    // number is the bare mask is told and not listed. (The lookup lists clients with their
+    // salesperson and city.)
     Exec("update VENDEDOR set ID_MUNICIPIO = 9001 where ID = 7");
     DMClient->bModuloEventos = true;
     dialogs->onShowModal = [](QDialog* d) {
@@ -290,7 +291,9 @@ TEST_F(SmsMassa, CounterPickedClientAndNoListFile)
     };
     f->filtrosCli->cliente.sb->click();
     EXPECT_EQ(f->filtrosCli->cliente.edt->text(), "301") << Mensagens().toStdString();
-    EXPECT_EQ(Lista(*f), QStringList{"1:(000)00000-0000:ANA SEM CELULAR:301:S"});
+    EXPECT_EQ(Lista(*f), QStringList{});
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nO cliente não tem celular cadastrado; ele não foi incluído na lista."))
+        << Mensagens().toStdString();
 
     f->close();
     f.reset();
