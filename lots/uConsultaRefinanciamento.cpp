@@ -1,4 +1,5 @@
 #include "lots/uConsultaRefinanciamento.h"
+#include "data/ErroBanco.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -174,7 +175,7 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int id)
         return false;
     } catch (const EKorva& erro) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nOcorreu um erro ao excluir parcelas do refinanciamento!\n") + erro.message());
+        ShowMessage(QStringLiteral("Atenção...\nOcorreu um erro ao excluir parcelas do refinanciamento!\n") + ErroBanco::ParaUsuario(erro));
         return false;
     }
 }

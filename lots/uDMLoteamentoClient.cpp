@@ -158,6 +158,8 @@ qint64 TDMLoteamentoClient::NumeroNotaLote(int iID_Empreendimento, int iID_Lote)
     return (QString::number(iID_Empreendimento) + QString::number(iID_Lote)).toLongLong();
 }
 
+QString TDMLoteamentoClient::SaldoReceber(const QString& a) { return lt::Saldo(a); }
+
 QString TDMLoteamentoClient::CondicaoReceberDoLote(const QString& lar, const QString& emp, const QString& lote)
 {
     return QStringLiteral(" and %1.NUM_NOTA = %2.ID||%3.ID and not exists (select 1 from LT_LOTE_LANCAMENTO_A_RECEBER LLR"

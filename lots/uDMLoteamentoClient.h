@@ -111,6 +111,8 @@ public:
     // " and <alias>.ID ... " : the receivable <lar> is one of the lot <lote> of development
     // <emp>: same company and number, and no link row giving it to another lot.
     static QString CondicaoReceberDoLote(const QString& lar, const QString& emp, const QString& lote);
+    // The open balance of receivable `a` (value and charges less discount and payments).
+    static QString SaldoReceber(const QString& a);
 
 private:
     void criaDataSets();

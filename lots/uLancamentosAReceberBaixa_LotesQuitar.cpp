@@ -1,4 +1,5 @@
 #include "lots/uLancamentosAReceberBaixa_LotesQuitar.h"
+#include "data/ErroBanco.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -187,7 +188,7 @@ void TfLancamentosAReceberBaixa_LotesQuitar::bbGravarClick()
         reject();
         return;
     } catch (const EKorva& e) {
-        erro = e.message();
+        erro = ErroBanco::ParaUsuario(e);
     }
     bbGravar->setEnabled(true);
     Gauge->setVisible(false);

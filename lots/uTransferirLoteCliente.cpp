@@ -10,6 +10,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "lots/RefinanciamentoSql.h"
 #include "lots/uDMLoteamentoClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -130,14 +131,25 @@ void TfTransferirLoteCliente::bbGravarClick()
         bool passo = m.Executa(QStringLiteral(" update LT_LOTE  SET ID_CLIENTE = ? , STATUS = 'T'  Where ID_EMPRESA = ? and ID_CLIENTE = ? "
                                               "and ID_EMPREENDIMENTO = ? and LOTE_NUM = ? and QUADRA = ? and ID = ?"),
                                {novo, empresa, iId_Cliente, iId_Empreendimento, sNumero_Lote.trimmed().toInt(), sQuadra, iID}, script);
-        // The former buyer's unpaid instalments of this sale.
-        passo = passo
-                && m.Executa(QStringLiteral(" update LANCAMENTO_A_RECEBER LAR SET ID_CLIENTE = ?  Where LAR.ID_EMPRESA = ? "
-                                            "and LAR.ID_CLIENTE = ? and LAR.NUM_NOTA = ? and coalesce(LAR.TOTAL_PAGO, 0) <= 0 "
-                                            "and LAR.TIPO_LANCAMENTO= 'L' and not exists (select 1 from LT_LOTE_LANCAMENTO_A_RECEBER LLR "
-                                            "where LLR.ID_EMPRESA = LAR.ID_EMPRESA and LLR.ID_LANCAMENTO_A_RECEBER = LAR.ID "
-                                            "and (LLR.ID_LOTE <> ? or LLR.ID_EMPREENDIMENTO <> ?))"),
-                             {novo, empresa, iId_Cliente, numNota, iID, iId_Empreendimento}, script);
+        // The former buyer's unpaid instalments of this sale: what they still owe is the value
+        // passed on, read here in the unit that moves them.
+        const QString aTransferir =
+            QStringLiteral(" Where LAR.ID_EMPRESA = ? and LAR.ID_CLIENTE = ? and LAR.NUM_NOTA = ? and coalesce(LAR.TOTAL_PAGO, 0) <= 0 "
+                           "and LAR.TIPO_LANCAMENTO= 'L' and not exists (select 1 from LT_LOTE_LANCAMENTO_A_RECEBER LLR "
+                           "where LLR.ID_EMPRESA = LAR.ID_EMPRESA and LLR.ID_LANCAMENTO_A_RECEBER = LAR.ID "
+                           "and (LLR.ID_LOTE <> ? or LLR.ID_EMPREENDIMENTO <> ?))");
+        const QVariantList chave{empresa, iId_Cliente, numNota, iID, iId_Empreendimento};
+        Money transferido;
+        if (passo) {
+            const std::vector<refinanciamento_sql::Linha> soma = refinanciamento_sql::Consulta(
+                QStringLiteral("select cast(coalesce(sum(%1), 0) as numeric(18,2)) as SALDO from LANCAMENTO_A_RECEBER LAR")
+                        .arg(TDMLoteamentoClient::SaldoReceber(QStringLiteral("LAR")))
+                    + aTransferir,
+                chave);
+            if (!soma.empty()) transferido = Money::fromSqlText(soma.front().value(QStringLiteral("SALDO")).toString());
+        }
+        passo = passo && m.Executa(QStringLiteral(" update LANCAMENTO_A_RECEBER LAR SET ID_CLIENTE = ? ") + aTransferir,
+                                   QVariantList{novo} + chave, script);
         if (passo) {
             TClientDataSet& tr = *m.cdsTransf_Lote_Cliente;
             tr.Close();
@@ -149,7 +161,7 @@ void TfTransferirLoteCliente::bbGravarClick()
             tr.FieldByName(QStringLiteral("ID_EMPREENDIMENTO")).SetValue(iId_Empreendimento);
             tr.FieldByName(QStringLiteral("ID_CLIENTE_NOVO")).SetValue(novo);
             tr.FieldByName(QStringLiteral("LOTE_NUM")).SetValue(sNumero_Lote.trimmed().toInt());
-            tr.FieldByName(QStringLiteral("VALOR_TRANSFERIDO")).SetAsMoney(edtSaldo->AsMoney());
+            tr.FieldByName(QStringLiteral("VALOR_TRANSFERIDO")).SetAsMoney(transferido);
             tr.FieldByName(QStringLiteral("OBS")).SetValue(MemoObs->toPlainText());
             tr.FieldByName(QStringLiteral("DATA_ALT")).SetValue(Clock::Now());
             tr.Post();

@@ -1,4 +1,5 @@
 #include "lots/ufrmLancARecRefinanciamento.h"
+#include "data/ErroBanco.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -202,10 +203,8 @@ void TfLanctoARecRefinanciamento::bbGravarClick()
         recusa = e.message();
     } catch (const EAbort&) {
         erro = QStringLiteral("Processo interrompido.");
-    } catch (const EKorva& e) {
-        erro = e.message();
     } catch (const std::exception& e) {
-        erro = QString::fromLocal8Bit(e.what());
+        erro = ErroBanco::ParaUsuario(e);
     }
     if (gravou) {
         // Committed: only now is the refinancing confirmed and told.
@@ -444,6 +443,7 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int diaFixo, int quantidad
         }
         BaixarParcela_Vencimento(igpm, 0.0, idIgpm, idMovimento, idCaixa, Clock::Today());
     } catch (const EKorva& e) {
-        throw EDatabaseError(QStringLiteral("Erro ao gravar Contas Renegociadas:\n") + e.message());
+        const auto* banco = dynamic_cast<const EDatabaseError*>(&e);
+        throw EDatabaseError(QStringLiteral("Erro ao gravar Contas Renegociadas:\n") + e.message(), banco ? banco->nativeCode() : QString());
     }
 }

@@ -69,7 +69,7 @@ void TZUZuMailSMTP::Send()
     const QString corpo = FCorpo.isEmpty() ? FCorpoAlternativo : FCorpo.join(QStringLiteral("\r\n"));
     const bool ok = EnviarEmailSMTP(Conta.host.trimmed(), Conta.porta.trimmed(), Conta.usuario.trimmed(), Conta.senha,
                                     Conta.nomeRemetente, Conta.remetente.trimmed(), Destinatarios().join(QStringLiteral(", ")),
-                                    FAssunto, corpo, 0, 27, Conta.confirmarLeitura, FAnexos);
+                                    FAssunto, corpo, 0, kTipoAnexoBinario, Conta.confirmarLeitura, FAnexos);
     ClearAttachments();
     if (!ok) throw EAbort();
 }

@@ -41,21 +41,27 @@ QString ConsultaCliente()
                "C.DTNASCCONJUGE, C.DTCASAMENTO, C.PAIDIZ, C.MAEDIZ, C.OBS, C.ATIVO, C.DATA_ALT, C.RENDA_FATURAMENTO, "
                "C.LIMITE_CREDITO, C.PF_PJ, M.NOMEACENTUADO as CIDADE, CT.DESCRICAO as NOMECLIENTETIPO, V.NOME as NOMEVENDEDOR, ")
         + kFollowUpColumns.arg(QStringLiteral("CA"))
+        // Every contact of the client once: the salesperson is the one of the client's company,
+        // and a contact whose client lacks a municipality, type or salesperson, or whose channel
+        // is gone, is listed with those names empty.
         + QStringLiteral(
-               " from CLIENTE C, MUNICIPIO M, CLIENTETIPO CT, VENDEDOR V, CLIENTE_ACOMPANHAR CA, CRM_CANAL_CONTATO CRM_CC "
-               " where C.ID_MUNICIPIO = M.ID and C.ID_CLIENTETIPO = CT.ID and C.ID_VENDEDOR = V.ID "
-               " and C.ID = CA.ID_CLIENTE and C.ID_EMPRESA = CA.ID_EMPRESA and CA.ID_CANAL = CRM_CC.ID "
-               " and CA.DATA >= ? and CA.DATA <= ? ");
+               " from CLIENTE C inner join CLIENTE_ACOMPANHAR CA on C.ID = CA.ID_CLIENTE and C.ID_EMPRESA = CA.ID_EMPRESA "
+               " left join CRM_CANAL_CONTATO CRM_CC on CA.ID_CANAL = CRM_CC.ID "
+               " left join MUNICIPIO M on C.ID_MUNICIPIO = M.ID left join CLIENTETIPO CT on C.ID_CLIENTETIPO = CT.ID "
+               " left join VENDEDOR V on C.ID_VENDEDOR = V.ID and C.ID_EMPRESA = V.ID_EMPRESA "
+               " where CA.DATA >= ? and CA.DATA <= ? ");
 }
 
 QString ConsultaFornecedor()
 {
     return QStringLiteral(" Select F.*, M.NOMEACENTUADO as CIDADE, FT.DESCRICAO as NOMEFORNECEDORTIPO, ")
         + kFollowUpColumns.arg(QStringLiteral("FA"))
+        // A supplier without municipality or type keeps its contacts, with those names empty.
         + QStringLiteral(
-               " from FORNECEDOR F, MUNICIPIO M, FORNECEDORTIPO FT, FORNECEDOR_ACOMPANHAR FA, CRM_CANAL_CONTATO CRM_CC "
-               " where F.ID_MUNICIPIO = M.ID and F.ID_FORNECEDORTIPO = FT.ID and F.ID = FA.ID_FORNECEDOR "
-               " and FA.ID_CANAL = CRM_CC.ID and FA.DATA between ? and ? ");
+               " from FORNECEDOR F inner join FORNECEDOR_ACOMPANHAR FA on F.ID = FA.ID_FORNECEDOR "
+               " left join CRM_CANAL_CONTATO CRM_CC on FA.ID_CANAL = CRM_CC.ID "
+               " left join MUNICIPIO M on F.ID_MUNICIPIO = M.ID left join FORNECEDORTIPO FT on F.ID_FORNECEDORTIPO = FT.ID "
+               " where FA.DATA between ? and ? ");
 }
 
 void CalculaTipoContato(TClientDataSet& ds)

@@ -3,6 +3,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -173,7 +174,9 @@ void Prepara(Curl& c, const QString& host, const QString& porta, const QString& 
     if (!ok || numero <= 0 || numero > 65535)
         throw ErroEnvio{QStringLiteral("'%1' não é um número de porta válido").arg(UmaLinha(porta))};
     const TOpcoesSMTP& o = OpcoesSMTP();
-    const bool plano = porta == QLatin1String("25");
+    // The submission ports 25 and 587 speak plain SMTP upgraded by STARTTLS; the others (465)
+    // TLS from the first byte.
+    const bool plano = porta == QLatin1String("25") || porta == QLatin1String("587");
     QString servidor;
     for (const QChar ch : host.trimmed())
         if (ch.isLetterOrNumber() || ch == QLatin1Char('.') || ch == QLatin1Char('-') || ch == QLatin1Char('_')) servidor += ch;
@@ -194,7 +197,7 @@ void Prepara(Curl& c, const QString& host, const QString& porta, const QString& 
         curl_easy_setopt(c.h, CURLOPT_CAINFO, ca.constData());
         curl_easy_setopt(c.h, CURLOPT_CAPATH, "/etc/ssl/certs");
     }
-    // Port 25: STARTTLS before the login is required; a relay without login may stay plain.
+    // Ports 25 and 587: STARTTLS before the login is required; a relay without login may stay plain.
     if (plano) curl_easy_setopt(c.h, CURLOPT_USE_SSL, long(o.autenticar ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (o.autenticar) {
         curl_easy_setopt(c.h, CURLOPT_USERNAME, usuario.toUtf8().constData());
@@ -308,6 +311,16 @@ bool EnviarEmailSMTP(const QString& host, const QString& porta, const QString& u
                      const QString& assunto, const QString& corpo, int tipoCorpo, int tipoAnexo, bool confirmarLeitura,
                      const QStringList& anexos)
 {
+    // An attachment that is gone or cannot be read stops the send: the message does not leave
+    // without it.
+    for (const QString& caminho : anexos) {
+        QFile f(caminho);
+        if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly)) {
+            ShowMessage(QStringLiteral("Atenção...\nO anexo \"%1\" não foi encontrado ou não pode ser lido; o e-mail não foi enviado.")
+                            .arg(QDir::toNativeSeparators(caminho)));
+            return false;
+        }
+    }
     HourglassCursor cursor;
     Curl c;
     if (!c.h) {

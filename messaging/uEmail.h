@@ -50,6 +50,8 @@ struct TMensagemEmail {
     QStringList anexos;         // paths; a path that does not exist is skipped
     QDateTime data;             // the Date header (now when invalid)
 };
+// The attachment content type index of a file of any kind (application/octet-stream).
+constexpr int kTipoAnexoBinario = 27;
 QByteArray MontaMensagemMIME(const TMensagemEmail& m, const QByteArray& fronteira = QByteArray());
 // A header value on one line: line breaks and other control characters become blanks;
 // text beyond ASCII becomes ISO-8859-1 encoded words.

@@ -251,7 +251,7 @@ void TfEmailMassa::EnviarEmMassa()
         QApplication::processEvents();
         const bool ok = EnviarEmailSMTP(servidor_.trimmed(), porta_.trimmed(), usuario_.trimmed(), senha_.trimmed(),
                                         QStringLiteral("Korva Mail"), remetente_.trimmed(), edtDestinatario->text().trimmed(),
-                                        edtAssunto->text(), corpo, 1, 0, false, anexos->Caminhos());
+                                        edtAssunto->text(), corpo, 1, kTipoAnexoBinario, false, anexos->Caminhos());
         StatusBar1->showMessage(QStringLiteral("E-mail ID = ") + id
                                 + (ok ? QStringLiteral(" enviado com sucesso... ")
                                       : QStringLiteral(" não enviado. verifique configurações e ou conexão ")));

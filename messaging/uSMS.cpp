@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QRegularExpression>
 #include <mutex>
 
 #include "messaging/SmsWebServiceBase.h"
@@ -38,8 +39,10 @@ std::unique_ptr<TSMSEmpresaAdaptador> CriaAdaptador(const QString& nomeClasse)
 
 QString LimpaCelular(const QString& celular)
 {
+    // The providers take the number's digits: the mask's parentheses, hyphen and blanks go.
     QString s = celular;
     s.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char('-'));
+    s.remove(QRegularExpression(QStringLiteral("\\s")));
     return s;
 }
 

@@ -42,7 +42,7 @@ void RegistraAdaptador(const QString& nomeClasse, Fabrica fabrica);
 std::unique_ptr<TSMSEmpresaAdaptador> CriaAdaptador(const QString& nomeClasse);
 }  // namespace sms_registro
 
-// `Celular` with every "(", ")" and "-" removed (blanks and other characters stay).
+// `Celular` with every "(", ")", "-" and blank removed (other characters stay).
 QString LimpaCelular(const QString& celular);
 
 class TSMS : public QObject {

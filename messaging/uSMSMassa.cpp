@@ -296,9 +296,14 @@ void TfSMSMassa::acrescentaCelular(const QString& celular, const QString& nome, 
 
 void TfSMSMassa::clienteEscolhido(int id)
 {
-    // The chosen client's first mobile number goes on the list at once, as it is stored.
-    const QVariant cel = DMClient->ConsultaValor(QStringLiteral("select CELULAR1 from CLIENTE where ID = ?"), {id},
-                                                 QStringLiteral("Seleciona Cliente SMS"));
+    // The chosen client's (of the current company) first mobile number goes on the list at once;
+    // an empty one or its bare mask would only spend a credit on no one.
+    const QVariant cel = DMClient->ConsultaValor(QStringLiteral("select CELULAR1 from CLIENTE where ID = ? and ID_EMPRESA = ?"),
+                                                 {id, DMClient->idEmpresa_DM}, QStringLiteral("Seleciona Cliente SMS"));
+    if (!CelularPreenchido(cel.toString())) {
+        ShowMessage(QStringLiteral("Atenção...\nO cliente não tem celular cadastrado; ele não foi incluído na lista."));
+        return;
+    }
     acrescentaCelular(cel.toString(), filtrosCli->cliente.lb->text(), id);
 }
 
@@ -356,6 +361,12 @@ void TfSMSMassa::SelecionarFornecedores()
 
 void TfSMSMassa::EnviarEmMassa(bool fornecedores)
 {
+    // Every message costs the account a credit: an empty one is not sent to anyone.
+    if (memoMensagem->toPlainText().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("Atenção...\nInforme a mensagem a ser enviada."));
+        memoMensagem->setFocus();
+        return;
+    }
     const QString tabela = fornecedores ? QStringLiteral("SMS_FORNECEDORES") : QStringLiteral("SMS_CLIENTES");
     const QString coluna = fornecedores ? QStringLiteral("ID_FORNECEDOR") : QStringLiteral("ID_CLIENTE");
     TClientDataSet& contas = *DMClient2->cdsEmpresas_SMS;

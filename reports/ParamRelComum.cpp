@@ -113,7 +113,9 @@ void PreencheMemosTipoPagamento(ReportControl& memoTexto, ReportControl& memoVal
     if (!ds.Active()) return;
     for (ds.First(); !ds.Eof(); ds.Next()) {
         memoTexto.lines << CompletarTexto(ds.FieldByName(campoDescricao).AsString() + QString(40, QLatin1Char('.')), larguraTexto);
-        memoValor.lines << CompletarTexto(FormatCurr(QStringLiteral("R$ #,##0.00"), ds.FieldByName(campoValor).AsMoney()), larguraValor);
+        // An amount is padded to its width but never cut: a cut one reads as another amount.
+        memoValor.lines << FormatCurr(QStringLiteral("R$ #,##0.00"), ds.FieldByName(campoValor).AsMoney())
+                               .leftJustified(larguraValor, QLatin1Char(' '), false);
     }
 }
 

@@ -53,8 +53,8 @@ QString TextoInadimplencia(double saldo, double total);
 
 // The two memos of a summary per payment type: the heading lines (`cabecalho`, each a text of
 // the left memo and one of the right), then per row of `ds` its description followed by forty
-// dots, padded or cut to `larguraTexto`, and its value as "R$ #,##0.00" padded or cut to
-// `larguraValor`. The memos are cleared first; `ds` is walked from its first row.
+// dots, padded or cut to `larguraTexto`, and its value as "R$ #,##0.00" padded to
+// `larguraValor` (never cut). The memos are cleared first; `ds` is walked from its first row.
 struct TLinhaMemo {
     QString texto, valor;
 };

@@ -1,6 +1,7 @@
 #include "reports/RelCupomLayouts.h"
 
 #include "platform/Formats.h"
+#include "reports/uFormBaseRelatorio.h"
 
 namespace rel_cupom {
 
@@ -35,21 +36,24 @@ void Colunas(ReportBand& cab, qreal y, ReportBand& det, const QString& prefixo, 
 {
     qreal x = 0;
     int n = 0;
+    bool aposFigura = false;
     for (const TColunaCupom& c : colunas) {
         ++n;
         const Qt::Alignment a = (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+        const auto [esquerda, w] = CaixaColuna(x, c.width, a, aposFigura);
         const QStringList partes = c.caption.split(QLatin1Char('|'));
         for (int i = 0; i < partes.size(); ++i) {
-            ReportControl& k = cab.addLabel(QStringLiteral("rlCap%1%2_%3").arg(prefixo).arg(n).arg(i), {x, y + i * 12, c.width - 3, 12},
+            ReportControl& k = cab.addLabel(QStringLiteral("rlCap%1%2_%3").arg(prefixo).arg(n).arg(i), {esquerda, y + i * 12, w, 12},
                                             partes[i]);
             k.setBold();
             k.alignment = a;
         }
         if (!c.field.isEmpty()) {
-            ReportControl& v = det.addDBText(QStringLiteral("RLDB%1%2").arg(prefixo, c.field), {x, 1, c.width - 3, 13}, c.field, c.mask);
+            ReportControl& v = det.addDBText(QStringLiteral("RLDB%1%2").arg(prefixo, c.field), {esquerda, 1, w, 13}, c.field, c.mask);
             v.alignment = a;
         }
         x += c.width;
+        aposFigura = c.direita;
     }
 }
 

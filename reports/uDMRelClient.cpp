@@ -1,5 +1,6 @@
 #include "reports/uDMRelClient.h"
 #include "reports/uDMRelServer.h"
+#include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Cursor.h"
@@ -265,13 +266,13 @@ bool TDMRelClient::SelecionaEmpresaID(int pID)
 }
 
 // The four joined record prints: every column of the record, then every column of its
-// municipality (a name both tables have arrives with "_1"). The join is inner: a record
-// whose municipality is missing brings no row.
+// municipality (a name both tables have arrives with "_1"). A record whose municipality is
+// missing still prints, with the municipality's columns empty.
 bool TDMRelClient::SelecionaClienteID(int pID)
 {
     return selecionaChave(cdsRelClientes,
                           QStringLiteral("select C.*, M.* from CLIENTE C "
-                                         "inner join MUNICIPIO M on M.ID = C.ID_MUNICIPIO where C.ID = ?"),
+                                         "left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO where C.ID = ?"),
                           pID, QStringLiteral("Seleciona Cliente ID"));
 }
 
@@ -279,25 +280,27 @@ bool TDMRelClient::SelecionaFornecedorID(int pID)
 {
     return selecionaChave(cdsRelFornec,
                           QStringLiteral("select F.*, M.* from FORNECEDOR F "
-                                         "inner join MUNICIPIO M on M.ID = F.ID_MUNICIPIO where F.ID = ?"),
+                                         "left join MUNICIPIO M on M.ID = F.ID_MUNICIPIO where F.ID = ?"),
                           pID, QStringLiteral("Seleciona Fornecedor ID"));
 }
 
 bool TDMRelClient::SelecionaVendedorID(int pID)
 {
-    return selecionaChave(cdsRelVendedor,
+    return Seleciona(*cdsRelVendedor,
                           QStringLiteral("select V.*, M.NOME as CIDADE, M.NOMEACENTUADO as CIDADEACENTUADO, "
                                          "M.CD_FEDERAL, M.CD_ESTADUAL, M.CD_PREVIDENCIA, M.CD_ZONAFRANCA "
                                          "from VENDEDOR V "
-                                         "inner join MUNICIPIO M on M.ID = V.ID_MUNICIPIO where V.ID = ?"),
-                          pID, QStringLiteral("Seleciona Vendedor ID"));
+                                         "left join MUNICIPIO M on M.ID = V.ID_MUNICIPIO where V.ID = ? and V.ID_EMPRESA = ?"),
+                          // A salesperson is the current company's: another company's of the same
+                          // number is not printed with it.
+                          {pID, DMClient ? DMClient->idEmpresa_DM : 0}, QStringLiteral("Seleciona Vendedor ID"));
 }
 
 bool TDMRelClient::SelecionaTransportadoraID(int pID)
 {
     return selecionaChave(cdsRelTransportadora,
                           QStringLiteral("select T.*, M.* from TRANSPORTADORA T "
-                                         "inner join MUNICIPIO M on M.ID = T.ID_MUNICIPIO where T.ID = ?"),
+                                         "left join MUNICIPIO M on M.ID = T.ID_MUNICIPIO where T.ID = ?"),
                           pID, QStringLiteral("Seleciona Transportadora ID"));
 }
 
@@ -430,4 +433,18 @@ TDMRelClient& RelClient()
     if (!DMServer) throw EKorva(QStringLiteral("Módulo de dados do servidor não criado"));
     if (!m.client || m.base.isNull() || m.base.data() != DMServer) CreateReportDataModules(DMServer);
     return *m.client;
+}
+
+QString TDMRelClient::SaldoLancamento()
+{
+    return QStringLiteral("(coalesce(VALOR, 0) + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) - coalesce(TOTAL_DESCONTO, 0) "
+                          "- coalesce(TOTAL_PAGO, 0))");
+}
+
+Money TDMRelClient::SomaSaldoLancamentos(const QString& tabela, const SqlFragment& where, const QString& rotulo)
+{
+    const QVariant v = ConsultaValor(QStringLiteral("select cast(sum(%1) as numeric(18,2)) from %2 where 1=1").arg(SaldoLancamento(), tabela)
+                                         + where.sql,
+                                     where.values, rotulo);
+    return v.isValid() && !v.isNull() ? Money::fromSqlText(v.toString()) : Money();
 }

@@ -12,33 +12,36 @@ namespace relclient_adm {
 using relclient::addBCD;
 using relclient::dinheiro;
 
-// One row of sales by cash or term payment forms: aggregate without grouping, so the row is
-// there (with empty values) when no receipt matches. Sales only: an exchange is no revenue. A
-// payment form not marked as cash (its mark left empty too) sells on term.
-QString Vendas(const QString& descricao, bool avista)
-{
-    return QStringLiteral(
-               "select cast('%1' as varchar(120)) as DESCRICAO, cast(sum(cf.TOTALLIQUIDO) as numeric(18,2)) as ORCADO, "
-               "cast(sum(cf.TOTALLIQUIDO) as numeric(18,2)) as REALIZADO, cast(0 as numeric(18,2)) as VARIACAO, "
-               "cast(100 as numeric(18,2)) as PERC_VARIACAO, cast('+' as varchar(1)) as SINAL, %3 as ORDEM "
-               "from CUPOMFISCAL cf inner join FORMAPAGAMENTO fp on fp.ID = cf.ID_FORMAPAGAMENTO and fp.ID_EMPRESA = cf.ID_EMPRESA "
-               "where %2 and cf.DATA between ? and ? and cf.VALIDADO = 'S' and cf.PDV_CANCELADO = 'N' "
-               "and cf.TIPO_OPERACAO = 'C' "
-               "and cf.ID_EMPRESA = ? ")
-        .arg(descricao, avista ? QStringLiteral("fp.TIPOAVISTA = 'S'") : QStringLiteral("coalesce(fp.TIPOAVISTA, 'N') <> 'S'"),
-             avista ? QStringLiteral("1") : QStringLiteral("2"));
-}
-
 // Budgeted (ORCADO) and realised (REALIZADO) of the rows of derived table `t`, with their
-// variation and its percentage.
+// variation (budgeted less realised) and that variation as a share of the budgeted, so the two
+// columns always carry the same sign; nothing budgeted leaves the share empty.
 QString Figuras(const QString& t)
 {
     return QStringLiteral(
-               "cast(sum(%1.ORCADO) as numeric(18,2)), cast(sum(%1.REALIZADO) as numeric(18,2)), "
-               "cast(coalesce(sum(%1.ORCADO), 0) - coalesce(sum(%1.REALIZADO), 0) as numeric(18,2)), "
+               "cast(sum(%1.ORCADO) as numeric(18,2)) as ORCADO, cast(sum(%1.REALIZADO) as numeric(18,2)) as REALIZADO, "
+               "cast(coalesce(sum(%1.ORCADO), 0) - coalesce(sum(%1.REALIZADO), 0) as numeric(18,2)) as VARIACAO, "
                "cast(case when coalesce(sum(%1.ORCADO), 0) = 0 then null "
-               "else (cast(coalesce(sum(%1.REALIZADO), 0) as double precision) / sum(%1.ORCADO) - 1) * 100 end as numeric(18,2)) ")
+               "else cast(coalesce(sum(%1.ORCADO), 0) - coalesce(sum(%1.REALIZADO), 0) as double precision) / sum(%1.ORCADO) * 100 "
+               "end as numeric(18,2)) as PERC_VARIACAO ")
         .arg(t);
+}
+
+// One row of sales by cash or term payment forms: aggregate without grouping, so the row is
+// there (with empty values) when no receipt matches. What was sold is both budgeted and
+// realised. Sales only: an exchange is no revenue. A payment form not marked as cash (its mark
+// left empty too) sells on term.
+QString Vendas(const QString& descricao, bool avista)
+{
+    return QStringLiteral("select cast('%1' as varchar(120)) as DESCRICAO, ").arg(descricao) + Figuras(QStringLiteral("v"))
+           + QStringLiteral(
+                 ", cast('+' as varchar(1)) as SINAL, %2 as ORDEM from ("
+                 "select cf.TOTALLIQUIDO as ORCADO, cf.TOTALLIQUIDO as REALIZADO "
+                 "from CUPOMFISCAL cf inner join FORMAPAGAMENTO fp on fp.ID = cf.ID_FORMAPAGAMENTO and fp.ID_EMPRESA = cf.ID_EMPRESA "
+                 "where %1 and cf.DATA between ? and ? and cf.VALIDADO = 'S' and cf.PDV_CANCELADO = 'N' "
+                 "and cf.TIPO_OPERACAO = 'C' "
+                 "and cf.ID_EMPRESA = ?) v ")
+                 .arg(avista ? QStringLiteral("fp.TIPOAVISTA = 'S'") : QStringLiteral("coalesce(fp.TIPOAVISTA, 'N') <> 'S'"),
+                      avista ? QStringLiteral("1") : QStringLiteral("2"));
 }
 
 }  // namespace relclient_adm

@@ -49,8 +49,8 @@ void TDMRelClient::cdsRelNotaFiscalItemCalcFields(TClientDataSet& ds)
 bool TDMRelClient::SelecionaRelNotaFiscalItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim)
 {
     if (!cdsRelNotaFiscalItem) criaDataSetNotaFiscalItem();
-    // One row per item (NF the note, I the item): a note without items, or whose supplier,
-    // company, CFOP, user, carrier or product row is missing, gives no row.
+    // One row per item (NF the note, I the item): a note without items gives no row; a missing
+    // supplier, CFOP, user, carrier or product leaves its names empty, and every item prints.
     const SqlFragment fixo(
         QStringLiteral(
             "select NF.*, FORN.*, EMP.NOMEFANTASIA as NOMEFANTASIA_EMP, EMP.RAZAOSOCIAL as RAZAOSOCIAL_EMP, "
@@ -66,12 +66,12 @@ bool TDMRelClient::SelecionaRelNotaFiscalItem(const SqlFragment& pSqlCompl, cons
             "I.TAXA_ICMS_ST as ITEM_TAXAICMSST, I.VALOR_ICMS_ST as ITEM_VALORICMSST, I.CST as ITEM_CST, I.NCM as ITEM_NCM "
             "from NOTAFISCAL NF "
             "inner join NOTAFISCAL_ITEM I on NF.ID = I.ID_NOTAFISCAL "
-            "inner join FORNECEDOR FORN on NF.ID_FORNECEDOR = FORN.ID "
+            "left join FORNECEDOR FORN on NF.ID_FORNECEDOR = FORN.ID "
             "inner join EMPRESA EMP on NF.ID_EMPRESA = EMP.ID "
-            "inner join CFOP on NF.ID_CFOP = CFOP.ID "
-            "inner join USUARIO U on NF.ID_USUARIO = U.PKIDUSUARIO "
-            "inner join TRANSPORTADORA TR on NF.ID_TRANSPORTADORA = TR.ID "
-            "inner join PRODUTO P on I.ID_PRODUTO = P.ID "
+            "left join CFOP on NF.ID_CFOP = CFOP.ID "
+            "left join USUARIO U on NF.ID_USUARIO = U.PKIDUSUARIO "
+            "left join TRANSPORTADORA TR on NF.ID_TRANSPORTADORA = TR.ID "
+            "left join PRODUTO P on I.ID_PRODUTO = P.ID "
             "where NF.DATA_EMISSAO between ? and ?"),
         {pDtInicio, pDtFim});
     return Seleciona(*cdsRelNotaFiscalItem, MontaSQL(fixo, pSqlCompl, SqlFragment(QStringLiteral(" order by I.ID"))),

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/Formats.h"
+#include "reports/uDMRelClient.h"
 #include "reports/uRelAnaliticoCreditoDebito_Buffet.h"
 
 namespace param_analitico {
@@ -34,10 +35,8 @@ void CampoTexto(TClientDataSet* ds, const QString& nome, int tamanho, const QStr
     ds->AddField(d);
 }
 
-// A receivable's or payable's open balance, each part read as 0 when empty.
-const QString kSaldoAberto = QStringLiteral(
-    " and (coalesce(VALOR, 0) + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) - coalesce(TOTAL_DESCONTO, 0) "
-    "- coalesce(TOTAL_PAGO, 0)) > 0 ");
+// A receivable or payable with something still owed.
+const QString kSaldoAberto = QStringLiteral(" and ") + TDMRelClient::SaldoLancamento() + QStringLiteral(" > 0 ");
 
 }  // namespace param_analitico
 
@@ -125,7 +124,7 @@ void TfParamRelAnaliticoCreditoDebito_Buffet::totaisPosicao()
 {
     const int empresa = DMClient->idEmpresa_DM;
     const QDate hoje = Clock::Today();
-    double prazo = 0, atraso = 0, qtd = 0;
+    double prazo = 0, qtd = 0;
     Money pagoDev, multaDev, jurosDev, descontoDev;
 
     auto lancamentos = [&](bool receber, bool vencer, Money& total) {
@@ -133,10 +132,10 @@ void TfParamRelAnaliticoCreditoDebito_Buffet::totaisPosicao()
         w.sql += vencer ? QStringLiteral(" and DT_VENCIMENTO >= ? ") : QStringLiteral(" and DT_VENCIMENTO < ? ");
         w.values << hoje;
         w.sql += pan::kSaldoAberto;
-        if (receber)
-            DMClient2->PegaSomaLancamento_A_Receber(w, total, prazo, atraso, qtd);
-        else
-            DMClient2->PegaSomaLancamento_A_Pagar(w, total, prazo, atraso, qtd);
+        // What is still owed: a partly paid instalment counts its balance, not its whole value.
+        total = RelClient().SomaSaldoLancamentos(receber ? QStringLiteral("LANCAMENTO_A_RECEBER") : QStringLiteral("LANCAMENTO_A_PAGAR"), w,
+                                                 receber ? QStringLiteral("Soma Valores - Contas a Receber.")
+                                                         : QStringLiteral("Soma Valores - Contas a Pagar."));
     };
     lancamentos(true, true, dContaReceber_TotalVencer);
     lancamentos(true, false, dContaReceber_TotalVencido);

@@ -142,6 +142,17 @@ void TfParamRelCobranca::sbInserirMunicipioClick()
     ListarMunicipiosLista.push_back(id);
 }
 
+QString TfParamRelCobranca::TextoMunicipios() const
+{
+    if (ListarMunicipiosLista.empty()) return TextoCombo(cboxMunicipios);
+    QStringList nomes;
+    for (int i = 0; i < lboxMunicipios->count(); ++i) {
+        const QString item = lboxMunicipios->item(i)->text();
+        nomes << item.mid(item.indexOf(QLatin1Char('-')) + 1);  // without the id in front
+    }
+    return nomes.join(QStringLiteral(", "));
+}
+
 void TfParamRelCobranca::SpeedButton1Click()
 {
     BringApplicationToFront();
@@ -265,7 +276,7 @@ void TfParamRelCobranca::Visualizar_Contas()
     const QString filtro = DescricaoFiltros(QStringLiteral("Filtros por ("),
                                             {{QStringLiteral("Saldo = "), TextoCombo(cboxFiltroSaldo)},
                                              {QStringLiteral(" -- por Documento = "), TextoCombo(cboxTipoDeDocumento)},
-                                             {QStringLiteral(" -- por Municipio = "), TextoCombo(cboxMunicipios)},
+                                             {QStringLiteral(" -- por Municipio = "), TextoMunicipios()},
                                              {QStringLiteral(" -- por Origem = "), TextoCombo(cboxCupomOS)}});
     TfRelLancamentoAReceberParaVendendor rel(this);
     rel.Descreve(rgModeloRelatorio->ItemIndex() == kContasModelo2, periodo, filtro, TextoCombo(cboxRegiaoVendedor), clienteVendedor);
@@ -275,7 +286,7 @@ void TfParamRelCobranca::Visualizar_Contas()
 void TfParamRelCobranca::Visualizar_ChequeDevolvido()
 {
     GerarConsultaSQL_ChequeDevolvido();
-    const QString filtro = rel_cheques::FiltroCheques(QStringLiteral("Cheque Devolvido/Não Quitado"), TextoCombo(cboxMunicipios),
+    const QString filtro = rel_cheques::FiltroCheques(QStringLiteral("Cheque Devolvido/Não Quitado"), TextoMunicipios(),
                                                       TextoCombo(cboxRegiaoVendedor), 0);
     TClientDataSet* ds = DMClient2->cdsConsulta_Cheque_Externo;
     VerificaResultado(ds);

@@ -59,6 +59,9 @@ public:
     void Visualizar_ChequeDevolvido();
     // The municipality condition (the list over the combo) and the region's, on `coluna`.
     SqlFragment CondicaoMunicipios(const QString& coluna) const;
+    // The municipalities the filter line names: the list's, when it has any (it overrides the
+    // combo), otherwise the combo's text.
+    QString TextoMunicipios() const;
 
 public Q_SLOTS:
     void bbLocalizaClienteClick();

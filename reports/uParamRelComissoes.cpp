@@ -153,7 +153,8 @@ void TfParamRelComissoes::GerarConsultaSQL()
     if (const auto vendedor = CodigoFiltro(edtCodigoVendedor)) w.andWhere(QStringLiteral("CU.ID_Vendedor = ?"), *vendedor);
     if (modelo == pcm::kProduto)
         if (const auto produto = CodigoFiltro(edtCodigoProduto)) w.andWhere(QStringLiteral("P.ID = ?"), *produto);
-    // Receipts cancelled at the point of sale count: only VALIDADO is looked at.
+    // A receipt cancelled at the point of sale sold nothing: it earns no commission.
+    w.sql += QStringLiteral(" and coalesce(CU.PDV_CANCELADO, 'N') <> 'S' ");
     if (cboxFiltro->currentIndex() == 1) w.sql += QStringLiteral(" and Upper(CU.VALIDADO) <> 'S' ");
     if (cboxFiltro->currentIndex() == 2) w.sql += QStringLiteral(" and Upper(CU.VALIDADO) = 'S' ");
     fragmento_ = w;

@@ -6,12 +6,10 @@
 #include "platform/Clock.h"
 #include "platform/Formats.h"
 #include "platform/Money.h"
+#include "reports/uDMRelClient.h"
 
 namespace rel_analise_cliente {
 
-// The open balance of a receivable; missing charges and payments count as zero.
-const QString kSaldo = QStringLiteral(
-    "(VALOR + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) - coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0))");
 
 QString SomaQuantidade(const Money& soma, double quantidade)
 {
@@ -48,8 +46,9 @@ TAnaliseCliente TAnaliseCliente::Calcula(int idCliente, int idEmpresa, const QDa
     TDMClient2* d2 = DMClient2;
     if (!DMClient || !d2) return a;
     const SqlFragment empresaCliente(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ? "), {idEmpresa, idCliente});
-    const SqlFragment emAberto(QStringLiteral(" and ") + rac::kSaldo + QStringLiteral(" > 0 "));
-    const SqlFragment quitado(QStringLiteral(" and ") + rac::kSaldo + QStringLiteral(" <= 0 "));
+    const QString saldo = TDMRelClient::SaldoLancamento();
+    const SqlFragment emAberto(QStringLiteral(" and ") + saldo + QStringLiteral(" > 0 "));
+    const SqlFragment quitado(QStringLiteral(" and ") + saldo + QStringLiteral(" <= 0 "));
     const SqlFragment vencido(QStringLiteral(" and DT_VENCIMENTO < ? "), {hoje});
     const SqlFragment aVencer(QStringLiteral(" and DT_VENCIMENTO >= ? "), {hoje});
 
@@ -62,10 +61,12 @@ TAnaliseCliente TAnaliseCliente::Calcula(int idCliente, int idEmpresa, const QDa
     }
     Money soma;
     double prazo = 0, atraso = 0, qtd = 0;
+    // What is still owed, as the monthly lines show it: a partly paid instalment counts its balance.
+    const QString receber = QStringLiteral("LANCAMENTO_A_RECEBER"), rotulo = QStringLiteral("Soma Valores - Contas a Receber.");
     d2->PegaSomaLancamento_A_Receber(vencido + empresaCliente + emAberto, soma, prazo, atraso, qtd);
-    a.contaReceberVencido = rac::SomaQuantidade(soma, qtd);
+    a.contaReceberVencido = rac::SomaQuantidade(RelClient().SomaSaldoLancamentos(receber, vencido + empresaCliente + emAberto, rotulo), qtd);
     d2->PegaSomaLancamento_A_Receber(aVencer + empresaCliente + emAberto, soma, prazo, atraso, qtd);
-    a.contaReceberVencer = rac::SomaQuantidade(soma, qtd);
+    a.contaReceberVencer = rac::SomaQuantidade(RelClient().SomaSaldoLancamentos(receber, aVencer + empresaCliente + emAberto, rotulo), qtd);
     a.contaReceberMediaPrazo = rac::Media(prazo);
     d2->PegaSomaLancamento_A_Receber(aVencer + empresaCliente + quitado, soma, prazo, atraso, qtd);
     a.contaReceberMediaAtrazo = rac::Media(atraso);

@@ -218,11 +218,8 @@ void TfRelComprovanteValorPresente::PreencheEmpresa(Report& layout)
 
 QString TfRelComprovanteValorPresente::TextoValidade(const QDate& hoje)
 {
-    const int m = hoje.month();
-    QString dia;
-    if (m == 2) dia = QStringLiteral("28/");
-    else if (m == 4 || m == 6 || m == 9 || m == 11) dia = QStringLiteral("30/");
-    else dia = QStringLiteral("31/");
+    // Valid up to the month's last day, the 29th of a leap February.
+    const QString dia = QString::number(hoje.daysInMonth()) + QLatin1Char('/');
     return QStringLiteral("Validade : (") + dia + hoje.toString(QStringLiteral("MM/yyyy")) + QLatin1Char(')');
 }
 

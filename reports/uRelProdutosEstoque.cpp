@@ -68,8 +68,10 @@ TfRelProdutosEstoque::TfRelProdutosEstoque(QObject* owner) : TfFormBaseRelatorio
     ReportBand& sr = res.addBand(QStringLiteral("RLBandSumarioResumido"), BandKind::Summary, 22);
     sr.borders.top = true;
     Rotulo(sr, QStringLiteral("rlTotalGeralResumido"), 0, 4, 150, QStringLiteral("Total Geral : "));
+    // The stock's values at cost and at sale price, as the detailed listing sums them (a sum of
+    // unit prices means nothing).
     SomasSob(sr, 4, cr, QStringLiteral("Resumido"),
              {{QStringLiteral("ESTOQUE"), QStringLiteral("xEstoque"), kQuantidade},
               {QStringLiteral("PRCUSTO"), QStringLiteral("xSubTotalPrCusto"), kDinheiro},
-              {QStringLiteral("PRVENDA"), QStringLiteral("xTotalPrecoVenda"), kDinheiro}});
+              {QStringLiteral("PRVENDA"), QStringLiteral("xSubTotalPrVenda"), kDinheiro}});
 }

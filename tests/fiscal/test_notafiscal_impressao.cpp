@@ -200,6 +200,29 @@ TEST_F(NotaFiscalImpressao, ThreeInstalmentsPrintInDueDateOrderInBothMemosWithTh
     }
 }
 
+// A note whose user and carrier rows are gone, with an item of a product no longer registered,
+// still prints, every item with it.
+TEST_F(NotaFiscalImpressao, ANoteWhoseUserCarrierOrProductIsGoneStillPrintsEveryItem)
+{
+    notaRow(1);
+    produto(7, "BOLO");
+    item(1, 1, 7, "2.5", "10");
+    item(2, 1, 7, "4", "3");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 1));
+    exec("update NOTAFISCAL set ID_USUARIO = 987, ID_TRANSPORTADORA = 987 where ID = 1");
+    exec("update NOTAFISCAL_ITEM set ID_PRODUTO = 988 where ID = 2");
+    escolha = 0;
+    docs.clear();
+    f.ac_imprimirExecute();
+    ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
+    QStringList soma;
+    for (const ReportItem* it : docs[0].itemsOf(QStringLiteral("rlSomaQuantidade"))) soma << it->text;
+    EXPECT_EQ(soma, QStringList{"6,50"});
+    EXPECT_FALSE(mensagens().contains(QStringLiteral("Nenhum registro foi localizado para o relatório.")));
+}
+
 TEST_F(NotaFiscalImpressao, WithoutInstalmentsTheInvoiceMemoIsEmptyAndALongNoteRepeatsItsBlock)
 {
     notaRow(1);
@@ -245,9 +268,10 @@ TEST_F(NotaFiscalImpressao, StatusTypeAndPaymentCodesOutsideTheListsPrintEmptyOr
         EXPECT_EQ(r.FieldByName("xTipoOperacao").AsString(), QString::fromUtf8(c.xTipo));
         EXPECT_EQ(r.FieldByName("xFormaPagamento").AsString(), QString::fromUtf8(c.xForma));
     }
-    // A missing carrier row leaves the note without rows.
+    // A missing carrier row keeps the note's rows, its name empty.
     exec("update NOTAFISCAL set ID_TRANSPORTADORA = 999 where ID = 1");
-    EXPECT_FALSE(rel.SelecionaRelNotaFiscalItem(SqlFragment(QStringLiteral(" and NF.ID = ?"), {1}), kHoje, kHoje));
+    ASSERT_TRUE(rel.SelecionaRelNotaFiscalItem(SqlFragment(QStringLiteral(" and NF.ID = ?"), {1}), kHoje, kHoje));
+    EXPECT_TRUE(rel.cdsRelNotaFiscalItem->FieldByName("NOMETRANSPORTADORA").AsString().isEmpty());
 }
 
 }  // namespace

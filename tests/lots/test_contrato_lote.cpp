@@ -310,6 +310,39 @@ TEST_F(ContratoLote, TheRenegotiationRefusesWithoutACollectionCompanyOrNewInstal
     }
 }
 
+// An instalment of the range with money received (here 30,00 of the third) is not replaced:
+// the renegotiation would charge its value again and leave its payment to nothing.
+TEST_F(ContratoLote, AnInstalmentWithAPaymentInTheRangeRefusesTheRenegotiation)
+{
+    plano(1, 4, 4);
+    exec("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (901, ?, 1, 1, 1, 1, 0, 0, ?, 30)",
+         {ids[3], kHoje});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 30, QTD_PAGTOS = 1 where ID = ?", {ids[3]});
+    auto f = abre();
+    const QString antes = estado();
+    QString visto;
+    naRenegociacao = [&](TfRenegociarDivida& w) {
+        w.dblEmpresa_Cobranca->setCurrentIndex(0);
+        Q_EMIT w.dblEmpresa_Cobranca->activated(0);
+        Q_EMIT w.EditParcelaAte->editingFinished();
+        digita(w.edtHonorarios, "10");
+        digita(w.edtDespesasCobranca, "5");
+        digita(w.EditTaxaDeJuros, "5");
+        dialogs->clear();
+        w.bbGravarClick();
+        visto = dialogs->lastText();
+        EXPECT_FALSE(w.bConfirmar);
+    };
+    seleciona(ids[1]);
+    f->btnRenegociacao->click();
+    EXPECT_EQ(visto, QStringLiteral("Atenção...\nA parcela 3 já tem pagamento e não pode ser renegociada.\n"
+                                    "Renegocie a partir da parcela seguinte."));
+    EXPECT_FALSE(dialogs->sawText("Parcelas renegociadas com sucesso!"));
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {ids[3]}), 1);
+}
+
 // ---------------------------------------------------------------- present value and settlement
 
 TEST_F(ContratoLote, ThePresentValueOfTwelveInstalmentsWithAndWithoutIgpm)
@@ -480,21 +513,41 @@ TEST_F(Quitacao, PaidOffInstalmentsLoseNothingAndThePaymentsSumToTheMoneyPosted)
     EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), posto);
 }
 
+// A failure of the engine leaves nothing of the settlement and is told once, in the program's
+// words: a program's own refusal (at the fifth payment) as it says it, a value too large for
+// its column not in the engine's English.
 TEST_F(Quitacao, AFailureAtTheFifthPaymentLeavesNothing)
 {
     plano(1, 12, 12, "888.49");
     exec("create exception E_TESTE_QUITA 'falha de teste'");
-    exec("create trigger TR_TESTE_QUITA for LANCAMENTO_A_RECEBER_PG active before insert position 99 as begin "
-         "if ((select count(*) from LANCAMENTO_A_RECEBER_PG) >= 4) then exception E_TESTE_QUITA; end");
-    const QString antes = estado();
-    auto f = abre();
-    noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };
-    seleciona(ids[1]);
-    f->btnQuitar->click();
-    EXPECT_FALSE(quitou);
-    EXPECT_TRUE(dialogs->sawText("Erro ao Quitar/Amortizar o Lote:")) << dialogs->texts().join("|").toStdString();
-    EXPECT_FALSE(dialogs->sawText("LOTE QUITADO COM SUCESSO !!!"));
-    EXPECT_EQ(estado(), antes);
+    const struct {
+        const char* gatilho;
+        const char* dito;
+    } casos[] = {
+        {"as begin if ((select count(*) from LANCAMENTO_A_RECEBER_PG) >= 4) then exception E_TESTE_QUITA; end",
+         "Erro ao Quitar/Amortizar o Lote:\n"},
+        {"as declare variable x smallint; begin x = 70000; end",
+         "Erro ao Quitar/Amortizar o Lote:\nAtenção... Um valor é maior do que o campo comporta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.gatilho);
+        exec(QStringLiteral("create trigger TR_TESTE_QUITA for LANCAMENTO_A_RECEBER_PG active before insert position 99 ")
+             + QString::fromLatin1(c.gatilho));
+        const QString antes = estado();
+        auto f = abre();
+        noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };
+        dialogs->clear();
+        quitou = false;
+        seleciona(ids[1]);
+        f->btnQuitar->click();
+        EXPECT_FALSE(quitou);
+        const QString ditos = dialogs->texts().join("|");
+        EXPECT_TRUE(ditos.contains(QString::fromUtf8(c.dito))) << ditos.toStdString();
+        EXPECT_FALSE(ditos.contains("out of range")) << ditos.toStdString();
+        EXPECT_FALSE(dialogs->sawText("LOTE QUITADO COM SUCESSO !!!"));
+        EXPECT_EQ(estado(), antes);
+        exec("drop trigger TR_TESTE_QUITA");
+    }
 }
 
 TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSettlementWithNothingWritten)

@@ -402,6 +402,47 @@ TEST_F(Refinanciamento, AFailureRollsEverythingBack)
     }
 }
 
+// A refusal of the engine in the middle of the refinancing or of its undo is told in the
+// program's words, and nothing is left half-done.
+TEST_F(Refinanciamento, AnEngineRefusalIsToldInPortugueseNotInTheEnginesWords)
+{
+    plano(1, 6, 6);
+    const char* excede = "declare variable x smallint; begin x = 70000; end";
+    exec(QStringLiteral("create trigger TR_TESTE_EXCEDE for LANCAMENTO_A_RECEBER active before insert position 99 as %1")
+             .arg(QString::fromLatin1(excede)));
+    auto f = abre();
+    const QString antes = estado();
+    dialogs->clear();
+    refinancia(*f, 2);
+    EXPECT_FALSE(confirmou);
+    EXPECT_EQ(estado(), antes);
+    const QString refinanciamento = dialogs->texts().join("|");
+    EXPECT_TRUE(refinanciamento.contains("Erro no processo de refinanciamento:\nErro ao gravar Contas Renegociadas:\n"
+                                         "Atenção... Um valor é maior do que o campo comporta"))
+        << refinanciamento.toStdString();
+    EXPECT_FALSE(refinanciamento.contains("out of range")) << refinanciamento.toStdString();
+    exec("drop trigger TR_TESTE_EXCEDE");
+
+    refinancia(*f, 2);
+    ASSERT_TRUE(confirmou) << dialogs->texts().join("|").toStdString();
+    exec(QStringLiteral("create trigger TR_TESTE_EXCEDE for LANCAMENTO_A_RECEBER active before delete position 99 as %1")
+             .arg(QString::fromLatin1(excede)));
+    const QString refinanciado = estado();
+    noHistorico = [&](TfConsultaRefinanciamento& h) {
+        dialogs->supervisorPasswords = {financas_teste::kSenha};
+        dialogs->clear();
+        h.BitBtn1Click();
+    };
+    f->btnHistoricoRefinanciamento->click();
+    const QString desfazer = dialogs->texts().join("|");
+    EXPECT_TRUE(desfazer.contains("Atenção...\nOcorreu um erro ao excluir parcelas do refinanciamento!\n"
+                                  "Atenção... Um valor é maior do que o campo comporta"))
+        << desfazer.toStdString();
+    EXPECT_FALSE(desfazer.contains("out of range")) << desfazer.toStdString();
+    EXPECT_FALSE(desfazer.contains("Refinanciamento desfeito com sucesso!!!"));
+    EXPECT_EQ(estado(), refinanciado);
+}
+
 TEST_F(Refinanciamento, AnInstalmentPaidAtAnotherStationDuringTheConfirmationRefusesWithNothingWritten)
 {
     plano(1, 6, 6);

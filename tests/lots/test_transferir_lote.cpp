@@ -134,7 +134,9 @@ TEST_F(TransferenciaTest, ATransferMovesOnlyTheFormerBuyersUnpaidLotInstalmentsO
     EXPECT_EQ(value("select ID_CLIENTE_NOVO from TRANSF_LOTE_CLIENTE").toInt(), kBruno);
     EXPECT_EQ(value("select ID_LOTE || '/' || ID_EMPREENDIMENTO || '/' || LOTE_NUM from TRANSF_LOTE_CLIENTE").toString(),
               QStringLiteral("23/1/23"));
-    EXPECT_EQ(money("select VALOR_TRANSFERIDO from TRANSF_LOTE_CLIENTE"), M("2700"));
+    // What was passed on: the two unpaid instalments; the partly paid one and the receivable
+    // that is no instalment stay owed by the former buyer (the window showed the sale's 2.700,00).
+    EXPECT_EQ(money("select VALOR_TRANSFERIDO from TRANSF_LOTE_CLIENTE"), M("2000"));
     EXPECT_EQ(value("select OBS from TRANSF_LOTE_CLIENTE").toString(), QStringLiteral("cessão de direitos"));
     EXPECT_EQ(value("select DATA_ALT from TRANSF_LOTE_CLIENTE").toDateTime(), QDateTime(kHoje, QTime(10, 20, 30)));
     EXPECT_EQ(value("select ID_EMPRESA from TRANSF_LOTE_CLIENTE").toInt(), 1);

@@ -9,6 +9,7 @@
 #include "registrations/uConsultaTabela.h"
 #include "tests/support/ModoArquivo.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,7 +88,7 @@ TEST_F(Email, TheMessageOverImplicitTlsIsMultipartLatin1WithItsAttachment)
     f.close();
     const QString assunto = QString::fromUtf8("Orçamento da festa — ação");
     ASSERT_TRUE(EnviarEmailSMTP("127.0.0.1", s.porta(), "op@korva.com.br", "segr3do", "Korva Mail", "op@korva.com.br",
-                                " cli@festa.com.br ", assunto, "   ", 0, 0, false, {anexo, db->folder() + "/sumiu.zip"}))
+                                " cli@festa.com.br ", assunto, "   ", 0, 0, false, {anexo}))
         << Mensagens().toStdString();
     EXPECT_TRUE(dialogs->shown.empty()) << Mensagens().toStdString();
     const QStringList log = s.log();
@@ -107,7 +108,26 @@ TEST_F(Email, TheMessageOverImplicitTlsIsMultipartLatin1WithItsAttachment)
     EXPECT_TRUE(m.contains("Content-Type: text/plain; name=a.zip\r\n"));
     EXPECT_TRUE(m.contains("Content-Description: Arquivo Anexo: a.zip\r\n"));
     EXPECT_TRUE(m.contains(QByteArray("PK\x03\x04zipado", 10).toBase64()));
-    EXPECT_FALSE(m.contains("sumiu.zip"));
+}
+
+// An attachment that is gone stops the send with its name: no message leaves without it.
+TEST_F(Email, AMissingAttachmentStopsTheSendAndNamesIt)
+{
+    SmtpStub s(Tls() + QStringList{"--user", "op@korva.com.br:segr3do"});
+    ASSERT_GT(s.port(), 0) << s.erro();
+    const QString anexo = db->folder() + "/a.zip";
+    QFile f(anexo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK");
+    f.close();
+    const QString sumiu = db->folder() + "/sumiu.zip";
+    EXPECT_FALSE(EnviarEmailSMTP("127.0.0.1", s.porta(), "op@korva.com.br", "segr3do", "Korva Mail", "op@korva.com.br",
+                                 "cli@festa.com.br", "Contrato", "corpo", 0, 0, false, {anexo, sumiu}));
+    EXPECT_EQ(s.mensagens(), 0);
+    ASSERT_EQ(dialogs->shown.size(), 1u) << Mensagens().toStdString();
+    EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Atenção...\nO anexo \"%1\" não foi encontrado ou não pode ser lido; "
+                                                     "o e-mail não foi enviado.")
+                                          .arg(QDir::toNativeSeparators(sumiu)));
 }
 
 TEST_F(Email, HeadersNeverCarryALineBreak)
@@ -174,14 +194,16 @@ TEST_F(Email, FailuresSayWhyAndSendNothing)
     (void)c;
 }
 
+// The submission ports, 25 and the settings' default 587, upgrade by STARTTLS before the login.
 TEST_F(Email, PortTwentyFiveUpgradesBeforeTheLoginAndARelayNeedsNoLogin)
 {
     const auto& c = CertificadosTeste::Get();
-    {
+    for (const char* porta : {"25", "587"}) {
+        SCOPED_TRACE(porta);
         SmtpStub s({"--starttls", c.cert, c.key, "--user", "op@korva.com.br:certa"});
         ASSERT_GT(s.port(), 0) << s.erro();
-        OpcoesSMTP().conectarEm = {"127.0.0.1:25:127.0.0.1:" + s.porta()};
-        EXPECT_TRUE(Envia(s, "certa", "cli@festa.com.br", "25")) << Mensagens().toStdString();
+        OpcoesSMTP().conectarEm = {QStringLiteral("127.0.0.1:%1:127.0.0.1:").arg(QLatin1String(porta)) + s.porta()};
+        EXPECT_TRUE(Envia(s, "certa", "cli@festa.com.br", QString::fromLatin1(porta))) << Mensagens().toStdString();
         const QStringList log = s.log();
         ASSERT_GE(log.size(), 2);
         EXPECT_EQ(log[0], "TLS");
@@ -298,6 +320,13 @@ TEST_F(Email, TheMassRunGoesOnPastARefusedAddress)
         f.cdsEmails->FieldByName("Marcar").SetAsString(id == 4 ? "N" : "S");
         f.cdsEmails->Post();
     }
+    // A PDF goes as a file of its own kind, not as plain text.
+    const QString pdf = db->folder() + "/promocao.pdf";
+    QFile arquivo(pdf);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("%PDF-1.4");
+    arquivo.close();
+    f.anexos->Adiciona({pdf});
     dialogs->clear();
     f.EnviarEmMassa();
     EXPECT_EQ(s.mensagens(), 2);
@@ -309,6 +338,7 @@ TEST_F(Email, TheMassRunGoesOnPastARefusedAddress)
     EXPECT_TRUE(f.btnEnviarCli->isEnabled());
     const QByteArray m = s.mensagem(1);
     EXPECT_TRUE(m.contains("Content-Type: text/html; charset=ISO-8859-1"));
+    EXPECT_TRUE(m.contains("Content-Type: application/octet-stream; name=promocao.pdf\r\n")) << m.constData();
     EXPECT_TRUE(Cabecalho(m, "From").startsWith("\"Korva Mail. \"") || Cabecalho(m, "From").startsWith("Korva Mail. ")) << Cabecalho(m, "From").constData();
 }
 

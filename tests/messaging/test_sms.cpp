@@ -118,7 +118,8 @@ TEST_F(Sms, PasswordChangeSendAndTheNotAvailableErrors)
     stub.responde(RespostaSoap12("EnviaSMS", "OK", kNsTww));
     EXPECT_EQ(t.EnviarSms(), "OK");
     EXPECT_EQ(Parametros(stub.pedido(3), "EnviaSMS"), QStringList({"NumUsu", "Senha", "SeuNum", "Celular", "Mensagem"}));
-    EXPECT_TRUE(stub.pedido(3).contains("<ns1:Celular>011 99998888</ns1:Celular>")) << stub.pedido(3).toStdString();
+    // The number goes as digits: the mask's blank does not reach the provider.
+    EXPECT_TRUE(stub.pedido(3).contains("<ns1:Celular>01199998888</ns1:Celular>")) << stub.pedido(3).toStdString();
     EXPECT_TRUE(stub.pedido(3).contains("Olá &lt;festa&gt; &amp; bolo"));
 
     TSMS d;

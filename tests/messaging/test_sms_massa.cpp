@@ -182,6 +182,7 @@ TEST_F(SmsMassa, ScheduledRunsCarryThePickedMomentToEitherProvider)
     conta(stub, 1);
     auto f = Abre();
     f->SelecionarFornecedores();
+    f->memoMensagem->setPlainText("Festa");
     f->chkAgendar->setChecked(true);
     f->dtpData->setDate(QDate(2026, 6, 10));
     f->dtpHora->setTime(QTime(14, 30, 0));
@@ -195,6 +196,7 @@ TEST_F(SmsMassa, ScheduledRunsCarryThePickedMomentToEitherProvider)
     f = Abre();
     ASSERT_EQ(f->cboEmpresaPadrao->currentText(), "SMS DIGITAL");
     f->SelecionarFornecedores();
+    f->memoMensagem->setPlainText("Festa");
     f->chkAgendar->setChecked(true);
     f->dtpData->setDate(QDate(2026, 6, 10));
     f->dtpHora->setTime(QTime(14, 30, 0));
@@ -217,6 +219,7 @@ TEST_F(SmsMassa, ARefusedRecipientDoesNotEndTheRun)
     conta(stub, 1);
     auto f = Abre();
     f->SelecionarClientes();
+    f->memoMensagem->setPlainText("Festa");
     stub.responde(RespostaSoap12("EnviaSMS", "OK"));
     stub.respondePedido(2, FalhaSoap12("numero bloqueado"), 500);
     f->EnviarEmMassa(false);
@@ -234,6 +237,27 @@ TEST_F(SmsMassa, ARefusedRecipientDoesNotEndTheRun)
     EXPECT_TRUE(f->botoesCli.enviar->isEnabled());
 }
 
+// An empty message (or blanks only) is refused before anything reaches the provider or the history.
+TEST_F(SmsMassa, AnEmptyMessageIsRefusedAndNothingIsSent)
+{
+    HttpsStub stub;
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    conta(stub, 1);
+    auto f = Abre();
+    f->SelecionarClientes();
+    stub.responde(RespostaSoap12("EnviaSMS", "OK"));
+    for (const char* texto : {"", "  \n "}) {
+        SCOPED_TRACE(texto);
+        f->memoMensagem->setPlainText(QString::fromLatin1(texto));
+        dialogs->clear();
+        f->EnviarEmMassa(false);
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("Atenção...\nInforme a mensagem a ser enviada."));
+    }
+    EXPECT_EQ(stub.pedidos(), 0);
+    EXPECT_TRUE(Rows("select ID from SMS_CLIENTES").empty());
+    EXPECT_TRUE(f->botoesCli.enviar->isEnabled());
+}
+
 TEST_F(SmsMassa, CounterPickedClientAndNoListFile)
 {
     EXPECT_EQ(ContagemCaracteresSms("ab\nc"), "Quantidade de Caracter : 005");
@@ -248,8 +272,9 @@ TEST_F(SmsMassa, CounterPickedClientAndNoListFile)
     f->memoMensagem->setPlainText(QString(200, 'x'));
     EXPECT_EQ(f->memoMensagem->toPlainText().size(), TfSMSMassa::kMaxMensagem);
 
-    // The client lookup puts the client's first number on the list at once, even an empty mask.
-    // (The lookup lists clients with their salesperson and city.)
+    // The client lookup puts the client's first number on the list at once; a client whose
+    // number is the bare mask is told and not listed. (The lookup lists clients with their
+    // salesperson and city.)
     Exec("update VENDEDOR set ID_MUNICIPIO = 9001 where ID = 7");
     DMClient->bModuloEventos = true;
     dialogs->onShowModal = [](QDialog* d) {
@@ -266,7 +291,9 @@ TEST_F(SmsMassa, CounterPickedClientAndNoListFile)
     };
     f->filtrosCli->cliente.sb->click();
     EXPECT_EQ(f->filtrosCli->cliente.edt->text(), "301") << Mensagens().toStdString();
-    EXPECT_EQ(Lista(*f), QStringList{"1:(000)00000-0000:ANA SEM CELULAR:301:S"});
+    EXPECT_EQ(Lista(*f), QStringList{});
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nO cliente não tem celular cadastrado; ele não foi incluído na lista."))
+        << Mensagens().toStdString();
 
     f->close();
     f.reset();

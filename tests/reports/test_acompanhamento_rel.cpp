@@ -155,4 +155,23 @@ TEST_F(AcompanhamentoRel, SupplierReportHasNoCompanyRestrictionAndExportShowsThe
     EXPECT_EQ(linhas, 4);
 }
 
+// Each contact once, whoever else shares an id: a salesperson of the same number in another
+// company does not repeat the client's contacts, and a supplier without municipality keeps its
+// contacts.
+TEST_F(AcompanhamentoRel, EachContactIsListedOnceAndNoneIsHiddenByAMissingName)
+{
+    Vendedor(1, "OUTRO CARLOS", 3550308, 2);
+    Exec("update FORNECEDOR set ID_MUNICIPIO = null where ID = 20");
+    Abre(cli);
+    const ReportDocument* doc = Visualiza(cli->bbVisualizar);
+    ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBContatoCONTATO"), (QStringList{"CONTATO 3", "CONTATO 2", "CONTATO 1", "CONTATO 5"}));
+    EXPECT_EQ(TextsOf(*doc, "rlQuantidadeTotal"), QStringList{"Total de registros selecionados : 4"});
+
+    Abre(forn);
+    doc = Visualiza(forn->bbVisualizar);
+    ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBContatoCONTATO"), (QStringList{"CONTATO 2", "CONTATO 1"}));
+}
+
 }  // namespace

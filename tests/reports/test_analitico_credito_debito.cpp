@@ -161,10 +161,12 @@ TEST_F(AnaliticoCreditoDebito, ThePositionIsTodaysWhateverThePeriod)
             l << TextsOf(*doc, QString::fromLatin1(n)).join(QLatin1Char('/'));
         return l;
     };
-    // Overdue cheques in hand: the returned one too (it was never deposited); the payables' sums
-    // are of the open instalments' values.
-    const QStringList esperado{"R$ 50,00", "R$ 200,00", "R$ 99,00", "R$ 11,00", "R$ 22,00",
-                               "R$ 33,00", "R$ 55,00", "R$ 55,00", "R$ 15,00", "R$ 80,00"};
+    // A receivable to fall due with 120,00 of its 300,00 received.
+    Receber(5, 1, 1, QDate(2026, 4, 20), "300.00", "120.00");
+    // Overdue cheques in hand: the returned one too (it was never deposited); the receivables'
+    // and payables' sums are of what is still owed (200,00 + 180,00; 80,00 with 25,00 paid leaves 55,00).
+    const QStringList esperado{"R$ 50,00", "R$ 380,00", "R$ 99,00", "R$ 11,00", "R$ 22,00",
+                               "R$ 33,00", "R$ 55,00", "R$ 55,00", "R$ 15,00", "R$ 55,00"};
     EXPECT_EQ(posicao(), esperado);
     f->dtpInicio->setDate(QDate(2025, 1, 1));
     f->dtpFim->setDate(QDate(2025, 1, 31));

@@ -216,6 +216,10 @@ TEST(MemosTipoPagamento, HeadingsThenEachTypeFittedToItsWidths)
     EXPECT_EQ(texto.lines, (QStringList{"     Ordem de Serviço ", "     Tipo de Pagamento ", "PIX................................",
                                         "CARTAO DE CREDITO PARCELADO EM DOZE"}));
     EXPECT_EQ(valor.lines, (QStringList{"    ", "   Valor ", "R$ 1.234,50       ", "R$ 7,00           "}));
+    // The quote summary's ten characters: an amount longer than that is printed whole, not cut
+    // into another amount ("R$ 1.234,5").
+    PreencheMemosTipoPagamento(texto, valor, {}, ds, "DESCRICAO", "ValorPagto", 35, 10);
+    EXPECT_EQ(valor.lines, (QStringList{"R$ 1.234,50", "R$ 7,00   "}));
 }
 
 }  // namespace

@@ -239,7 +239,8 @@ TEST_F(ClientesRel, TheAnalysisShowsEachClientsPositionInTheCurrentCompany)
         EXPECT_EQ(textos("rlSomaPagto"), (QStringList{"100,00", "200,00"}));
         EXPECT_EQ(textos("rlTotalPagto"), QStringList{"300,00"});
         // ANA's figures, then BRUNO's (none): the other company's receivable and cheque stay out.
-        EXPECT_EQ(textos("lblContaReceberVencido"), (QStringList{"R$ 150,00 | 002", "R$ 0,00 | 000"}));
+        // What is overdue is what is still owed: 100,00 and the 30,00 left of April's 50,00.
+        EXPECT_EQ(textos("lblContaReceberVencido"), (QStringList{"R$ 130,00 | 002", "R$ 0,00 | 000"}));
         EXPECT_EQ(textos("lblContaReceberVencer"), (QStringList{"R$ 155,00 | 002", "R$ 0,00 | 000"}));
         EXPECT_EQ(textos("lblContaReceberMediaPrazo"), (QStringList{"45", "00"}));
         EXPECT_EQ(textos("lblContaReceberMediaAtrazo"), (QStringList{"03", "00"}));

@@ -113,7 +113,9 @@ TEST_F(Cobranca, ReceivableModelsTakeOnlyBalancesGroupedBySalespersonAndCity)
     EXPECT_EQ(TextsOf(*doc, "rlDocumento").value(0), "Nº Cupom");
 }
 
-TEST_F(Cobranca, TheMunicipalityListKeepsLongIdsAndOverridesTheComboWhoseTextStillPrints)
+// The list overrides the combo, and the filter line names the list's municipalities, not the
+// combo's that filters nothing.
+TEST_F(Cobranca, TheMunicipalityListKeepsLongIdsOverridesTheComboAndNamesItsMunicipalities)
 {
     InsereMunicipio("São Paulo-SP");
     ASSERT_EQ(f->lboxMunicipios->count(), 1);
@@ -122,7 +124,9 @@ TEST_F(Cobranca, TheMunicipalityListKeepsLongIdsAndOverridesTheComboWhoseTextSti
     const ReportDocument* doc = Visualiza(0);
     ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
     EXPECT_EQ(TextsOf(*doc, "RLDBNome"), QStringList{"CARLOS"});
-    EXPECT_TRUE(TextsOf(*doc, "rlFiltroCobrancaVendedor").join(' ').contains("por Municipio = \"Campinas-SP\""));
+    const QString filtro = TextsOf(*doc, "rlFiltroCobrancaVendedor").join(' ');
+    EXPECT_TRUE(filtro.contains(QString::fromUtf8("por Municipio = \"São Paulo-SP\""))) << filtro.toStdString();
+    EXPECT_FALSE(filtro.contains("Campinas")) << filtro.toStdString();
 
     // The region and the list together: São Paulo in both.
     f->cboxRegiaoVendedor->setCurrentIndex(f->cboxRegiaoVendedor->findText("CAPITAL"));

@@ -150,15 +150,16 @@ protected:
     std::unique_ptr<TfParamRelComissoes> f;
 };
 
-TEST_F(ComissoesRel, ProductVariantPaysTheProductRateOnTheNetValueAndCountsCancelledSales)
+// A receipt cancelled at the point of sale (Bruno's) earns no commission.
+TEST_F(ComissoesRel, ProductVariantPaysTheProductRateOnTheNetValueAndLeavesCancelledSalesOut)
 {
     const ReportDocument* doc = Visualiza(3);
     ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
-    EXPECT_EQ(TextsOf(*doc, "RLDBNOMEVENDEDORProduto"), (QStringList{"BRUNO VENDAS", "VERA VENDAS"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBDESCRICAOECFProduto"), (QStringList{"VELA", "BALAO"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBxSubTotalBrutoProduto"), (QStringList{"30,00", "100,00"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBxSubTotalLiquidoProduto"), (QStringList{"30,00", "90,00"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBxCalculaComissaoProduto"), (QStringList{"0,00", "4,50"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOMEVENDEDORProduto"), (QStringList{"VERA VENDAS"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBDESCRICAOECFProduto"), (QStringList{"BALAO"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBxSubTotalBrutoProduto"), (QStringList{"100,00"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBxSubTotalLiquidoProduto"), (QStringList{"90,00"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBxCalculaComissaoProduto"), (QStringList{"4,50"}));
     EXPECT_EQ(TextsOf(*doc, "rlTotalProdutoxCalculaComissao"), QStringList{"R$4,50"});
     EXPECT_EQ(TextsOf(*doc, "RLPeriodoVendedorProduto"), QStringList{"Período de : 01/03/2026 à 31/03/2026 - Status Cupom = Aberto e Fechado "});
     TClientDataSet& itens = *RelClient().cdsRelComissaoVendedorItens;
@@ -169,7 +170,7 @@ TEST_F(ComissoesRel, ProductVariantPaysTheProductRateOnTheNetValueAndCountsCance
     const QString texto = Simplificado(PdfTexto(*doc));
     for (const char* s : {"Relatório de Comissão Vendedor(a) resumo por Produtos Vendidos.", "Vendedor(a) 1 VERA VENDAS",
                           "7890001 BALAO 2,0 100,00 90,00 5,00% 4,50", "2,0 100,00 90,00 R$4,50", "Total Comissão a Pagar",
-                          "130,00 120,00 R$4,50"})
+                          "100,00 90,00 R$4,50"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
 }
 
@@ -177,19 +178,22 @@ TEST_F(ComissoesRel, ReceiptVariantGroupsEachSalespersonsReceipts)
 {
     const ReportDocument* doc = Visualiza(2);
     ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
-    EXPECT_EQ(TextsOf(*doc, "RLDBNOMEVENDEDOR"), (QStringList{"BRUNO VENDAS", "VERA VENDAS"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBIDCUPOM"), (QStringList{"2", "1", "4"}));
-    EXPECT_EQ(TextsOf(*doc, "rlGrupoxCalculoComissao"), (QStringList{"R$0,60", "R$3,30"}));
-    EXPECT_EQ(TextsOf(*doc, "rlTotalxCalculoComissao"), QStringList{"R$3,90"});
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOMEVENDEDOR"), (QStringList{"VERA VENDAS"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBIDCUPOM"), (QStringList{"1", "4"}));
+    EXPECT_EQ(TextsOf(*doc, "rlGrupoxCalculoComissao"), (QStringList{"R$3,30"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalxCalculoComissao"), QStringList{"R$3,30"});
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext not installed";
     const QString texto = Simplificado(PdfTexto(*doc));
-    for (const char* s : {"Relatório de Comissão Vendedor(a) resumo por Cupom de Venda.", "Total Comissão a Pagar", "140,00",
-                          "Vendedor(a) 2 BRUNO VENDAS"})
+    for (const char* s : {"Relatório de Comissão Vendedor(a) resumo por Cupom de Venda.", "Total Comissão a Pagar", "110,00",
+                          "Vendedor(a) 1 VERA VENDAS"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
 }
 
-TEST_F(ComissoesRel, TheStatusFilterReadsOnlyValidadoAndTheSalespersonNarrows)
+TEST_F(ComissoesRel, TheStatusFilterReadsValidadoAndTheSalespersonNarrows)
 {
+    // An open receipt not cancelled.
+    Venda(5, 2, "2026-03-14", "30.00", "30.00", "2", "N", "N");
+    Item(5, 5, 2, "3", "10", "0");
     f->cboxFiltro->setCurrentIndex(2);
     const ReportDocument* doc = Visualiza(3);
     ASSERT_NE(doc, nullptr);
@@ -246,7 +250,7 @@ TEST_F(ComissoesRel, PaymentTypeAndFormVariantsPrintTheirCommissionLayouts)
     ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
     EXPECT_TRUE(recebido.sql.contains("CU.TIPO_OPERACAO = 'C'"));
     EXPECT_TRUE(recebido.sql.contains("Upper(CU.VALIDADO) = 'S'"));
-    EXPECT_FALSE(recebido.sql.contains("PDV_CANCELADO"));
+    EXPECT_TRUE(recebido.sql.contains("coalesce(CU.PDV_CANCELADO, 'N') <> 'S'"));
     EXPECT_EQ(TextsOf(*doc, "rlGrupoComissaoxCalculoComissao"), (QStringList{"R$0,00", "R$2,15"}));
     EXPECT_EQ(TextsOf(*doc, "rlTotalComissaoxCalculoComissao"), QStringList{"R$2,15"});
     if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
@@ -277,11 +281,11 @@ TEST_F(ComissoesRel, ExportShowsTheChosenVariantsDatasetAndEmptyResultsStop)
     f->rgModeloRelatorio->SetItemIndex(3);
     f->bbGradeExportacao->click();
     EXPECT_EQ(nome, "cdsRelComissaoVendedorItens");
-    EXPECT_EQ(linhas, 2);
+    EXPECT_EQ(linhas, 1);
     f->rgModeloRelatorio->SetItemIndex(2);
     f->bbGradeExportacao->click();
     EXPECT_EQ(nome, "cdsCupomRel");
-    EXPECT_EQ(linhas, 3);
+    EXPECT_EQ(linhas, 2);
     f->dtpInicio->setDate(QDate(2025, 1, 1));
     f->dtpFim->setDate(QDate(2025, 1, 31));
     EXPECT_EQ(Visualiza(3), nullptr);

@@ -731,4 +731,23 @@ TEST_F(CupomVenda, AFailingDaySummaryKeepsItsHeadingsAndTheReportGoesOn)
     EXPECT_EQ(TextsOf(doc, "rlTicket3"), (QStringList{"38,50", "20,00"}));
 }
 
+// The receipt listing's margin figure and the "Fechado" text after it: the figure ends 10 px
+// before the text, captions and values alike.
+TEST_F(CupomVenda, ARightAlignedFigureEndsWellBeforeTheNextColumnsText)
+{
+    Report r;
+    ReportBand& cab = r.addBand(QStringLiteral("cab"), BandKind::ColumnHeader, 30);
+    ReportBand& det = r.addBand(QStringLiteral("det"), BandKind::Detail, 15);
+    rel_cupom::Colunas(cab, 0, det, QStringLiteral("P"), rel_cupom::ColunasCupom(true, true, true, false));
+    auto caixa = [](const ReportBand& b, const QString& nome) -> QRectF {
+        for (const auto& c : b.controls)
+            if (c->name == nome) return c->rect;
+        ADD_FAILURE() << nome.toStdString();
+        return {};
+    };
+    EXPECT_GE(caixa(det, "RLDBPxFechado").left() - caixa(det, "RLDBPxMargemVendidaCupom").right(), 10);
+    EXPECT_GE(caixa(cab, "rlCapP14_0").left() - caixa(cab, "rlCapP13_0").right(), 10);
+    EXPECT_GE(caixa(cab, "rlCapP13_1").left() - caixa(cab, "rlCapP12_0").right(), 4);
+}
+
 }  // namespace

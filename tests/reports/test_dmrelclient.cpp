@@ -71,10 +71,22 @@ TEST_F(RelDb, JoinedRecordPrintsBringTheMunicipalityColumnsWithSuffixesForRepeat
     EXPECT_EQ(rel.cdsRelVendedor->FieldByName("CIDADE").AsString(), "SANTO ANDRE");
     EXPECT_EQ(rel.cdsRelVendedor->FieldByName("CIDADEACENTUADO").AsString(), "Santo André");
 
-    // A record whose municipality is missing brings no row (inner join).
+    // A record whose municipality is missing still prints, with the municipality empty.
     Fornecedor(21, "SEM CIDADE", "SEM CIDADE LTDA", 999);
-    EXPECT_FALSE(rel.SelecionaFornecedorID(21));
-    EXPECT_TRUE(rel.cdsRelFornec->IsEmpty());
+    ASSERT_TRUE(rel.SelecionaFornecedorID(21));
+    EXPECT_EQ(rel.cdsRelFornec->FieldByName("NOMEFANTASIA").AsString(), "SEM CIDADE");
+    EXPECT_TRUE(rel.cdsRelFornec->FieldByName("NOME").AsString().isEmpty());
+    Vendedor(4, "SEM CIDADE", 999);
+    ASSERT_TRUE(rel.SelecionaVendedorID(4));
+    EXPECT_TRUE(rel.cdsRelVendedor->FieldByName("CIDADE").AsString().isEmpty());
+
+    // The salesperson of the same number in another company is not the current company's.
+    Exec("update or insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) values (2, 'OUTRA', 'OUTRA LTDA', 3550308) "
+         "matching (ID)");
+    Vendedor(3, "OUTRA MARIA", 3550308, 2);
+    ASSERT_TRUE(rel.SelecionaVendedorID(3));
+    EXPECT_EQ(rel.cdsRelVendedor->RecordCount(), 1);
+    EXPECT_EQ(rel.cdsRelVendedor->FieldByName("NOME").AsString(), "MARIA SOUZA");
 }
 
 TEST_F(RelDb, SubSectorsOfOneSectorInOrderAndNoneForASectorWithout)

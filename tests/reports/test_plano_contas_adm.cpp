@@ -200,7 +200,10 @@ TEST_F(PlanoContasAdm, IncomeStatementPutsDebitsFirstAndComputesBothResults)
               (QStringList{"ALUGUEL", "Receita Venda a Vista", "Receita Venda a Prazo", "Recebimento de Crediario"}));
     EXPECT_EQ(TextsOf(*doc, "RLDBORCADO"), (QStringList{"380,00", "100,00", "550,00", "350,00"}));
     EXPECT_EQ(TextsOf(*doc, "RLDBREALIZADO"), (QStringList{"200,00", "100,00", "550,00", "400,00"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBPERC_VARIACAO"), (QStringList{"-47,37", "100,00", "100,00", "14,29"}));
+    // The percentage is the variation's share of the budgeted: its sign is the variation's, and
+    // a sale, budgeted as it was realised, varies by nothing.
+    EXPECT_EQ(TextsOf(*doc, "RLDBVARIACAO"), (QStringList{"180,00", "0,00", "0,00", "-50,00"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBPERC_VARIACAO"), (QStringList{"47,37", "0,00", "0,00", "-14,29"}));
     EXPECT_EQ(TextsOf(*doc, "rlResultadoOrcado"), QStringList{"Resultado     : 620,00"});
     EXPECT_EQ(TextsOf(*doc, "rlResultadoRealizado"), QStringList{"Resultado     : 850,00"});
     EXPECT_EQ(TextsOf(*doc, "rlPeriodo"), QStringList{"Período de : 01/03/2026 à 31/03/2026 | Empresa: BUFFET ALEGRIA"});
@@ -208,7 +211,7 @@ TEST_F(PlanoContasAdm, IncomeStatementPutsDebitsFirstAndComputesBothResults)
     bool sem = false;
     const QString texto = Simplificado(PdfTexto(*doc, &sem));
     if (sem) GTEST_SKIP() << "pdftotext not installed";
-    for (const char* s : {"Demonstrativo de Resultado de Exercicio - DRE Simples", "Receita Venda a Prazo 550,00 550,00 0,00 100,00 +",
+    for (const char* s : {"Demonstrativo de Resultado de Exercicio - DRE Simples", "Receita Venda a Prazo 550,00 550,00 0,00 0,00 +",
                           "Total Orçado", "Total Realizado", "Total Créditos : 1.000,00 Total Créditos : 1.050,00",
                           "Total Débitos : 380,00 Total Débitos : 200,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
@@ -223,9 +226,9 @@ TEST_F(PlanoContasAdm, AnEmptyPeriodKeepsTheSalesRowsAndLeavesTheVariationEmpty)
     ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
     EXPECT_EQ(TextsOf(*doc, "RLDBDESCRICAO"), (QStringList{"Receita Venda a Vista", "Receita Venda a Prazo", "Recebimento de Crediario"}));
     EXPECT_EQ(TextsOf(*doc, "RLDBORCADO"), (QStringList{"", "", ""}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBPERC_VARIACAO"), (QStringList{"100,00", "100,00", ""}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBPERC_VARIACAO"), (QStringList{"", "", ""}));
     EXPECT_EQ(TextsOf(*doc, "rlResultadoOrcado"), QStringList{"Resultado     : 0,00"});
-    EXPECT_FALSE(dialogs->sawText("Erro SQL"));
+    EXPECT_FALSE(dialogs->sawText("Erro SQL")) << Juntos(dialogs->texts()).toStdString();
 }
 
 TEST_F(PlanoContasAdm, ExportShowsTheChosenModelsDataset)

@@ -162,7 +162,8 @@ TEST_F(ProdutosRel, EveryModelPrintsItsTitleAndTheSumsOfTheCompanysRows)
                          "7896 SEM SUBSETOR REF6 MARCA ALFA BEBIDAS 2,00% 1,00 1,00 100,00% 2,00",
                          "Quantidade de Itens Selecionados : 6", "Média Geral de Markup : 130,56%"}},
         {P::kEstoqueDetalhado, {"Listagem de Produtos - Estoque Detalhado", "Total Geral :", "16,0 69,00 87,00"}},
-        {P::kEstoqueResumido, {"Listagem de Produtos - Estoque Resumido", "Total Geral : 16,0 69,00 84,00"}},
+        // The summary sums the stock's values, at cost and at sale price, as the detailed one.
+        {P::kEstoqueResumido, {"Listagem de Produtos - Estoque Resumido", "Total Geral : 16,0 69,00 87,00"}},
         {P::kSetorDetalhado, {"Listegem de Produtos -Agrupado por Setor Detalhado", "Setor BEBIDAS", "Setor DOCES",
                               "Total Geral Setor : 9,0 31,00 58,00", "Total Geral Setor : 7,0 9,00 29,00",
                               "Total Geral : 16,0 40,00 87,00"}},

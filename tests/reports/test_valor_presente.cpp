@@ -43,7 +43,8 @@ TEST_F(ValorPresenteTest, ValidityAndReferenceMonthFollowThePrintingDay)
     const Caso casos[] = {
         {QDate(2026, 4, 15), "Validade : (30/04/2026)", "(03/2026)"},
         {QDate(2027, 1, 5), "Validade : (31/01/2027)", "(12/2026)"},
-        {QDate(2028, 2, 10), "Validade : (28/02/2028)", "(01/2028)"},  // a leap year keeps the 28th
+        {QDate(2028, 2, 10), "Validade : (29/02/2028)", "(01/2028)"},  // a leap February ends on the 29th
+        {QDate(2027, 2, 10), "Validade : (28/02/2027)", "(01/2027)"},
         {QDate(2026, 12, 1), "Validade : (31/12/2026)", "(11/2026)"},
     };
     for (const Caso& c : casos) {
