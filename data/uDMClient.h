@@ -1055,6 +1055,11 @@ public:
     // copies were applied; false after "Ocorreu um erro ao excluir parcelas do refinanciamento!".
     bool Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa, int nParcela, int nParcelaAte,
                                          int iID_Refinanciamento, const QString& sTipoLancto);
+    // The instalments of a sale's range that have payments (they cannot be renegotiated), and
+    // the refusal that names them.
+    QStringList ParcelasComPagamento(int idEmpresa, int idCliente, int numNota, const QString& tipoLancamento, int parcela,
+                                     int parcelaAte);
+    static QString TextoParcelasComPagamento(const QStringList& parcelas);
     // Replaces instalments nParcela..nParcelaAte of the client's document nNumNota of origin
     // sTipoLancto (current company; a receipt, an order and a lot sale may share the number) by nTotalParcela new ones under a collection agreement with agency
     // iID_Empresa_Cobranca: a control row ("X"), copies of the replaced instalments, the

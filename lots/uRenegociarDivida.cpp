@@ -236,19 +236,15 @@ void TfRenegociarDivida::bbGravarClick()
     {
         // An instalment of the range with money received would be replaced by new ones that
         // charge its whole value again, its payments left to a receivable that no longer
-        // exists: the range must start after it.
+        // exists: told before any question (the renegotiation checks it again in its unit).
         TClientDataSet& lista = *DMClient2->cdsLancamento_A_Receber;
-        const std::vector<refinanciamento_sql::Linha> pagas = refinanciamento_sql::Consulta(
-            QStringLiteral("select first 1 PARCELA from LANCAMENTO_A_RECEBER where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? "
-                           "and TIPO_LANCAMENTO = ? and PARCELA between ? and ? and coalesce(TOTAL_PAGO, 0) > 0 order by PARCELA"),
-            {DMClient->idEmpresa_DM, lista.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(),
-             lista.FieldByName(QStringLiteral("NUM_NOTA")).AsInteger(), lista.FieldByName(QStringLiteral("TIPO_LANCAMENTO")).AsString().trimmed(),
-             int(EditParcelaApartir->Value()), int(EditParcelaAte->Value())});
-        if (!pagas.empty()) {
+        const QStringList pagas = DMClient->ParcelasComPagamento(
+            DMClient->idEmpresa_DM, lista.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(),
+            lista.FieldByName(QStringLiteral("NUM_NOTA")).AsInteger(), lista.FieldByName(QStringLiteral("TIPO_LANCAMENTO")).AsString(),
+            int(EditParcelaApartir->Value()), int(EditParcelaAte->Value()));
+        if (!pagas.isEmpty()) {
             BringApplicationToFront();
-            ShowMessage(QStringLiteral("Atenção...\nA parcela %1 já tem pagamento e não pode ser renegociada.\n"
-                                       "Renegocie a partir da parcela seguinte.")
-                            .arg(pagas.front().value(QStringLiteral("PARCELA")).toInt()));
+            ShowMessage(TDMClient::TextoParcelasComPagamento(pagas));
             return;
         }
     }

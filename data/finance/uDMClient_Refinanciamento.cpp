@@ -242,6 +242,29 @@ bool TDMClient::Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, in
     }
 }
 
+QStringList TDMClient::ParcelasComPagamento(int idEmpresa, int idCliente, int numNota, const QString& tipoLancamento, int parcela,
+                                            int parcelaAte)
+{
+    QSqlQuery pagas(server_->Conexao());
+    rr::Executa(pagas,
+                QStringLiteral("select R.PARCELA from LANCAMENTO_A_RECEBER R where R.ID_EMPRESA = ? and R.ID_CLIENTE = ? "
+                               "and R.NUM_NOTA = ? and R.TIPO_LANCAMENTO = ? and R.PARCELA between ? and ? and "
+                               "(coalesce(R.TOTAL_PAGO, 0) <> 0 or exists (select 1 from LANCAMENTO_A_RECEBER_PG P "
+                               "where P.ID_LANCAMENTO_A_RECEBER = R.ID and P.ID_EMPRESA = R.ID_EMPRESA)) "
+                               "order by R.PARCELA"),
+                {idEmpresa, idCliente, numNota, tipoLancamento.trimmed(), parcela, parcelaAte});
+    QStringList numeros;
+    while (pagas.next()) numeros << pagas.value(0).toString();
+    return numeros;
+}
+
+QString TDMClient::TextoParcelasComPagamento(const QStringList& parcelas)
+{
+    return QStringLiteral("Atenção...\nParcela(s) com pagamento neste intervalo: %1.\nEstorne os pagamentos ou "
+                          "renegocie somente as parcelas em aberto. Nada foi renegociado.")
+        .arg(parcelas.join(QStringLiteral(", ")));
+}
+
 bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVendedor, int nNumNota, int nParcela,
                                       int nParcelaAte, int nTotalParcela, const QString& sTipoLancto, const QString& sNumDoc,
                                       const QDateTime& dDataVencoVencto, Money dValor, int iID_Empresa_Cobranca,
@@ -258,23 +281,12 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
         // An instalment with payments cannot be replaced: its payments would be left
         // pointing at nothing and what they paid would be owed again in the new instalments.
         {
-            QSqlQuery pagas(server_->Conexao());
-            rr::Executa(pagas,
-                        QStringLiteral("select R.PARCELA from LANCAMENTO_A_RECEBER R where R.ID_EMPRESA = ? and R.ID_CLIENTE = ? "
-                                       "and R.NUM_NOTA = ? and R.TIPO_LANCAMENTO = ? and R.PARCELA between ? and ? and "
-                                       "(coalesce(R.TOTAL_PAGO, 0) <> 0 or exists (select 1 from LANCAMENTO_A_RECEBER_PG P "
-                                       "where P.ID_LANCAMENTO_A_RECEBER = R.ID and P.ID_EMPRESA = R.ID_EMPRESA)) "
-                                       "order by R.PARCELA"),
-                        {empresa, nIDCliente, nNumNota, sTipoLancto.trimmed(), nParcela, nParcelaAte});
-            QStringList numeros;
-            while (pagas.next()) numeros << pagas.value(0).toString();
+            const QStringList numeros = ParcelasComPagamento(empresa, nIDCliente, nNumNota, sTipoLancto, nParcela, nParcelaAte);
             if (!numeros.isEmpty()) {
                 transacao.Rollback();
                 janela.Fecha();
                 BringApplicationToFront();
-                ShowMessage(QStringLiteral("Atenção...\nParcela(s) com pagamento neste intervalo: %1.\nEstorne os pagamentos ou "
-                                           "renegocie somente as parcelas em aberto. Nada foi renegociado.")
-                                .arg(numeros.join(QStringLiteral(", "))));
+                ShowMessage(TextoParcelasComPagamento(numeros));
                 return false;
             }
         }

@@ -336,8 +336,8 @@ TEST_F(ContratoLote, AnInstalmentWithAPaymentInTheRangeRefusesTheRenegotiation)
     };
     seleciona(ids[1]);
     f->btnRenegociacao->click();
-    EXPECT_EQ(visto, QStringLiteral("Atenção...\nA parcela 3 já tem pagamento e não pode ser renegociada.\n"
-                                    "Renegocie a partir da parcela seguinte."));
+    EXPECT_EQ(visto, QStringLiteral("Atenção...\nParcela(s) com pagamento neste intervalo: 3.\nEstorne os pagamentos ou "
+                                    "renegocie somente as parcelas em aberto. Nada foi renegociado."));
     EXPECT_FALSE(dialogs->sawText("Parcelas renegociadas com sucesso!"));
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {ids[3]}), 1);
