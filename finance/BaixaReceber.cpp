@@ -148,6 +148,68 @@ void InserePagamentoPagar(int id, const BaixaReceber::Pagamento& p, int empresa,
             Rotulo(Carteira::Pagar));
 }
 
+
+// A receivable's payment written before its statement entry was kept with it (link 0) but
+// paid into a bank account: its cash movement is the bank's zero trace. Its entry is the
+// credit of that day and amount on the receivables account in one of the company's
+// accounts that no payment names. One such entry is taken; among several the operator
+// chooses; with none, the operator says whether to reverse leaving the statement as it is.
+// Gives the entry to remove (0: none) and false when the reversal is not to go on.
+bool ExtratoDePagamentoAntigo(QWidget* owner, int empresa, int movimento, const QDate& data, const Money& valor,
+                              int* extrato)
+{
+    *extrato = 0;
+    if (movimento == 0) return true;  // no cash day: where the money went cannot be told
+    QSqlQuery m(DMServer->Conexao());
+    m.prepare(QStringLiteral("select coalesce(VALOR_CREDITO, 0), coalesce(VALOR_DEBITO, 0) from CAIXA_MOVIMENTO "
+                             "where ID = ? and ID_EMPRESA = ?"));
+    m.addBindValue(movimento);
+    m.addBindValue(empresa);
+    if (!m.exec()) throw EDatabaseError(QStringLiteral("Movimento de caixa do pagamento"));
+    if (!m.next() || m.value(0).toDouble() != 0.0 || m.value(1).toDouble() != 0.0) return true;  // paid into the cash
+
+    QSqlQuery e(DMServer->Conexao());
+    e.prepare(QStringLiteral(
+        "select E.ID, E.DOCUMENTO, E.DESCRICAO, B.AGENCIA, B.NUM_CONTA from BANCO_CONTA_EXTRATO E "
+        "join BANCO_CONTA B on B.ID = E.ID_BANCO_CONTA "
+        "where B.ID_EMPRESA = ? and E.DATA = ? and E.VALOR_CREDITO = ? and E.ID_PLANO_CONTA = ? "
+        "and not exists (select 1 from LANCAMENTO_A_RECEBER_PG R where R.ID_BANCO_CONTA_EXTRATO = E.ID) "
+        "and not exists (select 1 from LANCAMENTO_A_PAGAR_PG P where P.ID_BANCO_CONTA_EXTRATO = E.ID) order by E.ID"));
+    e.addBindValue(empresa);
+    e.addBindValue(data);
+    e.addBindValue(Sql2(valor));
+    e.addBindValue(DMClient->RetornaIDFixoPlanoConta_Conta_Receber());
+    if (!e.exec()) throw EDatabaseError(QStringLiteral("Lançamentos do extrato do pagamento"));
+    QList<int> ids;
+    QStringList textos;
+    while (e.next()) {
+        ids << e.value(0).toInt();
+        textos << QStringLiteral("Ag. %1 C/C %2 - %3 - %4")
+                      .arg(e.value(3).toString().trimmed(), e.value(4).toString().trimmed(),
+                           e.value(1).toString().trimmed(), e.value(2).toString().trimmed());
+    }
+    const QString qual = QStringLiteral("Este pagamento foi lançado no Movimento Bancário: crédito de ")
+                         + FormatCurr(QStringLiteral("#,##0.00"), valor) + QStringLiteral(" em ")
+                         + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(".\n");
+    if (ids.size() == 1) {
+        *extrato = ids.first();
+        return true;
+    }
+    if (ids.isEmpty()) {
+        BringApplicationToFront();
+        return AskYesNo(qual + QStringLiteral("Nenhum lançamento do extrato com esse valor e data foi encontrado para ele.\n"
+                                              "Estornar o pagamento sem alterar o extrato bancário?"),
+                        QStringLiteral("Confirmação"));
+    }
+    Aviso(qual + QStringLiteral("Há ") + QString::number(ids.size())
+          + QStringLiteral(" lançamentos do extrato com esse valor e data; escolha a seguir o deste pagamento "
+                           "(ele será excluído com o estorno)."));
+    const int i = TfParamRelDinamico::Escolhe(owner, textos, 0);
+    if (i < 0 || i >= ids.size()) return false;
+    *extrato = ids.at(i);
+    return true;
+}
+
 }  // namespace baixareceber_impl
 
 namespace BaixaReceber {
@@ -365,9 +427,14 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
         texto += r.fieldName(i) + QStringLiteral(":") + s + QStringLiteral(" | ");
     }
     const int lancamento = r.value(1).toInt();
-    const int extrato = r.value(QStringLiteral("EXTRATO")).toInt();
+    int extrato = r.value(QStringLiteral("EXTRATO")).toInt();
     const QString tabela = TabelaPg(carteira);
     try {
+        if (!pagar && extrato == 0
+            && !ExtratoDePagamentoAntigo(owner, empresa, r.value(QStringLiteral("ID_CAIXA_MOVIMENTO")).toInt(),
+                                         r.value(QStringLiteral("DT_PAGAMENTO")).toDate(),
+                                         Money::parse(r.value(QStringLiteral("VALOR")).toString()), &extrato))
+            return false;
         TTransacao t(DMServer);
         // Counted first: removing the cash movement may take the payment row with it.
         const QVariant n = DMClient2->ConsultaValor(

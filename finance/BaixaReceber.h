@@ -81,7 +81,10 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato);
 
 // Reverses payment idPagamento of the current company; true when it was removed. The
 // statement entry it was posted with (either side) is deleted with it and its account's
-// day recomputed.
+// day recomputed. A receivable's bank payment stored without that link (older databases)
+// takes the one unlinked credit of its day and amount on the receivables account; among
+// several the operator chooses one (or stops), with none the operator is asked whether to
+// reverse it leaving the statement as it is.
 // With `desfazQuitacaoLote` (the lots edition), a receivable settled at present value
 // (IND_QUITADO 'S') is undone in the same transaction: it and the later lot instalments
 // ('L') of its contract get IND_QUITADO 'N' and VALOR_ORIGINAL back, with their "U" audit row.
