@@ -41,23 +41,6 @@ void Painel(const QString& texto, const QString& modulo)
     Dialogs().MessagePanel(texto, QGuiApplication::applicationDisplayName(), modulo, 0xFFFFFF);
 }
 
-// True when the company's default terminal is connected: new rows then get negated IDs.
-// Read once per transaction: a batch settles many payments inside one.
-bool TerminalConectado()
-{
-    static quint64 serieLida = 0;
-    static bool conectado = false;
-    const quint64 serie = DMServer ? TTransacao::Serie(DMServer->Conexao()) : 0;
-    if (serie != 0 && serie == serieLida) return conectado;
-    conectado = false;
-    if (DMClient2 && DMClient2->SelecinaPDVPadrao()) {
-        TField* t = DMClient2->cdsPDV->FindField(QStringLiteral("TIPO_CONEXAO"));
-        conectado = t && t->AsInteger() > 0;
-    }
-    serieLida = serie;
-    return conectado;
-}
-
 QString Sql2(Money m) { return m.roundedHalfUp(2).toSqlText(2); }
 QString Sql4(Money m) { return m.rounded(4, Rounding::HalfAwayFromZero).toSqlText(4); }
 
@@ -126,9 +109,9 @@ int ProximaParcelaPg(Carteira c, int idLancamento, int empresa)
 // the company's default terminal is connected.
 int NovoIdPagamento(Carteira c)
 {
-    const int id = DMServer->GenID(TabelaPg(c));
-    if (id <= 0) throw EDatabaseError(QStringLiteral("Gerador de ") + TabelaPg(c));
-    return TerminalConectado() ? -id : id;
+    const int id = DMClient2->NovoIDEstacao(TabelaPg(c));
+    if (id == 0) throw EDatabaseError(QStringLiteral("Gerador de ") + TabelaPg(c));
+    return id;
 }
 
 // The payable's payment row (the receivable's differs in its columns and its fees).

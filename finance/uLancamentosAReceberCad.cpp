@@ -95,10 +95,7 @@ void TfLancamentosAReceberCad::FormShow()
         TField& id = ds->FieldByName(QStringLiteral("ID"));
         if (id.IsNull() || id.AsInteger() == 0) id.SetAsInteger(DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER")));
         // A receivable made while the default terminal is connected gets the negated number.
-        if (DMClient2->SelecinaPDVPadrao()) {
-            TField* t = DMClient2->cdsPDV->FindField(QStringLiteral("TIPO_CONEXAO"));
-            if (t && t->AsInteger() > 0 && id.AsInteger() > 0) id.SetAsInteger(-id.AsInteger());
-        }
+        if (id.AsInteger() > 0 && DMClient2->PDVPadraoConectado()) id.SetAsInteger(-id.AsInteger());
         ds->FieldByName(QStringLiteral("TIPO_LANCAMENTO")).SetAsString(sTipoLancamento.isEmpty() ? QStringLiteral("M") : sTipoLancamento);
         ds->FieldByName(QStringLiteral("ID_CLIENTE")).SetAsInteger(id_cliente);
         ds->FieldByName(QStringLiteral("PARCELA")).SetAsInteger(1);
