@@ -351,7 +351,12 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
         d.MostraContas(true);
         d.bAdiarGravacao = true;
         Dialogs().ShowModal(&d);
-        if (!d.bConfirmar) extrato.reset();  // cancelled: the settlement goes on without an entry
+        // Without its statement entry the money would be recorded nowhere (the cash day only
+        // keeps a zero trace of a bank payment): nothing is written.
+        if (!d.bConfirmar) {
+            Aviso(QStringLiteral("O lançamento no extrato bancário foi cancelado: o pagamento não foi gravado."));
+            return false;
+        }
     }
     TErrosDaUnidade erros;
     try {

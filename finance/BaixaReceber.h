@@ -10,7 +10,7 @@
 // supervisor password, the destination ("Lançar no Caixa Tesouraria" or "Lançar no
 // Movimento Bancário", a cancelled choice writes nothing), then in ONE transaction: the
 // cash movement (a zero trace for the bank), the statement entry with the account's daily
-// balances (when its dialog was confirmed; cancelled: the settlement goes on without it),
+// balances (its dialog cancelled: nothing is written, "o pagamento não foi gravado"),
 // the payment row (PARCELA_PG highest of the instalment in the company + 1, its ID negated
 // for a connected default terminal: one rule on both sides), its "I" audit row and the receivable's totals. Any failure leaves nothing.
 //

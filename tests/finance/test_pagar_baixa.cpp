@@ -212,18 +212,17 @@ TEST_F(BaixaDosDoisLados, AConnectedTerminalNegatesTheNewPaymentAndTheNumbersGoO
     }
 }
 
-TEST_F(PagarBaixa, ACancelledStatementDialogRecordsThePaymentWithoutLink)
+TEST_F(PagarBaixa, ACancelledStatementDialogRecordsNothing)
 {
     const int id = pagar(kHoje);
     destinos = {1};
     contasExtrato = {0};
-    int pgId = 0;
-    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "100.00"), &pgId));
-    EXPECT_EQ(pg("ID_BANCO_CONTA_EXTRATO", pgId).toInt(), 0);
+    EXPECT_FALSE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "100.00")));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO lançamento no extrato bancário foi cancelado: o pagamento não foi gravado.");
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
-    EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);
-    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1) << "the zero trace of the cash day stays";
-    EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money::parse("100.00"));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0) << "no zero trace without the money's entry";
+    EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money());
 }
 
 TEST_F(PagarBaixa, AFailedReversalChangesNothing)

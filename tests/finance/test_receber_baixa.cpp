@@ -243,12 +243,15 @@ TEST_F(Baixa, TheBankChoiceWritesAZeroTraceTheCreditAndTheDayBalance)
     EXPECT_EQ(saldos(kConta), QStringList({"12/05:400.00"}));
     EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("400.00"));
 
-    // A cancelled statement dialog settles without an entry.
+    // A cancelled statement dialog records nothing: the money would be in neither the cash nor the bank.
     destinos = {1};
     contasExtrato = {0};
-    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p));
+    EXPECT_FALSE(BaixaReceber::Baixa(nullptr, p));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO lançamento no extrato bancário foi cancelado: o pagamento não foi gravado.");
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
-    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("800.00"));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("400.00"));
 }
 
 TEST_F(Baixa, AFullPaymentWithInterestFineAndFeesLeavesNothingOwed)
