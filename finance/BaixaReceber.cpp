@@ -132,6 +132,26 @@ void InserePagamentoPagar(int id, const BaixaReceber::Pagamento& p, int empresa,
 }
 
 
+// The batch's bank posting puts a payment's interest, fine and other charges in an entry of
+// their own next to the linked one: "JUROS/" and the linked entry's description, the same
+// account and day, the charges' amount, named by no payment. Its ID (0: none).
+int ExtratoDosEncargos(int principal, int conta, const QDate& dia, const QString& descricao, const Money& encargos)
+{
+    if (!(encargos > Money())) return 0;
+    QSqlQuery e(DMServer->Conexao());
+    e.prepare(QStringLiteral(
+        "select first 1 E.ID from BANCO_CONTA_EXTRATO E where E.ID_BANCO_CONTA = ? and E.DATA = ? and E.ID <> ? "
+        "and E.DESCRICAO = ? and (E.VALOR_CREDITO = ? or E.VALOR_DEBITO = ?) "
+        "and not exists (select 1 from LANCAMENTO_A_RECEBER_PG R where R.ID_BANCO_CONTA_EXTRATO = E.ID) "
+        "and not exists (select 1 from LANCAMENTO_A_PAGAR_PG P where P.ID_BANCO_CONTA_EXTRATO = E.ID) "
+        "order by abs(E.ID - ?)"));
+    for (const QVariant& v : QVariantList{conta, dia, principal, (QStringLiteral("JUROS/") + descricao).left(80),
+                                          Sql2(encargos), Sql2(encargos), principal})
+        e.addBindValue(v);
+    if (!e.exec()) throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
+    return e.next() ? e.value(0).toInt() : 0;
+}
+
 // A receivable's payment written before its statement entry was kept with it (link 0) but
 // paid into a bank account: its cash movement is the bank's zero trace. Its entry is the
 // credit of that day and amount on the receivables account in one of the company's
@@ -284,7 +304,7 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
         usuario, empresa, plano, quando, banco ? p.descricaoCaixaBanco : p.descricaoCaixa,
         banco ? p.documentoCaixaBanco : p.documentoCaixa, pagar ? QStringLiteral("D") : QStringLiteral("C"),
         pagar ? Money() : movido, pagar ? movido : Money());
-    int idExtrato = 0;
+    int idExtrato = banco ? p.idExtrato : 0;
     if (banco && extrato) {
         extrato->Grava();  // the entry, its audit row and the account's daily balances
         idExtrato = DMClient2->cdsBanco_Conta_Extrato->FieldByName(QStringLiteral("ID")).AsInteger();
@@ -382,11 +402,15 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
     // The columns of the audit text come first (ID to DT_PAGAMENTO).
     q.prepare(pagar ? QStringLiteral("select ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
                                      "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, "
-                                     "cast(VALOR as varchar(30)) as VALOR, coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO "
+                                     "cast(VALOR as varchar(30)) as VALOR, coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO, "
+                                     "cast(coalesce(VALOR_JUROS, 0) + coalesce(VALOR_MULTA, 0) + coalesce(VALOR_OUTROS, 0) "
+                                     "as varchar(30)) as ENCARGOS "
                                      "from LANCAMENTO_A_PAGAR_PG where ID = ? and ID_EMPRESA = ?")
                     : QStringLiteral("select ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
                                      "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, cast(VALOR as varchar(30)) as VALOR, "
-                                     "coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO "
+                                     "coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO, "
+                                     "cast(coalesce(VALOR_JUROS, 0) + coalesce(VALOR_MULTA, 0) + coalesce(VALOR_OUTROS, 0) "
+                                     "as varchar(30)) as ENCARGOS "
                                      "from LANCAMENTO_A_RECEBER_PG where ID = ? and ID_EMPRESA = ?"));
     const int colunasTexto = pagar ? 11 : 9;
     q.addBindValue(idPagamento);
@@ -439,13 +463,17 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
         if (extrato > 0) {
             // The statement entry paid with it goes, and its account's days follow.
             QSqlQuery e(DMServer->Conexao());
-            e.prepare(QStringLiteral("select ID_BANCO_CONTA, DATA from BANCO_CONTA_EXTRATO where ID = ?"));
+            e.prepare(QStringLiteral("select ID_BANCO_CONTA, DATA, DESCRICAO from BANCO_CONTA_EXTRATO where ID = ?"));
             e.addBindValue(extrato);
             if (!e.exec()) throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
             if (e.next()) {
                 const int conta = e.value(0).toInt();
                 const QDate dia = e.value(1).toDate();
+                const int encargos = ExtratoDosEncargos(extrato, conta, dia, e.value(2).toString(),
+                                                        Money::parse(r.value(QStringLiteral("ENCARGOS")).toString()));
                 if (!DMClient2->Excluir_Banco_Extrato(extrato)) throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
+                if (encargos > 0 && !DMClient2->Excluir_Banco_Extrato(encargos))
+                    throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
                 if (!SaldoBancario::Recalcula(conta, empresa, dia, dia))
                     throw EDatabaseError(QStringLiteral("Grava Saldo da Conta Diário "));
             }

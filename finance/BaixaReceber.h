@@ -55,6 +55,9 @@ struct Pagamento {
     // (the forms show it next). False: the database sums them and the list stays as it was
     // (a batch settling many instalments).
     bool recarregaPagamentos = true;
+    // A statement entry the caller already wrote for this payment in the same unit (the
+    // batch's bank posting): kept as the payment's link, so that a reversal removes it.
+    int idExtrato = 0;
 };
 
 // The checks that refuse a payment before anything is asked: true when it may go on
@@ -81,7 +84,8 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato);
 
 // Reverses payment idPagamento of the current company; true when it was removed. The
 // statement entry it was posted with (either side) is deleted with it and its account's
-// day recomputed. A receivable's bank payment stored without that link (older databases)
+// day recomputed; with it the batch's entry of the payment's charges ("JUROS/", same account,
+// day and amount, named by no payment). A receivable's bank payment stored without that link (older databases)
 // takes the one unlinked credit of its day and amount on the receivables account; among
 // several the operator chooses one (or stops), with none the operator is asked whether to
 // reverse it leaving the statement as it is.
