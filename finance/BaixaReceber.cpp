@@ -271,6 +271,16 @@ Destino EscolheDestino(QWidget* owner)
 
 bool Saldado(Money saldo) { return saldo.roundedHalfUp(2) <= Money(); }
 
+Money SaldoDaLinha(TClientDataSet& ds, Carteira carteira)
+{
+    auto v = [&ds](const char* c) {
+        TField* f = ds.FindField(QString::fromLatin1(c));
+        return f && !f->IsNull() ? f->AsMoney() : Money();
+    };
+    return v("VALOR") + v("TOTAL_MULTA") + v("TOTAL_JUROS") + (Pagar(carteira) ? Money() : v("TOTAL_HONORARIOS")) + v("TOTAL_OUTROS")
+           - v("TOTAL_DESCONTO") - v("TOTAL_PAGO");
+}
+
 Money SaldoDoLancamento(int idLancamento, Carteira carteira)
 {
     if (Pagar(carteira)) {

@@ -28,6 +28,7 @@
 
 class QWidget;
 class TfCadBancoContaExtrato;
+class TClientDataSet;
 
 namespace BaixaReceber {
 
@@ -107,6 +108,9 @@ bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira = Cart
 // TOTAL_OUTROS − TOTAL_DESCONTO − TOTAL_PAGO (0 when not found); a payable's the same
 // without fees.
 Money SaldoDoLancamento(int idLancamento, Carteira carteira = Carteira::Receber);
+
+// The same balance of the instalment row a dialog holds (its VALOR as typed, its totals as read).
+Money SaldoDaLinha(TClientDataSet& ds, Carteira carteira = Carteira::Receber);
 
 // Settled: the balance at two decimals is 0 or less (0.004 counts as settled).
 bool Saldado(Money saldo);

@@ -9,6 +9,8 @@
 
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "finance/BaixaReceber.h"
+#include "platform/Formats.h"
 #include "finance/ControlesFinanca.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -135,6 +137,12 @@ void TfLancamentosAReceberCad::bbGravarClick()
         recusa(QStringLiteral("O campo \"Parcela de\" deve conter no minimo um ( 1 )."), edtParcelaDe);
     if (ds->FieldByName(QStringLiteral("VALOR")).AsMoney() <= Money())
         recusa(QStringLiteral("O campo \"Valor\" deve ser maior que zero ( 0 )."), edtValor);
+    // What was already received stays covered: a value below it would leave a negative balance.
+    if (BaixaReceber::SaldoDaLinha(*ds).roundedHalfUp(2) < Money())
+        recusa(QStringLiteral("O campo \"Valor\" não pode ser menor do que o já recebido (")
+                   + FormatCurr(QStringLiteral("#,##0.00"), ds->FieldByName(QStringLiteral("TOTAL_PAGO")).AsMoney())
+                   + QStringLiteral(") menos os acréscimos."),
+               edtValor);
     if (!loockupTipoDocumento->currentData().isValid())
         recusa(QStringLiteral("O campo \"Tipo de Documento\" deve ser preenchido."), loockupTipoDocumento);
     if (!lookupVendedor->currentData().isValid())
