@@ -219,13 +219,17 @@ namespace BaixaReceber {
 
 using namespace baixareceber_impl;
 
+// True when the payment is above the sum due with these charges. A payable compares both
+// sides cut to two decimals; a receivable the exact figures.
+bool Excede(const Pagamento& p, const EncargosReceber::Encargos& e)
+{
+    return p.carteira == Carteira::Pagar ? p.valor.truncated(2) > EncargosReceber::Total(e).truncated(2)
+                                         : p.valor > EncargosReceber::Total(e);
+}
+
 bool Confere(const Pagamento& p)
 {
-    // A payable compares both sides cut to two decimals; a receivable the exact figures.
-    const bool excede = p.carteira == Carteira::Pagar
-                            ? p.valor.truncated(2) > EncargosReceber::Total(p.encargos).truncated(2)
-                            : p.valor > EncargosReceber::Total(p.encargos);
-    if (excede) {
+    if (Excede(p, p.encargos)) {
         Aviso(QStringLiteral("Para pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa."));
         return false;
     }
@@ -322,6 +326,16 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
 
     // The payment row: the next number of this instalment (its row locked meanwhile).
     const int parcela = ProximaParcelaPg(p.carteira, p.idLancamento, empresa);
+    // The figures were read before the dialogs: under that lock the balance stored now (another
+    // station may have paid meanwhile) must still take this payment.
+    EncargosReceber::Encargos agora = p.encargos;
+    agora.saldo = SaldoDoLancamento(p.idLancamento, p.carteira);
+    if (Excede(p, agora)) {
+        Aviso(QStringLiteral("Este lançamento foi pago ou alterado em outra estação: o saldo agora é ")
+              + FormatCurr(QStringLiteral("#,##0.00"), agora.saldo)
+              + QStringLiteral(".\nNada foi gravado; confira e repita a baixa."));
+        throw EAbort();
+    }
     // With the rentals switch on, the owners of a rent share what this payment paid.
     const bool aluguel = !pagar && DMClient->bModuloImobiliaria && DM_Imob_Client;
     const int id = NovoIdPagamento(p.carteira);

@@ -11,7 +11,8 @@
 // Movimento Bancário", a cancelled choice writes nothing), then in ONE transaction: the
 // cash movement (a zero trace for the bank), the statement entry with the account's daily
 // balances (its dialog cancelled: nothing is written, "o pagamento não foi gravado"),
-// the payment row (PARCELA_PG highest of the instalment in the company + 1, its ID negated
+// the payment row (refused, nothing written, when the balance stored under the instalment's
+// lock no longer takes it: another station paid meanwhile; PARCELA_PG highest of the instalment in the company + 1, its ID negated
 // for a connected default terminal: one rule on both sides), its "I" audit row and the receivable's totals. Any failure leaves nothing.
 //
 // Reversing: only the user who registered the payment, with the supervisor password; the

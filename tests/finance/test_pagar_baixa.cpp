@@ -195,6 +195,30 @@ TEST_F(BaixaDosDoisLados, AFailedReversalKeepsTheStatementEntryAndTheDayBalance)
     }
 }
 
+TEST_F(BaixaDosDoisLados, APaymentReadBeforeAnotherStationPaidIsRefusedWithNothingWritten)
+{
+    for (const Lado& l : kLados) {
+        SCOPED_TRACE(l.nome);
+        const int id = instalment(l);
+        BaixaReceber::Pagamento tudo = cem(l, id);
+        tudo.valor = EncargosReceber::Total(tudo.encargos);  // the whole balance as read
+        const BaixaReceber::Pagamento lido = tudo;           // the other station's copy, read at the same time
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, tudo)) << mensagens().join('|').toStdString();
+        const Money pagoAntes = pago(l, id);
+        dialogs->clear();
+        EXPECT_FALSE(BaixaReceber::Baixa(nullptr, lido));
+        EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste lançamento foi pago ou alterado em outra estação: o saldo agora é 0,00.\n"
+                                       "Nada foi gravado; confira e repita a baixa.");
+        EXPECT_EQ(pago(l, id), pagoAntes);
+        EXPECT_EQ(value(QString("select count(*) from %1 where %2 = ?")
+                            .arg(l.tabelaPg, l.carteira == Carteira::Receber ? "ID_LANCAMENTO_A_RECEBER" : "ID_LANCAMENTO_A_PAGAR"),
+                        {id})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1 + int(&l - kLados));
+    }
+}
+
 TEST_F(BaixaDosDoisLados, AConnectedTerminalNegatesTheNewPaymentAndTheNumbersGoOn)
 {
     for (const Lado& l : kLados) {
