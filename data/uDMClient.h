@@ -1244,6 +1244,13 @@ public:
     // Terminal 1 of the current company into cdsPDV; true when it exists.
     bool SelecinaPDVPadrao();
     TClientDataSet* cdsPDV = nullptr;
+    // True when the current company's default terminal is connected (TIPO_CONEXAO 1 or
+    // more): this station then leaves new documents to the terminal, and the rows it makes
+    // get negated identifiers. Read once per transaction (a batch asks it for every row).
+    bool PDVPadraoConectado();
+    // The identifier of a new row of a table: its generator's next value, negated while the
+    // default terminal is connected (PDVPadraoConectado); 0 when the generator failed.
+    int NovoIDEstacao(const QString& tabela);
 
     TClientDataSet* cdsCaixa = nullptr;                         // calculated fields and lookupUsuario
     TClientDataSet* cdsCaixa_Movimento = nullptr;               // calculated fields and lookupPlanoContas

@@ -98,8 +98,9 @@ bool TDMClient::SelecionaEmpresa(int pIDEmpresa)
 bool TDMClient::SelecionaEmpresa_SDS(int pIDEmpresa)
 {
     return Seleciona(*sdsEmpresaCompleta,
+                     // A municipality row gone (or never downloaded) must not hide the issuer's data.
                      QStringLiteral("select E.*, M.NOMEACENTUADO as Cidade from EMPRESA E "
-                                    "inner join MUNICIPIO M on M.ID = E.ID_MUNICIPIO where E.ID = ?"),
+                                    "left join MUNICIPIO M on M.ID = E.ID_MUNICIPIO where E.ID = ?"),
                      {pIDEmpresa}, QStringLiteral("Empresa"));
 }
 

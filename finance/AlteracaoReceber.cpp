@@ -1,4 +1,6 @@
 #include "finance/AlteracaoReceber.h"
+#include "finance/BaixaReceber.h"
+#include "platform/Formats.h"
 
 #include "data/uLog.h"
 #include "data/Transacao.h"
@@ -43,6 +45,19 @@ bool AlteraVarios(const QList<int>& ids, const Alteracao& a)
     try {
         TTransacao t(DMServer);
         for (int id : ids) {
+            // What was already received stays covered: a new value below it would leave a negative balance.
+            if (a.valor > Money()) {
+                const QVariant atual = DMClient2->ConsultaValor(
+                    QStringLiteral("select cast(VALOR as varchar(30)) from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ? "
+                                   "with lock"),
+                    {id, empresa}, rotulo);
+                if (!atual.isValid()) throw EDatabaseError(rotulo);
+                if (!atual.isNull()
+                    && (BaixaReceber::SaldoDoLancamento(id) - Money::parse(atual.toString()) + a.valor).roundedHalfUp(2) < Money())
+                    throw EDatabaseError(QStringLiteral("o valor %1 é menor do que o já recebido do lançamento ID %2; nada foi alterado.")
+                                             .arg(FormatCurr(QStringLiteral("#,##0.00"), a.valor))
+                                             .arg(id));
+            }
             QVariantList v = base;
             v << id << empresa;
             if (!DMClient2->Executa(sql, v, rotulo)) throw EDatabaseError(rotulo);

@@ -19,7 +19,8 @@ struct Alteracao {
 };
 
 // Every receivable of the current company in `ids` gets the filled fields and a new
-// DATA_ALT. False after "Ocorreu um erro ao alterar os vencimentos!Erro: ..." (nothing changed).
+// DATA_ALT. A new value below what a receivable already received refuses the whole change. False
+// after "Ocorreu um erro ao alterar os vencimentos!Erro: ..." (nothing changed).
 bool AlteraVarios(const QList<int>& ids, const Alteracao& a);
 
 }  // namespace AlteracaoReceber

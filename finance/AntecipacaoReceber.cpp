@@ -1,5 +1,7 @@
 #include "finance/AntecipacaoReceber.h"
 
+#include <QSqlQuery>
+
 #include "data/uLog.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
@@ -95,8 +97,16 @@ Resultado Grava(const Lote& lote, const QList<Titulo>& marcados)
                    {empresa, t.idLancamento, r.id, Sql2Ant(Juros(Dias(t.vencimento, lote.quando), lote.taxa, t.saldo)),
                     Sql2Ant(t.saldo)},
                    QStringLiteral("Erro Insert SQL"));
-        ExecutaAnt(QStringLiteral("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ? and ID_EMPRESA = ?"),
-                   {t.idLancamento, empresa}, QStringLiteral("Lançamento A Receber Antecipado"));
+        // A title another station anticipated since the list was read is not taken twice.
+        QSqlQuery q(DMServer->Conexao());
+        q.prepare(QStringLiteral("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ? and ID_EMPRESA = ? "
+                                 "and coalesce(ANTECIPADO, 'N') <> 'S'"));
+        q.addBindValue(t.idLancamento);
+        q.addBindValue(empresa);
+        if (!q.exec()) throw EDatabaseError(QStringLiteral("Lançamento A Receber Antecipado"));
+        if (q.numRowsAffected() != 1)
+            throw EDatabaseError(QStringLiteral("O título ID %1 já foi antecipado em outra estação; confira a lista e repita a operação.")
+                                     .arg(t.idLancamento));
     }
     tr.Commit();
     return r;

@@ -47,8 +47,8 @@ EncargosReceber::Encargos EncargosDaLinha(TClientDataSet& ds)
     return e;
 }
 
-void InsereExtrato(int conta, int plano, const QString& tipo, const QString& descricao, const QString& documento,
-                   const QDate& data, Money credito, Money debito)
+int InsereExtrato(int conta, int plano, const QString& tipo, const QString& descricao, const QString& documento,
+                  const QDate& data, Money credito, Money debito)
 {
     const int id = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
     if (id <= 0) throw EDatabaseError(QStringLiteral("Gerador de BANCO_CONTA_EXTRATO"));
@@ -60,6 +60,7 @@ void InsereExtrato(int conta, int plano, const QString& tipo, const QString& des
              debito.roundedHalfUp(2).toSqlText(2), Clock::Now()},
             QStringLiteral("Extrato Bancário - Baixa em Lote")))
         throw EDatabaseError(QStringLiteral("Extrato Bancário - Baixa em Lote"));
+    return id;
 }
 
 // Who a row belongs to, for the messages that stop a batch.
@@ -313,20 +314,22 @@ int Baixa(QWidget* owner, TClientDataSet& ds, const Opcoes& o, const std::functi
                     p.descricaoCaixa = p.descricaoCaixaBanco = nome.left(50);
                     p.documentoCaixa = p.documentoCaixaBanco = parc.left(40);
                 }
-                BaixaReceber::Grava(p, banco ? BaixaReceber::Destino::Banco : BaixaReceber::Destino::Caixa, nullptr);
                 if (banco) {
+                    // The principal's entry is the payment's link: its reversal removes it and
+                    // the charges' entry beside it (BaixaReceber::Estorna).
                     const Money encargos = p.encargos.juros + p.encargos.multa + p.encargos.outros;
                     const Money principal = encargos > Money() ? p.valor - encargos : p.valor;
                     const QString tipo = pagar ? QStringLiteral("D") : QStringLiteral("C");
                     const QString docPrincipal =
                         pagar ? (QStringLiteral("VENC. Nº ") + QString::number(id) + QStringLiteral(" Forn: ") + nome) : parc;
-                    InsereExtrato(o.idConta, o.idPlanoBanco, tipo, nome, docPrincipal, o.data, pagar ? Money() : principal,
-                                  pagar ? principal : Money());
+                    p.idExtrato = InsereExtrato(o.idConta, o.idPlanoBanco, tipo, nome, docPrincipal, o.data,
+                                                pagar ? Money() : principal, pagar ? principal : Money());
                     if (encargos > Money())
                         InsereExtrato(o.idConta, o.idPlanoJuros > 0 ? o.idPlanoJuros : o.idPlanoBanco, tipo,
                                       QStringLiteral("JUROS/") + nome, parc, o.data, pagar ? Money() : encargos,
                                       pagar ? encargos : Money());
                 }
+                BaixaReceber::Grava(p, banco ? BaixaReceber::Destino::Banco : BaixaReceber::Destino::Caixa, nullptr);
                 ++baixados;
             }
             if (passo) passo(i + 1);

@@ -41,23 +41,6 @@ void Painel(const QString& texto, const QString& modulo)
     Dialogs().MessagePanel(texto, QGuiApplication::applicationDisplayName(), modulo, 0xFFFFFF);
 }
 
-// True when the company's default terminal is connected: new rows then get negated IDs.
-// Read once per transaction: a batch settles many payments inside one.
-bool TerminalConectado()
-{
-    static quint64 serieLida = 0;
-    static bool conectado = false;
-    const quint64 serie = DMServer ? TTransacao::Serie(DMServer->Conexao()) : 0;
-    if (serie != 0 && serie == serieLida) return conectado;
-    conectado = false;
-    if (DMClient2 && DMClient2->SelecinaPDVPadrao()) {
-        TField* t = DMClient2->cdsPDV->FindField(QStringLiteral("TIPO_CONEXAO"));
-        conectado = t && t->AsInteger() > 0;
-    }
-    serieLida = serie;
-    return conectado;
-}
-
 QString Sql2(Money m) { return m.roundedHalfUp(2).toSqlText(2); }
 QString Sql4(Money m) { return m.rounded(4, Rounding::HalfAwayFromZero).toSqlText(4); }
 
@@ -126,9 +109,9 @@ int ProximaParcelaPg(Carteira c, int idLancamento, int empresa)
 // the company's default terminal is connected.
 int NovoIdPagamento(Carteira c)
 {
-    const int id = DMServer->GenID(TabelaPg(c));
-    if (id <= 0) throw EDatabaseError(QStringLiteral("Gerador de ") + TabelaPg(c));
-    return TerminalConectado() ? -id : id;
+    const int id = DMClient2->NovoIDEstacao(TabelaPg(c));
+    if (id == 0) throw EDatabaseError(QStringLiteral("Gerador de ") + TabelaPg(c));
+    return id;
 }
 
 // The payable's payment row (the receivable's differs in its columns and its fees).
@@ -148,19 +131,105 @@ void InserePagamentoPagar(int id, const BaixaReceber::Pagamento& p, int empresa,
             Rotulo(Carteira::Pagar));
 }
 
+
+// The batch's bank posting puts a payment's interest, fine and other charges in an entry of
+// their own next to the linked one: "JUROS/" and the linked entry's description, the same
+// account and day, the charges' amount, named by no payment. Its ID (0: none).
+int ExtratoDosEncargos(int principal, int conta, const QDate& dia, const QString& descricao, const Money& encargos)
+{
+    if (!(encargos > Money())) return 0;
+    QSqlQuery e(DMServer->Conexao());
+    e.prepare(QStringLiteral(
+        "select first 1 E.ID from BANCO_CONTA_EXTRATO E where E.ID_BANCO_CONTA = ? and E.DATA = ? and E.ID <> ? "
+        "and E.DESCRICAO = ? and (E.VALOR_CREDITO = ? or E.VALOR_DEBITO = ?) "
+        "and not exists (select 1 from LANCAMENTO_A_RECEBER_PG R where R.ID_BANCO_CONTA_EXTRATO = E.ID) "
+        "and not exists (select 1 from LANCAMENTO_A_PAGAR_PG P where P.ID_BANCO_CONTA_EXTRATO = E.ID) "
+        "order by abs(E.ID - ?)"));
+    for (const QVariant& v : QVariantList{conta, dia, principal, (QStringLiteral("JUROS/") + descricao).left(80),
+                                          Sql2(encargos), Sql2(encargos), principal})
+        e.addBindValue(v);
+    if (!e.exec()) throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
+    return e.next() ? e.value(0).toInt() : 0;
+}
+
+// A receivable's payment written before its statement entry was kept with it (link 0) but
+// paid into a bank account: its cash movement is the bank's zero trace. Its entry is the
+// credit of that day and amount on the receivables account in one of the company's
+// accounts that no payment names. One such entry is taken; among several the operator
+// chooses; with none, the operator says whether to reverse leaving the statement as it is.
+// Gives the entry to remove (0: none) and false when the reversal is not to go on.
+bool ExtratoDePagamentoAntigo(QWidget* owner, int empresa, int movimento, const QDate& data, const Money& valor,
+                              int* extrato)
+{
+    *extrato = 0;
+    if (movimento == 0) return true;  // no cash day: where the money went cannot be told
+    QSqlQuery m(DMServer->Conexao());
+    m.prepare(QStringLiteral("select coalesce(VALOR_CREDITO, 0), coalesce(VALOR_DEBITO, 0) from CAIXA_MOVIMENTO "
+                             "where ID = ? and ID_EMPRESA = ?"));
+    m.addBindValue(movimento);
+    m.addBindValue(empresa);
+    if (!m.exec()) throw EDatabaseError(QStringLiteral("Movimento de caixa do pagamento"));
+    if (!m.next() || m.value(0).toDouble() != 0.0 || m.value(1).toDouble() != 0.0) return true;  // paid into the cash
+
+    QSqlQuery e(DMServer->Conexao());
+    e.prepare(QStringLiteral(
+        "select E.ID, E.DOCUMENTO, E.DESCRICAO, B.AGENCIA, B.NUM_CONTA from BANCO_CONTA_EXTRATO E "
+        "join BANCO_CONTA B on B.ID = E.ID_BANCO_CONTA "
+        "where B.ID_EMPRESA = ? and E.DATA = ? and E.VALOR_CREDITO = ? and E.ID_PLANO_CONTA = ? "
+        "and not exists (select 1 from LANCAMENTO_A_RECEBER_PG R where R.ID_BANCO_CONTA_EXTRATO = E.ID) "
+        "and not exists (select 1 from LANCAMENTO_A_PAGAR_PG P where P.ID_BANCO_CONTA_EXTRATO = E.ID) order by E.ID"));
+    e.addBindValue(empresa);
+    e.addBindValue(data);
+    e.addBindValue(Sql2(valor));
+    e.addBindValue(DMClient->RetornaIDFixoPlanoConta_Conta_Receber());
+    if (!e.exec()) throw EDatabaseError(QStringLiteral("Lançamentos do extrato do pagamento"));
+    QList<int> ids;
+    QStringList textos;
+    while (e.next()) {
+        ids << e.value(0).toInt();
+        textos << QStringLiteral("Ag. %1 C/C %2 - %3 - %4")
+                      .arg(e.value(3).toString().trimmed(), e.value(4).toString().trimmed(),
+                           e.value(1).toString().trimmed(), e.value(2).toString().trimmed());
+    }
+    const QString qual = QStringLiteral("Este pagamento foi lançado no Movimento Bancário: crédito de ")
+                         + FormatCurr(QStringLiteral("#,##0.00"), valor) + QStringLiteral(" em ")
+                         + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(".\n");
+    if (ids.size() == 1) {
+        *extrato = ids.first();
+        return true;
+    }
+    if (ids.isEmpty()) {
+        BringApplicationToFront();
+        return AskYesNo(qual + QStringLiteral("Nenhum lançamento do extrato com esse valor e data foi encontrado para ele.\n"
+                                              "Estornar o pagamento sem alterar o extrato bancário?"),
+                        QStringLiteral("Confirmação"));
+    }
+    Aviso(qual + QStringLiteral("Há ") + QString::number(ids.size())
+          + QStringLiteral(" lançamentos do extrato com esse valor e data; escolha a seguir o deste pagamento "
+                           "(ele será excluído com o estorno)."));
+    const int i = TfParamRelDinamico::Escolhe(owner, textos, 0);
+    if (i < 0 || i >= ids.size()) return false;
+    *extrato = ids.at(i);
+    return true;
+}
+
 }  // namespace baixareceber_impl
 
 namespace BaixaReceber {
 
 using namespace baixareceber_impl;
 
+// True when the payment is above the sum due with these charges. A payable compares both
+// sides cut to two decimals; a receivable the exact figures.
+bool Excede(const Pagamento& p, const EncargosReceber::Encargos& e)
+{
+    return p.carteira == Carteira::Pagar ? p.valor.truncated(2) > EncargosReceber::Total(e).truncated(2)
+                                         : p.valor > EncargosReceber::Total(e);
+}
+
 bool Confere(const Pagamento& p)
 {
-    // A payable compares both sides cut to two decimals; a receivable the exact figures.
-    const bool excede = p.carteira == Carteira::Pagar
-                            ? p.valor.truncated(2) > EncargosReceber::Total(p.encargos).truncated(2)
-                            : p.valor > EncargosReceber::Total(p.encargos);
-    if (excede) {
+    if (Excede(p, p.encargos)) {
         Aviso(QStringLiteral("Para pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa."));
         return false;
     }
@@ -206,6 +275,16 @@ Destino EscolheDestino(QWidget* owner)
 
 bool Saldado(Money saldo) { return saldo.roundedHalfUp(2) <= Money(); }
 
+Money SaldoDaLinha(TClientDataSet& ds, Carteira carteira)
+{
+    auto v = [&ds](const char* c) {
+        TField* f = ds.FindField(QString::fromLatin1(c));
+        return f && !f->IsNull() ? f->AsMoney() : Money();
+    };
+    return v("VALOR") + v("TOTAL_MULTA") + v("TOTAL_JUROS") + (Pagar(carteira) ? Money() : v("TOTAL_HONORARIOS")) + v("TOTAL_OUTROS")
+           - v("TOTAL_DESCONTO") - v("TOTAL_PAGO");
+}
+
 Money SaldoDoLancamento(int idLancamento, Carteira carteira)
 {
     if (Pagar(carteira)) {
@@ -239,7 +318,7 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
         usuario, empresa, plano, quando, banco ? p.descricaoCaixaBanco : p.descricaoCaixa,
         banco ? p.documentoCaixaBanco : p.documentoCaixa, pagar ? QStringLiteral("D") : QStringLiteral("C"),
         pagar ? Money() : movido, pagar ? movido : Money());
-    int idExtrato = 0;
+    int idExtrato = banco ? p.idExtrato : 0;
     if (banco && extrato) {
         extrato->Grava();  // the entry, its audit row and the account's daily balances
         idExtrato = DMClient2->cdsBanco_Conta_Extrato->FieldByName(QStringLiteral("ID")).AsInteger();
@@ -247,6 +326,16 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
 
     // The payment row: the next number of this instalment (its row locked meanwhile).
     const int parcela = ProximaParcelaPg(p.carteira, p.idLancamento, empresa);
+    // The figures were read before the dialogs: under that lock the balance stored now (another
+    // station may have paid meanwhile) must still take this payment.
+    EncargosReceber::Encargos agora = p.encargos;
+    agora.saldo = SaldoDoLancamento(p.idLancamento, p.carteira);
+    if (Excede(p, agora)) {
+        Aviso(QStringLiteral("Este lançamento foi pago ou alterado em outra estação: o saldo agora é ")
+              + FormatCurr(QStringLiteral("#,##0.00"), agora.saldo)
+              + QStringLiteral(".\nNada foi gravado; confira e repita a baixa."));
+        throw EAbort();
+    }
     // With the rentals switch on, the owners of a rent share what this payment paid.
     const bool aluguel = !pagar && DMClient->bModuloImobiliaria && DM_Imob_Client;
     const int id = NovoIdPagamento(p.carteira);
@@ -306,7 +395,12 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
         d.MostraContas(true);
         d.bAdiarGravacao = true;
         Dialogs().ShowModal(&d);
-        if (!d.bConfirmar) extrato.reset();  // cancelled: the settlement goes on without an entry
+        // Without its statement entry the money would be recorded nowhere (the cash day only
+        // keeps a zero trace of a bank payment): nothing is written.
+        if (!d.bConfirmar) {
+            Aviso(QStringLiteral("O lançamento no extrato bancário foi cancelado: o pagamento não foi gravado."));
+            return false;
+        }
     }
     TErrosDaUnidade erros;
     try {
@@ -332,11 +426,15 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
     // The columns of the audit text come first (ID to DT_PAGAMENTO).
     q.prepare(pagar ? QStringLiteral("select ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
                                      "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, "
-                                     "cast(VALOR as varchar(30)) as VALOR, coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO "
+                                     "cast(VALOR as varchar(30)) as VALOR, coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO, "
+                                     "cast(coalesce(VALOR_JUROS, 0) + coalesce(VALOR_MULTA, 0) + coalesce(VALOR_OUTROS, 0) "
+                                     "as varchar(30)) as ENCARGOS "
                                      "from LANCAMENTO_A_PAGAR_PG where ID = ? and ID_EMPRESA = ?")
                     : QStringLiteral("select ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
                                      "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, cast(VALOR as varchar(30)) as VALOR, "
-                                     "coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO "
+                                     "coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO, "
+                                     "cast(coalesce(VALOR_JUROS, 0) + coalesce(VALOR_MULTA, 0) + coalesce(VALOR_OUTROS, 0) "
+                                     "as varchar(30)) as ENCARGOS "
                                      "from LANCAMENTO_A_RECEBER_PG where ID = ? and ID_EMPRESA = ?"));
     const int colunasTexto = pagar ? 11 : 9;
     q.addBindValue(idPagamento);
@@ -365,9 +463,14 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
         texto += r.fieldName(i) + QStringLiteral(":") + s + QStringLiteral(" | ");
     }
     const int lancamento = r.value(1).toInt();
-    const int extrato = r.value(QStringLiteral("EXTRATO")).toInt();
+    int extrato = r.value(QStringLiteral("EXTRATO")).toInt();
     const QString tabela = TabelaPg(carteira);
     try {
+        if (!pagar && extrato == 0
+            && !ExtratoDePagamentoAntigo(owner, empresa, r.value(QStringLiteral("ID_CAIXA_MOVIMENTO")).toInt(),
+                                         r.value(QStringLiteral("DT_PAGAMENTO")).toDate(),
+                                         Money::parse(r.value(QStringLiteral("VALOR")).toString()), &extrato))
+            return false;
         TTransacao t(DMServer);
         // Counted first: removing the cash movement may take the payment row with it.
         const QVariant n = DMClient2->ConsultaValor(
@@ -384,13 +487,17 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
         if (extrato > 0) {
             // The statement entry paid with it goes, and its account's days follow.
             QSqlQuery e(DMServer->Conexao());
-            e.prepare(QStringLiteral("select ID_BANCO_CONTA, DATA from BANCO_CONTA_EXTRATO where ID = ?"));
+            e.prepare(QStringLiteral("select ID_BANCO_CONTA, DATA, DESCRICAO from BANCO_CONTA_EXTRATO where ID = ?"));
             e.addBindValue(extrato);
             if (!e.exec()) throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
             if (e.next()) {
                 const int conta = e.value(0).toInt();
                 const QDate dia = e.value(1).toDate();
+                const int encargos = ExtratoDosEncargos(extrato, conta, dia, e.value(2).toString(),
+                                                        Money::parse(r.value(QStringLiteral("ENCARGOS")).toString()));
                 if (!DMClient2->Excluir_Banco_Extrato(extrato)) throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
+                if (encargos > 0 && !DMClient2->Excluir_Banco_Extrato(encargos))
+                    throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
                 if (!SaldoBancario::Recalcula(conta, empresa, dia, dia))
                     throw EDatabaseError(QStringLiteral("Grava Saldo da Conta Diário "));
             }

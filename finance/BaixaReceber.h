@@ -10,8 +10,9 @@
 // supervisor password, the destination ("Lançar no Caixa Tesouraria" or "Lançar no
 // Movimento Bancário", a cancelled choice writes nothing), then in ONE transaction: the
 // cash movement (a zero trace for the bank), the statement entry with the account's daily
-// balances (when its dialog was confirmed; cancelled: the settlement goes on without it),
-// the payment row (PARCELA_PG highest of the instalment in the company + 1, its ID negated
+// balances (its dialog cancelled: nothing is written, "o pagamento não foi gravado"),
+// the payment row (refused, nothing written, when the balance stored under the instalment's
+// lock no longer takes it: another station paid meanwhile; PARCELA_PG highest of the instalment in the company + 1, its ID negated
 // for a connected default terminal: one rule on both sides), its "I" audit row and the receivable's totals. Any failure leaves nothing.
 //
 // Reversing: only the user who registered the payment, with the supervisor password; the
@@ -28,6 +29,7 @@
 
 class QWidget;
 class TfCadBancoContaExtrato;
+class TClientDataSet;
 
 namespace BaixaReceber {
 
@@ -55,6 +57,9 @@ struct Pagamento {
     // (the forms show it next). False: the database sums them and the list stays as it was
     // (a batch settling many instalments).
     bool recarregaPagamentos = true;
+    // A statement entry the caller already wrote for this payment in the same unit (the
+    // batch's bank posting): kept as the payment's link, so that a reversal removes it.
+    int idExtrato = 0;
 };
 
 // The checks that refuse a payment before anything is asked: true when it may go on
@@ -81,7 +86,11 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato);
 
 // Reverses payment idPagamento of the current company; true when it was removed. The
 // statement entry it was posted with (either side) is deleted with it and its account's
-// day recomputed.
+// day recomputed; with it the batch's entry of the payment's charges ("JUROS/", same account,
+// day and amount, named by no payment). A receivable's bank payment stored without that link (older databases)
+// takes the one unlinked credit of its day and amount on the receivables account; among
+// several the operator chooses one (or stops), with none the operator is asked whether to
+// reverse it leaving the statement as it is.
 // With `desfazQuitacaoLote` (the lots edition), a receivable settled at present value
 // (IND_QUITADO 'S') is undone in the same transaction: it and the later lot instalments
 // ('L') of its contract get IND_QUITADO 'N' and VALOR_ORIGINAL back, with their "U" audit row.
@@ -100,6 +109,9 @@ bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira = Cart
 // TOTAL_OUTROS − TOTAL_DESCONTO − TOTAL_PAGO (0 when not found); a payable's the same
 // without fees.
 Money SaldoDoLancamento(int idLancamento, Carteira carteira = Carteira::Receber);
+
+// The same balance of the instalment row a dialog holds (its VALOR as typed, its totals as read).
+Money SaldoDaLinha(TClientDataSet& ds, Carteira carteira = Carteira::Receber);
 
 // Settled: the balance at two decimals is 0 or less (0.004 counts as settled).
 bool Saldado(Money saldo);

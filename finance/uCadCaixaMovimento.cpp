@@ -117,10 +117,7 @@ void TfCadCaixaMovimento::bbGravarClick()
     if (bInserir) {
         TField& id = ds->FieldByName(QStringLiteral("ID"));
         // A new movement of a connected default terminal gets the negated number.
-        if (DMClient2->SelecinaPDVPadrao()) {
-            TField* t = DMClient2->cdsPDV->FindField(QStringLiteral("TIPO_CONEXAO"));
-            if (t && t->AsInteger() > 0 && id.AsInteger() > 0) id.SetAsInteger(-id.AsInteger());
-        }
+        if (id.AsInteger() > 0 && DMClient2->PDVPadraoConectado()) id.SetAsInteger(-id.AsInteger());
     }
     ds->FieldByName(QStringLiteral("ID_EMPRESA")).SetAsInteger(DMClient ? DMClient->idEmpresa_DM : 0);
     ds->FieldByName(QStringLiteral("ID_CAIXA")).SetAsInteger(iID);

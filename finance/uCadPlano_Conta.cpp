@@ -1,4 +1,5 @@
 #include "finance/uCadPlano_Conta.h"
+#include "registrations/ClienteComum.h"
 
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
@@ -242,4 +243,18 @@ void TfCadPlano_Conta::ac_clonaplanoExecute()
     }
     CarregaPlano();
     DsPrinc()->Locate(QStringLiteral("ID"), 1);
+}
+
+bool TfCadPlano_Conta::ExcluiDependentes()
+{
+    static const std::vector<std::pair<const char*, const char*>> lancamentos = {
+        {"CAIXA_MOVIMENTO", "Movimentos de Caixa"}, {"BANCO_CONTA_EXTRATO", "Extratos Bancários"},
+        {"LANCAMENTO_A_PAGAR", "Contas a Pagar"},   {"LANCAMENTO_A_PAGAR_PG", "Pagamentos de Contas a Pagar"}};
+    const QStringList tem =
+        cliente_comum::EmUso(QStringLiteral("ID_PLANO_CONTA"), DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger(), false, lancamentos);
+    if (tem.isEmpty()) return true;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\nEsta Conta não pode ser excluída, possui lançamentos em : ") + tem.join(QStringLiteral(", "))
+                + QLatin1Char('.'));
+    return false;
 }

@@ -39,6 +39,11 @@ public Q_SLOTS:
     void ac_clonaplanoExecute();
     void edtContaExit();
 
+protected:
+    // An account that cash movements, statement entries or payables were posted on is not
+    // deleted: the postings would lose their account in the sums by account.
+    bool ExcluiDependentes() override;
+
 private:
     void mostraNivelTipo();
 };

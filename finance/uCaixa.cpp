@@ -517,9 +517,7 @@ bool TfCaixa::diaFechado() const
 
 bool TfCaixa::pdvConectado()
 {
-    if (!DMClient2->SelecinaPDVPadrao()) return false;
-    TField* t = DMClient2->cdsPDV->FindField(QStringLiteral("TIPO_CONEXAO"));
-    return t && t->AsInteger() > 0;
+    return DMClient2->PDVPadraoConectado();
 }
 
 void TfCaixa::atualizaBotaoAuxiliar()

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QSqlQuery>
 
+#include "finance/BaixaReceber.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
 #include "data/finance/FormaCalculo.h"
@@ -248,6 +249,9 @@ void TfLancamentosAPagarCad::bbGravarClick()
         if (parcelaDe.AsInteger() <= 0) recusa(QStringLiteral("Parcela de"), "deve conter no minimo um ( 1 ).", edtParcelaDe);
         if (ds->FieldByName(QStringLiteral("VALOR")).AsMoney() <= Money())
             recusa(QStringLiteral("Valor"), "deve ser maior que zero ( 0 ).", edtValor);
+        // What was already paid stays covered: a value below it would leave a negative balance.
+        if (!bInserir && BaixaReceber::SaldoDaLinha(*ds, BaixaReceber::Carteira::Pagar).roundedHalfUp(2) < Money())
+            recusa(QStringLiteral("Valor"), "não pode ser menor do que o já pago menos os acréscimos.", edtValor);
         if (pc::Escolhido(loockupTipoDocumento) <= 0)
             recusa(QStringLiteral("Tipo de Documento"), "deve ser preenchido.", loockupTipoDocumento);
         if (pc::Escolhido(cboPlanoContas) <= 0) recusa(QStringLiteral("Plano de Contas"), "deve ser preenchido.", cboPlanoContas);

@@ -9,6 +9,8 @@
 
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "finance/BaixaReceber.h"
+#include "platform/Formats.h"
 #include "finance/ControlesFinanca.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -95,10 +97,7 @@ void TfLancamentosAReceberCad::FormShow()
         TField& id = ds->FieldByName(QStringLiteral("ID"));
         if (id.IsNull() || id.AsInteger() == 0) id.SetAsInteger(DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER")));
         // A receivable made while the default terminal is connected gets the negated number.
-        if (DMClient2->SelecinaPDVPadrao()) {
-            TField* t = DMClient2->cdsPDV->FindField(QStringLiteral("TIPO_CONEXAO"));
-            if (t && t->AsInteger() > 0 && id.AsInteger() > 0) id.SetAsInteger(-id.AsInteger());
-        }
+        if (id.AsInteger() > 0 && DMClient2->PDVPadraoConectado()) id.SetAsInteger(-id.AsInteger());
         ds->FieldByName(QStringLiteral("TIPO_LANCAMENTO")).SetAsString(sTipoLancamento.isEmpty() ? QStringLiteral("M") : sTipoLancamento);
         ds->FieldByName(QStringLiteral("ID_CLIENTE")).SetAsInteger(id_cliente);
         ds->FieldByName(QStringLiteral("PARCELA")).SetAsInteger(1);
@@ -138,6 +137,12 @@ void TfLancamentosAReceberCad::bbGravarClick()
         recusa(QStringLiteral("O campo \"Parcela de\" deve conter no minimo um ( 1 )."), edtParcelaDe);
     if (ds->FieldByName(QStringLiteral("VALOR")).AsMoney() <= Money())
         recusa(QStringLiteral("O campo \"Valor\" deve ser maior que zero ( 0 )."), edtValor);
+    // What was already received stays covered: a value below it would leave a negative balance.
+    if (BaixaReceber::SaldoDaLinha(*ds).roundedHalfUp(2) < Money())
+        recusa(QStringLiteral("O campo \"Valor\" não pode ser menor do que o já recebido (")
+                   + FormatCurr(QStringLiteral("#,##0.00"), ds->FieldByName(QStringLiteral("TOTAL_PAGO")).AsMoney())
+                   + QStringLiteral(") menos os acréscimos."),
+               edtValor);
     if (!loockupTipoDocumento->currentData().isValid())
         recusa(QStringLiteral("O campo \"Tipo de Documento\" deve ser preenchido."), loockupTipoDocumento);
     if (!lookupVendedor->currentData().isValid())

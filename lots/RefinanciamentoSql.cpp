@@ -227,12 +227,15 @@ int InsereParcela(const NovaParcela& p)
 
 int InserePagamento(const Pagamento& p)
 {
+    // The identifier follows the one rule of every payment row (negated on a connected terminal).
+    const int id = DMClient2->NovoIDEstacao(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
+    if (id == 0) throw EDatabaseError(QStringLiteral("Gerador de LANCAMENTO_A_RECEBER_PG"));
     return InsereComId(
-        QStringLiteral("insert into LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+        QStringLiteral("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
                        "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, "
                        "VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, DIAS_PG) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, 0, 0, 0, 0, ?) returning ID"),
-        {p.idLancamento, p.idEmpresa, p.idTipoPagamento, p.idUsuario, p.parcelaPg, p.idCaixaMovimento, p.idCaixa, p.data,
+                       "?, ?, ?, ?, 0, 0, 0, 0, ?) returning ID"),
+        {id, p.idLancamento, p.idEmpresa, p.idTipoPagamento, p.idUsuario, p.parcelaPg, p.idCaixaMovimento, p.idCaixa, p.data,
          p.valor.toSqlText(2), QString::number(p.taxaDesconto, 'f', 4), p.desconto.toSqlText(2), QString::number(p.taxaJuros, 'f', 4),
          p.juros.toSqlText(2), p.diasPg});
 }

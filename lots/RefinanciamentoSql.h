@@ -73,6 +73,7 @@ struct Pagamento {
     double taxaDesconto = 0, taxaJuros = 0;
     int diasPg = 0;
 };
+// A receivable payment row: its ID, negated while the default terminal is connected.
 int InserePagamento(const Pagamento& p);
 
 // A credit statement line (reconciled): its ID.

@@ -99,6 +99,10 @@ void MostraSalvo(TClientDataSet* cons, bool novo, int id);
 
 // The texts of the tables (table, text) in which the client has rows of the current company.
 QStringList Pendencias(int idCliente, const std::vector<std::pair<const char*, const char*>>& tabelas);
+// The texts of the tables (table, text) having a row whose `coluna` is `id` (of the current
+// company when `daEmpresa`), each text once: what a registration row is still used by.
+QStringList EmUso(const QString& coluna, int id, bool daEmpresa,
+                  const std::vector<std::pair<const char*, const char*>>& tabelas);
 
 // Deletes the client `ds` holds, audited, once it has no pending rows (`tabelas`), the
 // supervisor allows it (CLIENTE_EXCLUIR_SENHA) and the user confirms. True when it went.

@@ -1100,7 +1100,7 @@ void TfCadClienteDizimista::ac_incluirExecute()
 {
     TfCadTabela::ac_incluirExecute();
     // A station whose default point of sale is connected registers its clients there.
-    if (DMClient2 && DMClient2->SelecinaPDVPadrao() && DMClient2->cdsPDV->FieldByName(QStringLiteral("TIPO_CONEXAO")).AsInteger() > 0) {
+    if (DMClient2 && DMClient2->PDVPadraoConectado()) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Não é permitido incluir Cliente. Utlize o Modulo PDV!"));
         TfCadTabela::ac_cancelarExecute();

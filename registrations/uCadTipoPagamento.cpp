@@ -1,4 +1,5 @@
 #include "registrations/uCadTipoPagamento.h"
+#include "registrations/ClienteComum.h"
 #include "data/uDMClient.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uRelTipoPagamento.h"
@@ -132,4 +133,25 @@ void TfCadTipoPagamento::ac_salvarExecute()
 void TfCadTipoPagamento::ac_imprimirExecute()
 {
     ImprimeRel<TfRelTipoPagamento>([](int id) { return RelClient().SelecionaTipoPagamentoID(id); });
+}
+
+bool TfCadTipoPagamento::ExcluiDependentes()
+{
+    // Types are shared by the companies: any company's lines count.
+    static const std::vector<std::pair<const char*, const char*>> linhas = {
+        {"CUPOMPAGAMENTO", "Cupons de Venda"},       {"ORCAMENTO_PAGAMENTO", "Orçamentos"},
+        {"OSPAGAMENTO", "Ordens de Serviço"},        {"NOTAFISCALPAGAMENTO", "Notas Fiscais"},
+        {"EVENTOS_VENDAS_PAGAMENTO", "Pedidos/Contratos"}};
+    static const std::vector<std::pair<const char*, const char*>> pagamentos = {
+        {"LANCAMENTO_A_RECEBER_PG", "Pagamentos de Contas a Receber"},
+        {"LANCAMENTO_A_PAGAR_PG", "Pagamentos de Contas a Pagar"},
+        {"CHEQUE_EXTERNO_DEV_PAGTO", "Pagamentos de Cheques Devolvidos"}};
+    const int id = DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger();
+    const QStringList tem = cliente_comum::EmUso(QStringLiteral("ID_TIPOPAGAMENTO"), id, false, linhas)
+                            + cliente_comum::EmUso(QStringLiteral("ID_TIPO_PAGAMENTO"), id, false, pagamentos);
+    if (tem.isEmpty()) return true;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\nEste Tipo de Pagamento não pode ser excluído, está em uso em : ")
+                + tem.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    return false;
 }

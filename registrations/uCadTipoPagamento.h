@@ -34,4 +34,8 @@ public Q_SLOTS:
     void pagCadastroShow() override;
     // The bank-account panel is there only while bank-slip collection is checked.
     void AtualizaPainelBancoConta();
+
+protected:
+    // A payment type that payment lines name is not deleted (their money would lose its type).
+    bool ExcluiDependentes() override;
 };

@@ -1,4 +1,5 @@
 #include "registrations/uCadTransportadora.h"
+#include "registrations/ClienteComum.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
 #include "data/registrations/CadastrosComum.h"
@@ -267,6 +268,20 @@ void TfCadTransportadora::ac_salvarExecute()
 void TfCadTransportadora::ac_excluirExecute()
 {
     TClientDataSet* ds = DsPrinc();
+    // The notes, receipts and quotes that name it would lose their carrier (the NF-e's transport).
+    if (ds && ds->Active() && !ds->IsEmpty()) {
+        static const std::vector<std::pair<const char*, const char*>> documentos = {
+            {"NOTAFISCAL", "Notas Fiscais"}, {"CUPOMFISCAL", "Cupons de Venda"}, {"ORCAMENTO", "Orçamentos"},
+            {"PEDIDO_COMPRA", "Pedidos de Compra"}};
+        const QStringList tem =
+            cliente_comum::EmUso(QStringLiteral("ID_TRANSPORTADORA"), ds->FieldByName(QStringLiteral("ID")).AsInteger(), false, documentos);
+        if (!tem.isEmpty()) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nEsta Transportadora não pode ser excluída, está em uso em : ")
+                        + tem.join(QStringLiteral(", ")) + QLatin1Char('.'));
+            return;
+        }
+    }
     if (ds && ds->Active() && !ds->IsEmpty() && ConfigGerais::Flag(QStringLiteral("TRANSPORTADORA_EXCLUIR_SENHA"))
         && !SenhaMasterConfirmada(this))
         return;

@@ -1,4 +1,5 @@
 #include "registrations/uCadVendedor.h"
+#include "registrations/ClienteComum.h"
 #include "shell/base/PainelGrade.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/events/uDM_Eventos_Client.h"
@@ -842,6 +843,19 @@ void TfCadVendedor::ac_excluirExecute()
     TClientDataSet* ds = DsPrinc();
     if (ds && ds->Active() && !ds->IsEmpty()) {
         if (DMClient->VendedorComVendas(idVendedor())) return;
+        // Its clients, orders, receivables and goods on consignment would point at nobody.
+        static const std::vector<std::pair<const char*, const char*>> documentos = {
+            {"CLIENTE", "Clientes"},           {"BUFFET_INF_PEDIDO", "Pedidos/Contratos"}, {"EVENTOS_AGENDAMENTO", "Agendamentos"},
+            {"LANCAMENTO_A_RECEBER", "Contas a Receber"}, {"CHEQUE_EXTERNO", "Cheques"},  {"ORCAMENTO", "Orçamentos"},
+            {"ORDEMSERVICO", "Ordens de Serviço"}, {"VENDEDORCONSIGNADO", "Consignações"}, {"CLIENTECONSIGNADO", "Consignações"},
+            {"LT_LOTE", "Lotes"}};
+        const QStringList tem = cliente_comum::EmUso(QStringLiteral("ID_VENDEDOR"), idVendedor(), true, documentos);
+        if (!tem.isEmpty()) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nEste Vendedor não pode ser excluído, possui : ") + tem.join(QStringLiteral(", "))
+                        + QLatin1Char('.'));
+            return;
+        }
         if (ConfigGerais::Flag(QStringLiteral("VENDEDOR_EXCLUIR_SENHA")) && !SenhaMasterConfirmada(this)) return;
     }
     TfCadTabela::ac_excluirExecute();

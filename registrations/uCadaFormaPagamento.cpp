@@ -1,4 +1,5 @@
 #include "registrations/uCadaFormaPagamento.h"
+#include "registrations/ClienteComum.h"
 #include "data/finance/FormaCalculo.h"
 #include "data/finance/ParcelasVenda.h"
 #include "data/uDMClient.h"
@@ -262,4 +263,18 @@ void TfCadFormaPagamento::btLimparClick()
 void TfCadFormaPagamento::ac_imprimirExecute()
 {
     ImprimeRel<TfRelFormaPagto>([](int id) { return RelClient().SelecionaFormaPagamentoID(id); });
+}
+
+bool TfCadFormaPagamento::ExcluiDependentes()
+{
+    static const std::vector<std::pair<const char*, const char*>> documentos = {
+        {"CUPOMFISCAL", "Cupons de Venda"}, {"ORCAMENTO", "Orçamentos"}, {"ORDEMSERVICO", "Ordens de Serviço"},
+        {"EVENTOS_VENDAS", "Pedidos/Contratos"}};
+    const QStringList tem = cliente_comum::EmUso(QStringLiteral("ID_FORMAPAGAMENTO"),
+                                                 DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger(), true, documentos);
+    if (tem.isEmpty()) return true;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\nEsta Forma de Pagamento não pode ser excluída, está em uso em : ")
+                + tem.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    return false;
 }

@@ -46,6 +46,8 @@ public Q_SLOTS:
 
 protected:
     void RecarregaLista() override;
+    // A payment form that documents of the company name is not deleted (they would lose it).
+    bool ExcluiDependentes() override;
 
 private:
     void carregaTiposAceitos();

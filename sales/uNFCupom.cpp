@@ -1290,8 +1290,7 @@ void TfNFCupom::ac_incluirExecute()
     dblID_CFOP->ReloadList();
     lblClienteVIP->setVisible(false);
     // 5. The company's default point-of-sale terminal.
-    const bool pdvConectado = DMClient2->SelecinaPDVPadrao()
-                              && DMClient2->cdsPDV->FieldByName(QStringLiteral("TIPO_CONEXAO")).AsInteger() >= 1;
+    const bool pdvConectado = DMClient2->PDVPadraoConectado();
     if (pdvConectado) {
         if (ModoVenda()) {
             ShowMessage(QStringLiteral("Não é permitido incluir cupom. Utilize o Modulo PDV"));

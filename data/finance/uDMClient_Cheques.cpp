@@ -575,12 +575,13 @@ bool TDMClient::VerificaChequeExternoCadastrado(const QString& sCampo, const QSt
                         .arg(documento ? QStringLiteral("(%1 = ? or %1 = ?)").arg(campo) : QStringLiteral("%1 = ?").arg(campo)),
                     documento ? QVariantList{sNumConta, numero, sAgencia, iID_Banco, formatado, digitos}
                               : QVariantList{sNumConta, numero, sAgencia, iID_Banco, sCPFouCNPJ});
+    // The cheque being edited finds itself: any other row holding the cheque is a duplicate.
+    sql.append(SqlFragment(QStringLiteral(" and ID <> ?"), {iID}));
     sql.append(sSQLComplemento);
     TClientDataSet& ds = lc::Rascunho(*cdsAuxiliar__);
     if (!Seleciona(ds, sql, rotulo)) return false;
     ds.First();
     const int achado = ds.FieldByName(QStringLiteral("ID")).AsInteger();
-    if (achado == iID) return false;
     BringApplicationToFront();
     ShowMessage(QStringLiteral("Cheque já cadastrado :\nID : ") + QString::number(achado) + QStringLiteral("\nVencimento : ")
                 + ds.FieldByName(QStringLiteral("VENCIMENTO")).AsString() + QStringLiteral("\nValor : ")

@@ -85,11 +85,11 @@ bool TDMClient2::VerificaChequeTalaoCadastrado(const QString& sNumCheque, const 
                    QStringLiteral("select CI.ID, CI.NUM_CHEQUE, CI.VENCIMENTO, CI.VALOR, CI.NOMINAL_A from CHEQUE_INTERNO CI "
                                   "join CHEQUE_TALAO CT on (CT.ID = CI.ID_CHEQUE_TALAO and CT.ID_EMPRESA = CI.ID_EMPRESA) "
                                   "join BANCO_CONTA BC on (BC.ID = CT.ID_BANCO_CONTA) join BANCO B on (B.ID = BC.ID_BANCO) "
-                                  "where CI.NUM_CHEQUE = ? and BC.AGENCIA = ? and BC.NUM_CONTA = ? and BC.ID_BANCO = ?"),
-                   {numero, sAgencia, sNumConta, iID_Banco}, QStringLiteral("Verifica Cheque Cadastrado")))
-        return false;
+                                  "where CI.NUM_CHEQUE = ? and BC.AGENCIA = ? and BC.NUM_CONTA = ? and BC.ID_BANCO = ? and CI.ID <> ? "
+                                  "order by CI.ID"),
+                   {numero, sAgencia, sNumConta, iID_Banco, iID}, QStringLiteral("Verifica Cheque Cadastrado")))
+        return false;  // none, or only the cheque being edited
     ds.First();
-    if (ds.FieldByName(QStringLiteral("ID")).AsInteger() == iID) return false;
     BringApplicationToFront();
     ShowMessage(QStringLiteral("Cheque já cadastrado :\nNumero : ") + ds.FieldByName(QStringLiteral("NUM_CHEQUE")).AsString()
                 + QStringLiteral("\nVencimento : ") + ds.FieldByName(QStringLiteral("VENCIMENTO")).AsString()

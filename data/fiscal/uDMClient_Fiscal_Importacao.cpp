@@ -476,7 +476,9 @@ bool TDMClient::ImportaCupomFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int
                                      fimp::dinheiroImp(tot.vProd), fimp::dinheiroImp(fimp::taxaImp(tot.vDesc, tot.vNF)),
                                      fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vNF),
                                      fimp::dinheiroImp(tot.vICMS), fimp::dinheiroImp(tot.vPIS), fimp::dinheiroImp(tot.vCOFINS),
-                                     fimp::dinheiroImp(tot.vPIS), fimp::dinheiroImp(tot.vCOFINS), Clock::Today(),
+                                     // The rates are the totals' share of the products' value, not the totals again.
+                                     fimp::dinheiroImp(fimp::taxaImp(tot.vPIS, tot.vProd)),
+                                     fimp::dinheiroImp(fimp::taxaImp(tot.vCOFINS, tot.vProd)), Clock::Today(),
                                      Clock::Today(), Clock::Now().time(), fimp::dinheiroImp(tot.vDesc), numero, serie,
                                      fimp::freteImp(nfe.Transp.modFrete).isEmpty()
                                          ? QVariant(QMetaType(QMetaType::Int))

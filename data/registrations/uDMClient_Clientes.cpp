@@ -301,7 +301,10 @@ bool TDMClient::LocalizaDocPessoaDinamico(const QString& sTabela, const QString&
     bool outro = false;
     if (achou) {
         TField* id = sds_Con_2Camadas->FindField(QStringLiteral("ID"));
-        if (!id || id->AsInteger() != iID) {
+        // The record being edited finds itself: another row holding the document is still a duplicate.
+        if (id)
+            while (!sds_Con_2Camadas->Eof() && id->AsInteger() == iID) sds_Con_2Camadas->Next();
+        if (!id || !sds_Con_2Camadas->Eof()) {
             outro = true;
             static const QStringList comFantasia = {QStringLiteral("FORNECEDOR"), QStringLiteral("TRANSPORTADORA"), QStringLiteral("EMPRESA")};
             const QString campoNome = comFantasia.contains(nomes.tabela) ? QStringLiteral("NOMEFANTASIA") : QStringLiteral("NOME");

@@ -322,8 +322,9 @@ bool TDMClient::Localiza_Produto_Marca(const SqlFragment& pSqlCompl)
 bool TDMClient::LocalizaCodigoBarraProduto(const QString& sBarra, int iID)
 {
     TClientDataSet& ds = dmprod::consulta2Camadas(*this);
-    if (!Seleciona(ds, QStringLiteral("select ID, CODBAR, DESCRICAOECF from PRODUTO where CODBAR = ?"), {sBarra},
-                   QStringLiteral("Auxiliar Conta Sub-Setor"))) {
+    // The product being edited finds itself: any other product holding the code is a duplicate.
+    if (!Seleciona(ds, QStringLiteral("select ID, CODBAR, DESCRICAOECF from PRODUTO where CODBAR = ? and ID <> ? order by ID"),
+                   {sBarra, iID}, QStringLiteral("Auxiliar Conta Sub-Setor"))) {
         ds.Close();
         return false;
     }
@@ -331,7 +332,6 @@ bool TDMClient::LocalizaCodigoBarraProduto(const QString& sBarra, int iID)
     const int outro = ds.FieldByName(QStringLiteral("ID")).AsInteger();
     const QString descricao = ds.FieldByName(QStringLiteral("DESCRICAOECF")).AsString();
     ds.Close();
-    if (outro == iID) return false;
     if (FecharJanelaEsperaAberta) {
         try {
             FecharJanelaEsperaAberta();

@@ -99,6 +99,24 @@ TEST_F(Antecipacao, SavingWritesHeaderItemsFlagsAndTotalsOfTheBalances)
     EXPECT_EQ(livres(), QList<int>());
 }
 
+TEST_F(Antecipacao, ATitleAnticipatedAtAnotherStationMeanwhileIsNotTakenTwice)
+{
+    const int a = receber(kHoje.addDays(15));
+    const int b = receber(kHoje.addDays(16));
+    const ant::Resultado primeiro = ant::Grava(lote(), {titulo(b)});  // the other station's batch
+    const QList<int> antes = contagens();
+    try {
+        ant::Grava(lote(), {titulo(a), titulo(b)});  // this station's list still offered b
+        ADD_FAILURE() << "the second batch was saved";
+    } catch (const EKorva& e) {
+        EXPECT_EQ(e.message(), QString("O título ID %1 já foi antecipado em outra estação; confira a lista e repita a operação.").arg(b));
+    }
+    EXPECT_EQ(contagens(), antes);
+    EXPECT_EQ(flag(a), "N");
+    EXPECT_EQ(value("select ID_LANCAMENTO_ANTECIPACAO from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {b}).toInt(),
+              primeiro.id);
+}
+
 TEST_F(Antecipacao, AFailureInTheItemStepLeavesNoHeaderItemOrFlag)
 {
     const int a = receber(kHoje.addDays(15));

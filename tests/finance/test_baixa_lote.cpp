@@ -468,6 +468,20 @@ TEST_F(BaixaLote, APayableWithChargesPaysTheirSumOnTheChosenDateAndDebitsTheBank
               Money::parse("-205.00"));
     EXPECT_TRUE(BaixaReceber::Saldado(BaixaReceber::SaldoDoLancamento(id, BaixaReceber::Carteira::Pagar)));
     EXPECT_EQ(value("select count(*) from LOG where ACAO = 'I' and TABELA = 'Lancamento_A_Pagar_PG'").toInt(), 1);
+
+    // The payment keeps the principal's entry: its reversal takes both debits back, and an
+    // entry of the same text on another day stays.
+    const int pg = value("select ID from LANCAMENTO_A_PAGAR_PG where ID_LANCAMENTO_A_PAGAR = ?", {id}).toInt();
+    const int principal = value("select min(ID) from BANCO_CONTA_EXTRATO").toInt();
+    EXPECT_EQ(value("select ID_BANCO_CONTA_EXTRATO from LANCAMENTO_A_PAGAR_PG where ID = ?", {pg}).toInt(), principal);
+    exec("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, "
+         "ID_PLANO_CONTA, CONCILIADO) values (gen_id(GEN_BANCO_CONTA_EXTRATO_ID, 1), 11, ?, 'X', 'JUROS/FORNEC', 0, 10, 'D', 6, 'S')",
+         {kHoje});
+    dialogs->supervisorPasswords = {kSenha};
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pg, BaixaReceber::Carteira::Pagar)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(value("select count(*) from BANCO_CONTA_EXTRATO where DATA = ?", {data}).toInt(), 0);
+    EXPECT_EQ(value("select count(*) from BANCO_CONTA_EXTRATO where DATA = ?", {kHoje}).toInt(), 1);
+    EXPECT_EQ(money("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 11 and DATA = ?", {data}), Money());
 }
 
 TEST_F(BaixaLote, PayablesToTheCashDayAndRecalculatingSetsTheChargesBackToZero)

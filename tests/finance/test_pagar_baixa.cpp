@@ -195,6 +195,30 @@ TEST_F(BaixaDosDoisLados, AFailedReversalKeepsTheStatementEntryAndTheDayBalance)
     }
 }
 
+TEST_F(BaixaDosDoisLados, APaymentReadBeforeAnotherStationPaidIsRefusedWithNothingWritten)
+{
+    for (const Lado& l : kLados) {
+        SCOPED_TRACE(l.nome);
+        const int id = instalment(l);
+        BaixaReceber::Pagamento tudo = cem(l, id);
+        tudo.valor = EncargosReceber::Total(tudo.encargos);  // the whole balance as read
+        const BaixaReceber::Pagamento lido = tudo;           // the other station's copy, read at the same time
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, tudo)) << mensagens().join('|').toStdString();
+        const Money pagoAntes = pago(l, id);
+        dialogs->clear();
+        EXPECT_FALSE(BaixaReceber::Baixa(nullptr, lido));
+        EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste lançamento foi pago ou alterado em outra estação: o saldo agora é 0,00.\n"
+                                       "Nada foi gravado; confira e repita a baixa.");
+        EXPECT_EQ(pago(l, id), pagoAntes);
+        EXPECT_EQ(value(QString("select count(*) from %1 where %2 = ?")
+                            .arg(l.tabelaPg, l.carteira == Carteira::Receber ? "ID_LANCAMENTO_A_RECEBER" : "ID_LANCAMENTO_A_PAGAR"),
+                        {id})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1 + int(&l - kLados));
+    }
+}
+
 TEST_F(BaixaDosDoisLados, AConnectedTerminalNegatesTheNewPaymentAndTheNumbersGoOn)
 {
     for (const Lado& l : kLados) {
@@ -212,18 +236,17 @@ TEST_F(BaixaDosDoisLados, AConnectedTerminalNegatesTheNewPaymentAndTheNumbersGoO
     }
 }
 
-TEST_F(PagarBaixa, ACancelledStatementDialogRecordsThePaymentWithoutLink)
+TEST_F(PagarBaixa, ACancelledStatementDialogRecordsNothing)
 {
     const int id = pagar(kHoje);
     destinos = {1};
     contasExtrato = {0};
-    int pgId = 0;
-    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "100.00"), &pgId));
-    EXPECT_EQ(pg("ID_BANCO_CONTA_EXTRATO", pgId).toInt(), 0);
+    EXPECT_FALSE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "100.00")));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO lançamento no extrato bancário foi cancelado: o pagamento não foi gravado.");
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
-    EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);
-    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1) << "the zero trace of the cash day stays";
-    EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money::parse("100.00"));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0) << "no zero trace without the money's entry";
+    EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money());
 }
 
 TEST_F(PagarBaixa, AFailedReversalChangesNothing)

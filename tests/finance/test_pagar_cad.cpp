@@ -307,4 +307,17 @@ TEST_F(PagarCad, AnEditNeverGeneratesInstalments)
     EXPECT_FALSE(logs("U").isEmpty());
 }
 
+TEST_F(PagarCad, AnEditCannotLowerTheValueBelowWhatWasPaid)
+{
+    const int id = pagar(kHoje);
+    exec("update LANCAMENTO_A_PAGAR set VALOR = 500, TOTAL_PAGO = 300, QTD_PAGTOS = 1 where ID = ?", {id});
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Pagar_ID(id));
+    EXPECT_FALSE(entra(false, [&](TfLancamentosAPagarCad& m) {
+        m.edtValor->setText("299,99");
+        m.bbGravar->click();
+    }));
+    EXPECT_EQ(dialogs->lastText(), "Atenção... \nO campo \"Valor\" não pode ser menor do que o já pago menos os acréscimos.");
+    EXPECT_EQ(totalPagar(id, "VALOR"), Money::parse("500.00"));
+}
+
 }  // namespace

@@ -211,6 +211,26 @@ TEST_F(PlanoContas, PostingsOfferOnlyAccountsOfTheirSign)
     }
 }
 
+TEST_F(PlanoContas, AnAccountWithPostingsIsNotDeleted)
+{
+    Plano(1, 2);
+    const int usada = value("select ID from PLANO_CONTA where ID_EMPRESA = 1 and CONTA = '1'").toInt();
+    const int livre = value("select ID from PLANO_CONTA where ID_EMPRESA = 1 and CONTA = '2'").toInt();
+    exec("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO) "
+         "values (77, 1, 0, ?, 'VENDA', 50, 0, 'C')",
+         {usada});
+    auto f = Abre();
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", usada));
+    dialogs->answers = {IDYES};
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEsta Conta não pode ser excluída, possui lançamentos em : Movimentos de Caixa.");
+    EXPECT_EQ(value("select count(*) from PLANO_CONTA where ID = ?", {usada}).toInt(), 1);
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", livre));
+    dialogs->answers = {IDYES};
+    f->ac_excluir->trigger();
+    EXPECT_EQ(value("select count(*) from PLANO_CONTA where ID = ?", {livre}).toInt(), 0) << dialogs->texts().join('|').toStdString();
+}
+
 TEST_F(PlanoContas, PrintingListsTheChart)
 {
     auto f = Abre();

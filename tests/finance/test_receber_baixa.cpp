@@ -243,12 +243,15 @@ TEST_F(Baixa, TheBankChoiceWritesAZeroTraceTheCreditAndTheDayBalance)
     EXPECT_EQ(saldos(kConta), QStringList({"12/05:400.00"}));
     EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("400.00"));
 
-    // A cancelled statement dialog settles without an entry.
+    // A cancelled statement dialog records nothing: the money would be in neither the cash nor the bank.
     destinos = {1};
     contasExtrato = {0};
-    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p));
+    EXPECT_FALSE(BaixaReceber::Baixa(nullptr, p));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO lançamento no extrato bancário foi cancelado: o pagamento não foi gravado.");
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
-    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("800.00"));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("400.00"));
 }
 
 TEST_F(Baixa, AFullPaymentWithInterestFineAndFeesLeavesNothingOwed)
@@ -343,6 +346,114 @@ TEST_F(Baixa, AFailedReversalIsReportedAndChangesNothing)
     EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1);
     EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("1000.00"));
     EXPECT_TRUE(logs("D").isEmpty());
+}
+
+// A payment paid into the bank before the payments kept their statement entry: its link is 0.
+class BaixaSemVinculo : public ReceberTest {
+protected:
+    int pagoNoBanco(int id, const char* valor = "400.00")
+    {
+        auto p = pagamento(id, kHoje, kHoje);
+        p.valor = Money::parse(valor);
+        destinos = {1};
+        int pg = 0;
+        EXPECT_TRUE(BaixaReceber::Baixa(nullptr, p, &pg)) << mensagens().join('|').toStdString();
+        exec("update LANCAMENTO_A_RECEBER_PG set ID_BANCO_CONTA_EXTRATO = 0 where ID = ?", {pg});
+        return pg;
+    }
+    int pagoNoCaixa(int id, const char* valor)
+    {
+        auto p = pagamento(id, kHoje, kHoje);
+        p.valor = Money::parse(valor);
+        destinos = {0};
+        int pg = 0;
+        EXPECT_TRUE(BaixaReceber::Baixa(nullptr, p, &pg)) << mensagens().join('|').toStdString();
+        return pg;
+    }
+    QList<int> extratos()
+    {
+        QList<int> l;
+        QSqlQuery q(DMServer->Conexao());
+        q.exec("select ID from BANCO_CONTA_EXTRATO order by ID");
+        while (q.next()) l << q.value(0).toInt();
+        return l;
+    }
+};
+
+TEST_F(BaixaSemVinculo, TheReversalFindsTheOneUnlinkedCreditOfItsDayAndAmount)
+{
+    const int id = receber(kHoje);
+    const int outroDia = lancamento(kConta, kHoje.addDays(-1), "400.00", "0");
+    const int outroValor = lancamento(kConta, kHoje, "399.99", "0");
+    const int pg = pagoNoBanco(id);
+    // A linked payment's entry of the same day and amount is not a candidate.
+    const int pgLigado = [&] {
+        auto p = pagamento(id, kHoje, kHoje);
+        p.valor = Money::parse("400.00");
+        destinos = {1};
+        int n = 0;
+        EXPECT_TRUE(BaixaReceber::Baixa(nullptr, p, &n));
+        return n;
+    }();
+    const int ligado = value("select ID_BANCO_CONTA_EXTRATO from LANCAMENTO_A_RECEBER_PG where ID = ?", {pgLigado}).toInt();
+    ASSERT_GT(ligado, 0);
+    EXPECT_EQ(saldos(kConta), QStringList({"12/05:1599.99"}));  // running balance, the day before included
+
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenha};
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pg)) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+    EXPECT_EQ(extratos(), QList<int>({outroDia, outroValor, ligado}));
+    EXPECT_EQ(saldos(kConta), QStringList({"12/05:1199.99"}));  // this payment's 400.00 gone
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("400.00"));
+}
+
+TEST_F(BaixaSemVinculo, AmongSeveralCandidatesTheOperatorChoosesAndMayStop)
+{
+    const int id = receber(kHoje);
+    const int avulso = lancamento(kConta, kHoje, "400.00", "0", "S", 0, "DEPOSITO AVULSO");
+    const int pg = pagoNoBanco(id);
+    const int doPagamento = extratos().last();
+
+    // Cancelling the choice reverses nothing.
+    dialogs->supervisorPasswords = {kSenha};
+    destinos = {-1};
+    EXPECT_FALSE(BaixaReceber::Estorna(nullptr, pg));
+    EXPECT_TRUE(dialogs->sawText("Há 2 lançamentos do extrato com esse valor e data")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_EQ(extratos(), QList<int>({avulso, doPagamento}));
+
+    dialogs->supervisorPasswords = {kSenha};
+    destinos = {1};
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pg)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(extratos(), QList<int>({avulso}));
+    EXPECT_EQ(saldos(kConta), QStringList({"12/05:400.00"}));
+}
+
+TEST_F(BaixaSemVinculo, WithNoEntryLeftTheOperatorIsAskedAndACashPaymentIsNeverSearched)
+{
+    const int id = receber(kHoje);
+    const int pg = pagoNoBanco(id);
+    exec("delete from BANCO_CONTA_EXTRATO");
+    const int avulso = lancamento(kConta, kHoje, "100.00", "0");
+
+    dialogs->supervisorPasswords = {kSenha};
+    dialogs->answers = {IDNO};
+    EXPECT_FALSE(BaixaReceber::Estorna(nullptr, pg));
+    EXPECT_TRUE(dialogs->lastText().contains("Estornar o pagamento sem alterar o extrato bancário?")) << dialogs->lastText().toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    dialogs->supervisorPasswords = {kSenha};
+    dialogs->answers = {IDYES};
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pg)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+
+    // Money taken into the cash has no statement entry, whatever the statement holds.
+    const int caixa = pagoNoCaixa(id, "100.00");
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenha};
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, caixa)) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->avisos().isEmpty()) << dialogs->avisos().join('|').toStdString();
+    EXPECT_EQ(extratos(), QList<int>({avulso}));
 }
 
 // ---------------------------------------------------------------- the settlement dialog

@@ -114,4 +114,25 @@ TEST_F(ReceberCad, AConnectedTerminalGivesANewOneANegativeIDAndAnEditKeepsTheFee
     EXPECT_FALSE(value("select DATA_ALT from LANCAMENTO_A_RECEBER where ID = ?", {id}).isNull());
 }
 
+TEST_F(ReceberCad, AnEditCannotLowerTheValueBelowWhatWasReceived)
+{
+    const int id = receber(kHoje);  // 1000.00
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 300, TOTAL_JUROS = 20, QTD_PAGTOS = 1 where ID = ?", {id});
+    for (const auto& [valor, aceito] : {std::pair{"279,99", false}, std::pair{"280,00", true}}) {
+        SCOPED_TRACE(valor);
+        ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_PorID(id, 1));
+        TfLancamentosAReceberCad ed;
+        ed.bInserir = false;
+        mostra(ed, [&](TfLancamentosAReceberCad& m) {
+            digita(m.edtValor, valor);
+            m.bbGravar->click();
+        });
+        EXPECT_EQ(ed.bConfirmar, aceito) << mensagens().join('|').toStdString();
+        if (!aceito)
+            EXPECT_EQ(dialogs->lastText(),
+                      "Atenção... \nO campo \"Valor\" não pode ser menor do que o já recebido (300,00) menos os acréscimos.");
+        EXPECT_EQ(total(id, "VALOR"), Money::parse(aceito ? "280.00" : "1000.00"));
+    }
+}
+
 }  // namespace

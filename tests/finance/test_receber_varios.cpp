@@ -92,6 +92,22 @@ TEST_F(Varios, AFailureAtRowThreeOfFiveChangesNone)
     EXPECT_TRUE(logs("U").isEmpty());
 }
 
+TEST_F(Varios, ANewValueBelowWhatWasReceivedChangesNone)
+{
+    const QList<int> ids = cinco();
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 350, TOTAL_JUROS = 10, QTD_PAGTOS = 1 where ID = ?", {ids[3]});
+    AlteracaoReceber::Alteracao a;
+    a.valor = Money::parse("339.99");
+    EXPECT_FALSE(AlteracaoReceber::AlteraVarios(ids, a));
+    EXPECT_EQ(dialogs->lastText(), QString("Ocorreu um erro ao alterar os vencimentos!Erro: o valor 339,99 é menor do que o já "
+                                           "recebido do lançamento ID %1; nada foi alterado.")
+                                       .arg(ids[3]));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where VALOR = 339.99"), 0);
+    a.valor = Money::parse("340.00");
+    EXPECT_TRUE(AlteracaoReceber::AlteraVarios(ids, a)) << dialogs->lastText().toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where VALOR = 340"), 5);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the dialog

@@ -482,6 +482,16 @@ TEST_F(Quitacao, ABankPostingMovesNoCashAndWritesOneStatementLine)
     EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), M("10200.02"));
 }
 
+TEST_F(Quitacao, OnAConnectedTerminalEveryPaymentRowGetsANegatedIdentifier)
+{
+    exec("update or insert into PDV (ID, ID_EMPRESA, TIPO_CONEXAO) values (1, 1, 1) matching (ID, ID_EMPRESA)");
+    quita(2);
+    ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 12);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID < 0"), 12);
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), M("10200.02"));
+}
+
 TEST_F(Quitacao, PaidOffInstalmentsLoseNothingAndThePaymentsSumToTheMoneyPosted)
 {
     plano(1, 12, 12, "888.49");

@@ -376,6 +376,17 @@ TEST_F(Refinanciamento, BankPostingWritesALineALinkAndAZeroMovementPerInstalment
               money("select sum(VALOR_CREDITO) from BANCO_CONTA_EXTRATO"));
 }
 
+TEST_F(Refinanciamento, OnAConnectedTerminalThePaymentRowsGetNegatedIdentifiers)
+{
+    exec("update or insert into PDV (ID, ID_EMPRESA, TIPO_CONEXAO) values (1, 1, 1) matching (ID, ID_EMPRESA)");
+    plano(1, 6, 6);
+    auto f = abre();
+    refinancia(*f, 2);
+    ASSERT_TRUE(confirmou) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 2);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID < 0"), 2);
+}
+
 TEST_F(Refinanciamento, AFailureRollsEverythingBack)
 {
     plano(1, 6, 6);

@@ -213,6 +213,41 @@ TEST_F(CadPagamentos, ANewPaymentTypeStartsWithTheFlagsOffAndTheBankPanelFollows
     EXPECT_EQ(Log().back().tabela, "TipoPagamento");
 }
 
+// A type or form that documents still name is kept: their money would lose its type (the cash
+// sums by type) and the lists that join the form would lose the documents.
+TEST_F(CadPagamentos, APaymentTypeOrFormInUseIsNotDeleted)
+{
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (7, 'PIX') MATCHING (ID)");
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (8, 'VALE') MATCHING (ID)");
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (900, 90, 2, 7, 10)");
+    {
+        auto f = Abre<TfCadTipoPagamento>("ac_pcad_tipopagamento");
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+        f->ac_excluir->trigger();
+        EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste Tipo de Pagamento não pode ser excluído, está em uso em : Cupons de Venda.");
+        EXPECT_EQ(Value("select count(*) from TIPOPAGAMENTO where ID = 7").toInt(), 1);
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", 8));
+        f->ac_excluir->trigger();
+        EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
+        EXPECT_EQ(Value("select count(*) from TIPOPAGAMENTO where ID = 8").toInt(), 0);
+    }
+    Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, DATA_ALT, TODOS_TIPOPAGAMENTO, "
+         "ID_FORMAPAGAMENTO_GRUPO) VALUES (5, 1, 'CARTAO 3X', 3, '30/60/90/', CURRENT_TIMESTAMP, 'S', 0)");
+    Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, DATA_ALT, TODOS_TIPOPAGAMENTO, "
+         "ID_FORMAPAGAMENTO_GRUPO) VALUES (6, 1, 'A VISTA', 1, '0/', CURRENT_TIMESTAMP, 'S', 0)");
+    Exec("INSERT INTO ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, "
+         "DATA, HORA) VALUES (70, 1, 0, 5, 1, 0, '5.102', 5, 0, CURRENT_DATE, CURRENT_TIME)");
+    auto f = Abre<TfCadFormaPagamento>("ac_pcad_formapagto");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 5));
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEsta Forma de Pagamento não pode ser excluída, está em uso em : Orçamentos.");
+    EXPECT_EQ(Value("select count(*) from FORMAPAGAMENTO where ID = 5").toInt(), 1);
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 6));
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
+    EXPECT_EQ(Value("select count(*) from FORMAPAGAMENTO where ID = 6").toInt(), 0);
+}
+
 TEST_F(CadPagamentos, PaymentTypesAndFormsPrintTheirListAndRecord)
 {
     Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, DATA_ALT, TODOS_TIPOPAGAMENTO, "

@@ -162,6 +162,18 @@ TEST_F(CadTransportadora, DeletingAsksTheSupervisorPasswordWhenTheSettingSaysSo)
     for (const auto& s : dialogs->shown) EXPECT_NE(s.kind, "supervisor");
 }
 
+TEST_F(CadTransportadora, ACarrierNamedByANoteIsNotDeleted)
+{
+    Exec("INSERT INTO ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, "
+         "DATA, HORA, ID_TRANSPORTADORA) VALUES (70, 2, 0, 1, 1, 0, '5.102', 5, 0, CURRENT_DATE, CURRENT_TIME, 3)");
+    auto f = Abre<TfCadTransportadora>("ac_cad_transportadora");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 3));
+    dialogs->answers.push_back(IDYES);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEsta Transportadora não pode ser excluída, está em uso em : Orçamentos.");
+    EXPECT_EQ(Count("TRANSPORTADORA where ID = 3"), 1);
+}
+
 TEST_F(CadTransportadora, PrintsTheListAndTheRecordWithItsMunicipality)
 {
     CapturaRelatorios();

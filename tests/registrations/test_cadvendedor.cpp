@@ -268,6 +268,26 @@ TEST_F(CadVendedor, AReceiptInTheCurrentCompanyBlocksTheDeletion)
     EXPECT_EQ(Log().back().acao, "D");
 }
 
+TEST_F(CadVendedor, ASalespersonWithClientsOrReceivablesIsNotDeleted)
+{
+    Exec("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+         "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
+         "values (301, 1, 'ANA', 'ANA', 0, 8, 4766, 'F', '1990-01-01', 'S', 4766, 4766, 0, 0, 0, 0, 1)");
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 8));
+    dialogs->answers.push_back(IDYES);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste Vendedor não pode ser excluído, possui : Clientes.");
+    EXPECT_EQ(Count("VENDEDOR where ID = 8 and ID_EMPRESA = 1"), 1);
+    Exec("update CLIENTE set ID_VENDEDOR = 0 where ID_VENDEDOR = 8");
+    Exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
+         "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) "
+         "values (900, 1, 301, 1, 0, 8, 1, 'M', 0, 1, 1, '2026-04-01', '2026-05-01', 100)");
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste Vendedor não pode ser excluído, possui : Contas a Receber.");
+    EXPECT_EQ(Count("VENDEDOR where ID = 8 and ID_EMPRESA = 1"), 1);
+}
+
 TEST_F(CadVendedor, DeletingAsksTheSupervisorPasswordWhenTheSettingSaysSo)
 {
     Exec(QStringLiteral("update CONFIGURACOES_GERAIS set SENHA_MASTER = '%1' where ID_EMPRESA = 1")

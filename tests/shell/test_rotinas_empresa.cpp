@@ -64,6 +64,12 @@ TEST_F(RotinasEmpresa, CompaniesOtherThanTheCurrentAndThePlaceholder)
 
     ASSERT_TRUE(DMClient->SelecionaEmpresa_SDS(2));
     EXPECT_EQ(DMClient->sdsEmpresaCompleta->FieldByName("CIDADE").AsString(), "São Paulo");
+    // A company whose municipality row is missing still gives its data (the issuer's CNPJ of the notes).
+    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, CNPJ) values (4, 'LOJA 4', 'LOJA 4 LTDA', 999999, "
+         "'11.222.333/0001-81')");
+    ASSERT_TRUE(DMClient->SelecionaEmpresa_SDS(4));
+    EXPECT_EQ(DMClient->sdsEmpresaCompleta->FieldByName("CNPJ").AsString(), "11.222.333/0001-81");
+    exec("delete from EMPRESA where ID = 4");
     ASSERT_TRUE(DMClient->SelecionaEmpresa_DadosResumo_SDS(3));
     EXPECT_EQ(DMClient->sdsEmpresaConsulta->FieldNames(),
               (QStringList{"ID", "NOMEFANTASIA", "RAZAOSOCIAL", "CNPJ", "TIPO_REGIME"}));

@@ -254,6 +254,18 @@ TEST_F(Cheques, DuplicateChecksIgnoreTheRecordItselfAndTakeOnlyDocumentColumns)
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_TRUE(DMClient2->VerificaChequeTalaoCadastrado("7", "0101", "12345", 1, 0));
     EXPECT_TRUE(dialogs->lastText().startsWith("Cheque já cadastrado :\nNumero : 7\n"));
+    // A second row of the same cheque is named while the first one is edited.
+    exec("insert into CHEQUE_INTERNO (ID, ID_EMPRESA, ID_CHEQUE_TALAO, ID_USUARIO, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, "
+         "NOMINAL_A, STATUS) values (31, 1, 3, 1, 7, '2026-03-01', '2026-03-19', 12, 'MERCADO', 'A')");
+    EXPECT_TRUE(DMClient2->VerificaChequeTalaoCadastrado("7", "0101", "12345", 1, 30));
+    EXPECT_TRUE(dialogs->lastText().contains("MERCADO")) << dialogs->lastText().toStdString();
+    cheque(52, 1, 0);
+    exec("update CHEQUE_EXTERNO set NUM_CHEQUE = 1053, CORRENTISTA = 'MARIA 2' where ID = 53");
+    exec("update CHEQUE_EXTERNO set NUM_CHEQUE = 1053 where ID = 52");
+    EXPECT_TRUE(DMClient->VerificaChequeExternoCadastrado("CPF", "111.222.333-44", "5555", "0202", "1053", 1, 52));
+    EXPECT_TRUE(dialogs->lastText().startsWith("Cheque já cadastrado :\nID : 53\n")) << dialogs->lastText().toStdString();
+    EXPECT_TRUE(DMClient->VerificaChequeExternoCadastrado("CPF", "111.222.333-44", "5555", "0202", "1053", 1, 53));
+    EXPECT_TRUE(dialogs->lastText().startsWith("Cheque já cadastrado :\nID : 52\n")) << dialogs->lastText().toStdString();
     // The cheques of the book due that day, and the cheque's status text.
     ASSERT_TRUE(DMClient2->SelecionaChequeInternoDoTalaoPorDescacao(3, dia(9), dia(9)));
     EXPECT_EQ(DMClient2->cdsCheque_Interno->FieldByName("xStatus").AsString(), "Ch.Aberto");

@@ -301,6 +301,9 @@ TEST_F(Importacao, AReceiptImportCreatesTheClientWithTheReceipt)
     TListaNotasFiscais docs;
     TNFe& nfe = documento(docs, 55, {"REF-A", "REF-B"});
     nfe.Total.ICMSTot.vPIS = Money::parse("1.65");
+    nfe.Total.ICMSTot.vCOFINS = Money::parse("7.60");
+    nfe.Total.ICMSTot.vProd = Money::parse("110");  // 2 × 55.00, less 10.00 of discount: 100.00
+    for (int i = 0; i < nfe.Det.Count(); ++i) nfe.Det.Items(i).Prod.vProd = Money::parse("55");
     nfe.Det.Items(1).Imposto.ICMS.CST = cstVazio;
     ASSERT_TRUE(DMClient->ImportaCupomFiscalVIVAVEd(docs, 900, "C")) << dialogs->texts().join('|').toStdString();
     ASSERT_EQ(count("CLIENTE where ID_EMPRESA = 1 and CNPJ = ?", {kCNPJMascara}), 1);
@@ -315,6 +318,10 @@ TEST_F(Importacao, AReceiptImportCreatesTheClientWithTheReceipt)
               QString("%1|000000055|001|C|2026-05-10|3526051122233300018155001000000123100000123|9|%2|10.0000|1.6500|55|A")
                   .arg(cliente)
                   .arg(kCNPJMascara));
+    // The rate columns hold rates: the totals over the products' value, not the totals again.
+    EXPECT_EQ(texto("select TOTPIS || '|' || TAXAPIS || '|' || TOTCOFINS || '|' || TAXACOFINS from CUPOMFISCAL where IDCUPOM = ?",
+                    {cupom}),
+              "1.6500|1.5000|7.6000|6.9091");
     EXPECT_EQ(texto("select list(ID || ':' || ID_PRODUTO || ':' || trim(coalesce(CST, '')), ' ') from "
                     "(select * from CUPOMITEM where IDCUPOM = ? order by ID)",
                     {cupom}),

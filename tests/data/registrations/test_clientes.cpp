@@ -196,6 +196,13 @@ TEST_F(Registrations, DuplicateDocumentCheckNamesTheOtherRecord)
          "ID_PAIS, ID_PLANO_CONTA) VALUES (30, 0, 'Doces Ana', 'Ana Doces Ltda', '11.222.333/0001-81', 'J', 0, 0, 1, 0)");
     EXPECT_TRUE(DMClient->LocalizaDocPessoaDinamico("FORNECEDOR", "ID,NOMEFANTASIA", "CNPJ", "11.222.333/0001-81", 31));
     EXPECT_EQ(dialogs->lastText(), "Documento já Existe :\nID : 30\nNome : Doces Ana");
+    // A record that finds itself and another holding its number: the other is named, whichever comes first.
+    cliente(7, 1, "Joana");
+    exec("update CLIENTE set CPF = ? where ID = 7", {cpf});
+    EXPECT_TRUE(DMClient->LocalizaDocPessoaDinamico("CLIENTE", "ID,NOME", "CPF", cpf, 5, daEmpresa));
+    EXPECT_EQ(dialogs->lastText(), "Documento já Existe :\nID : 7\nNome : Joana");
+    EXPECT_TRUE(DMClient->LocalizaDocPessoaDinamico("CLIENTE", "ID,NOME", "CPF", cpf, 7, daEmpresa));
+    EXPECT_EQ(dialogs->lastText(), "Documento já Existe :\nID : 5\nNome : Maria");
 }
 
 TEST_F(Registrations, DynamicTableAndColumnNamesMustExist)

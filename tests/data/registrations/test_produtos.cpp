@@ -132,6 +132,11 @@ TEST_F(ProdutosTest, BarCodeCheckIgnoresTheProductBeingEdited)
     DMClient->FecharJanelaEsperaAberta = [] { throw EKorva("janela"); };
     EXPECT_TRUE(DMClient->LocalizaCodigoBarraProduto("7890000000024", 0));
     EXPECT_TRUE(dialogs->sawText("Erro ao fechar \"Progress Cód.Barra\":\njanela"));
+    // The product being edited comes first and another holds its code too: that one is named.
+    DMClient->FecharJanelaEsperaAberta = nullptr;
+    produto(3, "7890000000017", "1", "2");
+    EXPECT_TRUE(DMClient->LocalizaCodigoBarraProduto("7890000000017", 1));
+    EXPECT_EQ(dialogs->lastText(), "Código de Barra já Existe :\nID : 3\nDESCRIÇÃO : PRODUTO 3");
 }
 
 // A product without a brand (the product form allows it), an ICMS rate or a sector, and
