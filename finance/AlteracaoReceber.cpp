@@ -1,5 +1,6 @@
 #include "finance/AlteracaoReceber.h"
 
+#include "data/ErroBanco.h"
 #include "data/uLog.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
@@ -53,7 +54,7 @@ bool AlteraVarios(const QList<int>& ids, const Alteracao& a)
         return true;
     } catch (const EKorva& e) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Ocorreu um erro ao alterar os vencimentos!Erro: ") + e.message());
+        ShowMessage(QStringLiteral("Ocorreu um erro ao alterar os vencimentos!Erro: ") + ErroBanco::ParaUsuario(e));
     }
     return false;
 }

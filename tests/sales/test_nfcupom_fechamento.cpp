@@ -4,6 +4,7 @@
 // anything is written, and what reopening undoes. Receipt items are written straight into
 // the tables.
 #include "tests/sales/NFCupomFixture.h"
+#include "tests/support/TextoLongoNaTabela.h"
 #include "tests/support/CadastrosDeProduto.h"
 #include "tests/support/FalhaNaEscrita.h"
 
@@ -332,6 +333,22 @@ TEST_F(NFCupomFechamento, AFailureAtTheCashMovementBooksNothingAndLeavesTheRecei
     fecha(f);
     EXPECT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900"), 3);
+}
+
+// A write of the closing refused by the engine: the receipt stays open and the user reads why
+// in Portuguese, not in the engine's words.
+TEST_F(NFCupomFechamento, ARefusalOfTheDatabaseIsToldInPortuguese)
+{
+    receita("C", 5);
+    exec(korva::test::TextoLongoNaTabela("CAIXA_MOVIMENTO"));
+    TfNFCupom& f = editando();
+    pagamento({{kDinheiro, "100"}});
+    fecha(f);
+    EXPECT_EQ(validado(), "N");
+    const QStringList ditos = mensagens().filter("O Cupom não foi fechado");
+    ASSERT_EQ(ditos.size(), 1) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(ditos.front().contains(QString::fromUtf8(korva::test::kAvisoTextoLongo))) << ditos.front().toStdString();
+    EXPECT_FALSE(korva::test::TextoDoMotor(mensagens().join(" | "))) << mensagens().join(" | ").toStdString();
 }
 
 TEST_F(NFCupomFechamento, AHeaderThatCannotBeSavedWithItsAuditRowStopsTheClosing)
@@ -684,6 +701,22 @@ TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
         EXPECT_EQ(mensagens().filter(QString::fromUtf8(c.trecho)).size(), 1) << c.nome << ": " << mensagens().join(" | ").toStdString();
         form.reset();
     }
+}
+
+// An audit row of the reopening refused by the engine: the receipt stays closed and the user
+// reads why in Portuguese.
+TEST_F(NFCupomReabertura, ARefusalOfTheDatabaseIsToldInPortuguese)
+{
+    TfNFCupom& f = fechado();
+    exec(korva::test::TextoLongoNaTabela("LOG"));
+    const Contagem antes = conta();
+    reabre(f);
+    EXPECT_EQ(validado(), "S");
+    EXPECT_EQ(conta(), antes);
+    const QStringList ditos = mensagens().filter("O Cupom não foi reaberto");
+    ASSERT_EQ(ditos.size(), 1) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(ditos.front().contains(QString::fromUtf8(korva::test::kAvisoTextoLongo))) << ditos.front().toStdString();
+    EXPECT_FALSE(korva::test::TextoDoMotor(mensagens().join(" | "))) << mensagens().join(" | ").toStdString();
 }
 
 TEST_F(NFCupomReabertura, ReopeningAnExchangeTakesTheCreditBackAndLowersTheStock)
