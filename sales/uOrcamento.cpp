@@ -1821,7 +1821,8 @@ void TfOrcamento::sbReabrirCupomClick()
 {
     TClientDataSet& o = orcamentoOrc();
     if (!o.Active() || o.IsEmpty()) return;
-    // A quote already turned into a receipt stays as the receipt took it.
+    // A quote already turned into a receipt stays as the receipt took it: changed, it would no
+    // longer be what its receipt holds. Deleting the receipt frees it.
     const int cupom = textoOrc(o, "ID_CUPOM_TRANSFERIDO").toInt();
     if (cupom >= 1) {
         BringApplicationToFront();
