@@ -1078,7 +1078,7 @@ void TfOrcamento::ac_excluirExecute()
         }
         t.Commit();
     } catch (const EKorva& e) {
-        erro = e.message();
+        erro = ErroBanco::ParaUsuario(e);
         if (erro.isEmpty()) erro = QStringLiteral("-");
     }
     if (!erro.isEmpty()) {
@@ -1862,7 +1862,7 @@ void TfOrcamento::sbReabrirCupomClick()
         } catch (const EKorva& e) {
             transacao.Rollback();
             reabriu = false;
-            erro = e.message();
+            erro = ErroBanco::ParaUsuario(e);
             if (erro.isEmpty()) erro = QStringLiteral("-");
         }
     }
