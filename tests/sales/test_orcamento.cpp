@@ -414,7 +414,7 @@ TEST_F(Orcamento, TheQuoteDiscountIsCutToCentsAndARefusalKeepsTheEarlierOne)
     EXPECT_EQ(f.lblTotal->text(), "R$ 190,00");
     dialogs->clear();
     escolhe(1, "99.5");
-    EXPECT_TRUE(dialogs->sawText("Desconto não pode ser superior a 100%."));
+    EXPECT_TRUE(dialogs->sawText("Desconto não pode ser superior a 99%."));
     EXPECT_EQ(linha(30), "5.00|10.00|200.00|190.00");
     f.ac_cancelar->trigger();
     QApplication::processEvents();

@@ -277,7 +277,7 @@ TEST_F(OrdemServico, ARefusedDiscountKeepsTheEarlierOne)
     EXPECT_EQ(f.lblTotal->text(), "R$ 180,00");
     dialogs->clear();
     escolhe(1, "99.5");
-    EXPECT_TRUE(dialogs->sawText("Desconto não pode ser superior a 100%."));
+    EXPECT_TRUE(dialogs->sawText("Desconto não pode ser superior a 99%."));
     EXPECT_EQ(linha(), "10.00|20.00|180.00");
     escolhe(1, "99");
     EXPECT_EQ(linha(), "99.00|198.00|2.00");
