@@ -274,6 +274,18 @@ bool CaixaAceitaVenda(QSqlDatabase db, int idEmpresa, int idUsuario, const QDate
 
 // ---------------------------------------------------------------- reopening
 
+namespace {
+
+// The client cheques a receipt took (not those of a service order or an order of the same
+// number): receipt, client, company.
+const char* const kChequesDoCupom =
+    "NUM_NOTA = ? and ID_CLIENTE = ? and ID_EMPRESA = ? and coalesce(NUM_OS, 0) = 0 and coalesce(NUM_PEDIDO, 0) = 0";
+const char* const kDetalhesDosChequesDoCupom =
+    "ID_CHEQUE_EXTERNO in (select ID from CHEQUE_EXTERNO where NUM_NOTA = ? and ID_CLIENTE = ? and ID_EMPRESA = ? "
+    "and coalesce(NUM_OS, 0) = 0 and coalesce(NUM_PEDIDO, 0) = 0)";
+
+}  // namespace
+
 QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int idUsuario, bool abrirCaixaAutomatico,
                                bool canceladoPermitido)
 {
@@ -300,6 +312,17 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int 
         return QStringLiteral("Atenção...\rEste Cupom possui parcelas do Contas à Receber com pagamento.\r"
                               "Estorne os pagamentos antes de reabrir o Cupom.");
     q.finish();
+    // The receipt's cheques go with the reopening: one deposited, anticipated or paid back
+    // after its return keeps the receipt closed.
+    executa(q, QStringLiteral("select ID from CHEQUE_EXTERNO where ") + QLatin1String(kChequesDoCupom), {idCupom, cliente, idEmpresa});
+    QList<int> cheques;
+    while (q.next()) cheques << q.value(0).toInt();
+    q.finish();
+    for (int cheque : cheques) {
+        const QString motivo = cheques_comum::MotivoRecusaExclusaoCheque(db, cheque, idEmpresa);
+        if (!motivo.isEmpty())
+            return motivo + QStringLiteral("\nO Cupom não pode ser reaberto enquanto o cheque Nº ID %1 estiver assim.").arg(cheque);
+    }
     executa(q,
             QStringLiteral("select count(*) from CUPOMFISCAL_CAIXA_MOVIMENTO L join CAIXA C on C.ID = L.ID_CAIXA and "
                            "C.ID_EMPRESA = L.ID_EMPRESA where L.ID_CUPOM = ? and L.ID_EMPRESA = ? and L.ID_CAIXA_MOVIMENTO <> 0 "
@@ -369,8 +392,10 @@ ResultadoReabertura Reabre(QSqlDatabase db, const Reabertura& r)
                 {"CUPOMPAGAMENTO", "Cupom Pagamentos", "IDCUPOM = ? and ID_EMPRESA = ?", {r.idCupom, r.idEmpresa}},
                 {"LANCAMENTO_A_RECEBER", "Lançamentos A Receber",
                  "NUM_NOTA = ? and TIPO_LANCAMENTO = 'C' and ID_CLIENTE = ? and ID_EMPRESA = ?", {r.idCupom, c.idCliente, r.idEmpresa}},
-                {"CHEQUE_EXTERNO", "Cheque_Externo", "NUM_NOTA = ? and ID_CLIENTE = ? and ID_EMPRESA = ? and coalesce(NUM_OS, 0) = 0 and coalesce(NUM_PEDIDO, 0) = 0",
-                 {r.idCupom, c.idCliente, r.idEmpresa}},
+                // The cheques' pass-on and return rows go with them.
+                {"CHEQUE_EXTERNO_REPASSADO", "Cheque_Externo_Repassado", kDetalhesDosChequesDoCupom, {r.idCupom, c.idCliente, r.idEmpresa}},
+                {"CHEQUE_EXTERNO_DEVOLVIDO", "Cheque_Externo_Devolvido", kDetalhesDosChequesDoCupom, {r.idCupom, c.idCliente, r.idEmpresa}},
+                {"CHEQUE_EXTERNO", "Cheque_Externo", kChequesDoCupom, {r.idCupom, c.idCliente, r.idEmpresa}},
             };
             for (const Tabela& t : tabelas) {
                 const QString onde = QString::fromLatin1(t.onde);

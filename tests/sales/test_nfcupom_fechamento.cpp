@@ -616,6 +616,17 @@ protected:
         exec("delete from LOG");
         return f;
     }
+    // A client cheque the closed receipt 900 took; its identifier.
+    int chequeDaVenda()
+    {
+        const int id = DMServer->GenID("CHEQUE_EXTERNO");
+        exec("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, ID_VENDEDOR, AGENCIA, NUM_CONTA, "
+             "CORRENTISTA, CPF, PF_PJ, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, NUM_NOTA, DTCADASTRO, CH_REPASSADO, CH_DEVOLVIDO, "
+             "CH_DEPOSITADO, CH_ANTECIPADO) values (?, 1, 1, 300, 1, 7, '0101', '5566', 'MARIA', '111.444.777-35', 'F', 555, ?, ?, "
+             "50, 900, ?, 'N', 'N', 'N', 'N')",
+             {id, kHoje, kHoje, kHoje});
+        return id;
+    }
     void reabre(TfNFCupom& f)
     {
         dialogs.service->supervisorPasswords.push_back(kSenha);
@@ -680,6 +691,24 @@ TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
              DMClient->SelecionaCupomID(900);
          },
          "AUTORIZADO"},
+        {"a cheque of the sale deposited",
+         [this](TfNFCupom&) {
+             const int ch = chequeDaVenda();
+             exec("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = ?", {ch});
+             exec("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, DATA_DEPOSITO) "
+                  "values (?, 1, 1, 0, ?)",
+                  {ch, kHoje});
+         },
+         "Depositado"},
+        {"a returned cheque of the sale paid back",
+         [this](TfNFCupom&) {
+             const int ch = chequeDaVenda();
+             exec("update CHEQUE_EXTERNO set CH_DEVOLVIDO = 'S' where ID = ?", {ch});
+             exec("insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+                  "ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, DT_PAGAMENTO, VALOR) values (1, ?, 1, 1, 1, 0, 0, 1, ?, 10)",
+                  {ch, kHoje});
+         },
+         "possui pagamentos"},
     };
     for (const Caso& c : casos) {
         exec("delete from CUPOMITEM");
@@ -688,6 +717,9 @@ TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
         exec("delete from CUPOMFISCAL_CAIXA_MOVIMENTO");
         exec("delete from CAIXA_MOVIMENTO where ID <> 0");
         exec("delete from LANCAMENTO_A_RECEBER");
+        exec("delete from CHEQUE_EXTERNO_DEPOSITADO");
+        exec("delete from CHEQUE_EXTERNO_DEV_PAGTO");
+        exec("delete from CHEQUE_EXTERNO where ID <> 0");
         exec("update PRODUTOESTOQUE set ESTOQUE = 10");
         exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N' where ID_EMPRESA = 1");
         ConfigGerais::Carrega(1);
@@ -717,6 +749,27 @@ TEST_F(NFCupomReabertura, ARefusalOfTheDatabaseIsToldInPortuguese)
     ASSERT_EQ(ditos.size(), 1) << mensagens().join(" | ").toStdString();
     EXPECT_TRUE(ditos.front().contains(QString::fromUtf8(korva::test::kAvisoTextoLongo))) << ditos.front().toStdString();
     EXPECT_FALSE(korva::test::TextoDoMotor(mensagens().join(" | "))) << mensagens().join(" | ").toStdString();
+}
+
+// A cheque of the sale that was passed on and returned (nothing paid) goes with the reopening,
+// and its pass-on and return rows with it.
+TEST_F(NFCupomReabertura, AReturnedChequeOfTheSaleGoesWithItsRows)
+{
+    TfNFCupom& f = fechado();
+    const int ch = chequeDaVenda();
+    exec("update CHEQUE_EXTERNO set CH_DEVOLVIDO = 'S', CH_REPASSADO = 'S' where ID = ?", {ch});
+    exec("insert into CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, DATA_DEVOLUCAO, VALOR, QUITADO) "
+         "values (?, 1, 1, ?, 50, 'N')",
+         {ch, kHoje});
+    exec("insert into CHEQUE_EXTERNO_REPASSADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, DATA_REPASSE, NOME_REPASSE, MOTIVO) "
+         "values (?, 1, 1, ?, 'JOAO', 'COMPRA')",
+         {ch, kHoje});
+    reabre(f);
+    EXPECT_EQ(validado(), "N") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(count("CHEQUE_EXTERNO where ID = ?", {ch}), 0);
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {ch}), 0);
+    EXPECT_EQ(count("CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = ?", {ch}), 0);
+    EXPECT_EQ(count("LOG where ACAO = 'D' and TABELA = 'Cheque_Externo_Devolvido'"), 1);
 }
 
 TEST_F(NFCupomReabertura, ReopeningAnExchangeTakesTheCreditBackAndLowersTheStock)
