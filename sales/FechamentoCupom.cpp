@@ -4,6 +4,7 @@
 
 #include "data/Transacao.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Formats.h"
 #include "data/finance/CaixaDia.h"
 #include "data/finance/ChequesComum.h"
 
@@ -303,7 +304,22 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int 
     if (situacao == QLatin1String("A") || situacao == QLatin1String("L"))
         return QStringLiteral("Atenção...\rO documento fiscal deste Cupom está %1 na SEFAZ: cancele-o antes de reabrir o Cupom.")
             .arg(situacao == QLatin1String("A") ? QStringLiteral("AUTORIZADO") : QStringLiteral("em processamento (lote)"));
-    if (!venda) return QString();
+    if (!venda) {
+        // Undoing an exchange takes its credit back: refused once the client has spent it.
+        executa(q, QStringLiteral("select cast(coalesce(F.TOTALLIQUIDO, 0) as varchar(30)), "
+                                  "cast(coalesce(H.VALOR_HAVER, 0) - coalesce(H.VALOR_HAVER_USADO, 0) as varchar(30)) "
+                                  "from CUPOMFISCAL F left join CLIENTE_TROCA_HAVER H on H.ID_CLIENTE = F.ID_CLIENTE "
+                                  "and H.ID_EMPRESA = F.ID_EMPRESA where F.IDCUPOM = ? and F.ID_EMPRESA = ?"),
+                {idCupom, idEmpresa});
+        if (q.next()) {
+            const Money troca = dinheiro(q.value(0)), saldo = dinheiro(q.value(1));
+            if (saldo < troca)
+                return QStringLiteral("Atenção...\rO crédito desta Troca/Devolução (%1) já foi usado em vendas: o saldo em haver do "
+                                      "Cliente é %2.\rO Cupom não pode ser reaberto.")
+                    .arg(FormatCurr(QStringLiteral("R$ #,##0.00"), troca), FormatCurr(QStringLiteral("R$ #,##0.00"), saldo));
+        }
+        return QString();
+    }
     executa(q,
             QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER where NUM_NOTA = ? and TIPO_LANCAMENTO = 'C' and "
                            "ID_CLIENTE = ? and ID_EMPRESA = ? and (coalesce(TOTAL_PAGO, 0) > 0 or coalesce(QTD_PAGTOS, 0) > 0)"),

@@ -791,6 +791,27 @@ TEST_F(NFCupomReabertura, ReopeningAnExchangeTakesTheCreditBackAndLowersTheStock
     EXPECT_EQ(mensagens(), QStringList{"Entre com a Senha Master"});
 }
 
+// An exchange whose credit the client has already spent in a sale stays closed: undoing it
+// would leave that sale paid with a credit that no longer exists.
+TEST_F(NFCupomReabertura, AnExchangeWhoseCreditWasSpentIsNotReopened)
+{
+    receita("T");
+    TfNFCupom& f = editando("T");
+    fecha(f);
+    ASSERT_EQ(validado(), "S");
+    const Money haver = dinheiro("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 300");
+    ASSERT_GT(haver, M("0.01"));
+    exec("update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = ? where ID_CLIENTE = 300", {(haver - M("0.01")).toSqlText(2)});
+    DMClient->SelecionaCupomID(900);
+    const Contagem antes = conta();
+    reabre(f);
+    EXPECT_EQ(validado(), "S");
+    EXPECT_EQ(conta(), antes);
+    EXPECT_EQ(estoque(501), M("12"));
+    EXPECT_EQ(dinheiro("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 300"), haver);
+    EXPECT_EQ(mensagens().filter("já foi usado em vendas").size(), 1) << mensagens().join(" | ").toStdString();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the instalments tab
