@@ -337,7 +337,7 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int 
     for (int cheque : cheques) {
         const QString motivo = cheques_comum::MotivoRecusaExclusaoCheque(db, cheque, idEmpresa);
         if (!motivo.isEmpty())
-            return motivo + QStringLiteral("\nO Cupom não pode ser reaberto enquanto o cheque Nº ID %1 estiver assim.").arg(cheque);
+            return motivo + QStringLiteral("\nO Cupom não pode ser reaberto enquanto o cheque (ID %1) estiver assim.").arg(cheque);
     }
     executa(q,
             QStringLiteral("select count(*) from CUPOMFISCAL_CAIXA_MOVIMENTO L join CAIXA C on C.ID = L.ID_CAIXA and "
