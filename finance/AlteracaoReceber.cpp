@@ -2,6 +2,7 @@
 #include "finance/BaixaReceber.h"
 #include "platform/Formats.h"
 
+#include "data/ErroBanco.h"
 #include "data/uLog.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
@@ -68,7 +69,7 @@ bool AlteraVarios(const QList<int>& ids, const Alteracao& a)
         return true;
     } catch (const EKorva& e) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Ocorreu um erro ao alterar os vencimentos!Erro: ") + e.message());
+        ShowMessage(QStringLiteral("Ocorreu um erro ao alterar os vencimentos!Erro: ") + ErroBanco::ParaUsuario(e));
     }
     return false;
 }

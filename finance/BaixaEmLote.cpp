@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "data/ErroBanco.h"
 #include "data/ErrosDaUnidade.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
@@ -341,7 +342,7 @@ int Baixa(QWidget* owner, TClientDataSet& ds, const Opcoes& o, const std::functi
         // The cash-day rule refused (its message was shown): nothing written.
         return -1;
     } catch (const EKorva& e) {
-        AvisoLote(QStringLiteral("A baixa em lote não foi efetuada; nenhum lançamento foi baixado.\nErro: ") + e.message()
+        AvisoLote(QStringLiteral("A baixa em lote não foi efetuada; nenhum lançamento foi baixado.\nErro: ") + ErroBanco::ParaUsuario(e)
                   + erros.Toma());
         return -1;
     }

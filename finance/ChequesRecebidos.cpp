@@ -1,5 +1,6 @@
 #include "finance/ChequesRecebidos.h"
 
+#include "data/ErroBanco.h"
 #include "data/finance/ParcelasVenda.h"
 
 #include <QSqlError>
@@ -103,7 +104,7 @@ bool TransacaoChq(const QString& rotulo, F&& f)
     } catch (const EKorva& e) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\nA operação não foi efetuada; nada foi alterado.\n") + rotulo + QStringLiteral(": ")
-                    + e.message());
+                    + ErroBanco::ParaUsuario(e));
     }
     return false;
 }

@@ -936,11 +936,11 @@ void TfCaixa::ac_alterarExecute()
     TfFormBase::ac_alterarExecute();
     ocultaPaginasEdicao(true);
     memoObservacao->setReadOnly(false);
-    // The sales of the day's operator (another operator's day shows that operator's, as its
-    // saving computes them), receipts cancelled at the point of sale included.
+    // The sales of the day's operator (another operator's day shows that operator's) as its
+    // saving computes them: receipts cancelled at the point of sale are no takings.
     TClientDataSet* ds = DsPrinc();
     saldoInicial_ = ds->FieldByName(QStringLiteral("SALDO_INICIAL")).AsMoney();
-    carregaListas(ds->FieldByName(QStringLiteral("ID_USUARIO")).AsInteger(), ds->FieldByName(QStringLiteral("DATA")).AsDate(), true);
+    carregaListas(ds->FieldByName(QStringLiteral("ID_USUARIO")).AsInteger(), ds->FieldByName(QStringLiteral("DATA")).AsDate(), false);
     calculaTotais();
     DBEditMoeda->setFocus();
 }

@@ -173,7 +173,7 @@ ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money v, Money bruto, Mone
         else r.recusa = zerado;
         break;
     case OperacaoDesconto::DescontoPercentual:
-        if (v > Money(99)) r.recusa = QStringLiteral("Desconto não pode ser superior a 100%.");
+        if (v > Money(99)) r.recusa = QStringLiteral("Desconto não pode ser superior a 99%.");
         else if (v > Money()) r.valores = {(v * liquido / Money(100)).truncated(2), Money(), v, Money()};
         else r.recusa = zerado;
         break;

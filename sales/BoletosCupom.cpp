@@ -214,7 +214,7 @@ TZUZuTipoCobranca TipoCobrancaDoBanco(int codigo)
 
 TZUZuLayoutRemessa LayoutDoPadrao(const QString& padraoCnab)
 {
-    return padraoCnab.trimmed() == QLatin1String("C240") ? c240 : c400;
+    return padraoCnab.trimmed().compare(QLatin1String("C240"), Qt::CaseInsensitive) == 0 ? c240 : c400;
 }
 
 QString Instrucao(const QString& codigo)

@@ -41,9 +41,13 @@ QStringList LinhasCupomTermica(const TCupomTermicoDados& d)
     l << QStringLiteral("CÓDIGO    DESCRICAO      QTD  PRECO  SUB-TOTAL");
     Money pecas;
     for (const TCupomTermicoItem& it : d.itens) {
-        // The quantity prints as a whole number of at least three digits (2.5 -> "003").
+        // A whole quantity prints in at least three digits ("003"); a fractional one with its
+        // decimals ("2,5"), never rounded to another quantity.
+        const bool inteira = it.quantidade.truncated(0) == it.quantidade;
+        const QString quantidade =
+            inteira ? FormatCurr(QStringLiteral("000"), it.quantidade) : pad(FormatCurr(QStringLiteral("0.####"), it.quantidade), 3);
         l << FormatFloat(QStringLiteral("000000"), it.idProduto) + QLatin1Char(' ') + pad(it.descricao.left(17), 17)
-                 + QLatin1Char(' ') + FormatCurr(QStringLiteral("000"), it.quantidade) + QStringLiteral("  ")
+                 + QLatin1Char(' ') + quantidade + QStringLiteral("  ")
                  + pad(dinheiro(QStringLiteral("0.00"), it.preco), 8) + QLatin1Char(' ')
                  + pad(dinheiro(QStringLiteral("0.00"), it.subTotal), 8);
         pecas += it.quantidade;

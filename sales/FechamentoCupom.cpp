@@ -4,6 +4,7 @@
 
 #include "data/Transacao.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Formats.h"
 #include "data/finance/CaixaDia.h"
 #include "data/finance/ChequesComum.h"
 
@@ -274,6 +275,18 @@ bool CaixaAceitaVenda(QSqlDatabase db, int idEmpresa, int idUsuario, const QDate
 
 // ---------------------------------------------------------------- reopening
 
+namespace {
+
+// The client cheques a receipt took (not those of a service order or an order of the same
+// number): receipt, client, company.
+const char* const kChequesDoCupom =
+    "NUM_NOTA = ? and ID_CLIENTE = ? and ID_EMPRESA = ? and coalesce(NUM_OS, 0) = 0 and coalesce(NUM_PEDIDO, 0) = 0";
+const char* const kDetalhesDosChequesDoCupom =
+    "ID_CHEQUE_EXTERNO in (select ID from CHEQUE_EXTERNO where NUM_NOTA = ? and ID_CLIENTE = ? and ID_EMPRESA = ? "
+    "and coalesce(NUM_OS, 0) = 0 and coalesce(NUM_PEDIDO, 0) = 0)";
+
+}  // namespace
+
 QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int idUsuario, bool abrirCaixaAutomatico,
                                bool canceladoPermitido)
 {
@@ -291,7 +304,22 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int 
     if (situacao == QLatin1String("A") || situacao == QLatin1String("L"))
         return QStringLiteral("Atenção...\rO documento fiscal deste Cupom está %1 na SEFAZ: cancele-o antes de reabrir o Cupom.")
             .arg(situacao == QLatin1String("A") ? QStringLiteral("AUTORIZADO") : QStringLiteral("em processamento (lote)"));
-    if (!venda) return QString();
+    if (!venda) {
+        // Undoing an exchange takes its credit back: refused once the client has spent it.
+        executa(q, QStringLiteral("select cast(coalesce(F.TOTALLIQUIDO, 0) as varchar(30)), "
+                                  "cast(coalesce(H.VALOR_HAVER, 0) - coalesce(H.VALOR_HAVER_USADO, 0) as varchar(30)) "
+                                  "from CUPOMFISCAL F left join CLIENTE_TROCA_HAVER H on H.ID_CLIENTE = F.ID_CLIENTE "
+                                  "and H.ID_EMPRESA = F.ID_EMPRESA where F.IDCUPOM = ? and F.ID_EMPRESA = ?"),
+                {idCupom, idEmpresa});
+        if (q.next()) {
+            const Money troca = dinheiro(q.value(0)), saldo = dinheiro(q.value(1));
+            if (saldo < troca)
+                return QStringLiteral("Atenção...\rO crédito desta Troca/Devolução (%1) já foi usado em vendas: o saldo em haver do "
+                                      "Cliente é %2.\rO Cupom não pode ser reaberto.")
+                    .arg(FormatCurr(QStringLiteral("R$ #,##0.00"), troca), FormatCurr(QStringLiteral("R$ #,##0.00"), saldo));
+        }
+        return QString();
+    }
     executa(q,
             QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER where NUM_NOTA = ? and TIPO_LANCAMENTO = 'C' and "
                            "ID_CLIENTE = ? and ID_EMPRESA = ? and (coalesce(TOTAL_PAGO, 0) > 0 or coalesce(QTD_PAGTOS, 0) > 0)"),
@@ -300,6 +328,17 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int 
         return QStringLiteral("Atenção...\rEste Cupom possui parcelas do Contas à Receber com pagamento.\r"
                               "Estorne os pagamentos antes de reabrir o Cupom.");
     q.finish();
+    // The receipt's cheques go with the reopening: one deposited, anticipated or paid back
+    // after its return keeps the receipt closed.
+    executa(q, QStringLiteral("select ID from CHEQUE_EXTERNO where ") + QLatin1String(kChequesDoCupom), {idCupom, cliente, idEmpresa});
+    QList<int> cheques;
+    while (q.next()) cheques << q.value(0).toInt();
+    q.finish();
+    for (int cheque : cheques) {
+        const QString motivo = cheques_comum::MotivoRecusaExclusaoCheque(db, cheque, idEmpresa);
+        if (!motivo.isEmpty())
+            return motivo + QStringLiteral("\nO Cupom não pode ser reaberto enquanto o cheque (ID %1) estiver assim.").arg(cheque);
+    }
     executa(q,
             QStringLiteral("select count(*) from CUPOMFISCAL_CAIXA_MOVIMENTO L join CAIXA C on C.ID = L.ID_CAIXA and "
                            "C.ID_EMPRESA = L.ID_EMPRESA where L.ID_CUPOM = ? and L.ID_EMPRESA = ? and L.ID_CAIXA_MOVIMENTO <> 0 "
@@ -369,8 +408,10 @@ ResultadoReabertura Reabre(QSqlDatabase db, const Reabertura& r)
                 {"CUPOMPAGAMENTO", "Cupom Pagamentos", "IDCUPOM = ? and ID_EMPRESA = ?", {r.idCupom, r.idEmpresa}},
                 {"LANCAMENTO_A_RECEBER", "Lançamentos A Receber",
                  "NUM_NOTA = ? and TIPO_LANCAMENTO = 'C' and ID_CLIENTE = ? and ID_EMPRESA = ?", {r.idCupom, c.idCliente, r.idEmpresa}},
-                {"CHEQUE_EXTERNO", "Cheque_Externo", "NUM_NOTA = ? and ID_CLIENTE = ? and ID_EMPRESA = ? and coalesce(NUM_OS, 0) = 0 and coalesce(NUM_PEDIDO, 0) = 0",
-                 {r.idCupom, c.idCliente, r.idEmpresa}},
+                // The cheques' pass-on and return rows go with them.
+                {"CHEQUE_EXTERNO_REPASSADO", "Cheque_Externo_Repassado", kDetalhesDosChequesDoCupom, {r.idCupom, c.idCliente, r.idEmpresa}},
+                {"CHEQUE_EXTERNO_DEVOLVIDO", "Cheque_Externo_Devolvido", kDetalhesDosChequesDoCupom, {r.idCupom, c.idCliente, r.idEmpresa}},
+                {"CHEQUE_EXTERNO", "Cheque_Externo", kChequesDoCupom, {r.idCupom, c.idCliente, r.idEmpresa}},
             };
             for (const Tabela& t : tabelas) {
                 const QString onde = QString::fromLatin1(t.onde);

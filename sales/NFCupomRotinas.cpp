@@ -223,6 +223,13 @@ void ExcluiDependentes(QSqlDatabase db, int idEmpresa, int idCupom, const QStrin
     vc::Executa(db, QStringLiteral("delete ") + vinculos, {idCupom, idEmpresa});
     vc::Executa(db, QStringLiteral("update VENDEDORCONSIGNADO set ID_CUPOM_TRANSF = null where ID_CUPOM_TRANSF = ? and ID_EMPRESA = ?"),
                 {idCupom, idEmpresa});
+    // The quote the receipt was made from is free again (to reopen or transfer anew), unless
+    // another receipt of it remains.
+    vc::Executa(db,
+                QStringLiteral("update ORCAMENTO O set ID_CUPOM_TRANSFERIDO = null where O.ID_CUPOM_TRANSFERIDO = ? and O.ID_EMPRESA = ? "
+                               "and not exists (select 1 from CUPOMFISCAL C where C.ID_ORCAMENTO_TRANSFERIDO = O.ID "
+                               "and C.ID_EMPRESA = O.ID_EMPRESA and C.IDCUPOM <> ?)"),
+                {idCupom, idEmpresa, idCupom});
     if (!numero.trimmed().isEmpty()) {
         qint64 n = 0;
         const bool inteiro = fiscal_comum::Inteiro(numero, n);

@@ -12,6 +12,7 @@
 #include "data/uDMServer.h"
 #include "platform/Exceptions.h"
 #include "sales/LinhaTabela.h"
+#include "sales/NFCupomItemCalculo.h"
 
 namespace TransferenciaOrcamento {
 
@@ -30,16 +31,24 @@ QSqlRecord Orcamento(QSqlDatabase db, int idOrcamento)
 struct ItemOrcamento {
     QSqlRecord r;
     Money quantidade, preco, taxaDesconto, taxaAcrescimo;
+    QString cst, ncm;  // the product's, as a receipt item typed by hand takes them
 };
 
 QList<ItemOrcamento> Itens(QSqlDatabase db, int idOrcamento)
 {
     QList<ItemOrcamento> itens;
-    QSqlQuery q = Executa(db, QStringLiteral("select * from ORCAMENTO_ITEM where ID_ORCAMENTO = ? order by ID"), {idOrcamento});
+    QSqlQuery q = Executa(db,
+                          QStringLiteral("select I.*, P.CST as PRODUTO_CST, N.NCM_SH as PRODUTO_NCM from ORCAMENTO_ITEM I "
+                                         "left join PRODUTO P on P.ID = I.ID_PRODUTO left join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH "
+                                         "where I.ID_ORCAMENTO = ? order by I.ID"),
+                          {idOrcamento});
     const QSqlRecord colunas = q.record();
     while (q.next()) {
         ItemOrcamento i;
         i.r = LinhaDaConsulta(q, colunas);
+        i.cst = i.r.value(QStringLiteral("PRODUTO_CST")).toString().trimmed();
+        const QString ncm = i.r.value(QStringLiteral("PRODUTO_NCM")).toString().trimmed();
+        if (!ncm.isEmpty()) i.ncm = NFCupomItemCalculo::NCMOitoDigitos(ncm);
         i.quantidade = Valor(i.r, "QUANTIDADE");
         i.preco = Valor(i.r, "PRECO");
         i.taxaDesconto = Valor(i.r, "TAXADESCONTO");
@@ -109,6 +118,8 @@ Linha Item(const Contexto& c, const ItemOrcamento& i, int idCupom, int numero, c
     // The line's total: quantity x the net unit price.
     Define(l, QStringLiteral("VALORTOTAL"), (v.quantidade.mul(i.preco) - v.valorDesconto + v.valorAcrescimo).toSqlText());
     Define(l, QStringLiteral("ID_CFOP"), cfop);
+    if (!i.cst.isEmpty()) Define(l, QStringLiteral("CST"), i.cst);
+    if (!i.ncm.isEmpty()) Define(l, QStringLiteral("NCM"), i.ncm);
     return l;
 }
 

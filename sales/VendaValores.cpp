@@ -75,7 +75,7 @@ bool DescontoAcrescimoDoSubTotal(int operacao, Money v, Money base, TDescontoAcr
         n.taxaDesconto = PercentualCortado(v, base);
         break;
     case opDescontoPercentual:
-        if (v > Money(99)) return recusa(QStringLiteral("Desconto não pode ser superior a 100%."));
+        if (v > Money(99)) return recusa(QStringLiteral("Desconto não pode ser superior a 99%."));
         if (v <= Money()) return recusa(zerado);
         n.taxaDesconto = v;
         n.desconto = ValorDoPercentualCortado(v, base);

@@ -138,9 +138,13 @@ void TfAjustaEstoque::mostraProduto()
     lblDescricaoLonga->setText(texto(p, "DESCRICAOLONGA"));
     lblCodigoBarra->setText(texto(p, "CODBAR"));
     lblFornecedor->setText(texto(p, "NOMEFANTASIA"));
-    lblEstoqueMinimo->setText(texto(p, "ESTOQUEMIN"));
-    TField* e = p.FindField(QStringLiteral("ESTOQUE"));
-    edtEstoqueAtual->setText(e && !e->IsNull() ? e->AsMoney().toSqlText(2) : QString());
+    // Quantities as the office writes them: "10,50".
+    auto quantidade = [&p](const char* campo) {
+        TField* f = p.FindField(QString::fromLatin1(campo));
+        return f && !f->IsNull() ? FormatCurr(QStringLiteral("0.00"), f->AsMoney()) : QString();
+    };
+    lblEstoqueMinimo->setText(quantidade("ESTOQUEMIN"));
+    edtEstoqueAtual->setText(quantidade("ESTOQUE"));
 }
 
 void TfAjustaEstoque::limpaProduto()

@@ -235,24 +235,24 @@ void TfBalanco::SubTotalizaBalanco()
     SetStatusPanel(1, QStringLiteral("Quantidade de Registros Scaneados : ") + QString::number(n));
 }
 
-void TfBalanco::InserirProduto()
+bool TfBalanco::InserirProduto()
 {
     const QString codigo = EdtCodigoBarra->text().trimmed();
-    if (codigo.isEmpty()) return;
+    if (codigo.isEmpty()) return false;
     Money quantidade;
     if (!LeQuantidade(lblQuantidade->text(), quantidade)) {
         AvisoEstoque(QStringLiteral("Atenção...\nA quantidade \"%1\" não é um número.").arg(lblQuantidade->text()));
         lblQuantidade->setText(QStringLiteral("1"));
         EdtCodigoBarra->setFocus();
-        return;
+        return false;
     }
     TClientDataSet* ds = DsPrinc();
-    if (!ds->Active() || (ds->IsEmpty() && ds->State() != TDataSetState::dsInsert)) return;
+    if (!ds->Active() || (ds->IsEmpty() && ds->State() != TDataSetState::dsInsert)) return false;
     if (!DMClient->LocalizaProdutoEmpresa(
             SqlFragment(QStringLiteral(" and PE.ID_EMPRESA = ? and P.CODBAR = ?"), {ce::Empresa(), codigo}))) {
         AvisoEstoque(QStringLiteral("Atenção... \nCódigo de barra não encontrado."));
         EdtCodigoBarra->setFocus();
-        return;
+        return false;
     }
     TClientDataSet& p = *DMClient->cdsConsProduto;
     const int idProduto = p.FieldByName(QStringLiteral("ID")).AsInteger();
@@ -273,13 +273,14 @@ void TfBalanco::InserirProduto()
     }
     if (!DMClient->BalancoItemInsUp(IDBalanco(), idProduto, quantidade, ce::Valor(p, "PRVENDA"),
                                     ce::Valor(p, "PRCUSTO"), estoque))
-        return;
+        return false;
     CarregaItens();
     SubTotalizaBalanco();
     DMClient->cdsBalancoItemRel->Locate(QStringLiteral("ID_PRODUTO"), idProduto);
     EdtCodigoBarra->clear();
     lblQuantidade->setText(QStringLiteral("1"));
     EdtCodigoBarra->setFocus();
+    return true;
 }
 
 void TfBalanco::QuantidadeInsert()
@@ -419,15 +420,23 @@ void TfBalanco::bbImportarConsignadoClick()
                    MsgType::Confirmation, mbYesNo, mbNo)
         != ModalResult::Yes)
         return;
+    // Each product that could not be registered (its message shown) is counted, so the end
+    // tells what was imported.
+    int falhas = 0;
     for (const Saldo& s : saldos) {
         EdtCodigoBarra->setText(s.barra);
         lblQuantidade->setText(s.quantidade.toSqlText(2));
-        InserirProduto();
+        if (!InserirProduto()) ++falhas;
     }
     EdtCodigoBarra->clear();
     lblQuantidade->setText(QStringLiteral("1"));
     itens.Close();
-    AvisoEstoque(QStringLiteral("Importação efetuada com sucesso."));
+    if (falhas > 0)
+        AvisoEstoque(QStringLiteral("Atenção...\nImportação incompleta: %1 de %2 produto(s) do consignado não foram lançados no Balanço.")
+                         .arg(falhas)
+                         .arg(int(saldos.size())));
+    else
+        AvisoEstoque(QStringLiteral("Importação efetuada com sucesso."));
 }
 
 // ------------------------------------------------------------------ actions

@@ -46,7 +46,8 @@ public:
     QPushButton* sbFecharBalanco = nullptr;
 
     // Registers the product of the bar-code box with the quantity label's value.
-    void InserirProduto();
+    // Registers the scanned code with the quantity shown; false (after its message) when not.
+    bool InserirProduto();
     void SubTotalizaBalanco();
     // The lines of the shown count into cdsBalancoItemRel.
     void CarregaItens();

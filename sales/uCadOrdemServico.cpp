@@ -1147,6 +1147,17 @@ void TfCadOrdemServico::ac_excluirExecute()
     bbLocalizarClick();
 }
 
+bool TfCadOrdemServico::ExcluiDependentes()
+{
+    // The order's items and payment lines go with it, in the deletion's transaction.
+    TClientDataSet& o = ordemOS();
+    const QVariantList chave{o.FieldByName(QStringLiteral("ID")).Value(), o.FieldByName(QStringLiteral("ID_EMPRESA")).Value()};
+    return DMClient2->Executa(QStringLiteral("delete from ORDEMSERVICOITEM where IDOS = ? and ID_EMPRESA = ?"), chave,
+                              QStringLiteral("Excluir Itens da Ordem de Serviço"))
+        && DMClient2->Executa(QStringLiteral("delete from OSPAGAMENTO where IDOS = ? and ID_EMPRESA = ?"), chave,
+                              QStringLiteral("Excluir Pagamentos da Ordem de Serviço"));
+}
+
 // ====================================================================== items
 
 bool TfCadOrdemServico::recusaFechado(const QString& mensagem)

@@ -164,6 +164,7 @@ public Q_SLOTS:
     void FormClose() override;
     void FormKeyDown(int key) override;
     void ac_incluirExecute() override;
+    bool ExcluiDependentes() override;
     void ac_alterarExecute() override;
     void ac_excluirExecute() override;
     void ac_visualizarExecute() override;

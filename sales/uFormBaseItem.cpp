@@ -340,7 +340,7 @@ bool TfFormBaseItem::AplicaDescontoAcrescimo(int operacao, Money v)
         break;
     case opDescontoPercentual:
         if (v > Money(99)) {
-            VendaValores::Informa(QStringLiteral("Desconto não pode ser superior a 100%."));
+            VendaValores::Informa(QStringLiteral("Desconto não pode ser superior a 99%."));
             aceito = false;
         } else if (v <= Money()) {
             VendaValores::Informa(zerado);

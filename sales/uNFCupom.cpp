@@ -1,5 +1,6 @@
 #include "sales/uNFCupom.h"
 
+#include "data/ErroBanco.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
@@ -1548,7 +1549,7 @@ void TfNFCupom::ac_excluirExecute()
         }
         t.Commit();
     } catch (const EKorva& e) {
-        erro = e.message();
+        erro = ErroBanco::ParaUsuario(e);
         if (erro.isEmpty()) erro = QStringLiteral("-");
     }
     if (!erro.isEmpty()) {

@@ -283,7 +283,7 @@ bool TNFCupomTotais::AplicarDescontoAcrescimo(int operacao, Money v)
         break;
     case opDescontoPercentual:
         if (v > Money(99)) {
-            VendaValores::Informa(QStringLiteral("Desconto não pode ser superior a 100%."));
+            VendaValores::Informa(QStringLiteral("Desconto não pode ser superior a 99%."));
             return false;
         }
         if (v <= Money()) {

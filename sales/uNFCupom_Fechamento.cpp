@@ -2,6 +2,7 @@
 // shown around the units of sales/FechamentoCupom.
 #include "sales/uNFCupom.h"
 
+#include "data/ErroBanco.h"
 #include "data/ErrosDaUnidade.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/finance/FormaCalculo.h"
@@ -371,7 +372,7 @@ bool TfNFCupom::ValidarCupom()
         } catch (const EKorva& e) {
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção...\rO Cupom não foi fechado: nada foi gravado e ele continua aberto.\rErro : ")
-                        + e.message() + erros.Toma());
+                        + ErroBanco::ParaUsuario(e) + erros.Toma());
             desfeito();
             return false;
         }
@@ -478,7 +479,7 @@ bool TfNFCupom::DesvalidarCupom(bool aposCancelamento)
         motivo = fc::MotivoRecusaReabertura(DMServer->Conexao(), idCupom, DMClient->idEmpresa_DM, IDUsuario, automatico,
                                             aposCancelamento);
     } catch (const EKorva& e) {
-        motivo = e.message();
+        motivo = ErroBanco::ParaUsuario(e);
     }
     if (!motivo.isEmpty()) {
         BringApplicationToFront();
@@ -504,7 +505,7 @@ bool TfNFCupom::DesvalidarCupom(bool aposCancelamento)
             return false;
         } catch (const EKorva& e) {
             BringApplicationToFront();
-            ShowMessage(QStringLiteral("Atenção...\rO Cupom não foi reaberto: nada foi alterado.\rErro : ") + e.message());
+            ShowMessage(QStringLiteral("Atenção...\rO Cupom não foi reaberto: nada foi alterado.\rErro : ") + ErroBanco::ParaUsuario(e));
             return false;
         }
         if (!res.reaberto) return false;

@@ -1078,7 +1078,7 @@ void TfOrcamento::ac_excluirExecute()
         }
         t.Commit();
     } catch (const EKorva& e) {
-        erro = e.message();
+        erro = ErroBanco::ParaUsuario(e);
         if (erro.isEmpty()) erro = QStringLiteral("-");
     }
     if (!erro.isEmpty()) {
@@ -1821,7 +1821,8 @@ void TfOrcamento::sbReabrirCupomClick()
 {
     TClientDataSet& o = orcamentoOrc();
     if (!o.Active() || o.IsEmpty()) return;
-    // A quote already turned into a receipt stays as the receipt took it.
+    // A quote already turned into a receipt stays as the receipt took it: changed, it would no
+    // longer be what its receipt holds. Deleting the receipt frees it.
     const int cupom = textoOrc(o, "ID_CUPOM_TRANSFERIDO").toInt();
     if (cupom >= 1) {
         BringApplicationToFront();
@@ -1861,7 +1862,7 @@ void TfOrcamento::sbReabrirCupomClick()
         } catch (const EKorva& e) {
             transacao.Rollback();
             reabriu = false;
-            erro = e.message();
+            erro = ErroBanco::ParaUsuario(e);
             if (erro.isEmpty()) erro = QStringLiteral("-");
         }
     }

@@ -110,7 +110,8 @@ void TfVisualizaItensCupom::MostraResumo(TClientDataSet& ds, const Cabecalho& c)
         for (ds.First(); !ds.Eof(); ds.Next()) {
             const Money q = campoVis(ds, "QUANTIDADE"), preco = campoVis(ds, "PRECO");
             const Money ta = campoVis(ds, "TAXAACRESCIMO"), td = campoVis(ds, "TAXADESCONTO");
-            const Money unitario = ta > Money() ? preco + preco.mul(ta).div(Money(100)) : preco - preco.mul(td).div(Money(100));
+            // The item's surcharge and discount both count, as in the receipt's totals.
+            const Money unitario = preco + preco.mul(ta).div(Money(100)) - preco.mul(td).div(Money(100));
             pecas += q;
             subtotal += q.mul(unitario);
         }

@@ -3,6 +3,7 @@
 // row of a deletion and the guard that keeps the placeholder rows 0.
 #pragma once
 
+#include <QSqlDatabase>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -43,6 +44,8 @@ extern const QString kMensagemRegistroPadrao;
 // Empty when the received cheque `idCheque` of company `idEmpresa` may be deleted; else the
 // message that refuses it: deposited, anticipated, or a returned cheque with payments.
 QString MotivoRecusaExclusaoCheque(TDMClientBase& modulo, int idCheque, int idEmpresa);
+// The same on a connection (inside the caller's transaction).
+QString MotivoRecusaExclusaoCheque(QSqlDatabase db, int idCheque, int idEmpresa);
 // Deletes the cheque's pass-on and return rows (false after the error message); the
 // deletion of the cheque runs it in its own transaction.
 bool ExcluiDetalhesCheque(TDMClientBase& modulo, int idCheque, int idEmpresa);

@@ -114,7 +114,12 @@ SqlFragment CondicaoLivre(const SqlFragment& f)
 
 QString MotivoRecusaExclusaoCheque(TDMClientBase& modulo, int idCheque, int idEmpresa)
 {
-    QSqlQuery q(modulo.Server()->Conexao());
+    return MotivoRecusaExclusaoCheque(modulo.Server()->Conexao(), idCheque, idEmpresa);
+}
+
+QString MotivoRecusaExclusaoCheque(QSqlDatabase db, int idCheque, int idEmpresa)
+{
+    QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "select coalesce(C.CH_DEPOSITADO, 'N'), coalesce(C.CH_ANTECIPADO, 'N'), "
         "(select count(*) from CHEQUE_EXTERNO_DEPOSITADO D where D.ID_CHEQUE_EXTERNO = C.ID and D.ID_EMPRESA = C.ID_EMPRESA), "

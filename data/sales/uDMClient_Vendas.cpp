@@ -245,9 +245,8 @@ void TDMClient::cdsCupomItemRelCalcFields(TClientDataSet& DataSet)
     const Money preco = vc::ValorCampo(DataSet, QStringLiteral("PRECO"));
     QVariant subTotal;
     if (quantidade > Money()) {
-        subTotal = QVariant::fromValue(desconto > Money()
-                                           ? preco.mul(quantidade) - desconto
-                                           : preco.mul(quantidade) + vc::ValorCampo(DataSet, QStringLiteral("VALORACRESCIMO")));
+        // The item's discount and surcharge both count, as in the receipt's totals.
+        subTotal = QVariant::fromValue(preco.mul(quantidade) - desconto + vc::ValorCampo(DataSet, QStringLiteral("VALORACRESCIMO")));
     } else if (quantidade.isZero()) {
         subTotal = QVariant::fromValue(
             (vc::ValorCampo(DataSet, QStringLiteral("VALORTOTAL")) - desconto).rounded(2, Rounding::HalfAwayFromZero));

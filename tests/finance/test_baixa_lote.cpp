@@ -20,6 +20,7 @@
 #include "platform/Screenshot.h"
 #include "shell/FormFactory.h"
 #include "tests/support/FalhaNaEscrita.h"
+#include "tests/support/TextoLongoNaTabela.h"
 
 using namespace pagar_teste;
 
@@ -405,6 +406,24 @@ TEST_F(BaixaLote, AFailureAtAnyWriteOfTheBatchLeavesEverythingAsItWasAndSaysSoOn
         EXPECT_TRUE(confirmou);
         EXPECT_TRUE(dialogs->sawText("(2 Registros baixados.)")) << dialogs->texts().join('|').toStdString();
     }
+}
+
+// An audit row the engine refuses: nothing settles and the user reads why in Portuguese.
+TEST_F(BaixaLote, ARefusalOfTheDatabaseIsToldInPortuguese)
+{
+    const int id = titulo(kHoje, "100.00", "DOC-1");
+    exec(korva::test::TextoLongoNaTabela("LOG"));
+    roteiro = [&](TfBaixaEmLoteBase& l) {
+        tipo(l);
+        l.sbMarcarTodos->click();
+        l.bbBaixar->click();
+        confirmou = l.bConfirmar;
+    };
+    baixaReceber(kHoje, kHoje);
+    EXPECT_FALSE(confirmou);
+    EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(korva::test::kAvisoTextoLongo))) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(korva::test::TextoDoMotor(dialogs->texts().join('|'))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money());
 }
 
 TEST_F(BaixaLote, RecalculatingAllFollowsTheNewDateAndDropsTypedFigures)

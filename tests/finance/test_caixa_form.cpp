@@ -552,6 +552,32 @@ TEST_F(CaixaForm, TheReportsPrintTheDayItsMovementsAndThePeriod)
     EXPECT_TRUE(textos.contains("Período de : 07/05/2026 à 12/05/2026")) << textos.join('|').toStdString();
 }
 
+// A receipt cancelled at the point of sale is no sale of the day: changing the day shows the
+// same takings its saving stores, so the drawer is counted against the right total.
+TEST_F(CaixaForm, ChangingADayLeavesOutAReceiptCancelledAtThePointOfSale)
+{
+    const int id = dia(1, kHoje, "N");
+    exec("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (951, 'ZDINHEIRO', 'S')");
+    int n = 810;
+    for (const auto& [cancelado, valor] : {std::pair{"N", "50"}, std::pair{"S", "80"}}) {
+        ++n;
+        exec("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, "
+             "ID_ECF, DATA, HORA, TOTALLIQUIDO, TIPO_OPERACAO, DT_CAIXA, PDV_CANCELADO, VALIDADO) "
+             "values (?, 1, 1, 1, 1, 1, '5.102', 1, 1, ?, '10:00', ?, 'C', ?, ?, 'S')",
+             {n, kHoje, valor, kHoje, QString::fromLatin1(cancelado)});
+        exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) values (?, ?, 1, 951, ?, ?)",
+             {n, n, valor, kHoje});
+    }
+    auto f = Abre();
+    f->bbLocalizar->click();
+    ASSERT_TRUE(cds().Locate("ID", id));
+    f->ac_alterar->trigger();
+    ASSERT_TRUE(f->cdsVendas->Locate("DESCRICAO", "ZDINHEIRO"));
+    EXPECT_EQ(f->cdsVendas->FieldByName("VALORPAGTO").AsMoney(), Money(50));
+    EXPECT_EQ(f->lblTotalVenda->text(), "Total Venda : R$ 50,00");
+    f->ac_cancelar->trigger();
+}
+
 // A sale of 120,00 paid with 150,00 in cash (change 30,00) on a day still open: the form and
 // the period summary count the 120,00 the drawer kept, and the summary shows the open day's
 // figures as they stand, not those of its last save.

@@ -1,6 +1,7 @@
 // The received-cheque form: the ordered save checks, the documents and the duplicate check
 // over every company, the client choice, passing on and deleting a cheque.
 #include "tests/finance/ChequesRecebidosFixture.h"
+#include "tests/support/TextoLongoNaTabela.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -286,6 +287,18 @@ TEST_F(RepasseCheque, AFailingFlagLeavesNeitherTheRowNorTheFlagChanged)
     EXPECT_EQ(flag(id, "CH_REPASSADO"), "S");
     EXPECT_FALSE(ChequesRecebidos::GravaDevolucao(outro, kHoje));
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO"), 0);
+}
+
+// The audit row refused by the engine: nothing passes on and the user reads why in Portuguese.
+TEST_F(RepasseCheque, ARefusalOfTheDatabaseIsToldInPortuguese)
+{
+    const int id = cheque(1, kCPF, 5004);
+    exec(korva::test::TextoLongoNaTabela("LOG"));
+    dialogs->clear();
+    EXPECT_FALSE(ChequesRecebidos::GravaRepasse(id, {kHoje, "JOAO", "COMPRA"}));
+    EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(korva::test::kAvisoTextoLongo))) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(korva::test::TextoDoMotor(dialogs->texts().join('|'))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(count("CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = ?", {id}), 0);
 }
 
 class ExclusaoCheque : public ChequesRecebidosTest {};

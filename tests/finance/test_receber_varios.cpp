@@ -4,6 +4,7 @@
 #include "finance/AlteracaoReceber.h"
 #include "finance/MarcacaoLista.h"
 #include "platform/ClientDataSet.h"
+#include "tests/support/TextoLongoNaTabela.h"
 
 using namespace receber_teste;
 
@@ -106,6 +107,20 @@ TEST_F(Varios, ANewValueBelowWhatWasReceivedChangesNone)
     a.valor = Money::parse("340.00");
     EXPECT_TRUE(AlteracaoReceber::AlteraVarios(ids, a)) << dialogs->lastText().toStdString();
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where VALOR = 340"), 5);
+}
+
+// The audit row refused by the engine: the change is undone and the user reads why in Portuguese.
+TEST_F(Varios, AnAuditRowTheDatabaseRefusesIsToldInPortuguese)
+{
+    const QList<int> ids = cinco();
+    exec(korva::test::TextoLongoNaTabela("LOG"));
+    AlteracaoReceber::Alteracao a;
+    a.valor = Money::parse("999.00");
+    EXPECT_FALSE(AlteracaoReceber::AlteraVarios(ids, a));
+    const QString aviso = dialogs->lastText();
+    EXPECT_TRUE(aviso.contains(QString::fromUtf8(korva::test::kAvisoTextoLongo))) << aviso.toStdString();
+    EXPECT_FALSE(korva::test::TextoDoMotor(aviso)) << aviso.toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where VALOR = 999"), 0);
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ TEST_F(NotaFiscalForm, DiscountDialogRefusalKeepsTheEarlierDiscountAndTotalsAreW
     f.vValorBruto = Money(200);
     f.vValorLiquido = Money(200);
     f.AplicarDescontoAcrescimo(NotaFiscalRotinas::OperacaoDesconto::DescontoPercentual, Money::parse("99.01"));
-    EXPECT_TRUE(mensagens().contains(QStringLiteral("Desconto não pode ser superior a 100%.")));
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Desconto não pode ser superior a 99%.")));
     EXPECT_EQ(nota().FieldByName("VALOR_DESCONTO").AsMoney(), Money(20));
     // "Sem Frete" writes "9".
     f.cBoxModelFrete->setCurrentIndex(3);

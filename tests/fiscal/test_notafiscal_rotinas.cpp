@@ -80,7 +80,7 @@ TEST(NotaFiscalDesconto, EachOperationOnASubtotalOf200AndATotalOf200)
         EXPECT_EQ(r.valores.porcAcrescimo, m(c.pAcr)) << caso.toStdString();
     }
     EXPECT_EQ(rot::AplicaDesconto(Op::DescontoPercentual, m("100"), m("200"), m("200")).recusa,
-              QStringLiteral("Desconto não pode ser superior a 100%."));
+              QStringLiteral("Desconto não pode ser superior a 99%."));
     EXPECT_EQ(rot::AplicaDesconto(Op::DescontoValor, m("200"), m("200"), m("200")).recusa,
               QStringLiteral("Desconto não pode ser superior ou igual ao valor do Sub-Total."));
 }

@@ -39,9 +39,11 @@ protected:
 
 TEST_F(AjustaEstoque, TenToSevenKeepsBothAndTheDatabaseStockBeforeIsTheOneStored)
 {
+    exec("update PRODUTOESTOQUE set ESTOQUEMIN = 2.5 where ID_PRODUTO = 1");
     auto f = preenche("7", "QUEBRA NO DEPOSITO");
     EXPECT_EQ(f->edtCodigoBarra->text(), "111");
-    EXPECT_EQ(f->edtEstoqueAtual->text(), "10.00");
+    EXPECT_EQ(f->edtEstoqueAtual->text(), "10,00");
+    EXPECT_EQ(f->lblEstoqueMinimo->text(), "2,50");
     EXPECT_EQ(f->lblDiferenca->text(), "Calcula diferença de Estoque com o Ajuste : -3,0");
     f->ac_salvar->trigger();
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();

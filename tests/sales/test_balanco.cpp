@@ -270,4 +270,27 @@ TEST_F(Balanco, OnlyAClosedConsignmentsBalanceIsImported)
     EXPECT_EQ(itens(), QStringList({"2|3|4|"}));
 }
 
+// A consigned product whose line the database refuses is told, and the import does not end
+// saying it succeeded.
+TEST_F(Balanco, AnImportThatLeavesAProductOutSaysSo)
+{
+    produtoCompleto(5, "555", "1", "2", "3");
+    exec("create exception E_TESTE_BALANCO 'linha recusada'");
+    exec("create trigger TR_TESTE_BALANCO for BALANCOITEM active before insert position 0 as "
+         "begin if (new.ID_PRODUTO = 5) then exception E_TESTE_BALANCO; end");
+    exec("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, DATA_SAIDA, FECHADO) values (31, 7, 1, 1, '2026-05-10', 'S')");
+    exec("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
+         "QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 31, 2, 'C', 5, 1, 1, 7, 3)");
+    exec("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
+         "QTD_ACERTADO, PRECO, PRECOCUSTO) values (2, 31, 5, 'C', 2, 0, 0, 2, 1)");
+    auto f = novo();
+    f->edtIdConsignado->setText("31");
+    dialogs->clear();
+    f->bbImportarConsignado->click();
+    EXPECT_EQ(itens(), QStringList({"2|3|4|"}));
+    EXPECT_FALSE(mensagens().contains("Importação efetuada com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(mensagens().contains("Atenção...\nImportação incompleta: 1 de 2 produto(s) do consignado não foram lançados no Balanço."))
+        << mensagens().join('|').toStdString();
+}
+
 }  // namespace

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoTaxa{"Percentual99", opDescontoPercentual, "99", "1", true, "99", "0", "0,30", ""},
         CasoTaxa{"Percentual9901", opDescontoPercentual, "99.01", "1", false, "0", "0", "30,00",
-                 "Desconto não pode ser superior a 100%."},
+                 "Desconto não pode ser superior a 99%."},
         CasoTaxa{"DinheiroCortado", opDescontoDinheiro, "20", "1", true, "66.66", "0", "10,00", ""},
         CasoTaxa{"DinheiroPorUnidade", opDescontoDinheiro, "10", "3", true, "20", "0", "120,00", ""},
         CasoTaxa{"DinheiroIgualAoPreco", opDescontoDinheiro, "30", "1", false, "0", "0", "30,00",

@@ -3,6 +3,7 @@
 // filters, the client checks, the deletion with its consignment links, and the button
 // states.
 #include "tests/sales/NFCupomFixture.h"
+#include "tests/support/TextoLongoNaTabela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -515,6 +516,35 @@ TEST_F(NFCupomExclusao, AFailureMidwayLeavesTheDatabaseUnchanged)
     EXPECT_TRUE(dialogs->sawText("Ocorreu um erro ao gravar registro")) << mensagens().join('|').toStdString();
     EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso."));
     EXPECT_EQ(count("LOG where ACAO = 'D'"), 0);
+}
+
+// A receipt made from a quote: deleting it frees the quote, which can then be reopened or
+// transferred again; a quote of another receipt keeps its link.
+TEST_F(NFCupomExclusao, DeletingAReceiptMadeFromAQuoteFreesTheQuote)
+{
+    for (const auto& [orcamento, cupom] : {std::pair{77, 20}, std::pair{78, 21}}) {
+        exec("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, "
+             "ID_ECF, DATA, HORA, VALIDADO, ID_CUPOM_TRANSFERIDO) values (?, 1, 300, 1, 1, 7, '5.102', 1, 0, ?, '10:00:00', 'S', ?)",
+             {orcamento, kHoje, cupom});
+        exec("update CUPOMFISCAL set ID_ORCAMENTO_TRANSFERIDO = ? where IDCUPOM = ?", {orcamento, cupom});
+    }
+    TfNFCupom& f = abreNoCupom(20);
+    f.ac_excluir->trigger();
+    ASSERT_TRUE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select coalesce(ID_CUPOM_TRANSFERIDO, 0) from ORCAMENTO where ID = 77").toInt(), 0);
+    EXPECT_EQ(value("select ID_CUPOM_TRANSFERIDO from ORCAMENTO where ID = 78").toInt(), 21);
+}
+
+// A deletion the engine refuses is told in Portuguese and leaves everything as it was.
+TEST_F(NFCupomExclusao, ARefusalOfTheDatabaseIsToldInPortuguese)
+{
+    exec(korva::test::TextoLongoNaTabela("CUPOMITEM", "delete"));
+    const QString antes = estado();
+    TfNFCupom& f = abreNoCupom(20);
+    f.ac_excluir->trigger();
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(korva::test::kAvisoTextoLongo))) << mensagens().join('|').toStdString();
+    EXPECT_FALSE(korva::test::TextoDoMotor(mensagens().join('|'))) << mensagens().join('|').toStdString();
 }
 
 // ---------------------------------------------------------------- button states

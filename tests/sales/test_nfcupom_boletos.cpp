@@ -137,7 +137,8 @@ TEST(BoletosCupomRegras, LayoutBankAndInstructionCodes)
 {
     EXPECT_EQ(BoletosCupom::LayoutDoPadrao(QStringLiteral("C240 ")), c240);
     EXPECT_EQ(BoletosCupom::LayoutDoPadrao(QStringLiteral("C240")), c240);
-    EXPECT_EQ(BoletosCupom::LayoutDoPadrao(QStringLiteral("c240")), c400);
+    // The account's CNAB 240 however it was written, as the slip reprint reads it.
+    EXPECT_EQ(BoletosCupom::LayoutDoPadrao(QStringLiteral("c240")), c240);
     EXPECT_EQ(BoletosCupom::LayoutDoPadrao(QStringLiteral("C400")), c400);
     EXPECT_EQ(BoletosCupom::LayoutDoPadrao(QString()), c400);
     EXPECT_EQ(BoletosCupom::Instrucao(QStringLiteral("1")), QStringLiteral("01"));

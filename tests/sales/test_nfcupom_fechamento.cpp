@@ -4,6 +4,7 @@
 // anything is written, and what reopening undoes. Receipt items are written straight into
 // the tables.
 #include "tests/sales/NFCupomFixture.h"
+#include "tests/support/TextoLongoNaTabela.h"
 #include "tests/support/CadastrosDeProduto.h"
 #include "tests/support/FalhaNaEscrita.h"
 
@@ -334,6 +335,22 @@ TEST_F(NFCupomFechamento, AFailureAtTheCashMovementBooksNothingAndLeavesTheRecei
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900"), 3);
 }
 
+// A write of the closing refused by the engine: the receipt stays open and the user reads why
+// in Portuguese, not in the engine's words.
+TEST_F(NFCupomFechamento, ARefusalOfTheDatabaseIsToldInPortuguese)
+{
+    receita("C", 5);
+    exec(korva::test::TextoLongoNaTabela("CAIXA_MOVIMENTO"));
+    TfNFCupom& f = editando();
+    pagamento({{kDinheiro, "100"}});
+    fecha(f);
+    EXPECT_EQ(validado(), "N");
+    const QStringList ditos = mensagens().filter("O Cupom não foi fechado");
+    ASSERT_EQ(ditos.size(), 1) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(ditos.front().contains(QString::fromUtf8(korva::test::kAvisoTextoLongo))) << ditos.front().toStdString();
+    EXPECT_FALSE(korva::test::TextoDoMotor(mensagens().join(" | "))) << mensagens().join(" | ").toStdString();
+}
+
 TEST_F(NFCupomFechamento, AHeaderThatCannotBeSavedWithItsAuditRowStopsTheClosing)
 {
     receita("C", 5);
@@ -599,6 +616,17 @@ protected:
         exec("delete from LOG");
         return f;
     }
+    // A client cheque the closed receipt 900 took; its identifier.
+    int chequeDaVenda()
+    {
+        const int id = DMServer->GenID("CHEQUE_EXTERNO");
+        exec("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, ID_VENDEDOR, AGENCIA, NUM_CONTA, "
+             "CORRENTISTA, CPF, PF_PJ, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, NUM_NOTA, DTCADASTRO, CH_REPASSADO, CH_DEVOLVIDO, "
+             "CH_DEPOSITADO, CH_ANTECIPADO) values (?, 1, 1, 300, 1, 7, '0101', '5566', 'MARIA', '111.444.777-35', 'F', 555, ?, ?, "
+             "50, 900, ?, 'N', 'N', 'N', 'N')",
+             {id, kHoje, kHoje, kHoje});
+        return id;
+    }
     void reabre(TfNFCupom& f)
     {
         dialogs.service->supervisorPasswords.push_back(kSenha);
@@ -663,6 +691,24 @@ TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
              DMClient->SelecionaCupomID(900);
          },
          "AUTORIZADO"},
+        {"a cheque of the sale deposited",
+         [this](TfNFCupom&) {
+             const int ch = chequeDaVenda();
+             exec("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = ?", {ch});
+             exec("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, DATA_DEPOSITO) "
+                  "values (?, 1, 1, 0, ?)",
+                  {ch, kHoje});
+         },
+         "Depositado"},
+        {"a returned cheque of the sale paid back",
+         [this](TfNFCupom&) {
+             const int ch = chequeDaVenda();
+             exec("update CHEQUE_EXTERNO set CH_DEVOLVIDO = 'S' where ID = ?", {ch});
+             exec("insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+                  "ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, DT_PAGAMENTO, VALOR) values (1, ?, 1, 1, 1, 0, 0, 1, ?, 10)",
+                  {ch, kHoje});
+         },
+         "possui pagamentos"},
     };
     for (const Caso& c : casos) {
         exec("delete from CUPOMITEM");
@@ -671,6 +717,9 @@ TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
         exec("delete from CUPOMFISCAL_CAIXA_MOVIMENTO");
         exec("delete from CAIXA_MOVIMENTO where ID <> 0");
         exec("delete from LANCAMENTO_A_RECEBER");
+        exec("delete from CHEQUE_EXTERNO_DEPOSITADO");
+        exec("delete from CHEQUE_EXTERNO_DEV_PAGTO");
+        exec("delete from CHEQUE_EXTERNO where ID <> 0");
         exec("update PRODUTOESTOQUE set ESTOQUE = 10");
         exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N' where ID_EMPRESA = 1");
         ConfigGerais::Carrega(1);
@@ -684,6 +733,43 @@ TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
         EXPECT_EQ(mensagens().filter(QString::fromUtf8(c.trecho)).size(), 1) << c.nome << ": " << mensagens().join(" | ").toStdString();
         form.reset();
     }
+}
+
+// An audit row of the reopening refused by the engine: the receipt stays closed and the user
+// reads why in Portuguese.
+TEST_F(NFCupomReabertura, ARefusalOfTheDatabaseIsToldInPortuguese)
+{
+    TfNFCupom& f = fechado();
+    exec(korva::test::TextoLongoNaTabela("LOG"));
+    const Contagem antes = conta();
+    reabre(f);
+    EXPECT_EQ(validado(), "S");
+    EXPECT_EQ(conta(), antes);
+    const QStringList ditos = mensagens().filter("O Cupom não foi reaberto");
+    ASSERT_EQ(ditos.size(), 1) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(ditos.front().contains(QString::fromUtf8(korva::test::kAvisoTextoLongo))) << ditos.front().toStdString();
+    EXPECT_FALSE(korva::test::TextoDoMotor(mensagens().join(" | "))) << mensagens().join(" | ").toStdString();
+}
+
+// A cheque of the sale that was passed on and returned (nothing paid) goes with the reopening,
+// and its pass-on and return rows with it.
+TEST_F(NFCupomReabertura, AReturnedChequeOfTheSaleGoesWithItsRows)
+{
+    TfNFCupom& f = fechado();
+    const int ch = chequeDaVenda();
+    exec("update CHEQUE_EXTERNO set CH_DEVOLVIDO = 'S', CH_REPASSADO = 'S' where ID = ?", {ch});
+    exec("insert into CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, DATA_DEVOLUCAO, VALOR, QUITADO) "
+         "values (?, 1, 1, ?, 50, 'N')",
+         {ch, kHoje});
+    exec("insert into CHEQUE_EXTERNO_REPASSADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, DATA_REPASSE, NOME_REPASSE, MOTIVO) "
+         "values (?, 1, 1, ?, 'JOAO', 'COMPRA')",
+         {ch, kHoje});
+    reabre(f);
+    EXPECT_EQ(validado(), "N") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(count("CHEQUE_EXTERNO where ID = ?", {ch}), 0);
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {ch}), 0);
+    EXPECT_EQ(count("CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = ?", {ch}), 0);
+    EXPECT_EQ(count("LOG where ACAO = 'D' and TABELA = 'Cheque_Externo_Devolvido'"), 1);
 }
 
 TEST_F(NFCupomReabertura, ReopeningAnExchangeTakesTheCreditBackAndLowersTheStock)
@@ -703,6 +789,27 @@ TEST_F(NFCupomReabertura, ReopeningAnExchangeTakesTheCreditBackAndLowersTheStock
     reabre(f);
     EXPECT_EQ(estoque(501), M("10"));
     EXPECT_EQ(mensagens(), QStringList{"Entre com a Senha Master"});
+}
+
+// An exchange whose credit the client has already spent in a sale stays closed: undoing it
+// would leave that sale paid with a credit that no longer exists.
+TEST_F(NFCupomReabertura, AnExchangeWhoseCreditWasSpentIsNotReopened)
+{
+    receita("T");
+    TfNFCupom& f = editando("T");
+    fecha(f);
+    ASSERT_EQ(validado(), "S");
+    const Money haver = dinheiro("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 300");
+    ASSERT_GT(haver, M("0.01"));
+    exec("update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = ? where ID_CLIENTE = 300", {(haver - M("0.01")).toSqlText(2)});
+    DMClient->SelecionaCupomID(900);
+    const Contagem antes = conta();
+    reabre(f);
+    EXPECT_EQ(validado(), "S");
+    EXPECT_EQ(conta(), antes);
+    EXPECT_EQ(estoque(501), M("12"));
+    EXPECT_EQ(dinheiro("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 300"), haver);
+    EXPECT_EQ(mensagens().filter("já foi usado em vendas").size(), 1) << mensagens().join(" | ").toStdString();
 }
 
 }  // namespace

@@ -827,6 +827,18 @@ TEST_F(NFCupomCorrecoes, TheReopenMarkWritesOnlyAClosedReceipt)
 
 // ---------------------------------------------------------------- views and references
 
+// An item with a discount and a surcharge: the items grid's sub-total counts both, as the
+// item's stored total and the receipt's totals do (4 x 10.00 - 2.00 + 1.00).
+TEST_F(NFCupomCorrecoes, TheItemsGridSubTotalCountsTheDiscountAndTheSurcharge)
+{
+    cupomDeTresItens();
+    ASSERT_TRUE(DMClient->SelecionaCupomItem(100, DMClient->UsarDescr_Longa_Cupom));
+    TClientDataSet& itens = *DMClient->cdsCupomItemRel;
+    ASSERT_EQ(itens.RecordCount(), 3);
+    for (itens.First(); !itens.Eof(); itens.Next())
+        EXPECT_EQ(itens.FieldByName("xSubTotal").AsMoney(), Money(39)) << itens.FieldByName("ID").AsInteger();
+}
+
 TEST_F(NFCupomCorrecoes, TheItemsViewShowsTheStoredReceiptWhateverTheFormHolds)
 {
     cupomDeTresItens();
@@ -844,11 +856,11 @@ TEST_F(NFCupomCorrecoes, TheItemsViewShowsTheStoredReceiptWhateverTheFormHolds)
     v.CarregaItens();
     EXPECT_EQ(v.windowTitle(), "Itens do Cupom de Venda");
     EXPECT_EQ(v.lblQuantidade->text(), "  Total quantidade peças : 12,0");
-    // 4 x 11.00 (the surcharge rate wins) + 4 x 10 + 4 x 10.
-    EXPECT_EQ(v.lblSubTotal->text(), "R$ 124,00");
+    // 4 x 10.50 (10 % surcharge and 5 % discount both count) + 4 x 10 + 4 x 10.
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 122,00");
     EXPECT_EQ(v.lblDescAcrescDescricao->text(), "Desconto : 5,00%");
     EXPECT_EQ(v.lblDescontoAcrescimo->text(), "R$ 7,00");
-    EXPECT_EQ(v.lblValorTotal->text(), "R$ 117,00");
+    EXPECT_EQ(v.lblValorTotal->text(), "R$ 115,00");
     EXPECT_EQ(v.lblTroco->text(), "R$ 3,50");
     EXPECT_EQ(DMClient->cdsCupomPagamento->RecordCount(), 1);
     EXPECT_EQ(cupom().FieldByName("IDCUPOM").AsInteger(), 101);

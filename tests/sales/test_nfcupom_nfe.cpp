@@ -2,6 +2,7 @@
 // opens, the note number, what the form records of the window's result, cancellation and
 // voiding.
 #include "tests/sales/NFCupomFixture.h"
+#include "tests/support/TextoLongoNaTabela.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -702,6 +703,24 @@ TEST_F(NFCupomNFe, CorrectionLettersAreNumberedSentAndThenKept)
     ASSERT_EQ(janelas.size(), 1);
     EXPECT_EQ(janelas[0].processo, TfProgresso_NFe_NFCe::obImprimirCCe);
     EXPECT_EQ(janelas[0].botaoDanfe, "Visualizar CCe");
+}
+
+// A letter the database refuses is kept as typed and the refusal told in Portuguese.
+TEST_F(NFCupomNFe, ALetterTheDatabaseRefusesIsToldInPortuguese)
+{
+    TfNFCupom& f = carregado("00000041", "A");
+    DMClient->SelecionaCupomID(900);
+    f.CarregarCartasCorrecao();
+    exec(korva::test::TextoLongoNaTabela("CUPOMFISCAL_CCE"));
+    roda(f, &TfNFCupom::BtnInserirCCeClick);
+    f.edtCCe->setPlainText(QStringLiteral("PESO BRUTO 12,5 KG"));
+    roda(f, &TfNFCupom::sbSalvarCCeClick);
+    EXPECT_EQ(count("CUPOMFISCAL_CCE where IDCUPOM = 900"), 0);
+    EXPECT_EQ(f.edtCCe->toPlainText(), "PESO BRUTO 12,5 KG");
+    const QString ditos = mensagens().join(" | ");
+    EXPECT_TRUE(ditos.contains(QString::fromUtf8(korva::test::kAvisoTextoLongo))) << ditos.toStdString();
+    EXPECT_FALSE(korva::test::TextoDoMotor(ditos)) << ditos.toStdString();
+    EXPECT_FALSE(ditos.contains("Operation aborted")) << ditos.toStdString();
 }
 
 TEST_F(NFCupomNFe, TheFiscalWindowsOpenByClassName)

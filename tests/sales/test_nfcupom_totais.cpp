@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Valor do desconto maior que Limite permitido. Operação não realizada."},
         CasoRecusa{"IgualAoBruto", opDescontoDinheiro, "200", "0",
                    "Desconto não pode ser superior ou igual ao valor do Sub-Total."},
-        CasoRecusa{"PercentualAcimaDe99", opDescontoPercentual, "99.5", "0", "Desconto não pode ser superior a 100%."},
+        CasoRecusa{"PercentualAcimaDe99", opDescontoPercentual, "99.5", "0", "Desconto não pode ser superior a 99%."},
         CasoRecusa{"Zerado", opAcrescimoPercentual, "0", "0", "Valor zerado ou negativo. Operação não realizada."}),
     [](const auto& info) { return std::string(info.param.nome); });
 

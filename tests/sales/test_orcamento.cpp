@@ -7,6 +7,7 @@
 #include "tests/sales/ColunasGrade.h"
 #include "tests/support/CadastrosDeProduto.h"
 #include "tests/support/FalhaNaEscrita.h"
+#include "tests/support/TextoLongoNaTabela.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -413,7 +414,7 @@ TEST_F(Orcamento, TheQuoteDiscountIsCutToCentsAndARefusalKeepsTheEarlierOne)
     EXPECT_EQ(f.lblTotal->text(), "R$ 190,00");
     dialogs->clear();
     escolhe(1, "99.5");
-    EXPECT_TRUE(dialogs->sawText("Desconto não pode ser superior a 100%."));
+    EXPECT_TRUE(dialogs->sawText("Desconto não pode ser superior a 99%."));
     EXPECT_EQ(linha(30), "5.00|10.00|200.00|190.00");
     f.ac_cancelar->trigger();
     QApplication::processEvents();
@@ -991,6 +992,38 @@ TEST_F(OrcamentoFechamento, APaymentLineThatCannotBeDeletedLeavesTheQuoteClosedA
     EXPECT_EQ(mensagens().filter(QStringLiteral("O Orçamento não foi reaberto.")).size(), 1) << mensagens().join('|').toStdString();
     EXPECT_EQ(mensagens().filter(QStringLiteral("Erro SQL")).size(), 0) << mensagens().join('|').toStdString();
     EXPECT_FALSE(dialogs->sawText("ORÇAMENTO RE-ABERTO COM SUCESSO !!!"));
+}
+
+// A deletion and a reopening the engine refuses are told in Portuguese, and change nothing.
+TEST_F(OrcamentoFechamento, ARefusalOfTheDatabaseIsToldInPortuguese)
+{
+    orcRow(53, "N");
+    orcRow(54, "S");
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO) values (1, 53, 1, 2, 10)");
+    exec(korva::test::TextoLongoNaTabela("ORCAMENTO_ITEM", "delete"));
+    exec("create trigger TR_TESTE_TEXTO_LONGO_LOG for LOG active before insert position 0 as "
+         "declare variable curto varchar(2); begin curto = 'texto longo demais'; end");
+    TfOrcamento& f = abreOrc();
+    ASSERT_TRUE(l().Locate("ID", 53));
+    dialogs->answers.push_back(IDYES);
+    dialogs->clear();
+    f.ac_excluir->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = 53"), 1);
+    const QString exclusao = mensagens().join('|');
+    EXPECT_TRUE(exclusao.contains(QString::fromUtf8(korva::test::kAvisoTextoLongo))) << exclusao.toStdString();
+    EXPECT_FALSE(korva::test::TextoDoMotor(exclusao)) << exclusao.toStdString();
+
+    ASSERT_TRUE(l().Locate("ID", 54));
+    f.GridDblClick();
+    dialogs->supervisorPasswords = {kSenhaOrc};
+    dialogs->clear();
+    f.sbReabrirCupomClick();
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = 54"), "S");
+    const QString reabertura = mensagens().join('|');
+    EXPECT_EQ(mensagens().filter(QStringLiteral("O Orçamento não foi reaberto.")).size(), 1) << reabertura.toStdString();
+    EXPECT_TRUE(reabertura.contains(QString::fromUtf8(korva::test::kAvisoTextoLongo))) << reabertura.toStdString();
+    EXPECT_FALSE(korva::test::TextoDoMotor(reabertura)) << reabertura.toStdString();
 }
 
 TEST_F(OrcamentoFechamento, ThePrintedItemValueIsTheScreens)

@@ -142,6 +142,37 @@ TEST_F(TransferenciaOrcamentoTest, TheTransferTakesTheSaleCfopSetWhileTheFormWas
     EXPECT_EQ(value(QStringLiteral("select ID_CFOP from CUPOMITEM where IDCUPOM = %1").arg(idCupom)).toString().trimmed(), "5.102");
 }
 
+// The receipt's items carry their product's CST and NCM, as items typed into a receipt do, so
+// the fiscal document issued from it has them; a product without CST leaves the item's empty.
+TEST_F(TransferenciaOrcamentoTest, TheReceiptsItemsTakeTheirProductsCstAndNcm)
+{
+    exec("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (901, '9503.00.99', 'Brinquedos')");
+    exec("update PRODUTO set CST = '060', ID_NCM_SH = 901 where ID = 1");
+    exec("update PRODUTO set CST = '102' where ID = 2");
+    exec("update PRODUTO set CST = null where ID = 3");
+    quote(30);
+    item(30, 1, 1, 4, "10.00");
+    item(30, 2, 2, 1, "2.50");
+    item(30, 3, 3, 1, "1.00");
+    quote(31);
+    item(31, 1, 1, 4, "10.00");
+    const auto fiscais = [&](int idCupom) {
+        QStringList l;
+        QSqlQuery q(DMServer->Conexao());
+        q.prepare("select ID, CST, NCM from CUPOMITEM where IDCUPOM = ? order by ID");
+        q.addBindValue(idCupom);
+        q.exec();
+        while (q.next())
+            l << QStringLiteral("%1:%2:%3").arg(q.value(0).toInt()).arg(q.value(1).toString().trimmed(), q.value(2).toString().trimmed());
+        return l;
+    };
+    const int idCupom = TransferenciaOrcamento::Transfere(DMServer->Conexao(), contexto(), 30);
+    EXPECT_EQ(fiscais(idCupom), (QStringList{"1:060:95030099", "2:102:95059000", "3::95059000"}));
+    const auto r = TransferenciaOrcamento::Replica(DMServer->Conexao(), contexto(), 31, Money(50));
+    EXPECT_EQ(fiscais(r.idCupom), QStringList{"1:060:95030099"});
+    EXPECT_EQ(fiscais(r.idReplica), QStringList{"2:060:95030099"});
+}
+
 TEST_F(TransferenciaOrcamentoTest, RefusalsNumbersAndAFailureThatLeavesNothing)
 {
     // An open quote and the list page are refused by the form.

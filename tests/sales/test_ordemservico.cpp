@@ -277,7 +277,7 @@ TEST_F(OrdemServico, ARefusedDiscountKeepsTheEarlierOne)
     EXPECT_EQ(f.lblTotal->text(), "R$ 180,00");
     dialogs->clear();
     escolhe(1, "99.5");
-    EXPECT_TRUE(dialogs->sawText("Desconto não pode ser superior a 100%."));
+    EXPECT_TRUE(dialogs->sawText("Desconto não pode ser superior a 99%."));
     EXPECT_EQ(linha(), "10.00|20.00|180.00");
     escolhe(1, "99");
     EXPECT_EQ(linha(), "99.00|198.00|2.00");
@@ -457,6 +457,28 @@ TEST_F(OrdemServico, AFailureAtAnyWriteOfTheClosingLeavesEverythingAsItWasAndSay
 
 // Deleting an item writes the deletion, its audit row and the order's stored totals: a failure
 // at any of them keeps the item, the totals and the order's pending edit as they were.
+// Deleting an open order takes its items and payment lines with it; another order's stay.
+TEST_F(OrdemServico, DeletingAnOrderTakesItsItemsAndPaymentLines)
+{
+    for (int id : {62, 63}) {
+        osRow(id);
+        itemRow(id, 1, 2, "50");
+        exec("insert into OSPAGAMENTO (ID, IDOS, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) values (?, ?, 1, 1, 100, ?)", {id, id, kHoje});
+    }
+    TfCadOrdemServico& f = abreOS();
+    DMClient2->RelOrdemServico(kHoje, kHoje, SqlFragment(" and OS.ID_EMPRESA = ?", {1}), true);
+    ASSERT_TRUE(l().Locate("ID", 62));
+    dialogs->clear();
+    dialogs->answers.push_back(IDYES);
+    f.ac_excluir->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(count("ORDEMSERVICO where ID = 62"), 0) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("ORDEMSERVICOITEM where IDOS = 62"), 0);
+    EXPECT_EQ(count("OSPAGAMENTO where IDOS = 62"), 0);
+    EXPECT_EQ(count("ORDEMSERVICOITEM where IDOS = 63"), 1);
+    EXPECT_EQ(count("OSPAGAMENTO where IDOS = 63"), 1);
+}
+
 TEST_F(OrdemServico, AFailureAtAnyWriteOfAnItemDeletionKeepsTheItemAndTheTotals)
 {
     osRow(61);

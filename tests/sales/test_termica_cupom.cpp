@@ -123,7 +123,7 @@ TEST_F(CupomImpressaoTest, TheSaleWithInstalmentsFollowsTheLayoutLineByLine)
         "Forma Pagto. :" + f.dblFormaPagamento->currentText(),
         "          NAO E UM DOCUMENTO FISCAL           ",
         "CÓDIGO    DESCRICAO      QTD  PRECO  SUB-TOTAL",
-        "000011 BALAO METALIZADO  003  10,00    25,00   ",
+        "000011 BALAO METALIZADO  2,5  10,00    25,00   ",  // 2.5 pieces, not rounded to 3
         "000012 VELA              001  4,00     4,00    ",
         T46,
         "Total Quantidade de pecas :3,5",

@@ -204,7 +204,8 @@ TEST_F(VendasTest, TheItemListShowsEveryItemWithItsCalculatedFields)
     TClientDataSet* ds = DMClient->cdsCupomItemRel;
     ASSERT_EQ(ds->RecordCount(), 4);
     struct Caso { const char* sub; const char* preco; const char* saldo; };
-    const Caso casos[] = {{"19", "9.5", "1"}, {"21", "10.5", "2"}, {"10.55", "0", "0"}, {nullptr, "0", "-1"}};
+    // The first item's discount and surcharge both count: 2 x 10 - 1 + 5.
+    const Caso casos[] = {{"24", "12", "1"}, {"21", "10.5", "2"}, {"10.55", "0", "0"}, {nullptr, "0", "-1"}};
     ds->First();
     for (const Caso& c : casos) {
         SCOPED_TRACE(ds->RecNo());
