@@ -135,7 +135,7 @@ void TfConsignadoVendedorDevolver::showEvent(QShowEvent* e)
     edtIdItem->setText(item.FieldByName(QStringLiteral("ID")).AsString());
     edtPreco->setText(FormatCurr(QStringLiteral("#,##0.00"), ce::Valor(item, "PRECO")));
     edtQuantidade->setText(FormatCurr(QStringLiteral("0.00"), ce::Valor(item, "QUANTIDADE")));
-    edtQtdDevolvida->setText(ce::Valor(item, "QUANT_DEVOLVIDA").toSqlText(2));
+    edtQtdDevolvida->setText(FormatCurr(QStringLiteral("0.00"), ce::Valor(item, "QUANT_DEVOLVIDA")));
     edtQtdDevolvida->setFocus();
     edtQtdDevolvida->selectAll();
 }

@@ -218,6 +218,29 @@ TEST_F(Consignado, AReturnStaysWithinThePiecesNotSold)
     EXPECT_EQ(mensagens(), QStringList({"Atenção...\nItem já saldado não pode ser devolvido."}));
 }
 
+TEST_F(Consignado, TheReturnDialogShowsTheQuantitiesWithTheDecimalComma)
+{
+    consignado(41, 1, "S");
+    item(41, 1, 1, "C", "5", "1.5");
+    auto f = mostra(41);
+    ASSERT_TRUE(RelClient().cdsVendedorConsigRel->Locate("ID_1", 1));
+    QString quantidade, devolvida;
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* r = qobject_cast<TfConsignadoVendedorDevolver*>(d);
+        if (!r) return int(QDialog::Rejected);
+        r->show();
+        quantidade = r->edtQuantidade->text();
+        devolvida = r->edtQtdDevolvida->text();
+        r->bbSalvar->click();  // saved as shown: the returned pieces stay as they were
+        r->hide();
+        return r->result();
+    };
+    f->sbDevolveItem->click();
+    EXPECT_EQ(quantidade, "5,00");
+    EXPECT_EQ(devolvida, "1,50");
+    EXPECT_EQ(itens(41).value(0), "1|1|C|5|1.5|null");
+}
+
 TEST_F(Consignado, ClosingSetsTheOpenItemsAndReopeningNeedsThePassword)
 {
     consignado(41, 1, "N");
