@@ -28,6 +28,9 @@ class QTableView;
 class TClientDataSet;
 class TDBComboLookup;
 class TDBComboValores;
+namespace NotaFiscalAjustes {
+struct TParametrosAjuste;
+}
 class TDBEdit;
 
 class TfNotaFiscal : public TfFormBase {
@@ -306,6 +309,7 @@ private:
     void montaNFe();
     void modoEdicaoCCe(bool editando);
     bool checaAjuste(const QString& pergunta);
+    bool ajustaIcmsDosItens(const QString& titulo, const NotaFiscalAjustes::TParametrosAjuste& p);
     bool posicionaCFOP(const QString& cfop);
     void limpaItem();
     bool localizaProdutoItem(const QString& codigo, bool restringe);

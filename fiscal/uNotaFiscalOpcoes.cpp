@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "data/ConfiguracoesGerais.h"
+#include "data/ErroBanco.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -406,6 +407,42 @@ bool TfNotaFiscal::checaAjuste(const QString& pergunta)
     return true;
 }
 
+// The items' ICMS adjusted and the header's ICMS totals stored with them, in one unit: the
+// header as stored always adds up to its items (a "Cancelar" afterwards gives up only what was
+// typed before). The note stays in editing.
+bool TfNotaFiscal::ajustaIcmsDosItens(const QString& titulo, const aj::TParametrosAjuste& p)
+{
+    TClientDataSet& n = op::nota();
+    const int id = op::idNota();
+    bool ok = false;
+    {
+        op::Janela j(titulo);
+        try {
+            TTransacao tr;
+            ok = aj::AjustaItens(id, p);
+            if (ok) {
+                DMClient->SelecionaNotaFiscalItem(id);
+                TotalizarNota();
+                GravarTotaisNota();
+                n.Post();
+                ok = n.ApplyUpdates(0) == 0;  // a refusal was told by the apply
+            }
+            if (ok) tr.Commit();
+            else tr.Rollback();
+        } catch (const EAbort&) {
+            ok = false;
+        } catch (const std::exception& e) {
+            ok = false;
+            ShowMessage(ErroBanco::ParaUsuario(e, &n));
+        }
+    }
+    // The items as stored now; a header not written keeps what was typed.
+    DMClient->SelecionaNotaFiscalItem(id);
+    if (n.Active() && !n.IsEmpty() && !op::editando(n)) n.Edit();
+    TotalizarNota();
+    return ok;
+}
+
 void TfNotaFiscal::AjustarNCMdosItens1Click()
 {
     // NCM and CST come from the product registrations; a validated note keeps its items.
@@ -433,9 +470,7 @@ void TfNotaFiscal::AjustarICMSnosItens1Click()
     const aj::TParametrosAjuste p =
         op::ajusteDoDialogo(this, aj::Ajuste::ICMS, QStringLiteral("Ajustar o ICMS nos Itens da Nota."),
                             QStringLiteral("(%)-Taxa de ICMS a ser aplicada nos Itens:"));
-    const bool ok = op::ajustaItens(QStringLiteral("Recalculando Valor do ICMS..."), p);
-    TotalizarNota();
-    GravarTotaisNota();
+    const bool ok = ajustaIcmsDosItens(QStringLiteral("Recalculando Valor do ICMS..."), p);
     if (ok) ShowMessage(QStringLiteral("Base de Calculo iCMS recalculado com suceeso!"));
 }
 
@@ -443,7 +478,7 @@ void TfNotaFiscal::RecalcularTotodosItensRedBaseCalcClick()
 {
     checaAjuste(QStringLiteral("Deseja ajustar todos os Itens desta Nota com a Redução da Base de Calculo ICMS ?"));
     const aj::TParametrosAjuste p = op::ajusteDoDialogo(this, aj::Ajuste::Reducao);
-    const bool ok = op::ajustaItens(QStringLiteral("Recalculando a Redução B.C.ICMS..."), p);
+    const bool ok = ajustaIcmsDosItens(QStringLiteral("Recalculando a Redução B.C.ICMS..."), p);
     if (ok) ShowMessage(QStringLiteral("Redução Base de Calculo iCMS recalculado com suceeso!"));
 }
 
@@ -452,7 +487,7 @@ void TfNotaFiscal::AjustarBaseICMS1Click()
     checaAjuste(QStringLiteral("Deseja ajustar todos os Itens desta Nota com a Base de Calculo ICMS ?"));
     aj::TParametrosAjuste p;
     p.ajuste = aj::Ajuste::SimplesNacional;
-    const bool ok = op::ajustaItens(QStringLiteral("Recalculando a Redução B.C.ICMS..."), p);
+    const bool ok = ajustaIcmsDosItens(QStringLiteral("Recalculando a Redução B.C.ICMS..."), p);
     if (ok) ShowMessage(QStringLiteral("Redução Base de Calculo iCMS recalculado com suceeso!"));
 }
 

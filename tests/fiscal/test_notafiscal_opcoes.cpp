@@ -348,6 +348,51 @@ TEST_F(NotaFiscalOpcoes, IcmsAndReductionAdjustmentsWorkOnTheLoadedNote)
     EXPECT_EQ(value("select CST from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1").toString().trimmed(), QStringLiteral("0102"));
 }
 
+// Each adjustment that changes the items' ICMS writes the header's ICMS totals with them: a
+// "Cancelar" of the form afterwards leaves the header adding up to its items, and the form's
+// later save goes through.
+TEST_F(NotaFiscalOpcoes, TheIcmsAdjustmentsStoreTheHeaderTotalsWithTheItems)
+{
+    produto(1);
+    const struct {
+        const char* oQue;
+        void (TfNotaFiscal::*acao)();
+        int opcao;
+        const char* percentual;
+        const char* base;
+        const char* icms;
+    } casos[] = {
+        {"new rate", &TfNotaFiscal::AjustarICMSnosItens1Click, 1, "18", "200", "36"},
+        {"base reduction", &TfNotaFiscal::RecalcularTotodosItensRedBaseCalcClick, 1, "20", "160", "28.8"},
+        {"simples nacional", &TfNotaFiscal::AjustarBaseICMS1Click, 1, "0", "0", "0"},
+    };
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "200", "200");
+    item(1, 1, 1, "1", "100", "100", "0");
+    item(1, 2, 1, "1", "100", "100", "0");
+    exec("update NOTAFISCAL set BASE_CALC_ICMS = 1, VALOR_ICMS = 1 where ID = 1");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.oQue);
+        TfNotaFiscal& f = edita(1);
+        respondeAjuste(c.opcao, c.percentual);
+        roda([&] { (f.*c.acao)(); });
+        EXPECT_EQ(col("select sum(BASE_ICMS) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), m(c.base));
+        EXPECT_EQ(col("select sum(VALOR_ICMS) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), m(c.icms));
+        f.ac_cancelar->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(col("select BASE_CALC_ICMS from NOTAFISCAL where ID = 1"), m(c.base));
+        EXPECT_EQ(col("select VALOR_ICMS from NOTAFISCAL where ID = 1"), m(c.icms));
+        // The header as now stored is what the form saves over.
+        dialogs->shown.clear();
+        f.ac_alterar->trigger();
+        QApplication::processEvents();
+        f.ac_salvar->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(mensagens().join('|').contains(QStringLiteral("alterado em outra estação"))) << mensagens().join('|').toStdString();
+        EXPECT_EQ(col("select VALOR_ICMS from NOTAFISCAL where ID = 1"), m(c.icms));
+        fecha();
+    }
+}
+
 TEST_F(NotaFiscalOpcoes, AValidatedNoteRefusesEveryAdjustment)
 {
     produto(1);
