@@ -832,9 +832,17 @@ void TfNotaFiscal::ImportarExplicaodaCFOP1Click()
     TClientDataSet& n = op::nota();
     if (!posicionaCFOP(op::texto(n, "ID_CFOP"))) return;
     const bool jaEditava = op::editando(n);
+    auto* memo = qobject_cast<TDBMemo*>(DBMemoInfAdic);
+    // What was typed in the memo goes with the header first.
+    if (memo && jaEditava) memo->UpdateRecord();
     if (!jaEditava) n.Edit();
-    op::define(n, "INFORMACOES_ADD_COMPLEMENTARES", op::texto(*DMClient->cdsCFOP, "EXPLICACAO"));
-    if (auto* m = qobject_cast<TDBMemo*>(DBMemoInfAdic)) m->Refresh();
+    // The explanation follows the text already there; it is not added twice.
+    const QString explicacao = op::texto(*DMClient->cdsCFOP, "EXPLICACAO").trimmed();
+    const QString atual = op::texto(n, "INFORMACOES_ADD_COMPLEMENTARES");
+    if (atual.trimmed().isEmpty()) op::define(n, "INFORMACOES_ADD_COMPLEMENTARES", explicacao);
+    else if (!explicacao.isEmpty() && !atual.contains(explicacao))
+        op::define(n, "INFORMACOES_ADD_COMPLEMENTARES", atual.trimmed() + QLatin1Char('\n') + explicacao);
+    if (memo) memo->Refresh();
     // A note being edited is written by its save; one only browsed is written now.
     if (!jaEditava) {
         n.Post();

@@ -534,14 +534,18 @@ TEST_F(NotaFiscalOpcoes, ReferencedNotesAndTheCfopExplanation)
     EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA"), 0) << mensagens().join('|').toStdString();
     EXPECT_TRUE(mensagens().contains(QStringLiteral("Nota fiscal excluida com sucesso!")));
 
+    // The explanation follows what the note holds and what was typed; a second import adds
+    // nothing.
+    f.DBMemoInfAdic->appendPlainText(QStringLiteral("Entrega na loja"));
     roda([&] { f.ImportarExplicaodaCFOP1Click(); });
-    EXPECT_EQ(campo("INFORMACOES_ADD_COMPLEMENTARES"), QStringLiteral("Venda de mercadoria"));
-    EXPECT_EQ(f.DBMemoInfAdic->toPlainText(), QStringLiteral("Venda de mercadoria"));
+    roda([&] { f.ImportarExplicaodaCFOP1Click(); });
+    EXPECT_EQ(campo("INFORMACOES_ADD_COMPLEMENTARES"), QStringLiteral("texto antigo\nEntrega na loja\nVenda de mercadoria"));
+    EXPECT_EQ(f.DBMemoInfAdic->toPlainText(), QStringLiteral("texto antigo\nEntrega na loja\nVenda de mercadoria"));
     f.DBMemoInfAdic->appendPlainText(QStringLiteral("Pedido 12"));
     f.ac_salvar->trigger();
     QApplication::processEvents();
     EXPECT_EQ(value("select INFORMACOES_ADD_COMPLEMENTARES from NOTAFISCAL where ID = 1").toString(),
-              QStringLiteral("Venda de mercadoria\nPedido 12"))
+              QStringLiteral("texto antigo\nEntrega na loja\nVenda de mercadoria\nPedido 12"))
         << mensagens().join('|').toStdString();
 }
 
