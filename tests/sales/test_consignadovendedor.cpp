@@ -241,6 +241,33 @@ TEST_F(Consignado, TheReturnDialogShowsTheQuantitiesWithTheDecimalComma)
     EXPECT_EQ(itens(41).value(0), "1|1|C|5|1.5|null");
 }
 
+TEST_F(Consignado, DeletingAConsignmentTakesItsItemsAndOneWithPiecesSoldIsKept)
+{
+    consignado(60, 1, "N");
+    item(60, 1, 1, "E", "5");
+    item(60, 2, 2, "C", "3", "1");
+    consignado(61, 1, "N");
+    item(61, 1, 1, "C", "5", "0", "2");  // two pieces sold through a receipt
+    auto f = Abre<TfConsignadoVendedor>("ac_mov_consignadovendedor");
+    f->dtpInicio->setDate(QDate(2026, 5, 1));
+    f->bbLocalizarConsignado->click();
+    const auto conta = [this](int id) {
+        return linhas("select count(*) from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = ?", {id}).value(0)
+               + "/" + linhas("select count(*) from VENDEDORCONSIGNADO where ID = ?", {id}).value(0);
+    };
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 61));
+    dialogs->clear();
+    f->ac_excluir->trigger();
+    EXPECT_EQ(mensagens(), QStringList{"Atenção...\nEsta consignação tem peças vendidas em cupom e não pode ser excluída."});
+    EXPECT_EQ(conta(61), "1/1");
+
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 60));
+    dialogs->clear();
+    f->ac_excluir->trigger();
+    EXPECT_EQ(conta(60), "0/0") << mensagens().join('|').toStdString();
+    EXPECT_EQ(conta(61), "1/1");
+}
+
 TEST_F(Consignado, ClosingSetsTheOpenItemsAndReopeningNeedsThePassword)
 {
     consignado(41, 1, "N");
