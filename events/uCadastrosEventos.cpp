@@ -49,6 +49,31 @@ using namespace ucadastroseventos;
 
 // ====================================================================== shared print
 
+bool TfCadEventosTabela::ExcluiDependentes()
+{
+    TClientDataSet* ds = DsPrinc();
+    const QVariant id = ds->FieldByName(QStringLiteral("ID")).Value();
+    // A registration of the company is used by that company's rows; a hall by every company's.
+    const bool daEmpresa = ds->FindField(QStringLiteral("ID_EMPRESA")) != nullptr;
+    for (const QString& uso : usos_) {
+        const QStringList partes = uso.split(QLatin1Char('.'));
+        // The names are the program's own; the values are bound.
+        const QVariant n = DMClient->ConsultaValor(
+            QStringLiteral("select count(*) from %1 where %2 = ?").arg(partes.value(0), partes.value(1))
+                + (daEmpresa ? QStringLiteral(" and ID_EMPRESA = ?") : QString()),
+            daEmpresa ? QVariantList{id, empresaCad()} : QVariantList{id}, QStringLiteral("Excluir"));
+        if (!n.isValid()) return false;
+        if (n.toInt() > 0) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nEste registro é usado em %1 e não pode ser excluído.")
+                            .arg(partes.value(0) == QLatin1String("EVENTOS_AGENDAMENTO") ? QStringLiteral("agendamentos")
+                                                                                           : QStringLiteral("pedidos")));
+            return false;
+        }
+    }
+    return true;
+}
+
 void TfCadEventosTabela::ImprimeLista(TfRelCadastro& rel)
 {
     ImprimeCadastro([&](bool ficha) {
@@ -81,6 +106,7 @@ TfCadLocalSalaoEvento::TfCadLocalSalaoEvento(QWidget* parent)
                           {QStringLiteral("FONE1"), QStringLiteral("Telefone 1")},
                           {QStringLiteral("CELULAR1"), QStringLiteral("Celular 1")}})
 {
+    usos_ = {QStringLiteral("EVENTOS_AGENDAMENTO.ID_LOCAL_SALAO"), QStringLiteral("BUFFET_INF_PEDIDO.ID_LOCAL_SALAO")};
     sSqlLista = QStringLiteral("select * from EVENTOS_LOCAL_SALAO order by ID");
     DMClient->garanteMunicipioTransportadora();
     TClientDataSet* ds = DsPrinc();
@@ -356,6 +382,7 @@ TfCadTemaEvento::TfCadTemaEvento(QWidget* parent)
                          {QStringLiteral("ID"), QStringLiteral("DESCRICAO")},
                          {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Tema")}})
 {
+    usos_ = {QStringLiteral("BUFFET_INF_PEDIDO.ID_TEMA")};
     evCad().Selecionar_Tema_Evento_CRUD(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresaCad()}), QStringLiteral(" order by ID"));
     GroupBox1->setTitle(QStringLiteral("  Dados do Tema : "));
     AddCampo(QStringLiteral("ID"), QStringLiteral("ID"), true)->setFocusPolicy(Qt::NoFocus);
@@ -395,6 +422,7 @@ TfCadTipoEvento::TfCadTipoEvento(QWidget* parent)
                          {QStringLiteral("ID"), QStringLiteral("DESCRICAO")},
                          {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Evento")}})
 {
+    usos_ = {QStringLiteral("EVENTOS_AGENDAMENTO.ID_TIPO_EVENTO"), QStringLiteral("BUFFET_INF_PEDIDO.ID_TIPO_EVENTO")};
     evCad().Selecionar_Tipo_Evento_CRUD(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresaCad()}), QStringLiteral(" order by ID"));
     GroupBox1->setTitle(QStringLiteral("  Dados do  Tipo de Evento : "));
     AddCampo(QStringLiteral("ID"), QStringLiteral("ID"), true)->setFocusPolicy(Qt::NoFocus);

@@ -23,6 +23,11 @@ public:
 
 protected:
     void ImprimeLista(TfRelCadastro& rel);
+    // A hall, theme or event type that a booking or an order names is not deleted: the
+    // calendar and the order would lose it.
+    bool ExcluiDependentes() override;
+    // The columns of bookings and orders that name the registration ("TABELA.COLUNA").
+    QStringList usos_;
 };
 
 class TfCadLocalSalaoEvento : public TfCadEventosTabela {

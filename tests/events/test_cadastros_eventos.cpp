@@ -113,6 +113,35 @@ TEST_F(CadastrosEventos, AThemePrintedFromTheRegisterPageGivesOneLine)
     EXPECT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 2);
 }
 
+TEST_F(CadastrosEventos, AHallThemeOrEventTypeInUseIsNotDeleted)
+{
+    const QDate dia(2026, 6, 6);
+    Agenda(60, dia, 2);  // hall 2, event type 1
+    Pedido(61, dia);     // theme 1
+    const auto exclui = [this](TfFormBase& f, int id) {
+        dialogs->clear();
+        EXPECT_TRUE(f.DsPrinc()->Locate("ID", id));
+        f.ac_excluir->trigger();
+        return Mensagens();
+    };
+    {
+        auto f = Abre<TfCadLocalSalaoEvento>("ac_cad_localsalaoevento");
+        EXPECT_TRUE(exclui(*f, 2).contains("Atenção...\nEste registro é usado em agendamentos e não pode ser excluído."));
+        EXPECT_EQ(Value("select count(*) from EVENTOS_LOCAL_SALAO where ID = 2").toInt(), 1);
+    }
+    {
+        auto f = Abre<TfCadTipoEvento>("ac_pcadTipoEvento");
+        EXPECT_TRUE(exclui(*f, 1).contains("Atenção...\nEste registro é usado em agendamentos e não pode ser excluído."));
+        EXPECT_EQ(Value("select count(*) from EVENTOS_TIPO_EVENTO where ID = 1").toInt(), 1);
+    }
+    auto f = Abre<TfCadTemaEvento>("ac_tema_evento");
+    EXPECT_TRUE(exclui(*f, 1).contains("Atenção...\nEste registro é usado em pedidos e não pode ser excluído."));
+    EXPECT_EQ(Value("select count(*) from EVENTOS_TEMA where ID = 1").toInt(), 1);
+    // One nobody uses goes.
+    const QString t = exclui(*f, 2);
+    EXPECT_EQ(Value("select count(*) from EVENTOS_TEMA where ID = 2").toInt(), 0) << t.toStdString();
+}
+
 TEST_F(CadastrosEventos, ThemesAndEventTypesNeedTheirDescriptionAndBelongToTheCompany)
 {
     auto t = Abre<TfCadTipoEvento>("ac_pcadTipoEvento");
