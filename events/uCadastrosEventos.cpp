@@ -49,29 +49,48 @@ using namespace ucadastroseventos;
 
 // ====================================================================== shared print
 
-bool TfCadEventosTabela::ExcluiDependentes()
+namespace {
+
+// Whether a row of one of `usos` ("TABELA.COLUNA") names the current registration; told to the
+// user when one does (true also when the count could not be made: its error was shown).
+bool emUso(TClientDataSet* ds, const QStringList& usos)
 {
-    TClientDataSet* ds = DsPrinc();
     const QVariant id = ds->FieldByName(QStringLiteral("ID")).Value();
-    // A registration of the company is used by that company's rows; a hall by every company's.
+    // A registration of the company is used by that company's rows; a hall or a unit by every company's.
     const bool daEmpresa = ds->FindField(QStringLiteral("ID_EMPRESA")) != nullptr;
-    for (const QString& uso : usos_) {
+    for (const QString& uso : usos) {
         const QStringList partes = uso.split(QLatin1Char('.'));
         // The names are the program's own; the values are bound.
         const QVariant n = DMClient->ConsultaValor(
             QStringLiteral("select count(*) from %1 where %2 = ?").arg(partes.value(0), partes.value(1))
                 + (daEmpresa ? QStringLiteral(" and ID_EMPRESA = ?") : QString()),
             daEmpresa ? QVariantList{id, empresaCad()} : QVariantList{id}, QStringLiteral("Excluir"));
-        if (!n.isValid()) return false;
+        if (!n.isValid()) return true;
         if (n.toInt() > 0) {
+            const QString& t = partes.value(0);
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção...\nEste registro é usado em %1 e não pode ser excluído.")
-                            .arg(partes.value(0) == QLatin1String("EVENTOS_AGENDAMENTO") ? QStringLiteral("agendamentos")
-                                                                                           : QStringLiteral("pedidos")));
-            return false;
+                            .arg(t == QLatin1String("EVENTOS_AGENDAMENTO") ? QStringLiteral("agendamentos")
+                                 : t == QLatin1String("BUFFET_INF_CARDAPIO") ? QStringLiteral("itens do cardápio adicional")
+                                                                             : QStringLiteral("pedidos")));
+            return true;
         }
     }
-    return true;
+    return false;
+}
+
+}  // namespace
+
+bool TfCadEventosTabela::ExcluiDependentes() { return !emUso(DsPrinc(), usos_); }
+
+bool TfCadBuffet_Inf_UnidadeCardapio::ExcluiDependentes()
+{
+    return !emUso(DsPrinc(), {QStringLiteral("BUFFET_INF_CARDAPIO.ID_UNIDADE")});
+}
+
+bool TfCadBuffet_inf_cadapio_adic::ExcluiDependentes()
+{
+    return !emUso(DsPrinc(), {QStringLiteral("BUFFET_INF_PED_CARD_ADIC.ID_CARDAPIO")});
 }
 
 void TfCadEventosTabela::ImprimeLista(TfRelCadastro& rel)

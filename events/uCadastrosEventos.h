@@ -106,6 +106,10 @@ public Q_SLOTS:
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_salvarExecute() override;
+
+protected:
+    // A unit an extra menu item names is not deleted.
+    bool ExcluiDependentes() override;
 };
 
 class TfCadBuffet_inf_cadapio_adic : public TfCadTabela {
@@ -124,4 +128,6 @@ public Q_SLOTS:
 
 protected:
     void RecarregaLista() override;
+    // An extra menu item an order holds is not deleted.
+    bool ExcluiDependentes() override;
 };
