@@ -627,8 +627,30 @@ void TfNotaFiscal::ac_subexcluirExecute()
     TClientDataSet& d = op::di();
     if (!d.Active() || d.IsEmpty()) return;
     if (!op::sim(QStringLiteral("Deseja realmente excluir este registro ?"))) return;
-    d.Delete();
-    if (d.ApplyUpdates(0) > 0) d.CancelUpdates();
+    // The declaration's additions and the item's link to it go with it, in one unit.
+    const QVariant id = d.FieldByName(QStringLiteral("ID")).Value();
+    const QVariant item = d.FieldByName(QStringLiteral("ID_NOTAFISCAL_ITEM")).Value();
+    const QVariant nota = d.FieldByName(QStringLiteral("ID_NOTAFISCAL")).Value();
+    const QString rotulo = QStringLiteral("Excluir Declaração de Importação");
+    bool excluiu = false;
+    {
+        TTransacao tr;
+        d.Delete();
+        if (DMClient->Executa(QStringLiteral("delete from NF_ITEM_DI_ADICAO where ID_DI = ?"), {id}, rotulo)
+            && DMClient->Executa(QStringLiteral("update NOTAFISCAL_ITEM set RELACIONADOR_DI = null where ID = ? and ID_NOTAFISCAL = ?"),
+                                 {item, nota}, rotulo)
+            && d.ApplyUpdates(0) == 0) {
+            try {
+                tr.Commit();
+                excluiu = true;
+            } catch (const EKorva& e) {
+                TDMClientBase::MostraErroSQL(rotulo, e.message());
+            }
+        } else {
+            tr.Rollback();
+        }
+    }
+    if (!excluiu) d.CancelUpdates();
     op::adicao().Close();
 }
 
@@ -637,15 +659,16 @@ void TfNotaFiscal::ac_subsalvarExecute()
     TClientDataSet& d = op::di();
     if (!d.Active() || !op::editando(d)) return;
     UpdateRecordOf(TabDI, &d);
+    // A maritime declaration needs its AFRMM (the note's declaration would be refused without
+    // it), a new one or an altered one, before anything is written.
+    if (op::texto(d, "VIA_TRANSP").trimmed() == QLatin1String("1") && op::valor(d, "VALOR_AFRMM").isZero()) {
+        ShowMessage(QStringLiteral("Por favor informar Valor de AFRMM"));
+        dbEditValorAFRMM->setFocus();
+        Abort();
+    }
     if (d.State() == TDataSetState::dsInsert) {
         const QVariantList item = dbLookItemNota->currentData().toList();
         const int idItem = item.value(0).toInt(), idProduto = item.value(1).toInt(), nota = op::idNota();
-        // A maritime declaration needs its AFRMM before anything is written.
-        if (op::texto(d, "VIA_TRANSP").trimmed() == QLatin1String("1") && op::valor(d, "VALOR_AFRMM").isZero()) {
-            ShowMessage(QStringLiteral("Por favor informar Valor de AFRMM"));
-            dbEditValorAFRMM->setFocus();
-            Abort();
-        }
         if (item.isEmpty() || !DMClient->SelecionaNotaFiscalItemID_Produto(nota, idItem, idProduto)
             || DMClient->cdsNotaFiscalItem->IsEmpty()) {
             ShowMessage(QStringLiteral("Item não localizado "));

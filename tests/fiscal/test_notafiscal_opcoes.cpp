@@ -477,10 +477,16 @@ TEST_F(NotaFiscalOpcoes, AMaritimeDeclarationNeedsItsAfrmmBeforeAnythingIsWritte
     EXPECT_EQ(value("select RELACIONADOR from NOTAFISCAL_ITEM_DI").toString(), rel);
     EXPECT_EQ(value("select RELACIONADOR_DI from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1").toString(), rel);
 
-    // An altered declaration is saved without the check.
+    // An altered maritime declaration keeps its AFRMM too.
+    dialogs->shown.clear();
     roda([&] { f.ac_subalterarExecute(); });
     f.dbEditValorAFRMM->setText(QStringLiteral("0"));
     f.dbEditNumDI->setText(QStringLiteral("999"));
+    roda([&] { f.ac_subsalvarExecute(); });
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Por favor informar Valor de AFRMM")));
+    EXPECT_EQ(value("select NUM_DI from NOTAFISCAL_ITEM_DI").toString(), QStringLiteral("1234"));
+    EXPECT_EQ(col("select VALOR_AFRMM from NOTAFISCAL_ITEM_DI"), m("25"));
+    f.dbEditValorAFRMM->setText(QStringLiteral("30"));
     roda([&] { f.ac_subsalvarExecute(); });
     EXPECT_EQ(value("select NUM_DI from NOTAFISCAL_ITEM_DI").toString(), QStringLiteral("999"));
 
@@ -489,6 +495,12 @@ TEST_F(NotaFiscalOpcoes, AMaritimeDeclarationNeedsItsAfrmmBeforeAnythingIsWritte
     f.dbEditNumAdicao->setText(QStringLiteral("3"));
     roda([&] { f.ac_adic_SaveExecute(); });
     EXPECT_EQ(count("NF_ITEM_DI_ADICAO where NUM_ADICAO = 3 and RELACIONADOR = ?", {rel}), 1) << mensagens().join('|').toStdString();
+
+    // The declaration deleted takes its additions and the item's link with it.
+    roda([&] { f.ac_subexcluirExecute(); });
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DI"), 0);
+    EXPECT_EQ(count("NF_ITEM_DI_ADICAO"), 0);
+    EXPECT_TRUE(value("select RELACIONADOR_DI from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1").isNull());
 }
 
 // ---------------------------------------------------------------- note options
