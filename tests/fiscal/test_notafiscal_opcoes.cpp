@@ -256,6 +256,33 @@ TEST_F(NotaFiscalOpcoes, TheTabWritesTheFirstItemWithItsHeaderAndNumbersTheNext)
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = ? and ID = 2", {id}), 1);
 }
 
+// An item written or removed while the note is edited stores the header's totals with it; the
+// note's own save afterwards keeps what was typed in the header and is not refused as a change
+// made at another station.
+TEST_F(NotaFiscalOpcoes, AnEditedNoteIsSavedAfterItsItemsAreWrittenAndRemoved)
+{
+    produto(1);
+    produto(2);
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000101", "0", "0");
+    TfNotaFiscal& f = edita(1);
+    nota().FieldByName("INFORMACOES_ADD_COMPLEMENTARES").SetValue(QStringLiteral("ENTREGA NA LOJA"));  // typed in the header
+    for (const char* codigo : {"B-1", "B-2"}) {
+        digita(f.EdtCodigoBarra, codigo, &TfNotaFiscal::EdtCodigoBarraKeyPress);
+        digita(f.editItemQuantidade, "2", &TfNotaFiscal::editItemQuantidadeExit);
+        roda([&] { f.btGravarItemClick(); });
+    }
+    ASSERT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), 2) << mensagens().join('|').toStdString();
+    ASSERT_TRUE(DMClient->cdsNotaFiscalItemRel->Locate("ID", 1));
+    roda([&] { f.GridItensKeyDown(Qt::Key_Delete, f.GridItens); });
+    ASSERT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), 1);
+    dialogs->shown.clear();
+    f.ac_salvar->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(mensagens().join('|').contains(QStringLiteral("alterado em outra estação"))) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select INFORMACOES_ADD_COMPLEMENTARES from NOTAFISCAL where ID = 1").toString(), QStringLiteral("ENTREGA NA LOJA"));
+    EXPECT_EQ(col("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 1"), m("20"));
+}
+
 TEST_F(NotaFiscalOpcoes, AnIncomingNoteRefusesAProductOfAnotherSupplierUnlessTheCfopIsTheReturnOne)
 {
     produto(1, "10", 52);
