@@ -124,6 +124,31 @@ protected:
                 if (aposFalha) aposFalha();
             });
     }
+    // The closing dialog answered with 300,00 cash and 200,00 in a cheque à vista, the cheque
+    // dialog with cheque 555 of agency 0202, account 7788.
+    void ComChequeAVista()
+    {
+        dialogs->onShowModal = [](QDialog* d) {
+            if (auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d)) {
+                ch->show();
+                ch->CalculaProposta();
+                TClientDataSet& ds = *DMClient->cdsCheque_Externo;
+                ds.FieldByName("NUM_CHEQUE").SetAsInteger(555);
+                ds.FieldByName("AGENCIA").SetAsString("0202");
+                ds.FieldByName("NUM_CONTA").SetAsString("7788");
+                ch->bbGravarCheques->click();
+                return 1;
+            }
+            auto* p = qobject_cast<TfBuffet_inf_FecharPedido*>(d);
+            if (!p) return 1;
+            p->show();
+            p->edtDinheiro->setText("300,00");
+            p->edtChequeAVista->setText("200,00");
+            p->bbGravar->click();
+            if (p->isVisible()) p->bbCancelar->click();
+            return p->result() == QDialog::Accepted ? 1 : 2;
+        };
+    }
     void NadaEscrito()
     {
         EXPECT_TRUE(Receber().empty());
@@ -595,26 +620,7 @@ TEST_F(PedidoFinanceiro, AChequeTypedAtTheClosingIsRegisteredWithItsReceivableAn
 {
     Caixa(kHoje);
     AbrePedido();
-    dialogs->onShowModal = [](QDialog* d) {
-        if (auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d)) {
-            ch->show();
-            ch->CalculaProposta();
-            TClientDataSet& ds = *DMClient->cdsCheque_Externo;
-            ds.FieldByName("NUM_CHEQUE").SetAsInteger(555);
-            ds.FieldByName("AGENCIA").SetAsString("0202");
-            ds.FieldByName("NUM_CONTA").SetAsString("7788");
-            ch->bbGravarCheques->click();
-            return 1;
-        }
-        auto* p = qobject_cast<TfBuffet_inf_FecharPedido*>(d);
-        if (!p) return 1;
-        p->show();
-        p->edtDinheiro->setText("300,00");
-        p->edtChequeAVista->setText("200,00");
-        p->bbGravar->click();
-        if (p->isVisible()) p->bbCancelar->click();
-        return p->result() == QDialog::Accepted ? 1 : 2;
-    };
+    ComChequeAVista();
     const long long escritas = FechaFalhandoEmCadaEscrita([&] { EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_NOTA = 20"), 0); });
     EXPECT_GE(escritas, 6);
     EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!")) << dialogs->texts().join('|').toStdString();
@@ -635,26 +641,7 @@ TEST_F(PedidoFinanceiro, ARefusalOfTheEngineAtTheClosingIsToldInPortuguese)
     // The cheque's audit row is refused by the engine: a text too long for one character.
     Exec("create trigger TR_TESTE_LOG_RECUSA for LOG active before insert position 0 as declare variable x varchar(1); "
          "begin x = 'longo demais'; end");
-    dialogs->onShowModal = [](QDialog* d) {
-        if (auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d)) {
-            ch->show();
-            ch->CalculaProposta();
-            TClientDataSet& ds = *DMClient->cdsCheque_Externo;
-            ds.FieldByName("NUM_CHEQUE").SetAsInteger(555);
-            ds.FieldByName("AGENCIA").SetAsString("0202");
-            ds.FieldByName("NUM_CONTA").SetAsString("7788");
-            ch->bbGravarCheques->click();
-            return 1;
-        }
-        auto* p = qobject_cast<TfBuffet_inf_FecharPedido*>(d);
-        if (!p) return 1;
-        p->show();
-        p->edtDinheiro->setText("300,00");
-        p->edtChequeAVista->setText("200,00");
-        p->bbGravar->click();
-        if (p->isVisible()) p->bbCancelar->click();
-        return p->result() == QDialog::Accepted ? 1 : 2;
-    };
+    ComChequeAVista();
     f->bbFecharPedido->click();
     const QString t = dialogs->texts().join('|');
     EXPECT_TRUE(t.contains("Erros ocorreram durante a inclusão dos vencimentos.")) << t.toStdString();
