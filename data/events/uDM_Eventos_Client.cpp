@@ -144,15 +144,17 @@ QString BlocoCliente(const QString& nomeId)
         .arg(nomeId);
 }
 
+// A booking with its client; its salesperson, event type, hall and user when they are still
+// there (a booking is never left out of the calendar for a registration deleted since).
 const QString kJuncoesAgenda = QStringLiteral(
     " from EVENTOS_AGENDAMENTO EA"
     " inner join CLIENTE C on C.ID = EA.ID_CLIENTE and C.ID_EMPRESA = EA.ID_EMPRESA"
     " left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
     " left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
-    " inner join VENDEDOR V on V.ID = EA.ID_VENDEDOR and V.ID_EMPRESA = EA.ID_EMPRESA"
-    " inner join EVENTOS_TIPO_EVENTO ETE on ETE.ID = EA.ID_TIPO_EVENTO and ETE.ID_EMPRESA = EA.ID_EMPRESA"
-    " inner join EVENTOS_LOCAL_SALAO ELS on ELS.ID = EA.ID_LOCAL_SALAO"
-    " inner join USUARIO U on U.PKIDUSUARIO = EA.ID_USUARIO");
+    " left join VENDEDOR V on V.ID = EA.ID_VENDEDOR and V.ID_EMPRESA = EA.ID_EMPRESA"
+    " left join EVENTOS_TIPO_EVENTO ETE on ETE.ID = EA.ID_TIPO_EVENTO and ETE.ID_EMPRESA = EA.ID_EMPRESA"
+    " left join EVENTOS_LOCAL_SALAO ELS on ELS.ID = EA.ID_LOCAL_SALAO"
+    " left join USUARIO U on U.PKIDUSUARIO = EA.ID_USUARIO");
 
 const QString kColunasResumoAgenda = QStringLiteral(
     "select C.NOME, C.RAZAO, EA.DATA as DATA_EVENTO, EA.HORARIO_INICIO, EA.HORARIO_FIM, ETE.DESCRICAO as TIPODOEVENTO, "

@@ -379,6 +379,24 @@ TEST_F(Eventos, TheMonthViewListsOnlyThatMonthOfThatYear)
     EXPECT_EQ(ev->cdsConsulta_Eventos_Agendamento->FieldByName("LOCAL_SALAO_EVENTO").DisplayLabel(), "Local/Salão do Evento");
 }
 
+// A booking whose hall, event type, salesperson or user was removed stays in the calendar's
+// views: the day is still taken.
+TEST_F(Eventos, ABookingLackingAPartnerStaysInTheCalendarViews)
+{
+    agenda(1, "2026-02-07");
+    agenda(2, "2026-02-07", 99);  // a hall that does not exist
+    agenda(3, "2026-02-08");
+    exec("update EVENTOS_AGENDAMENTO set ID_TIPO_EVENTO = 99 where ID = 3");
+    agenda(4, "2026-02-09");
+    exec("update EVENTOS_AGENDAMENTO set ID_VENDEDOR = 99, ID_USUARIO = 99 where ID = 4");
+    EXPECT_TRUE(ev->Selecionar_Consulta_Agendamento_ResumoMesAno(2, 2026, SqlFragment(), QStringLiteral(" order by EA.ID")));
+    EXPECT_EQ(valores(*ev->cdsConsulta_Agendamento_Resumo, "ID_AGENDA"), QStringList({"1", "2", "3", "4"}));
+    EXPECT_TRUE(ev->Selecionar_Consulta_Agendamento_Resumo(QDate(2026, 2, 1), QDate(2026, 2, 28), SqlFragment(), QStringLiteral(" order by EA.ID")));
+    EXPECT_EQ(valores(*ev->cdsConsulta_Agendamento_Resumo, "ID_AGENDA"), QStringList({"1", "2", "3", "4"}));
+    EXPECT_TRUE(ev->Selecionar_Consulta_Agendamento_Eventos(QDate(2026, 2, 1), QDate(2026, 2, 28), SqlFragment(), QStringLiteral(" Order By EA.ID")));
+    EXPECT_EQ(valores(*ev->cdsConsulta_Eventos_Agendamento, "ID_AGENDAMENTO"), QStringList({"1", "2", "3", "4"}));
+}
+
 // A client saved without a client type, in a city that is not registered: its booking shows
 // in the calendar views and the client search finds the same client.
 TEST_F(Eventos, TheCalendarAndTheClientSearchAgreeOnAClientWithoutType)
