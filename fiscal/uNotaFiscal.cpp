@@ -1028,11 +1028,16 @@ void TfNotaFiscal::ac_excluirExecute()
     bbLocalizarClick();
 }
 
+void TfNotaFiscal::guardaInfAdicDigitada()
+{
+    if (auto* memo = qobject_cast<TDBMemo*>(DBMemoInfAdic); memo && editando(nota())) memo->UpdateRecord();
+}
+
 void TfNotaFiscal::ac_salvarExecute()
 {
     TClientDataSet& n = nota();
     // The additional information typed in its memo goes with the header.
-    if (auto* memo = qobject_cast<TDBMemo*>(DBMemoInfAdic); memo && editando(n)) memo->UpdateRecord();
+    guardaInfAdicDigitada();
     {
         TProgressGuard espera(TProgressGuard::Janela::Informar, QStringLiteral("Validando dados da Nota Fiscal..."), this);
         Clock::Pausa(200);

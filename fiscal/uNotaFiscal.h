@@ -309,6 +309,8 @@ private:
     void montaNFe();
     void modoEdicaoCCe(bool editando);
     bool checaAjuste(const QString& pergunta);
+    // What was typed in the additional-information memo goes into the header being edited.
+    void guardaInfAdicDigitada();
     bool ajustaIcmsDosItens(const QString& titulo, const NotaFiscalAjustes::TParametrosAjuste& p);
     bool posicionaCFOP(const QString& cfop);
     void limpaItem();

@@ -346,6 +346,8 @@ void TfNotaFiscal::limpaItem()
 
 void TfNotaFiscal::btGravarItemClick()
 {
+    // The header may be posted on the way (a note's first item): what was typed goes with it.
+    guardaInfAdicDigitada();
     Progresso prog(QStringLiteral("Validando registro inserido..."));
     ValidarCabecalho();
     AvisarEstoqueNegativo();

@@ -414,6 +414,8 @@ bool TfNotaFiscal::ajustaIcmsDosItens(const QString& titulo, const aj::TParametr
 {
     TClientDataSet& n = op::nota();
     const int id = op::idNota();
+    // The header is written here: what was typed in the memo goes with it.
+    guardaInfAdicDigitada();
     bool ok = false;
     {
         op::Janela j(titulo);
@@ -856,8 +858,7 @@ void TfNotaFiscal::ImportarExplicaodaCFOP1Click()
     if (!posicionaCFOP(op::texto(n, "ID_CFOP"))) return;
     const bool jaEditava = op::editando(n);
     auto* memo = qobject_cast<TDBMemo*>(DBMemoInfAdic);
-    // What was typed in the memo goes with the header first.
-    if (memo && jaEditava) memo->UpdateRecord();
+    guardaInfAdicDigitada();
     if (!jaEditava) n.Edit();
     // The explanation follows the text already there; it is not added twice.
     const QString explicacao = op::texto(*DMClient->cdsCFOP, "EXPLICACAO").trimmed();

@@ -265,7 +265,7 @@ TEST_F(NotaFiscalOpcoes, AnEditedNoteIsSavedAfterItsItemsAreWrittenAndRemoved)
     produto(2);
     notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000101", "0", "0");
     TfNotaFiscal& f = edita(1);
-    nota().FieldByName("INFORMACOES_ADD_COMPLEMENTARES").SetValue(QStringLiteral("ENTREGA NA LOJA"));  // typed in the header
+    f.DBMemoInfAdic->setPlainText(QStringLiteral("ENTREGA NA LOJA"));  // typed in the header
     for (const char* codigo : {"B-1", "B-2"}) {
         digita(f.EdtCodigoBarra, codigo, &TfNotaFiscal::EdtCodigoBarraKeyPress);
         digita(f.editItemQuantidade, "2", &TfNotaFiscal::editItemQuantidadeExit);
@@ -400,8 +400,12 @@ TEST_F(NotaFiscalOpcoes, TheIcmsAdjustmentsStoreTheHeaderTotalsWithTheItems)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.oQue);
         TfNotaFiscal& f = edita(1);
+        // What was typed in the header goes with the totals.
+        const QString obs = QStringLiteral("OBS ") + QString::fromLatin1(c.oQue);
+        f.DBMemoInfAdic->setPlainText(obs);
         respondeAjuste(c.opcao, c.percentual);
         roda([&] { (f.*c.acao)(); });
+        EXPECT_EQ(value("select INFORMACOES_ADD_COMPLEMENTARES from NOTAFISCAL where ID = 1").toString(), obs);
         EXPECT_EQ(col("select sum(BASE_ICMS) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), m(c.base));
         EXPECT_EQ(col("select sum(VALOR_ICMS) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), m(c.icms));
         f.ac_cancelar->trigger();
