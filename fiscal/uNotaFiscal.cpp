@@ -1028,6 +1028,14 @@ void TfNotaFiscal::ac_excluirExecute()
     bbLocalizarClick();
 }
 
+bool TfNotaFiscal::ExcluiDependentes()
+{
+    const QVariant id = nota().FieldByName(QStringLiteral("ID")).Value();
+    const QString rotulo = QStringLiteral("Excluir Nota Fiscal");
+    return DMClient->Executa(QStringLiteral("delete from NOTAFISCAL_ITEM where ID_NOTAFISCAL = ?"), {id}, rotulo)
+           && DMClient->Executa(QStringLiteral("delete from NOTAFISCAL_REFERENCIADA where ID_NOTA = ?"), {id}, rotulo);
+}
+
 void TfNotaFiscal::guardaInfAdicDigitada()
 {
     if (auto* memo = qobject_cast<TDBMemo*>(DBMemoInfAdic); memo && editando(nota())) memo->UpdateRecord();

@@ -298,6 +298,10 @@ public Q_SLOTS:
     void GridDblClick() override;
     void sbFiltraIDClick() override;
 
+protected:
+    // The note's items (their DIFAL and import rows follow them) and its references go with it.
+    bool ExcluiDependentes() override;
+
 private:
     void montaFaturas();
     void atualizaListaENota(int id, const QDate& emissao);
