@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <tuple>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,7 +35,13 @@ QString data(const char* mascara, const QDate& d)
 
 Substituicoes ValoresDoContrato(const DadosContrato& d)
 {
-    return {
+    // A document the client does not have leaves the parties line with its label: the phrase
+    // ", CNPJ <cnpjcliente>" goes as a whole, so a person reads "CPF ..., residente em".
+    Substituicoes semDocumento;
+    for (const auto& [rotulo, tag, valor] : {std::tuple{", CPF ", "<cpfcliente>", &d.cpf}, std::tuple{", CNPJ ", "<cnpjcliente>", &d.cnpj},
+                                             std::tuple{", RG ", "<rgcliente>", &d.rg}})
+        if (valor->trimmed().isEmpty()) semDocumento.append({QString::fromLatin1(rotulo) + QString::fromLatin1(tag), QString()});
+    return semDocumento + Substituicoes{
         {QStringLiteral("<nomeempresa>"), d.nomeEmpresa},
         {QStringLiteral("<cidadeempresa>"), d.cidadeEmpresa},
         {QStringLiteral("<numerocontrato>"), QStringLiteral("%1").arg(d.numero, 6, 10, QLatin1Char('0'))},

@@ -42,7 +42,8 @@ struct DadosContrato {
     QString quantidadeConvidados;
 };
 
-// The 27 value tags and their values, in the order they are replaced.
+// The 27 value tags and their values, in the order they are replaced; before them, for each of
+// the client's CPF, CNPJ and RG that is empty, its phrase ", CNPJ <cnpjcliente>" removed whole.
 Substituicoes ValoresDoContrato(const DadosContrato& d);
 
 // The five list tags, in the order they are replaced, and the text of each when the order

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "data/ErroBanco.h"
 #include "data/ErrosDaUnidade.h"
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
@@ -350,7 +351,7 @@ void TfBuffet_inf_FecharPedido::bbGravarClick()
         bConfirmado = false;
         LancamentosCriados.clear();
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nErros ocorreram durante a inclusão dos vencimentos.\nErro:") + e.message()
+        ShowMessage(QStringLiteral("Atenção...\nErros ocorreram durante a inclusão dos vencimentos.\nErro:") + ErroBanco::ParaUsuario(e)
                     + erros.Toma());
         return;
     }

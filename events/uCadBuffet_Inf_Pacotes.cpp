@@ -193,6 +193,37 @@ TfCadBuffet_Inf_Pacotes::TfCadBuffet_Inf_Pacotes(QWidget* parent) : TfFormBase(p
     });
 }
 
+namespace {
+
+// Whether an order of the company names the package (or, `preco` > 0, that price row of it);
+// told to the user when it does. False also when the count could not be made (its error shown).
+bool usadoEmPedido(int pacote, int preco)
+{
+    const QVariant n = DMClient->ConsultaValor(
+        QStringLiteral("select count(*) from BUFFET_INF_PEDIDO where ID_EMPRESA = ? and ID_BUFFET_INF_PACOTES = ?")
+            + (preco > 0 ? QStringLiteral(" and ID_BUFFET_INF_PACOTES_PRECO = ?") : QString()),
+        preco > 0 ? QVariantList{empresaPac(), pacote, preco} : QVariantList{empresaPac(), pacote}, QStringLiteral("Excluir"));
+    if (!n.isValid()) return true;
+    if (n.toInt() == 0) return false;
+    BringApplicationToFront();
+    ShowMessage(preco > 0 ? QStringLiteral("Atenção...\nEste preço é usado em pedidos e não pode ser excluído.")
+                          : QStringLiteral("Atenção...\nEste pacote é usado em pedidos e não pode ser excluído."));
+    return true;
+}
+
+}  // namespace
+
+bool TfCadBuffet_Inf_Pacotes::ExcluiDependentes()
+{
+    const int pacote = DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger();
+    if (usadoEmPedido(pacote, 0)) return false;
+    for (const char* tabela : {"BUFFET_INF_PACOTES_ITENS", "BUFFET_INF_PACOTES_PRECOS"})
+        if (!DMClient->Executa(QStringLiteral("delete from %1 where ID_BUFFET_INF_PACOTES = ? and ID_EMPRESA = ?").arg(QLatin1String(tabela)),
+                               {pacote, empresaPac()}, QStringLiteral("Excluir")))
+            return false;
+    return true;
+}
+
 int TfCadBuffet_Inf_Pacotes::pacoteAtual() const
 {
     const QString t = DBEditID->text().trimmed();
@@ -434,6 +465,9 @@ void TfCadBuffet_Inf_Pacotes::excluiLinha(TClientDataSet& ds, const QString& tab
         return;
     }
     if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
+        return;
+    if (precos && usadoEmPedido(ds.FieldByName(QStringLiteral("ID_BUFFET_INF_PACOTES")).AsInteger(),
+                                ds.FieldByName(QStringLiteral("ID")).AsInteger()))
         return;
     if (!SenhaMasterConfirmada(this)) return;
     QString texto;

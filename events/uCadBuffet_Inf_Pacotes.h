@@ -60,6 +60,10 @@ public Q_SLOTS:
     void sbExluirClick();
     void bbSalvarInformacoesClick();
 
+protected:
+    // A package an order names stays; one no order names goes with its items and prices.
+    bool ExcluiDependentes() override;
+
 private:
     // The package of the register page: the text of DBEditID ("0" when empty after trimming).
     int pacoteAtual() const;

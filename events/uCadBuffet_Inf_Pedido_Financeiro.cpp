@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "data/ErroBanco.h"
 #include "data/Transacao.h"
 #include "data/events/PedidoBuffetFechamento.h"
 #include "data/events/uDM_Eventos_Client.h"
@@ -363,7 +364,7 @@ void TfCadBuffet_Inf_Pedido::sbTrocarPacoteClick()
         if (d.State() != TDataSetState::dsBrowse) d.Cancel();
         recarregaPedido(id);
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nO Pacote não foi alterado.\n") + e.message());
+        ShowMessage(QStringLiteral("Atenção...\nO Pacote não foi alterado.\n") + ErroBanco::ParaUsuario(e));
         return;
     }
     recarregaPedido(id);
@@ -549,7 +550,7 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
         return;  // a closed cash day: its message was shown, nothing changed
     } catch (const EKorva& e) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nO Pedido não foi reaberto; nada foi alterado.\n") + e.message());
+        ShowMessage(QStringLiteral("Atenção...\nO Pedido não foi reaberto; nada foi alterado.\n") + ErroBanco::ParaUsuario(e));
         return;
     }
     recarregaPedido(id);
@@ -677,7 +678,7 @@ void TfCadBuffet_Inf_Pedido::alteraData(bool evento)
             if (d.State() != TDataSetState::dsBrowse) d.Cancel();
             recarregaPedido(id);
             BringApplicationToFront();
-            ShowMessage(QStringLiteral("Atenção...\nA data não foi alterada.\n") + e.message());
+            ShowMessage(QStringLiteral("Atenção...\nA data não foi alterada.\n") + ErroBanco::ParaUsuario(e));
             return;
         }
         break;

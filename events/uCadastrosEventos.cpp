@@ -49,6 +49,50 @@ using namespace ucadastroseventos;
 
 // ====================================================================== shared print
 
+namespace {
+
+// Whether a row of one of `usos` ("TABELA.COLUNA") names the current registration; told to the
+// user when one does (true also when the count could not be made: its error was shown).
+bool emUso(TClientDataSet* ds, const QStringList& usos)
+{
+    const QVariant id = ds->FieldByName(QStringLiteral("ID")).Value();
+    // A registration of the company is used by that company's rows; a hall or a unit by every company's.
+    const bool daEmpresa = ds->FindField(QStringLiteral("ID_EMPRESA")) != nullptr;
+    for (const QString& uso : usos) {
+        const QStringList partes = uso.split(QLatin1Char('.'));
+        // The names are the program's own; the values are bound.
+        const QVariant n = DMClient->ConsultaValor(
+            QStringLiteral("select count(*) from %1 where %2 = ?").arg(partes.value(0), partes.value(1))
+                + (daEmpresa ? QStringLiteral(" and ID_EMPRESA = ?") : QString()),
+            daEmpresa ? QVariantList{id, empresaCad()} : QVariantList{id}, QStringLiteral("Excluir"));
+        if (!n.isValid()) return true;
+        if (n.toInt() > 0) {
+            const QString& t = partes.value(0);
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nEste registro é usado em %1 e não pode ser excluído.")
+                            .arg(t == QLatin1String("EVENTOS_AGENDAMENTO") ? QStringLiteral("agendamentos")
+                                 : t == QLatin1String("BUFFET_INF_CARDAPIO") ? QStringLiteral("itens do cardápio adicional")
+                                                                             : QStringLiteral("pedidos")));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TfCadEventosTabela::ExcluiDependentes() { return !emUso(DsPrinc(), usos_); }
+
+bool TfCadBuffet_Inf_UnidadeCardapio::ExcluiDependentes()
+{
+    return !emUso(DsPrinc(), {QStringLiteral("BUFFET_INF_CARDAPIO.ID_UNIDADE")});
+}
+
+bool TfCadBuffet_inf_cadapio_adic::ExcluiDependentes()
+{
+    return !emUso(DsPrinc(), {QStringLiteral("BUFFET_INF_PED_CARD_ADIC.ID_CARDAPIO")});
+}
+
 void TfCadEventosTabela::ImprimeLista(TfRelCadastro& rel)
 {
     ImprimeCadastro([&](bool ficha) {
@@ -81,6 +125,7 @@ TfCadLocalSalaoEvento::TfCadLocalSalaoEvento(QWidget* parent)
                           {QStringLiteral("FONE1"), QStringLiteral("Telefone 1")},
                           {QStringLiteral("CELULAR1"), QStringLiteral("Celular 1")}})
 {
+    usos_ = {QStringLiteral("EVENTOS_AGENDAMENTO.ID_LOCAL_SALAO"), QStringLiteral("BUFFET_INF_PEDIDO.ID_LOCAL_SALAO")};
     sSqlLista = QStringLiteral("select * from EVENTOS_LOCAL_SALAO order by ID");
     DMClient->garanteMunicipioTransportadora();
     TClientDataSet* ds = DsPrinc();
@@ -356,6 +401,7 @@ TfCadTemaEvento::TfCadTemaEvento(QWidget* parent)
                          {QStringLiteral("ID"), QStringLiteral("DESCRICAO")},
                          {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Tema")}})
 {
+    usos_ = {QStringLiteral("BUFFET_INF_PEDIDO.ID_TEMA")};
     evCad().Selecionar_Tema_Evento_CRUD(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresaCad()}), QStringLiteral(" order by ID"));
     GroupBox1->setTitle(QStringLiteral("  Dados do Tema : "));
     AddCampo(QStringLiteral("ID"), QStringLiteral("ID"), true)->setFocusPolicy(Qt::NoFocus);
@@ -395,6 +441,7 @@ TfCadTipoEvento::TfCadTipoEvento(QWidget* parent)
                          {QStringLiteral("ID"), QStringLiteral("DESCRICAO")},
                          {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Evento")}})
 {
+    usos_ = {QStringLiteral("EVENTOS_AGENDAMENTO.ID_TIPO_EVENTO"), QStringLiteral("BUFFET_INF_PEDIDO.ID_TIPO_EVENTO")};
     evCad().Selecionar_Tipo_Evento_CRUD(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresaCad()}), QStringLiteral(" order by ID"));
     GroupBox1->setTitle(QStringLiteral("  Dados do  Tipo de Evento : "));
     AddCampo(QStringLiteral("ID"), QStringLiteral("ID"), true)->setFocusPolicy(Qt::NoFocus);

@@ -23,6 +23,11 @@ public:
 
 protected:
     void ImprimeLista(TfRelCadastro& rel);
+    // A hall, theme or event type that a booking or an order names is not deleted: the
+    // calendar and the order would lose it.
+    bool ExcluiDependentes() override;
+    // The columns of bookings and orders that name the registration ("TABELA.COLUNA").
+    QStringList usos_;
 };
 
 class TfCadLocalSalaoEvento : public TfCadEventosTabela {
@@ -101,6 +106,10 @@ public Q_SLOTS:
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_salvarExecute() override;
+
+protected:
+    // A unit an extra menu item names is not deleted.
+    bool ExcluiDependentes() override;
 };
 
 class TfCadBuffet_inf_cadapio_adic : public TfCadTabela {
@@ -119,4 +128,6 @@ public Q_SLOTS:
 
 protected:
     void RecarregaLista() override;
+    // An extra menu item an order holds is not deleted.
+    bool ExcluiDependentes() override;
 };

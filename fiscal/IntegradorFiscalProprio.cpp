@@ -1,4 +1,5 @@
 #include "fiscal/IntegradorFiscalProprio.h"
+#include "fiscal/StatusNFe.h"
 
 #include <QDir>
 #include <QFile>
@@ -561,7 +562,7 @@ private:
             r.Definir(QStringLiteral("cStat"), QString::number(st));
             r.Definir(QStringLiteral("xMotivo"), resposta.xMotivo);
             r.Definir(QStringLiteral("Protocolo"), resposta.nProt);
-            if (cancelamento && (st == 135 || st == 101 || st == 155)) {
+            if (cancelamento && CancelamentoRegistrado(st)) {
                 // The event with its answer where the window looks for it.
                 QDir().mkpath(pastaCancelada_);
                 const QString destino = QDir(pastaCancelada_).filePath(chave + QStringLiteral("_110111-procEventoNFe.xml"));

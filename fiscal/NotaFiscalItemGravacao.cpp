@@ -90,11 +90,18 @@ void GravaTotais(QSqlDatabase db, int idNota)
     const Money outras = NotaFiscalRotinas::Totaliza(itens, cab, Money()).outro;
     const NotaFiscalRotinas::TotaisNota t = NotaFiscalRotinas::Totaliza(itens, cab, outras);
     vendas_comum::Executa(db,
-                          QStringLiteral("update NOTAFISCAL set VALOR_TOTAL_PRODUTOS = ?, VALOR_TOTAL_NOTA = ?, BASE_CALC_ICMS = ?, "
-                                         "TOTAL_BASE_IMPOSTO_IMPORT = ?, VALOR_ICMS = ?, VALOR_IPI = ?, TOTAL_IMPOSTO_IMPORT = ?, "
-                                         "OUTRAS_DESPESAS_ACESSORIAS = ? where ID = ?"),
+                          QStringLiteral("update NOTAFISCAL set ") + ColunasTotais().join(QStringLiteral(" = ?, "))
+                              + QStringLiteral(" = ? where ID = ?"),
                           {d2(t.subtotal), d2(t.total), d2(t.baseIcms), d2(t.baseIcms), d2(t.icms), d2(t.ipi),
                            d2(t.importacao), d2(t.outro), idNota});
+}
+
+const QStringList& ColunasTotais()
+{
+    static const QStringList c{QStringLiteral("VALOR_TOTAL_PRODUTOS"), QStringLiteral("VALOR_TOTAL_NOTA"), QStringLiteral("BASE_CALC_ICMS"),
+                               QStringLiteral("TOTAL_BASE_IMPOSTO_IMPORT"), QStringLiteral("VALOR_ICMS"), QStringLiteral("VALOR_IPI"),
+                               QStringLiteral("TOTAL_IMPOSTO_IMPORT"), QStringLiteral("OUTRAS_DESPESAS_ACESSORIAS")};
+    return c;
 }
 
 int GravaItem(QSqlDatabase db, const TGravacaoItem& g)

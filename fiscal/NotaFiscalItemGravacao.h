@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -32,6 +33,8 @@ int GravaItem(QSqlDatabase db, const TGravacaoItem& g);
 // The note's sums recomputed from its items and the header's discount, surcharge, ST, freight
 // and insurance, and stored on the header.
 void GravaTotais(QSqlDatabase db, int idNota);
+// The header columns GravaTotais stores (a form holding the header takes them as stored).
+const QStringList& ColunasTotais();
 
 // Removes item `idItem` of the note and its DIFAL row, each with its "D" audit row,
 // then stores the totals. False when the item is not there (nothing changed).

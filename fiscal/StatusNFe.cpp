@@ -89,3 +89,5 @@ QString TextoStatusNFe(int cStat)
     if (it != tabela().constEnd()) return *it;
     return QStringLiteral("Código:%1 - consultar tabela.").arg(cStat);
 }
+
+bool CancelamentoRegistrado(int cStat) { return cStat == 135 || cStat == 155 || cStat == 101; }

@@ -10,3 +10,7 @@
 bool StatusNFeCatalogado(int cStat);
 // The code's text; "Código:" + code + " - consultar tabela." for a code outside the table.
 QString TextoStatusNFe(int cStat);
+// Whether the answer to a cancellation says the note is cancelled: the event registered (135),
+// registered after its term (155), or the note already cancelled (101). The batch's 128 alone
+// cancels nothing.
+bool CancelamentoRegistrado(int cStat);

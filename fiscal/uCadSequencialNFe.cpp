@@ -5,6 +5,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "shell/base/DBControls.h"
@@ -80,6 +81,32 @@ void TfCadSequencialNFe::ac_salvarExecute()
     ds.FieldByName(QStringLiteral("NUM_NOTA")).SetAsString(QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')));
     ds.FieldByName(QStringLiteral("SERIE")).SetAsString(QStringLiteral("%1").arg(s, 3, 10, QLatin1Char('0')));
     TfCadTabela::ac_salvarExecute();
+}
+
+bool TfCadSequencialNFe::ExcluiDependentes()
+{
+    TClientDataSet& ds = sequencia();
+    qint64 n = 0, s = 0;
+    // A row whose number is not a number names no note.
+    if (!fiscal_comum::Inteiro(ds.FieldByName(QStringLiteral("NUM_NOTA")).AsString().trimmed(), n)
+        || !fiscal_comum::Inteiro(ds.FieldByName(QStringLiteral("SERIE")).AsString().trimmed(), s))
+        return true;
+    // Numbers and series compared without their leading zeros.
+    const QString semZeros = QStringLiteral("coalesce(nullif(trim(leading '0' from trim(%1)), ''), '0')");
+    const QString numero = semZeros.arg(QStringLiteral("NUMERO")), serie = semZeros.arg(QStringLiteral("SERIE"));
+    const QVariantList chave{DMClient->idEmpresa_DM, QString::number(n), QString::number(s)};
+    const QVariant usados = DMClient->ConsultaValor(
+        QStringLiteral("select (select count(*) from NOTAFISCAL where ID_EMPRESA = ? and TIPO_OPERACAO = 'S' and %1 = ? and %2 = ?) "
+                       "+ (select count(*) from CUPOMFISCAL where ID_EMPRESA = ? and %1 = ? and %2 = ?) from RDB$DATABASE")
+            .arg(numero, serie),
+        chave + chave, QStringLiteral("Sequencial NFe"));
+    if (!usados.isValid()) return false;
+    if (usados.toInt() == 0) return true;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\rO numero %1 da Série %2 está em uma Nota Fiscal ou Cupom e não pode ser excluído.")
+                    .arg(n)
+                    .arg(s));
+    return false;
 }
 
 void TfCadSequencialNFe::ac_visualizarExecute()

@@ -23,4 +23,7 @@ public Q_SLOTS:
 
 protected:
     void RecarregaLista() override;
+    // A number an outgoing note or a receipt of the company holds stays: the next emission
+    // would take it again.
+    bool ExcluiDependentes() override;
 };

@@ -1028,11 +1028,24 @@ void TfNotaFiscal::ac_excluirExecute()
     bbLocalizarClick();
 }
 
+bool TfNotaFiscal::ExcluiDependentes()
+{
+    const QVariant id = nota().FieldByName(QStringLiteral("ID")).Value();
+    const QString rotulo = QStringLiteral("Excluir Nota Fiscal");
+    return DMClient->Executa(QStringLiteral("delete from NOTAFISCAL_ITEM where ID_NOTAFISCAL = ?"), {id}, rotulo)
+           && DMClient->Executa(QStringLiteral("delete from NOTAFISCAL_REFERENCIADA where ID_NOTA = ?"), {id}, rotulo);
+}
+
+void TfNotaFiscal::guardaInfAdicDigitada()
+{
+    if (auto* memo = qobject_cast<TDBMemo*>(DBMemoInfAdic); memo && editando(nota())) memo->UpdateRecord();
+}
+
 void TfNotaFiscal::ac_salvarExecute()
 {
     TClientDataSet& n = nota();
     // The additional information typed in its memo goes with the header.
-    if (auto* memo = qobject_cast<TDBMemo*>(DBMemoInfAdic); memo && editando(n)) memo->UpdateRecord();
+    guardaInfAdicDigitada();
     {
         TProgressGuard espera(TProgressGuard::Janela::Informar, QStringLiteral("Validando dados da Nota Fiscal..."), this);
         Clock::Pausa(200);

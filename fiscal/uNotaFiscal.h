@@ -28,6 +28,9 @@ class QTableView;
 class TClientDataSet;
 class TDBComboLookup;
 class TDBComboValores;
+namespace NotaFiscalAjustes {
+struct TParametrosAjuste;
+}
 class TDBEdit;
 
 class TfNotaFiscal : public TfFormBase {
@@ -295,6 +298,10 @@ public Q_SLOTS:
     void GridDblClick() override;
     void sbFiltraIDClick() override;
 
+protected:
+    // The note's items (their DIFAL and import rows follow them) and its references go with it.
+    bool ExcluiDependentes() override;
+
 private:
     void montaFaturas();
     void atualizaListaENota(int id, const QDate& emissao);
@@ -306,6 +313,9 @@ private:
     void montaNFe();
     void modoEdicaoCCe(bool editando);
     bool checaAjuste(const QString& pergunta);
+    // What was typed in the additional-information memo goes into the header being edited.
+    void guardaInfAdicDigitada();
+    bool ajustaIcmsDosItens(const QString& titulo, const NotaFiscalAjustes::TParametrosAjuste& p);
     bool posicionaCFOP(const QString& cfop);
     void limpaItem();
     bool localizaProdutoItem(const QString& codigo, bool restringe);

@@ -346,6 +346,8 @@ void TfNotaFiscal::limpaItem()
 
 void TfNotaFiscal::btGravarItemClick()
 {
+    // The header may be posted on the way (a note's first item): what was typed goes with it.
+    guardaInfAdicDigitada();
     Progresso prog(QStringLiteral("Validando registro inserido..."));
     ValidarCabecalho();
     AvisarEstoqueNegativo();
@@ -455,6 +457,9 @@ void TfNotaFiscal::btGravarItemClick()
     }
     if (Saida() && ConfigGerais::Texto(QStringLiteral("INCLUIR_NF_JA_COM_NUMERO")).trimmed() == QLatin1String("S"))
         ac_cancelar->setEnabled(false);
+    // The item's write stored the header's totals: the header holds them as stored, so that
+    // its own save finds the row as this station now knows it.
+    n.AceitaGravados(grav::ColunasTotais());
     DMClient->SelecionaNotaFiscalItem(g.idNota);
     TotalizarNota();
     GravarTotaisNota();
@@ -523,6 +528,7 @@ void TfNotaFiscal::GridItensKeyDown(int key, QTableView* grid)
         return;
     const int idNota = texto(n, "ID").toInt();
     grav::ExcluiItem(DMServer->Conexao(), idNota, texto(it, "ID").toInt(), DMClient->IDUsuario);
+    n.AceitaGravados(grav::ColunasTotais());
     DMClient->SelecionaNotaFiscalItem(idNota);
     TotalizarNota();
     GravarTotaisNota();

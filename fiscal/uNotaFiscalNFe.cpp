@@ -3,6 +3,7 @@
 // verification and the TXT for integration. The form never speaks to the tax authority: it
 // fills one of the two processing windows, shows it, reads its results and records them on
 // the note, in the number sequence and in the stored-XML table.
+#include "fiscal/StatusNFe.h"
 #include "fiscal/uNotaFiscal.h"
 
 #include <QAction>
@@ -842,7 +843,7 @@ void TfNotaFiscal::bbCancelarNFeClick()
         j->sCNPJ = nfm::cnpjEmpresa();
         r = nfm::mostrar(j, fProgresso_NFe_NFCe);
         // Only the event's own registration cancels the note (not the batch's 128).
-        if (r.cStat == 135 || r.cStat == 101) {
+        if (CancelamentoRegistrado(r.cStat)) {
             const bool gravou =
                 nfm::gravarNota([](TClientDataSet& c) { nfm::defineCampo(c, "NFE_SITUACAO", QStringLiteral("C")); });
             const int empresa = nfm::inteiro("ID_EMPRESA");

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "data/ConfiguracoesGerais.h"
+#include "data/ErroBanco.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -406,6 +407,44 @@ bool TfNotaFiscal::checaAjuste(const QString& pergunta)
     return true;
 }
 
+// The items' ICMS adjusted and the header's ICMS totals stored with them, in one unit: the
+// header as stored always adds up to its items (a "Cancelar" afterwards gives up only what was
+// typed before). The note stays in editing.
+bool TfNotaFiscal::ajustaIcmsDosItens(const QString& titulo, const aj::TParametrosAjuste& p)
+{
+    TClientDataSet& n = op::nota();
+    const int id = op::idNota();
+    // The header is written here: what was typed in the memo goes with it.
+    guardaInfAdicDigitada();
+    bool ok = false;
+    {
+        op::Janela j(titulo);
+        try {
+            TTransacao tr;
+            ok = aj::AjustaItens(id, p);
+            if (ok) {
+                DMClient->SelecionaNotaFiscalItem(id);
+                TotalizarNota();
+                GravarTotaisNota();
+                n.Post();
+                ok = n.ApplyUpdates(0) == 0;  // a refusal was told by the apply
+            }
+            if (ok) tr.Commit();
+            else tr.Rollback();
+        } catch (const EAbort&) {
+            ok = false;
+        } catch (const std::exception& e) {
+            ok = false;
+            ShowMessage(ErroBanco::ParaUsuario(e, &n));
+        }
+    }
+    // The items as stored now; a header not written keeps what was typed.
+    DMClient->SelecionaNotaFiscalItem(id);
+    if (n.Active() && !n.IsEmpty() && !op::editando(n)) n.Edit();
+    TotalizarNota();
+    return ok;
+}
+
 void TfNotaFiscal::AjustarNCMdosItens1Click()
 {
     // NCM and CST come from the product registrations; a validated note keeps its items.
@@ -433,9 +472,7 @@ void TfNotaFiscal::AjustarICMSnosItens1Click()
     const aj::TParametrosAjuste p =
         op::ajusteDoDialogo(this, aj::Ajuste::ICMS, QStringLiteral("Ajustar o ICMS nos Itens da Nota."),
                             QStringLiteral("(%)-Taxa de ICMS a ser aplicada nos Itens:"));
-    const bool ok = op::ajustaItens(QStringLiteral("Recalculando Valor do ICMS..."), p);
-    TotalizarNota();
-    GravarTotaisNota();
+    const bool ok = ajustaIcmsDosItens(QStringLiteral("Recalculando Valor do ICMS..."), p);
     if (ok) ShowMessage(QStringLiteral("Base de Calculo iCMS recalculado com suceeso!"));
 }
 
@@ -443,7 +480,7 @@ void TfNotaFiscal::RecalcularTotodosItensRedBaseCalcClick()
 {
     checaAjuste(QStringLiteral("Deseja ajustar todos os Itens desta Nota com a Redução da Base de Calculo ICMS ?"));
     const aj::TParametrosAjuste p = op::ajusteDoDialogo(this, aj::Ajuste::Reducao);
-    const bool ok = op::ajustaItens(QStringLiteral("Recalculando a Redução B.C.ICMS..."), p);
+    const bool ok = ajustaIcmsDosItens(QStringLiteral("Recalculando a Redução B.C.ICMS..."), p);
     if (ok) ShowMessage(QStringLiteral("Redução Base de Calculo iCMS recalculado com suceeso!"));
 }
 
@@ -452,7 +489,7 @@ void TfNotaFiscal::AjustarBaseICMS1Click()
     checaAjuste(QStringLiteral("Deseja ajustar todos os Itens desta Nota com a Base de Calculo ICMS ?"));
     aj::TParametrosAjuste p;
     p.ajuste = aj::Ajuste::SimplesNacional;
-    const bool ok = op::ajustaItens(QStringLiteral("Recalculando a Redução B.C.ICMS..."), p);
+    const bool ok = ajustaIcmsDosItens(QStringLiteral("Recalculando a Redução B.C.ICMS..."), p);
     if (ok) ShowMessage(QStringLiteral("Redução Base de Calculo iCMS recalculado com suceeso!"));
 }
 
@@ -592,8 +629,30 @@ void TfNotaFiscal::ac_subexcluirExecute()
     TClientDataSet& d = op::di();
     if (!d.Active() || d.IsEmpty()) return;
     if (!op::sim(QStringLiteral("Deseja realmente excluir este registro ?"))) return;
-    d.Delete();
-    if (d.ApplyUpdates(0) > 0) d.CancelUpdates();
+    // The declaration's additions and the item's link to it go with it, in one unit.
+    const QVariant id = d.FieldByName(QStringLiteral("ID")).Value();
+    const QVariant item = d.FieldByName(QStringLiteral("ID_NOTAFISCAL_ITEM")).Value();
+    const QVariant nota = d.FieldByName(QStringLiteral("ID_NOTAFISCAL")).Value();
+    const QString rotulo = QStringLiteral("Excluir Declaração de Importação");
+    bool excluiu = false;
+    {
+        TTransacao tr;
+        d.Delete();
+        if (DMClient->Executa(QStringLiteral("delete from NF_ITEM_DI_ADICAO where ID_DI = ?"), {id}, rotulo)
+            && DMClient->Executa(QStringLiteral("update NOTAFISCAL_ITEM set RELACIONADOR_DI = null where ID = ? and ID_NOTAFISCAL = ?"),
+                                 {item, nota}, rotulo)
+            && d.ApplyUpdates(0) == 0) {
+            try {
+                tr.Commit();
+                excluiu = true;
+            } catch (const EKorva& e) {
+                TDMClientBase::MostraErroSQL(rotulo, e.message());
+            }
+        } else {
+            tr.Rollback();
+        }
+    }
+    if (!excluiu) d.CancelUpdates();
     op::adicao().Close();
 }
 
@@ -602,15 +661,16 @@ void TfNotaFiscal::ac_subsalvarExecute()
     TClientDataSet& d = op::di();
     if (!d.Active() || !op::editando(d)) return;
     UpdateRecordOf(TabDI, &d);
+    // A maritime declaration needs its AFRMM (the note's declaration would be refused without
+    // it), a new one or an altered one, before anything is written.
+    if (op::texto(d, "VIA_TRANSP").trimmed() == QLatin1String("1") && op::valor(d, "VALOR_AFRMM").isZero()) {
+        ShowMessage(QStringLiteral("Por favor informar Valor de AFRMM"));
+        dbEditValorAFRMM->setFocus();
+        Abort();
+    }
     if (d.State() == TDataSetState::dsInsert) {
         const QVariantList item = dbLookItemNota->currentData().toList();
         const int idItem = item.value(0).toInt(), idProduto = item.value(1).toInt(), nota = op::idNota();
-        // A maritime declaration needs its AFRMM before anything is written.
-        if (op::texto(d, "VIA_TRANSP").trimmed() == QLatin1String("1") && op::valor(d, "VALOR_AFRMM").isZero()) {
-            ShowMessage(QStringLiteral("Por favor informar Valor de AFRMM"));
-            dbEditValorAFRMM->setFocus();
-            Abort();
-        }
         if (item.isEmpty() || !DMClient->SelecionaNotaFiscalItemID_Produto(nota, idItem, idProduto)
             || DMClient->cdsNotaFiscalItem->IsEmpty()) {
             ShowMessage(QStringLiteral("Item não localizado "));
@@ -797,9 +857,16 @@ void TfNotaFiscal::ImportarExplicaodaCFOP1Click()
     TClientDataSet& n = op::nota();
     if (!posicionaCFOP(op::texto(n, "ID_CFOP"))) return;
     const bool jaEditava = op::editando(n);
+    auto* memo = qobject_cast<TDBMemo*>(DBMemoInfAdic);
+    guardaInfAdicDigitada();
     if (!jaEditava) n.Edit();
-    op::define(n, "INFORMACOES_ADD_COMPLEMENTARES", op::texto(*DMClient->cdsCFOP, "EXPLICACAO"));
-    if (auto* m = qobject_cast<TDBMemo*>(DBMemoInfAdic)) m->Refresh();
+    // The explanation follows the text already there; it is not added twice.
+    const QString explicacao = op::texto(*DMClient->cdsCFOP, "EXPLICACAO").trimmed();
+    const QString atual = op::texto(n, "INFORMACOES_ADD_COMPLEMENTARES");
+    if (atual.trimmed().isEmpty()) op::define(n, "INFORMACOES_ADD_COMPLEMENTARES", explicacao);
+    else if (!explicacao.isEmpty() && !atual.contains(explicacao))
+        op::define(n, "INFORMACOES_ADD_COMPLEMENTARES", atual.trimmed() + QLatin1Char('\n') + explicacao);
+    if (memo) memo->Refresh();
     // A note being edited is written by its save; one only browsed is written now.
     if (!jaEditava) {
         n.Post();

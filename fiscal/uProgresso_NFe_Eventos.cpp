@@ -10,6 +10,7 @@
 
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
+#include "fiscal/StatusNFe.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "platform/Clock.h"
@@ -178,7 +179,7 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
     MostrarMensagemStatus(WS_cStat);
     sRespostaSEFAZ = r.xMotivo;
     sWS_Protocolo = r.nProt;
-    bProcesso_Geracao_OK = r.cStat == 135;
+    bProcesso_Geracao_OK = CancelamentoRegistrado(r.cStat);
     if (!bProcesso_Geracao_OK) {
         lbl_ok->setText(QStringLiteral("Não foi possível cancelar a NF-e"));
         lbl_ok->setVisible(true);
@@ -292,29 +293,45 @@ void TfProgresso_NFe_NFCe::EmitirCartaCorrecao()
             JvGIFAnimatorProgresso->setVisible(false);
             throw EKorva(QString::number(r.cStat) + QStringLiteral(" - ") + r.xMotivo);
         }
+        // Registered: the letter is sent whatever happens to its printing and mailing, and its
+        // caller keeps the authority's protocol and answer.
         bProcesso_Geracao_OK = true;
+        sWS_Protocolo = r.nProt;
+        sRespostaSEFAZ = r.xMotivo;
         exibirSucesso(r.xMotivo);
-        PreencherDestinatario();
-
-        const QString chave = chaveSemPrefixo();
-        TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
-        notas.Clear();
-        const QString pastaCCe = CaminhoFiscal(raiz, QStringLiteral("NFe/CCe"));
-        if (REVAzAZaDANFEClass* d = ZUZuNFe().DANFE()) d->SetPathPDF(pastaCCe);
-        const QString autorizada = CaminhoFiscal(raiz, QStringLiteral("NFe/Autorizada/") + chave + QStringLiteral("-procNFe.xml"));
-        if (!notas.LoadFromFile(autorizada)) throw EKorva(QStringLiteral("Arquivo não encontrado: ") + autorizada);
-        sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));
-        ev.Evento.Clear();
-        const QString nome = kEvCartaCorrecao + chave + sIDCarta + QStringLiteral("-procEventoNFe.xml");
-        const QString doLog = CaminhoFiscal(raiz, QStringLiteral("NFe/Evento_Log/") + nome);
-        if (!ev.LerXML(doLog)) throw EKorva(QStringLiteral("Arquivo não encontrado: ") + doLog);
-        ZUZuNFe().ImprimirEvento();
-        Clock::Pausa(500);
-        ZUZuNFe().ImprimirEventoPDF();
-        Clock::Pausa(500);
-        copiarEvento(doLog, pastaCCe + QLatin1Char('/') + nome);
-        Clock::Pausa(500);
-        EnviarEmailCartaCorrecao(chave);
+        try {
+            PreencherDestinatario();
+            const QString chave = chaveSemPrefixo();
+            sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));
+            const QString pastaCCe = CaminhoFiscal(raiz, QStringLiteral("NFe/CCe"));
+            const QString nome = kEvCartaCorrecao + chave + sIDCarta + QStringLiteral("-procEventoNFe.xml");
+            const QString doLog = CaminhoFiscal(raiz, QStringLiteral("NFe/Evento_Log/") + nome);
+            // The letter's file first: it is kept even when the note's file is missing.
+            if (QFile::exists(doLog)) copiarEvento(doLog, pastaCCe + QLatin1Char('/') + nome);
+            TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
+            notas.Clear();
+            if (REVAzAZaDANFEClass* d = ZUZuNFe().DANFE()) d->SetPathPDF(pastaCCe);
+            const QString autorizada = CaminhoFiscal(raiz, QStringLiteral("NFe/Autorizada/") + chave + QStringLiteral("-procNFe.xml"));
+            if (!notas.LoadFromFile(autorizada)) throw EKorva(QStringLiteral("Arquivo não encontrado: ") + autorizada);
+            ev.Evento.Clear();
+            if (!ev.LerXML(doLog)) throw EKorva(QStringLiteral("Arquivo não encontrado: ") + doLog);
+            ZUZuNFe().ImprimirEvento();
+            Clock::Pausa(500);
+            ZUZuNFe().ImprimirEventoPDF();
+            Clock::Pausa(500);
+            copiarEvento(doLog, pastaCCe + QLatin1Char('/') + nome);
+            Clock::Pausa(500);
+            EnviarEmailCartaCorrecao(chave);
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& ex) {
+            const EKorva* k = dynamic_cast<const EKorva*>(&ex);
+            JvGIFAnimatorProgresso->setVisible(false);
+            Dialogs().BringToFront();
+            Dialogs().ShowMessage(QStringLiteral("Atenção...\rA Carta de Correção foi registrada pela SEFAZ (Protocolo: ") + sWS_Protocolo +
+                                  QStringLiteral("), mas não foi possível imprimi-la nem enviá-la por e-mail.\rMensagem: ") +
+                                  (k ? k->message() : QString::fromLocal8Bit(ex.what())));
+        }
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& ex) {

@@ -1172,6 +1172,28 @@ bool TClientDataSet::RefreshCurrentRecord()
     return RefreshChangedRecord();
 }
 
+bool TClientDataSet::AceitaGravados(const QStringList& campos)
+{
+    if (!provider_ || !Active() || state_ == TDataSetState::dsInsert) return false;
+    if (cursor_ < 0 || cursor_ >= int(view_.size())) return false;
+    Row& gravada = rows_[size_t(view_[size_t(cursor_)])];
+    const auto agora = provider_->ReadRow(*this, gravada);
+    if (!agora) return false;
+    const bool editando = state_ == TDataSetState::dsEdit;
+    for (const auto& [field, value] : *agora) {
+        if (!campos.contains(fields_[size_t(field)]->FieldName(), Qt::CaseInsensitive)) continue;
+        for (Row* r : {&gravada, editando ? &editBuffer_ : nullptr}) {
+            if (!r) continue;
+            if (field < r->values.size()) r->values[field] = value;
+            if (field < r->original.size()) r->original[field] = value;
+        }
+        // Only these fields' controls show the change; what is typed in the others stays.
+        if (editando) Q_EMIT fieldChanged(field);
+    }
+    if (!editando) Q_EMIT rowChanged(cursor_);
+    return true;
+}
+
 bool TClientDataSet::RefreshChangedRecord()
 {
     if (!changedElsewhere_ || !provider_ || !Active()) return false;

@@ -233,6 +233,10 @@ public:
     // Reads the current row again as the database now holds it (after a save that wrote more
     // than the dataset knows of). True when it is still there.
     bool RefreshCurrentRecord();
+    // The current row's columns `campos` as the database now holds them, taken as read and
+    // shown: for columns a routine of the program stored itself while the row stays in browse
+    // or edit (the other columns keep what was typed). True when the row was read.
+    bool AceitaGravados(const QStringList& campos);
     bool LogChanges() const { return logChanges_; }
     void SetLogChanges(bool on) { logChanges_ = on; }
 

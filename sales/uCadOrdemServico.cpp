@@ -1779,15 +1779,11 @@ void TfCadOrdemServico::sbSalvarAlteacaoVencimentosClick()
     UpdateRecordOf(this, &r);
     if (editandoOS(r)) r.Post();
     if (!r.HasChanges()) return;
-    const int marca = r.RecNo();
-    for (r.First(); !r.Eof(); r.Next())
-        if (r.UpdateStatus() == TUpdateStatus::usModified
-            && !DMClient->ConfereTipoDocumentoParcela(r.FieldByName(QStringLiteral("ID_TIPO_DOCUMENTO")).AsInteger(),
-                                                      r.FieldByName(QStringLiteral("PARCELA")).AsInteger())) {
-            r.SetRecNo(marca);
-            return;
-        }
-    r.SetRecNo(marca);
+    // The same rules as the receipt's instalments: a registered document type, at least what
+    // was paid, and the order's total to receive kept.
+    if (!nfcupom_parcelas::ConfereParcelasAlteradas(r, nfcupom_parcelas::TotalGuardado(QStringLiteral("O"), DBEditID->text().trimmed().toInt(), 0),
+                                                    QStringLiteral("da Ordem de Serviço")))
+        return;
     try {
         TTransacao t(DMServer);
         if (r.ApplyUpdates(0) > 0) throw EDatabaseError(QString());

@@ -135,7 +135,7 @@ void TfConsignadoVendedorDevolver::showEvent(QShowEvent* e)
     edtIdItem->setText(item.FieldByName(QStringLiteral("ID")).AsString());
     edtPreco->setText(FormatCurr(QStringLiteral("#,##0.00"), ce::Valor(item, "PRECO")));
     edtQuantidade->setText(FormatCurr(QStringLiteral("0.00"), ce::Valor(item, "QUANTIDADE")));
-    edtQtdDevolvida->setText(ce::Valor(item, "QUANT_DEVOLVIDA").toSqlText(2));
+    edtQtdDevolvida->setText(FormatCurr(QStringLiteral("0.00"), ce::Valor(item, "QUANT_DEVOLVIDA")));
     edtQtdDevolvida->setFocus();
     edtQtdDevolvida->selectAll();
 }
@@ -868,6 +868,24 @@ void TfConsignadoVendedor::ac_excluirExecute()
     if (recusaFechado(uconsignado::kFechadoExcluir)) return;
     TfFormBase::ac_excluirExecute();
     bbLocalizarConsignadoClick();
+}
+
+bool TfConsignadoVendedor::ExcluiDependentes()
+{
+    // The items go with the consignment, in the deletion's transaction; pieces already sold
+    // through a receipt keep it.
+    const int id = IDConsignado();
+    const QString rotulo = QStringLiteral("Excluir Itens Consignado Vendedor");
+    const QVariant vendidas = DMClient->ConsultaValor(
+        QStringLiteral("select count(*) from VENDEDORCONSIGNADO_ITEM I where I.ID_VENDEDORCONSIGNADO = ? and (coalesce(I.QTD_ACERTADO, 0) <> 0 "
+                       "or exists (select 1 from VENDEDORCONSIG_ITEM_CUPOM L where L.ID_VENDEDORCONSIGNADO = I.ID_VENDEDORCONSIGNADO))"),
+        {id}, rotulo);
+    if (!vendidas.isValid()) return false;
+    if (vendidas.toInt() > 0) {
+        AvisoEstoque(QStringLiteral("Atenção...\nEsta consignação tem peças vendidas em cupom e não pode ser excluída."));
+        return false;
+    }
+    return DMClient->Executa(QStringLiteral("delete from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = ?"), {id}, rotulo);
 }
 
 void TfConsignadoVendedor::ac_salvarExecute()

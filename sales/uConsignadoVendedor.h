@@ -128,6 +128,9 @@ public Q_SLOTS:
     void ac_TransNFExecute();
     void edtLocalizaBarraChange(const QString& texto);
 
+protected:
+    bool ExcluiDependentes() override;
+
 private:
     void habilita(bool on);
     bool recusaFechado(const QString& texto) const;

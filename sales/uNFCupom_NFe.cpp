@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "fiscal/StatusNFe.h"
 #include "data/NumeracaoSobTrava.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/fiscal/SequenciaNFe.h"
@@ -915,7 +916,7 @@ bool TfNFCupom::CancelarNFe()
     j->sCNPJ = cnpjEmpresa();
     const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     // Only the event's own registration cancels the note (not the batch's 128).
-    const bool cancelada = r.cStat == 135 || r.cStat == 101;
+    const bool cancelada = CancelamentoRegistrado(r.cStat);
     if (cancelada) {
         gravarCupomNFe([](TClientDataSet& c) { defineNFe(c, "NFE_SITUACAO", QStringLiteral("C")); });
         GuardarXMLNFe(QStringLiteral("C"), r.protocolo, r.cStat, r.arquivoXML);
@@ -1191,10 +1192,11 @@ void TfNFCupom::ebEnviarCCeClick()
 
 namespace {
 
-// A letter the window reports as registered keeps the tax authority's protocol and answer.
+// A letter the window reports as registered is sent: it keeps the tax authority's protocol and
+// answer (when the window has them) and the moment it was sent.
 void registraEnvio(bool ok, const QString& protocolo, const QString& resposta, int numero)
 {
-    if (!ok || protocolo.trimmed().isEmpty()) return;
+    if (!ok) return;
     try {
         nf::MarcaCartaEnviada(DMServer->Conexao(), inteiroNFe("IDCUPOM"), DMClient->idEmpresa_DM, numero, protocolo.trimmed(),
                               resposta.trimmed());

@@ -43,6 +43,54 @@ Money campoDinheiro(TClientDataSet& ds, const char* nome)
 
 QString reaisParcela(Money m) { return QStringLiteral("R$ ") + FormatCurr(QStringLiteral("#,##0.00"), m); }
 
+Money TotalGuardado(const QString& tipo, int numero, int idCliente)
+{
+    QSqlQuery q(DMServer->Conexao());
+    q.prepare(QStringLiteral("select cast(coalesce(sum(VALOR), 0) as varchar(30)) from LANCAMENTO_A_RECEBER where NUM_NOTA = ? "
+                             "and TIPO_LANCAMENTO = ? and ID_EMPRESA = ?")
+              + (idCliente > 0 ? QStringLiteral(" and ID_CLIENTE = ?") : QString()));
+    QVariantList v{numero, tipo, DMClient->idEmpresa_DM};
+    if (idCliente > 0) v << idCliente;
+    for (const QVariant& x : v) q.addBindValue(x);
+    return q.exec() && q.next() ? Money::parse(q.value(0).toString()) : Money();
+}
+
+bool ConfereParcelasAlteradas(TClientDataSet& r, const Money& guardado, const QString& documento)
+{
+    Money soma;
+    const int marca = r.RecNo();
+    for (r.First(); !r.Eof(); r.Next()) {
+        const Money valor = campoDinheiro(r, "VALOR");
+        soma += valor;
+        if (r.UpdateStatus() != TUpdateStatus::usModified) continue;
+        if (!DMClient->ConfereTipoDocumentoParcela(r.FieldByName(QStringLiteral("ID_TIPO_DOCUMENTO")).AsInteger(),
+                                                   r.FieldByName(QStringLiteral("PARCELA")).AsInteger())) {
+            r.SetRecNo(marca);
+            return false;
+        }
+        const Money pago = campoDinheiro(r, "TOTAL_PAGO");
+        if (valor < pago || valor <= Money()) {
+            // The instalment refused is named, not the one the cursor goes back to.
+            const int parcela = r.FieldByName(QStringLiteral("PARCELA")).AsInteger();
+            r.SetRecNo(marca);
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\rO valor da parcela Nº %1 (%2) não pode ser menor que o valor já pago (%3).")
+                            .arg(parcela)
+                            .arg(reaisParcela(valor), reaisParcela(pago)));
+            return false;
+        }
+    }
+    r.SetRecNo(marca);
+    if (soma != guardado) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rA soma das parcelas (%1) precisa continuar igual ao total a receber %2 (%3).\r"
+                                   "Ajuste o valor das outras parcelas.")
+                        .arg(reaisParcela(soma), documento, reaisParcela(guardado)));
+        return false;
+    }
+    return true;
+}
+
 // The columns of the two grids, in their order, each time their list is loaded again.
 void colunasParcelas(QTableView* grid)
 {
@@ -147,34 +195,20 @@ void TfNFCupom::sbSalvarAlteacaoVencimentosClick()
     if (r.State() == TDataSetState::dsEdit || r.State() == TDataSetState::dsInsert) r.Post();
     if (!r.HasChanges()) return;
 
-    // Every changed instalment keeps at least what was paid, and together they keep the total.
+    // The changed instalments' rules, then what each changed.
+    int idCliente = 0;
+    for (r.First(); !r.Eof() && idCliente == 0; r.Next()) idCliente = r.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    if (!ConfereParcelasAlteradas(r, TotalGuardado(QStringLiteral("C"), DBEditIDCupom->text().toInt(), idCliente),
+                                   QStringLiteral("do Cupom")))
+        return;
     struct Alterada {
         int id;
         QString texto;
     };
     std::vector<Alterada> alteradas;
-    Money soma;
-    int idCliente = 0;
     const int marca = r.RecNo();
     for (r.First(); !r.Eof(); r.Next()) {
-        const Money valor = campoDinheiro(r, "VALOR");
-        soma += valor;
-        idCliente = r.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
         if (r.UpdateStatus() != TUpdateStatus::usModified) continue;
-        if (!DMClient->ConfereTipoDocumentoParcela(r.FieldByName(QStringLiteral("ID_TIPO_DOCUMENTO")).AsInteger(),
-                                                   r.FieldByName(QStringLiteral("PARCELA")).AsInteger())) {
-            r.SetRecNo(marca);
-            return;
-        }
-        const Money pago = campoDinheiro(r, "TOTAL_PAGO");
-        if (valor < pago || valor <= Money()) {
-            r.SetRecNo(marca);
-            BringApplicationToFront();
-            ShowMessage(QStringLiteral("Atenção...\rO valor da parcela Nº %1 (%2) não pode ser menor que o valor já pago (%3).")
-                            .arg(r.FieldByName(QStringLiteral("PARCELA")).AsInteger())
-                            .arg(reaisParcela(valor), reaisParcela(pago)));
-            return;
-        }
         auto t = [&](const char* c) {
             return QStringLiteral("| ") + QString::fromLatin1(c) + QStringLiteral(":\"") + r.FieldByName(QString::fromLatin1(c)).AsString()
                    + QLatin1Char('"');
@@ -184,21 +218,6 @@ void TfNFCupom::sbSalvarAlteacaoVencimentosClick()
                                  + t("ID_TIPO_DOCUMENTO") + t("VALOR")});
     }
     r.SetRecNo(marca);
-    Money guardado;
-    {
-        QSqlQuery q(DMServer->Conexao());
-        q.prepare(QStringLiteral("select cast(coalesce(sum(VALOR), 0) as varchar(30)) from LANCAMENTO_A_RECEBER where NUM_NOTA = ? "
-                                 "and TIPO_LANCAMENTO = 'C' and ID_CLIENTE = ? and ID_EMPRESA = ?"));
-        for (const QVariant& v : QVariantList{DBEditIDCupom->text().toInt(), idCliente, DMClient->idEmpresa_DM}) q.addBindValue(v);
-        if (q.exec() && q.next()) guardado = Money::parse(q.value(0).toString());
-    }
-    if (soma != guardado) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\rA soma das parcelas (%1) precisa continuar igual ao total a receber do Cupom (%2).\r"
-                                   "Ajuste o valor das outras parcelas.")
-                        .arg(reaisParcela(soma), reaisParcela(guardado)));
-        return;
-    }
 
     TProgressGuard espera(TProgressGuard::Janela::Informar, QStringLiteral("Salvar Contas à Receber..."), this);
     Clock::Pausa(200);

@@ -144,15 +144,17 @@ QString BlocoCliente(const QString& nomeId)
         .arg(nomeId);
 }
 
+// A booking with its client; its salesperson, event type, hall and user when they are still
+// there (a booking is never left out of the calendar for a registration deleted since).
 const QString kJuncoesAgenda = QStringLiteral(
     " from EVENTOS_AGENDAMENTO EA"
     " inner join CLIENTE C on C.ID = EA.ID_CLIENTE and C.ID_EMPRESA = EA.ID_EMPRESA"
     " left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
     " left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
-    " inner join VENDEDOR V on V.ID = EA.ID_VENDEDOR and V.ID_EMPRESA = EA.ID_EMPRESA"
-    " inner join EVENTOS_TIPO_EVENTO ETE on ETE.ID = EA.ID_TIPO_EVENTO and ETE.ID_EMPRESA = EA.ID_EMPRESA"
-    " inner join EVENTOS_LOCAL_SALAO ELS on ELS.ID = EA.ID_LOCAL_SALAO"
-    " inner join USUARIO U on U.PKIDUSUARIO = EA.ID_USUARIO");
+    " left join VENDEDOR V on V.ID = EA.ID_VENDEDOR and V.ID_EMPRESA = EA.ID_EMPRESA"
+    " left join EVENTOS_TIPO_EVENTO ETE on ETE.ID = EA.ID_TIPO_EVENTO and ETE.ID_EMPRESA = EA.ID_EMPRESA"
+    " left join EVENTOS_LOCAL_SALAO ELS on ELS.ID = EA.ID_LOCAL_SALAO"
+    " left join USUARIO U on U.PKIDUSUARIO = EA.ID_USUARIO");
 
 const QString kColunasResumoAgenda = QStringLiteral(
     "select C.NOME, C.RAZAO, EA.DATA as DATA_EVENTO, EA.HORARIO_INICIO, EA.HORARIO_FIM, ETE.DESCRICAO as TIPODOEVENTO, "
@@ -161,24 +163,25 @@ const QString kColunasResumoAgenda = QStringLiteral(
     "EA.ID_USUARIO, EA.ID_VENDEDOR");
 
 // An order with its booking, package, price row and theme; the client, hall and event type
-// of the booking, or (reports) the order's own client.
+// of the booking (the order's own client when the booking is gone), or (reports) the order's
+// own client. Every order is listed and counted: a package, price row, theme, hall, event
+// type, user or salesperson deleted since leaves its columns empty, never the order out.
 QString JuncoesPedido(bool clienteDoPedido)
 {
     return QStringLiteral(
                " from BUFFET_INF_PEDIDO BIP"
-               " inner join EVENTOS_AGENDAMENTO EA on EA.ID = BIP.ID_AGENDAMENTO and EA.ID_EMPRESA = BIP.ID_EMPRESA"
-               " inner join BUFFET_INF_PACOTES BP on BP.ID = BIP.ID_BUFFET_INF_PACOTES and BP.ID_EMPRESA = BIP.ID_EMPRESA"
-               " inner join BUFFET_INF_PACOTES_PRECOS BPP on BPP.ID = BIP.ID_BUFFET_INF_PACOTES_PRECO and BPP.ID_EMPRESA = BIP.ID_EMPRESA"
-               " inner join EVENTOS_TEMA ET on ET.ID = BIP.ID_TEMA and ET.ID_EMPRESA = BIP.ID_EMPRESA"
-               " inner join CLIENTE C on C.ID = %1 and C.ID_EMPRESA = %2"
+               " left join EVENTOS_AGENDAMENTO EA on EA.ID = BIP.ID_AGENDAMENTO and EA.ID_EMPRESA = BIP.ID_EMPRESA"
+               " left join BUFFET_INF_PACOTES BP on BP.ID = BIP.ID_BUFFET_INF_PACOTES and BP.ID_EMPRESA = BIP.ID_EMPRESA"
+               " left join BUFFET_INF_PACOTES_PRECOS BPP on BPP.ID = BIP.ID_BUFFET_INF_PACOTES_PRECO and BPP.ID_EMPRESA = BIP.ID_EMPRESA"
+               " left join EVENTOS_TEMA ET on ET.ID = BIP.ID_TEMA and ET.ID_EMPRESA = BIP.ID_EMPRESA"
+               " inner join CLIENTE C on C.ID = %1 and C.ID_EMPRESA = BIP.ID_EMPRESA"
                " left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
                " left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
-               " inner join EVENTOS_TIPO_EVENTO ETE on ETE.ID = EA.ID_TIPO_EVENTO and ETE.ID_EMPRESA = EA.ID_EMPRESA"
-               " inner join EVENTOS_LOCAL_SALAO ELS on ELS.ID = EA.ID_LOCAL_SALAO"
-               " inner join USUARIO U on U.PKIDUSUARIO = BIP.ID_USUARIO"
-               " inner join VENDEDOR V on V.ID = BIP.ID_VENDEDOR and V.ID_EMPRESA = BIP.ID_EMPRESA")
-        .arg(clienteDoPedido ? QStringLiteral("BIP.ID_CLIENTE") : QStringLiteral("EA.ID_CLIENTE"),
-             clienteDoPedido ? QStringLiteral("BIP.ID_EMPRESA") : QStringLiteral("EA.ID_EMPRESA"));
+               " left join EVENTOS_TIPO_EVENTO ETE on ETE.ID = EA.ID_TIPO_EVENTO and ETE.ID_EMPRESA = EA.ID_EMPRESA"
+               " left join EVENTOS_LOCAL_SALAO ELS on ELS.ID = EA.ID_LOCAL_SALAO"
+               " left join USUARIO U on U.PKIDUSUARIO = BIP.ID_USUARIO"
+               " left join VENDEDOR V on V.ID = BIP.ID_VENDEDOR and V.ID_EMPRESA = BIP.ID_EMPRESA")
+        .arg(clienteDoPedido ? QStringLiteral("BIP.ID_CLIENTE") : QStringLiteral("coalesce(EA.ID_CLIENTE, BIP.ID_CLIENTE)"));
 }
 
 const QString kTotaisPedido = QStringLiteral(

@@ -113,6 +113,49 @@ TEST_F(CadastrosEventos, AThemePrintedFromTheRegisterPageGivesOneLine)
     EXPECT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 2);
 }
 
+TEST_F(CadastrosEventos, AHallThemeEventTypeOrMenuItemInUseIsNotDeleted)
+{
+    const QDate dia(2026, 6, 6);
+    Agenda(60, dia, 2);  // hall 2, event type 1
+    Pedido(61, dia);     // theme 1
+    const auto exclui = [this](TfFormBase& f, int id) {
+        dialogs->clear();
+        EXPECT_TRUE(f.DsPrinc()->Locate("ID", id));
+        f.ac_excluir->trigger();
+        return Mensagens();
+    };
+    {
+        auto f = Abre<TfCadLocalSalaoEvento>("ac_cad_localsalaoevento");
+        EXPECT_TRUE(exclui(*f, 2).contains("Atenção...\nEste registro é usado em agendamentos e não pode ser excluído."));
+        EXPECT_EQ(Value("select count(*) from EVENTOS_LOCAL_SALAO where ID = 2").toInt(), 1);
+    }
+    {
+        auto f = Abre<TfCadTipoEvento>("ac_pcadTipoEvento");
+        EXPECT_TRUE(exclui(*f, 1).contains("Atenção...\nEste registro é usado em agendamentos e não pode ser excluído."));
+        EXPECT_EQ(Value("select count(*) from EVENTOS_TIPO_EVENTO where ID = 1").toInt(), 1);
+    }
+    {
+        // An extra menu item an order holds, and its unit.
+        Exec("INSERT INTO BUFFET_INF_UNIDADE (ID, UNIDADE_MEDIDA) VALUES (1, 'PORCAO')");
+        Exec("INSERT INTO BUFFET_INF_CARDAPIO (ID, ID_EMPRESA, ID_UNIDADE, DESCRICAO, VALOR) VALUES (1, 1, 1, 'MINI PIZZA', 12.5)");
+        Exec("INSERT INTO BUFFET_INF_PED_CARD_ADIC (ID_PEDIDO, ID_EMPRESA, ID_CARDAPIO, QUANTIDADE, VALOR, CORTESIA) "
+             "VALUES (61, 1, 1, 2, 12.5, 'N')");
+        auto c = Abre<TfCadBuffet_inf_cadapio_adic>("ac_pcad_cardadicbuffet");
+        EXPECT_TRUE(exclui(*c, 1).contains("Atenção...\nEste registro é usado em pedidos e não pode ser excluído."));
+        EXPECT_EQ(Value("select count(*) from BUFFET_INF_CARDAPIO where ID = 1").toInt(), 1);
+        c.reset();
+        auto u = Abre<TfCadBuffet_Inf_UnidadeCardapio>("ac_pcad_buffetinf_unidade");
+        EXPECT_TRUE(exclui(*u, 1).contains("Atenção...\nEste registro é usado em itens do cardápio adicional e não pode ser excluído."));
+        EXPECT_EQ(Value("select count(*) from BUFFET_INF_UNIDADE where ID = 1").toInt(), 1);
+    }
+    auto f = Abre<TfCadTemaEvento>("ac_tema_evento");
+    EXPECT_TRUE(exclui(*f, 1).contains("Atenção...\nEste registro é usado em pedidos e não pode ser excluído."));
+    EXPECT_EQ(Value("select count(*) from EVENTOS_TEMA where ID = 1").toInt(), 1);
+    // One nobody uses goes.
+    const QString t = exclui(*f, 2);
+    EXPECT_EQ(Value("select count(*) from EVENTOS_TEMA where ID = 2").toInt(), 0) << t.toStdString();
+}
+
 TEST_F(CadastrosEventos, ThemesAndEventTypesNeedTheirDescriptionAndBelongToTheCompany)
 {
     auto t = Abre<TfCadTipoEvento>("ac_pcadTipoEvento");

@@ -155,7 +155,7 @@ TEST_F(ContratoBuffet, EveryValueTagIsReplacedEverywhereAndTheListsFollowInTheir
     const QStringList linhas = t.split('\n');
     ASSERT_GE(linhas.size(), 14) << t.toStdString();
     EXPECT_EQ(linhas[0], QStringLiteral("BUFFET ALEGRIA - Campinas - Contrato nº 000042"));
-    EXPECT_EQ(linhas[1], QStringLiteral("Contratante: ANA MARIA SOUZA, CPF 123.456.789-09, CNPJ , RG 12.345.678-9, RUA DAS FLORES Nº 10, "
+    EXPECT_EQ(linhas[1], QStringLiteral("Contratante: ANA MARIA SOUZA, CPF 123.456.789-09, RG 12.345.678-9, RUA DAS FLORES Nº 10, "
                                         "CENTRO, São Paulo/SP."));
     EXPECT_EQ(linhas[2], QStringLiteral("Evento em SALAO 1, tema PIRATAS, pacote PACOTE OURO, das 14:00 às 18:00, 60 convidados."));
     EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("Valor 1.500,00 ( "))) << linhas[3].toStdString();
@@ -225,6 +225,30 @@ TEST_F(ContratoBuffet, TheTemplateShippedBesideTheProgramHoldsEveryTagAndFillsWi
                                  "Aniversáriante: LUCAS", " * BOLO DE 3 KG", "DOC. PROMISSÓRIA Parcela:1/2",
                                  "DOC. PROMISSÓRIA Parcela:2/2", "Ch.Nº: 000077"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+}
+
+TEST_F(ContratoBuffet, TheShippedPartiesLineNamesOnlyTheDocumentsTheClientHas)
+{
+    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/Contrato/Contrato.odt");
+    QDir().mkpath(pasta.filePath("Contrato"));
+    ASSERT_TRUE(QFile::copy(shipped, pasta.filePath("Contrato/Contrato.odt")));
+    const struct {
+        const char *cpf, *cnpj, *rg, *linha;
+    } casos[] = {
+        {"123.456.789-09", "", "", "CONTRATANTE: ANA MARIA SOUZA, CPF 123.456.789-09, residente em RUA DAS FLORES"},
+        {"", "12.345.678/0001-95", "", "CONTRATANTE: ANA MARIA SOUZA, CNPJ 12.345.678/0001-95, residente em"},
+        {"123.456.789-09", "", "12.345.678-9", "CONTRATANTE: ANA MARIA SOUZA, CPF 123.456.789-09, RG 12.345.678-9, residente em"},
+        {"", "", "", "CONTRATANTE: ANA MARIA SOUZA, residente em"},
+    };
+    Abre();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linha);
+        Exec(QStringLiteral("update CLIENTE set CPF = '%1', CNPJ = '%2', RG = '%3' where ID = 3")
+                 .arg(QString::fromLatin1(c.cpf), QString::fromLatin1(c.cnpj), QString::fromLatin1(c.rg)));
+        const QString t = Gera();
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.linha))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("(CPF|CNPJ|RG) ,")))) << t.toStdString();
+    }
 }
 
 TEST_F(ContratoBuffet, AnOrderWithoutListsGetsEachNoneTextAndAMissingListTagIsReported)

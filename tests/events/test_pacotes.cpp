@@ -91,6 +91,40 @@ TEST_F(Pacotes, DeletingAPriceTakesYesThePasswordAndWritesItsAuditRowWithTheSixF
     EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
 }
 
+TEST_F(Pacotes, APackageOrPriceAnOrderNamesStaysAndAPackageGoesWithItsItemsAndPrices)
+{
+    Pedido(40, QDate(2026, 6, 6));  // package 1, price row 1
+    Preco(4, 2, "SABADO", "800", 30);
+    Item(4, 2, "PIPOCA");
+    auto f = Abre();
+    Mostra(*f, 1);
+    TClientDataSet& precos = *ev->cdsBuffet_inf_pac_Precos;
+    dialogs->clear();
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    ASSERT_TRUE(precos.Locate("ID", 1));
+    f->sbExcluir_Homenageado->click();
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nEste preço é usado em pedidos e não pode ser excluído."));
+    EXPECT_EQ(Linhas("BUFFET_INF_PACOTES_PRECOS", "ID = 1"), 1);
+    f.reset();
+
+    f = Abre();
+    for (const auto& [pacote, fica] : {std::pair{1, true}, std::pair{2, false}}) {
+        SCOPED_TRACE(pacote);
+        dialogs->clear();
+        dialogs->answers = {IDYES};
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", pacote));
+        f->ac_excluir->trigger();
+        const int n = fica ? 1 : 0;
+        EXPECT_EQ(Linhas("BUFFET_INF_PACOTES", QStringLiteral("ID = %1").arg(pacote)), n) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(Linhas("BUFFET_INF_PACOTES_PRECOS", QStringLiteral("ID_BUFFET_INF_PACOTES = %1").arg(pacote)), fica ? 2 : 0);
+        EXPECT_EQ(Linhas("BUFFET_INF_PACOTES_ITENS", QStringLiteral("ID_BUFFET_INF_PACOTES = %1").arg(pacote)), fica ? 2 : 0);
+        EXPECT_EQ(dialogs->sawText("Atenção...\nEste pacote é usado em pedidos e não pode ser excluído."), fica);
+    }
+    // The branch's package is not touched.
+    EXPECT_EQ(Linhas("BUFFET_INF_PACOTES_PRECOS", "ID_BUFFET_INF_PACOTES = 3"), 1);
+}
+
 TEST_F(Pacotes, AFailedDeleteStatementWritesNoAuditRowAndKeepsThePrice)
 {
     Exec("CREATE EXCEPTION E_PRECO_PRESO 'preco preso'");

@@ -124,6 +124,31 @@ protected:
                 if (aposFalha) aposFalha();
             });
     }
+    // The closing dialog answered with 300,00 cash and 200,00 in a cheque à vista, the cheque
+    // dialog with cheque 555 of agency 0202, account 7788.
+    void ComChequeAVista()
+    {
+        dialogs->onShowModal = [](QDialog* d) {
+            if (auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d)) {
+                ch->show();
+                ch->CalculaProposta();
+                TClientDataSet& ds = *DMClient->cdsCheque_Externo;
+                ds.FieldByName("NUM_CHEQUE").SetAsInteger(555);
+                ds.FieldByName("AGENCIA").SetAsString("0202");
+                ds.FieldByName("NUM_CONTA").SetAsString("7788");
+                ch->bbGravarCheques->click();
+                return 1;
+            }
+            auto* p = qobject_cast<TfBuffet_inf_FecharPedido*>(d);
+            if (!p) return 1;
+            p->show();
+            p->edtDinheiro->setText("300,00");
+            p->edtChequeAVista->setText("200,00");
+            p->bbGravar->click();
+            if (p->isVisible()) p->bbCancelar->click();
+            return p->result() == QDialog::Accepted ? 1 : 2;
+        };
+    }
     void NadaEscrito()
     {
         EXPECT_TRUE(Receber().empty());
@@ -595,26 +620,7 @@ TEST_F(PedidoFinanceiro, AChequeTypedAtTheClosingIsRegisteredWithItsReceivableAn
 {
     Caixa(kHoje);
     AbrePedido();
-    dialogs->onShowModal = [](QDialog* d) {
-        if (auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d)) {
-            ch->show();
-            ch->CalculaProposta();
-            TClientDataSet& ds = *DMClient->cdsCheque_Externo;
-            ds.FieldByName("NUM_CHEQUE").SetAsInteger(555);
-            ds.FieldByName("AGENCIA").SetAsString("0202");
-            ds.FieldByName("NUM_CONTA").SetAsString("7788");
-            ch->bbGravarCheques->click();
-            return 1;
-        }
-        auto* p = qobject_cast<TfBuffet_inf_FecharPedido*>(d);
-        if (!p) return 1;
-        p->show();
-        p->edtDinheiro->setText("300,00");
-        p->edtChequeAVista->setText("200,00");
-        p->bbGravar->click();
-        if (p->isVisible()) p->bbCancelar->click();
-        return p->result() == QDialog::Accepted ? 1 : 2;
-    };
+    ComChequeAVista();
     const long long escritas = FechaFalhandoEmCadaEscrita([&] { EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_NOTA = 20"), 0); });
     EXPECT_GE(escritas, 6);
     EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!")) << dialogs->texts().join('|').toStdString();
@@ -626,6 +632,22 @@ TEST_F(PedidoFinanceiro, AChequeTypedAtTheClosingIsRegisteredWithItsReceivableAn
     EXPECT_EQ(r[1][3].toString(), "200.00");
     EXPECT_EQ(r[1][5].toString(), "CH.Nº 000555");
     EXPECT_FALSE(dialogs->sawText("não bate com o valor informado"));
+}
+
+TEST_F(PedidoFinanceiro, ARefusalOfTheEngineAtTheClosingIsToldInPortuguese)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    // The cheque's audit row is refused by the engine: a text too long for one character.
+    Exec("create trigger TR_TESTE_LOG_RECUSA for LOG active before insert position 0 as declare variable x varchar(1); "
+         "begin x = 'longo demais'; end");
+    ComChequeAVista();
+    f->bbFecharPedido->click();
+    const QString t = dialogs->texts().join('|');
+    EXPECT_TRUE(t.contains("Erros ocorreram durante a inclusão dos vencimentos.")) << t.toStdString();
+    EXPECT_TRUE(t.contains("é maior do que o campo comporta")) << t.toStdString();
+    EXPECT_FALSE(t.contains("truncation", Qt::CaseInsensitive)) << t.toStdString();
+    NadaEscrito();
 }
 
 TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly)
@@ -913,6 +935,47 @@ TEST_F(PedidoFinanceiroAbas, ThePackageChangeWritesTheOrderAndItsAuditTogether)
 namespace {
 
 using PedidoDatas = PedidoFinanceiroAbas;
+
+// What the engine refuses while the order's package, its dates or its reopening are written is
+// told in the program's words, after the sentence saying what was not done.
+TEST_F(PedidoFinanceiroAbas, ARefusalOfTheEngineInAChangeOfTheClosedOrderIsToldInPortuguese)
+{
+    Fechado();
+    Preco(2, 1, "SEX A DOM", "1500", 60);
+    // Every audit row is refused by the engine: a text too long for a variable of one character.
+    Exec("create trigger TR_TESTE_LOG_RECUSA for LOG active before insert position 0 as declare variable x varchar(1); "
+         "begin x = 'longo demais'; end");
+    const auto contou = [&](const char* naoFeito) {
+        SCOPED_TRACE(naoFeito);
+        const QString t = dialogs->texts().join('|');
+        EXPECT_TRUE(t.contains(QString::fromUtf8(naoFeito))) << t.toStdString();
+        EXPECT_TRUE(t.contains("é maior do que o campo comporta")) << t.toStdString();
+        EXPECT_FALSE(t.contains("truncation", Qt::CaseInsensitive)) << t.toStdString();
+        EXPECT_FALSE(t.contains("com sucesso")) << t.toStdString();
+        dialogs->clear();
+    };
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    Conduz<TfBuffet_Inf_Pedido_TrocarPacote>([](TfBuffet_Inf_Pedido_TrocarPacote& d) {
+        d.DBLCBoxPrecos->setCurrentIndex(d.DBLCBoxPrecos->findData(2));
+        d.bbGravar->click();
+    });
+    f->sbTrocarPacote->click();
+    contou("O Pacote não foi alterado.");
+    EXPECT_EQ(Value("select ID_BUFFET_INF_PACOTES_PRECO from BUFFET_INF_PEDIDO where ID = 20").toInt(), 1);
+
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    D().Edit();
+    Poe("DATA_EVENTO", dia.addDays(9));
+    f->sbAlterarDataEventoClick();
+    contou("A data não foi alterada.");
+    EXPECT_EQ(Value("select DATA_EVENTO from BUFFET_INF_PEDIDO where ID = 20").toDate(), dia);
+
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    f->bbReabrirPedido->click();
+    contou("O Pedido não foi reaberto; nada foi alterado.");
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
+    EXPECT_EQ(Receber().size(), 2u);
+}
 
 TEST_F(PedidoDatas, AnEventDateMovedOntoABookedHallWarnsAndAskedNoWritesNothing)
 {

@@ -83,4 +83,28 @@ TEST_F(CadSequencialNFe, EmptyNonNumericAndRegisteredNumbersAreRefusedWithAMessa
     EXPECT_EQ(count("SEQUENCIAL_NFE where ID_EMPRESA = 1"), 2) << mensagens().join('|').toStdString();
 }
 
+TEST_F(CadSequencialNFe, ANumberAnOutgoingNoteHoldsIsNotDeleted)
+{
+    exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000041', '001', 1)");
+    exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000042', '001', 1)");
+    // Note 42 of series 1 (held as "000000042" and "1"); an incoming note of the supplier's 41.
+    notaRow(9, "S", "E", "A", kHoje, 50, "000000042");
+    exec("update NOTAFISCAL set SERIE = '1' where ID = 9");
+    notaRow(10, "E", "E", QVariant(), kHoje, 50, "000000041");
+    TfCadSequencialNFe& f = abreSeq();
+    for (const auto& [numero, fica] : {std::pair{"00000042", true}, std::pair{"00000041", false}}) {
+        SCOPED_TRACE(numero);
+        dialogs->shown.clear();
+        dialogs->answers.push_back(IDYES);
+        ASSERT_TRUE(ds().Locate("NUM_NOTA", QString::fromLatin1(numero)));
+        f.ac_excluir->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = ? and ID_EMPRESA = 1", {QString::fromLatin1(numero)}), fica ? 1 : 0);
+        EXPECT_EQ(mensagens().contains(QStringLiteral("Atenção...\rO numero 42 da Série 1 está em uma Nota Fiscal ou Cupom e não pode ser "
+                                                      "excluído.")),
+                  fica)
+            << mensagens().join('|').toStdString();
+    }
+}
+
 }  // namespace

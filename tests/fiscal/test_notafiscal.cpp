@@ -196,6 +196,12 @@ TEST_F(NotaFiscalForm, DeleteRefusesValidatedAndAuthorisedNotesAndAllowsEditionO
     const struct { int id; const char* status; QVariant situacao; bool apaga; } casos[] = {
         {1, "V", QVariant(), false}, {2, "E", "A", false}, {3, "E", "E", true}, {4, "E", QVariant(), true}};
     for (const auto& c : casos) notaRow(c.id, "E", c.status, c.situacao, kHoje, 50, qPrintable(QString::number(c.id)));
+    // Note 3 has two items and names note 1: they go with it.
+    for (int item : {1, 2})
+        exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) "
+             "values (?, 3, 1, '1.102', 1, 10, 10)",
+             {item});
+    exec("insert into NOTAFISCAL_REFERENCIADA (ID_NOTA, ID_NOTA_REF, ID_EMPRESA) values (3, 1, 1)");
     TfNotaFiscal& f = abre("Entrada");
     for (const auto& c : casos) {
         f.bbLocalizarClick();
@@ -208,6 +214,8 @@ TEST_F(NotaFiscalForm, DeleteRefusesValidatedAndAuthorisedNotesAndAllowsEditionO
     EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção... Nota válidado, não pode ser excluido.")));
     EXPECT_TRUE(mensagens().contains(
         QStringLiteral("Atenção... Nota com status do SEFAZ diferente de \"Em Digitação\", não pode ser excluido.")));
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 3"), 0);
+    EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA where ID_NOTA = 3"), 0);
 }
 
 TEST_F(NotaFiscalForm, TheThreeComparisonsFindTheTextLiterallyAndAlwaysBound)

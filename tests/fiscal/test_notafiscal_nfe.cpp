@@ -464,6 +464,7 @@ TEST_F(NotaFiscalNFeTest, CancellationMarksARegisteredCancellationAndThenReopens
     const Caso casos[] = {
         {135, "C", true, "", true},
         {101, "C", true, "", true},
+        {155, "C", true, "", true},  // registered after its term
         // The batch's processing code is not the cancellation's registration.
         {128, "A", false, "Aviso:\rNF-e não foi cancelada\rProtocolo:135260000000001\rCódigo: 128-Autorizado o uso da NF-e", false},
         {573, "A", false, "Aviso:\rNF-e não foi cancelada\rProtocolo:135260000000001\rCódigo: 573-Autorizado o uso da NF-e", false},

@@ -256,6 +256,33 @@ TEST_F(NotaFiscalOpcoes, TheTabWritesTheFirstItemWithItsHeaderAndNumbersTheNext)
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = ? and ID = 2", {id}), 1);
 }
 
+// An item written or removed while the note is edited stores the header's totals with it; the
+// note's own save afterwards keeps what was typed in the header and is not refused as a change
+// made at another station.
+TEST_F(NotaFiscalOpcoes, AnEditedNoteIsSavedAfterItsItemsAreWrittenAndRemoved)
+{
+    produto(1);
+    produto(2);
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000101", "0", "0");
+    TfNotaFiscal& f = edita(1);
+    f.DBMemoInfAdic->setPlainText(QStringLiteral("ENTREGA NA LOJA"));  // typed in the header
+    for (const char* codigo : {"B-1", "B-2"}) {
+        digita(f.EdtCodigoBarra, codigo, &TfNotaFiscal::EdtCodigoBarraKeyPress);
+        digita(f.editItemQuantidade, "2", &TfNotaFiscal::editItemQuantidadeExit);
+        roda([&] { f.btGravarItemClick(); });
+    }
+    ASSERT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), 2) << mensagens().join('|').toStdString();
+    ASSERT_TRUE(DMClient->cdsNotaFiscalItemRel->Locate("ID", 1));
+    roda([&] { f.GridItensKeyDown(Qt::Key_Delete, f.GridItens); });
+    ASSERT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), 1);
+    dialogs->shown.clear();
+    f.ac_salvar->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(mensagens().join('|').contains(QStringLiteral("alterado em outra estação"))) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select INFORMACOES_ADD_COMPLEMENTARES from NOTAFISCAL where ID = 1").toString(), QStringLiteral("ENTREGA NA LOJA"));
+    EXPECT_EQ(col("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 1"), m("20"));
+}
+
 TEST_F(NotaFiscalOpcoes, AnIncomingNoteRefusesAProductOfAnotherSupplierUnlessTheCfopIsTheReturnOne)
 {
     produto(1, "10", 52);
@@ -348,6 +375,55 @@ TEST_F(NotaFiscalOpcoes, IcmsAndReductionAdjustmentsWorkOnTheLoadedNote)
     EXPECT_EQ(value("select CST from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1").toString().trimmed(), QStringLiteral("0102"));
 }
 
+// Each adjustment that changes the items' ICMS writes the header's ICMS totals with them: a
+// "Cancelar" of the form afterwards leaves the header adding up to its items, and the form's
+// later save goes through.
+TEST_F(NotaFiscalOpcoes, TheIcmsAdjustmentsStoreTheHeaderTotalsWithTheItems)
+{
+    produto(1);
+    const struct {
+        const char* oQue;
+        void (TfNotaFiscal::*acao)();
+        int opcao;
+        const char* percentual;
+        const char* base;
+        const char* icms;
+    } casos[] = {
+        {"new rate", &TfNotaFiscal::AjustarICMSnosItens1Click, 1, "18", "200", "36"},
+        {"base reduction", &TfNotaFiscal::RecalcularTotodosItensRedBaseCalcClick, 1, "20", "160", "28.8"},
+        {"simples nacional", &TfNotaFiscal::AjustarBaseICMS1Click, 1, "0", "0", "0"},
+    };
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "200", "200");
+    item(1, 1, 1, "1", "100", "100", "0");
+    item(1, 2, 1, "1", "100", "100", "0");
+    exec("update NOTAFISCAL set BASE_CALC_ICMS = 1, VALOR_ICMS = 1 where ID = 1");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.oQue);
+        TfNotaFiscal& f = edita(1);
+        // What was typed in the header goes with the totals.
+        const QString obs = QStringLiteral("OBS ") + QString::fromLatin1(c.oQue);
+        f.DBMemoInfAdic->setPlainText(obs);
+        respondeAjuste(c.opcao, c.percentual);
+        roda([&] { (f.*c.acao)(); });
+        EXPECT_EQ(value("select INFORMACOES_ADD_COMPLEMENTARES from NOTAFISCAL where ID = 1").toString(), obs);
+        EXPECT_EQ(col("select sum(BASE_ICMS) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), m(c.base));
+        EXPECT_EQ(col("select sum(VALOR_ICMS) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), m(c.icms));
+        f.ac_cancelar->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(col("select BASE_CALC_ICMS from NOTAFISCAL where ID = 1"), m(c.base));
+        EXPECT_EQ(col("select VALOR_ICMS from NOTAFISCAL where ID = 1"), m(c.icms));
+        // The header as now stored is what the form saves over.
+        dialogs->shown.clear();
+        f.ac_alterar->trigger();
+        QApplication::processEvents();
+        f.ac_salvar->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(mensagens().join('|').contains(QStringLiteral("alterado em outra estação"))) << mensagens().join('|').toStdString();
+        EXPECT_EQ(col("select VALOR_ICMS from NOTAFISCAL where ID = 1"), m(c.icms));
+        fecha();
+    }
+}
+
 TEST_F(NotaFiscalOpcoes, AValidatedNoteRefusesEveryAdjustment)
 {
     produto(1);
@@ -432,10 +508,16 @@ TEST_F(NotaFiscalOpcoes, AMaritimeDeclarationNeedsItsAfrmmBeforeAnythingIsWritte
     EXPECT_EQ(value("select RELACIONADOR from NOTAFISCAL_ITEM_DI").toString(), rel);
     EXPECT_EQ(value("select RELACIONADOR_DI from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1").toString(), rel);
 
-    // An altered declaration is saved without the check.
+    // An altered maritime declaration keeps its AFRMM too.
+    dialogs->shown.clear();
     roda([&] { f.ac_subalterarExecute(); });
     f.dbEditValorAFRMM->setText(QStringLiteral("0"));
     f.dbEditNumDI->setText(QStringLiteral("999"));
+    roda([&] { f.ac_subsalvarExecute(); });
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Por favor informar Valor de AFRMM")));
+    EXPECT_EQ(value("select NUM_DI from NOTAFISCAL_ITEM_DI").toString(), QStringLiteral("1234"));
+    EXPECT_EQ(col("select VALOR_AFRMM from NOTAFISCAL_ITEM_DI"), m("25"));
+    f.dbEditValorAFRMM->setText(QStringLiteral("30"));
     roda([&] { f.ac_subsalvarExecute(); });
     EXPECT_EQ(value("select NUM_DI from NOTAFISCAL_ITEM_DI").toString(), QStringLiteral("999"));
 
@@ -444,6 +526,12 @@ TEST_F(NotaFiscalOpcoes, AMaritimeDeclarationNeedsItsAfrmmBeforeAnythingIsWritte
     f.dbEditNumAdicao->setText(QStringLiteral("3"));
     roda([&] { f.ac_adic_SaveExecute(); });
     EXPECT_EQ(count("NF_ITEM_DI_ADICAO where NUM_ADICAO = 3 and RELACIONADOR = ?", {rel}), 1) << mensagens().join('|').toStdString();
+
+    // The declaration deleted takes its additions and the item's link with it.
+    roda([&] { f.ac_subexcluirExecute(); });
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DI"), 0);
+    EXPECT_EQ(count("NF_ITEM_DI_ADICAO"), 0);
+    EXPECT_TRUE(value("select RELACIONADOR_DI from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1").isNull());
 }
 
 // ---------------------------------------------------------------- note options
@@ -489,14 +577,18 @@ TEST_F(NotaFiscalOpcoes, ReferencedNotesAndTheCfopExplanation)
     EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA"), 0) << mensagens().join('|').toStdString();
     EXPECT_TRUE(mensagens().contains(QStringLiteral("Nota fiscal excluida com sucesso!")));
 
+    // The explanation follows what the note holds and what was typed; a second import adds
+    // nothing.
+    f.DBMemoInfAdic->appendPlainText(QStringLiteral("Entrega na loja"));
     roda([&] { f.ImportarExplicaodaCFOP1Click(); });
-    EXPECT_EQ(campo("INFORMACOES_ADD_COMPLEMENTARES"), QStringLiteral("Venda de mercadoria"));
-    EXPECT_EQ(f.DBMemoInfAdic->toPlainText(), QStringLiteral("Venda de mercadoria"));
+    roda([&] { f.ImportarExplicaodaCFOP1Click(); });
+    EXPECT_EQ(campo("INFORMACOES_ADD_COMPLEMENTARES"), QStringLiteral("texto antigo\nEntrega na loja\nVenda de mercadoria"));
+    EXPECT_EQ(f.DBMemoInfAdic->toPlainText(), QStringLiteral("texto antigo\nEntrega na loja\nVenda de mercadoria"));
     f.DBMemoInfAdic->appendPlainText(QStringLiteral("Pedido 12"));
     f.ac_salvar->trigger();
     QApplication::processEvents();
     EXPECT_EQ(value("select INFORMACOES_ADD_COMPLEMENTARES from NOTAFISCAL where ID = 1").toString(),
-              QStringLiteral("Venda de mercadoria\nPedido 12"))
+              QStringLiteral("texto antigo\nEntrega na loja\nVenda de mercadoria\nPedido 12"))
         << mensagens().join('|').toStdString();
 }
 

@@ -190,7 +190,7 @@ protected:
         const int seq = e.nSeqEvento == 0 ? 1 : e.nSeqEvento;
         chamadas << QStringLiteral("Evento:%1:%2:%3:%4").arg(lote).arg(tipo, e.chNFe).arg(seq);
         justificativaEnviada = e.tpEvento == teCancelamento ? e.detEvento.xJust : e.detEvento.xCorrecao;
-        if (cStatEvento == 135 || cStatEvento == 136) {
+        if (cStatEvento == 135 || cStatEvento == 136 || cStatEvento == 155) {
             const QString chave = QString(e.chNFe).remove(QStringLiteral("NFe"));
             const QString pasta = QDir(CaminhoXML()).filePath(QStringLiteral("NFe/Evento_Log"));
             QDir().mkpath(pasta);
@@ -206,7 +206,7 @@ protected:
         r.retWS = QStringLiteral("<retEnvEvento><cStat>128</cStat></retEnvEvento>");
         r.cStat = cStatEvento;
         r.xMotivo = motivoEvento;
-        r.nProt = cStatEvento == 135 || cStatEvento == 136 ? QStringLiteral("135240000000777") : QString();
+        r.nProt = cStatEvento == 135 || cStatEvento == 136 || cStatEvento == 155 ? QStringLiteral("135240000000777") : QString();
         return r;
     }
     bool ExecutarInutilizacao() override
@@ -831,6 +831,23 @@ TEST_F(ProcessosNFe, ACancellationNeedsAJustificationAndReportsItsEventsAnswer)
     EXPECT_EQ(mail.anexos, (QStringList{copia, QString(copia).replace(QStringLiteral(".xml"), QStringLiteral(".pdf"))}));
 }
 
+TEST_F(ProcessosNFe, ACancellationRegisteredAfterItsTermCancelsTheNote)
+{
+    const QString chave = Autoriza();
+    j->cStatEvento = 155;
+    j->motivoEvento = QStringLiteral("Cancelamento homologado fora de prazo");
+    j->ConfigurarNFe();
+    j->PrepararCancelamento();
+    j->EditJustificativa->setText(QStringLiteral("Nota emitida em duplicidade"));
+    j->bbCancelarNFeClick();
+    EXPECT_TRUE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->WS_cStat, 155);
+    EXPECT_EQ(j->sWS_Protocolo, QStringLiteral("135240000000777"));
+    EXPECT_FALSE(j->bbCancelarNFe->isEnabled());
+    EXPECT_TRUE(QFile::exists(Pasta(QStringLiteral("NFe/Cancelado/110111") + chave.mid(3) + QStringLiteral("01-procEventoNFe.xml"))));
+    EXPECT_FALSE(mensagens().join('|').contains(QStringLiteral("Ocorreu o seguinte erro"))) << mensagens().join('|').toStdString();
+}
+
 TEST_F(ProcessosNFe, ARefusedCancellationShowsCodeAndReasonAndCanBeTriedAgain)
 {
     Autoriza();
@@ -907,6 +924,28 @@ TEST_F(ProcessosNFe, TheCorrectionLetterUsesItsTwoDigitSequenceAndTakes136)
     j->bbDANFEClick();
     EXPECT_EQ(danfe.pedidos.filter(QStringLiteral("evento:")).size(), 1) << danfe.pedidos.join(' ').toStdString();
     EXPECT_EQ(j->ZUZuNFe().EventoNFe().Evento.Count(), 1);
+}
+
+// A letter the authority registered stays sent when the note's file is missing afterwards: its
+// protocol reaches the caller, its file is kept and the user reads what could not be done.
+TEST_F(ProcessosNFe, ARegisteredCorrectionLetterWithoutTheNotesFileIsStillSent)
+{
+    const QString chave = Autoriza();
+    const QString digitos = chave.mid(3);
+    QFile::remove(Pasta(QStringLiteral("NFe/Autorizada/") + digitos + QStringLiteral("-procNFe.xml")));
+    j->nIDCarta = 2;
+    j->EditJustificativa->setText(QStringLiteral("Onde se lê rua A leia-se rua B"));
+    j->ConfigurarNFe();
+    j->EmitirCartaCorrecao();
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("Evento:2:110110:") + chave + QStringLiteral(":2")});
+    EXPECT_TRUE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->sWS_Protocolo, QStringLiteral("135240000000777"));
+    EXPECT_NE(j->lbl_ok->text(), QStringLiteral("Não foi possível enviar a Carta de Correção da NF-e"));
+    EXPECT_TRUE(QFile::exists(Pasta(QStringLiteral("NFe/CCe/110110") + digitos + QStringLiteral("02-procEventoNFe.xml"))));
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().value(0).startsWith(
+        QStringLiteral("Atenção...\rA Carta de Correção foi registrada pela SEFAZ (Protocolo: 135240000000777), mas não foi possível")))
+        << mensagens().value(0).toStdString();
 }
 
 TEST_F(ProcessosNFe, ARefusedCorrectionLetterShowsItsLinesAndTheErrorDisplay)

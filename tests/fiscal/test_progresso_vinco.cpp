@@ -343,7 +343,7 @@ TEST_F(ProgressoVinco, TheCancellationWantsFifteenCharactersAndAcceptsBothSucces
                                         "Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa."}));
     EXPECT_TRUE(chamadas("CancelarPorEvento").isEmpty());
 
-    for (const char* st : {"135", "101"}) {
+    for (const char* st : {"135", "101", "155"}) {  // 155: registered after its term
         SCOPED_TRACE(st);
         roteiro().evento = {{"cStat", st}, {"xMotivo", "Evento registrado e vinculado a NF-e"}, {"Protocolo", "P9"}, {"_chave", kChave}};
         janela = std::make_unique<V>();

@@ -218,6 +218,56 @@ TEST_F(Consignado, AReturnStaysWithinThePiecesNotSold)
     EXPECT_EQ(mensagens(), QStringList({"Atenção...\nItem já saldado não pode ser devolvido."}));
 }
 
+TEST_F(Consignado, TheReturnDialogShowsTheQuantitiesWithTheDecimalComma)
+{
+    consignado(41, 1, "S");
+    item(41, 1, 1, "C", "5", "1.5");
+    auto f = mostra(41);
+    ASSERT_TRUE(RelClient().cdsVendedorConsigRel->Locate("ID_1", 1));
+    QString quantidade, devolvida;
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* r = qobject_cast<TfConsignadoVendedorDevolver*>(d);
+        if (!r) return int(QDialog::Rejected);
+        r->show();
+        quantidade = r->edtQuantidade->text();
+        devolvida = r->edtQtdDevolvida->text();
+        r->bbSalvar->click();  // saved as shown: the returned pieces stay as they were
+        r->hide();
+        return r->result();
+    };
+    f->sbDevolveItem->click();
+    EXPECT_EQ(quantidade, "5,00");
+    EXPECT_EQ(devolvida, "1,50");
+    EXPECT_EQ(itens(41).value(0), "1|1|C|5|1.5|null");
+}
+
+TEST_F(Consignado, DeletingAConsignmentTakesItsItemsAndOneWithPiecesSoldIsKept)
+{
+    consignado(60, 1, "N");
+    item(60, 1, 1, "E", "5");
+    item(60, 2, 2, "C", "3", "1");
+    consignado(61, 1, "N");
+    item(61, 1, 1, "C", "5", "0", "2");  // two pieces sold through a receipt
+    auto f = Abre<TfConsignadoVendedor>("ac_mov_consignadovendedor");
+    f->dtpInicio->setDate(QDate(2026, 5, 1));
+    f->bbLocalizarConsignado->click();
+    const auto conta = [this](int id) {
+        return linhas("select count(*) from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = ?", {id}).value(0)
+               + "/" + linhas("select count(*) from VENDEDORCONSIGNADO where ID = ?", {id}).value(0);
+    };
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 61));
+    dialogs->clear();
+    f->ac_excluir->trigger();
+    EXPECT_EQ(mensagens(), QStringList{"Atenção...\nEsta consignação tem peças vendidas em cupom e não pode ser excluída."});
+    EXPECT_EQ(conta(61), "1/1");
+
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 60));
+    dialogs->clear();
+    f->ac_excluir->trigger();
+    EXPECT_EQ(conta(60), "0/0") << mensagens().join('|').toStdString();
+    EXPECT_EQ(conta(61), "1/1");
+}
+
 TEST_F(Consignado, ClosingSetsTheOpenItemsAndReopeningNeedsThePassword)
 {
     consignado(41, 1, "N");

@@ -72,7 +72,7 @@ protected:
                 w->sChaveAcessoNFe = chave;
                 w->WS_cStat = cStat;
                 w->sRespostaSEFAZ = "Autorizado o uso da NF-e";
-                w->sWS_Protocolo = "135260000000001";
+                w->sWS_Protocolo = protocolo;
                 w->sNomeCaminhoArquivoXML = xml;
                 w->sCaminho_integracao_nfe = db->folder();
                 w->sNomeArquivoTxtGerado = "nota.txt";
@@ -150,6 +150,7 @@ protected:
 
     bool ok = true;
     int cStat = 100;
+    QString protocolo = "135260000000001";  // what the window reports
     QString chave = "NFe" + kChave;
     QString xml;
     QList<Janela> janelas;
@@ -384,6 +385,8 @@ TEST_F(NFCupomNFe, CancellationAndVoidingRecordTheSituationOnlyWhenAccepted)
     const Caso casos[] = {
         {true, 135, "C", 1, true, nullptr},
         {true, 101, "C", 1, true, nullptr},
+        // Registered after its term: cancelled all the same.
+        {true, 155, "C", 1, true, nullptr},
         {true, 573, "A", 0, false, "Aviso:\rNF-e não foi cancelada\rProtocolo:135260000000001\rCódigo: 573-Autorizado o uso da NF-e"},
         {true, 0, "A", 0, false, nullptr},
         // The batch was processed, but the event itself was not registered.
@@ -676,12 +679,29 @@ TEST_F(NFCupomNFe, CorrectionLettersAreNumberedSentAndThenKept)
         EXPECT_FALSE(f.sbSalvarCCe->isEnabled());
     }
     EXPECT_EQ(count("CUPOMFISCAL_CCE where IDCUPOM = 900"), 2);
+    // A letter the window reports registered without a protocol is sent all the same: it is
+    // not sent again under its number, nor altered or deleted.
+    roda(f, &TfNFCupom::BtnInserirCCeClick);
+    f.edtCCe->setPlainText("ONDE SE LE VOLUMES 2 LEIA-SE 3");
+    roda(f, &TfNFCupom::sbSalvarCCeClick);
+    ASSERT_TRUE(cupomCartas().Locate("NUMERO", 3));
+    protocolo.clear();
+    janelas.clear();
+    roda(f, &TfNFCupom::ebEnviarCCeClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_FALSE(value("select DATA_ENVIO from CUPOMFISCAL_CCE where IDCUPOM = 900 and NUMERO = 3").isNull());
+    ASSERT_TRUE(cupomCartas().Locate("NUMERO", 3));
+    dialogs.service->shown.clear();
+    roda(f, &TfNFCupom::btnExcluirCCeClick);
+    EXPECT_TRUE(mensagens().contains("Atenção...\rEssa Carta de Correção já foi enviada a Sefaz, não pode ser alterada nem excluída."));
+    EXPECT_EQ(count("CUPOMFISCAL_CCE where IDCUPOM = 900"), 3);
+    protocolo = "135260000000001";
     // An unsent letter is deleted; numbering goes on from the highest letter.
     ASSERT_TRUE(cupomCartas().Locate("NUMERO", 1));
     roda(f, &TfNFCupom::btnExcluirCCeClick);
-    EXPECT_EQ(count("CUPOMFISCAL_CCE where IDCUPOM = 900"), 1);
+    EXPECT_EQ(count("CUPOMFISCAL_CCE where IDCUPOM = 900"), 2);
     roda(f, &TfNFCupom::BtnInserirCCeClick);
-    EXPECT_EQ(cupomCartas().FieldByName("NUMERO").AsInteger(), 3);
+    EXPECT_EQ(cupomCartas().FieldByName("NUMERO").AsInteger(), 4);
     roda(f, &TfNFCupom::sbCancelarCCeClick);
 
     // Through the integrator a CF-e SAT sends CHAVE_ACESSO alone, as stored.

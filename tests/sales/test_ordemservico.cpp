@@ -543,18 +543,51 @@ TEST_F(OrdemServico, TheReceivablesTabShowsThisOrdersInstalmentsAndSavesTheirCha
     f.JvDBUltimGrid2CellClick();
     EXPECT_EQ(DMClient2->cdsLancamento_A_Receber_PG->RecordCount(), 1);
 
-    // Due date, document and value changed in place; only that row is written.
+    // The second instalment has 7,00 paid.
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 7, QTD_PAGTOS = 1 where ID = ?", {segunda});
+    f.tshHistorioShow();
+    const auto parcelas = [this] {
+        return value("select list(PARCELA || '|' || cast(VALOR as varchar(20)) || '|' || coalesce(NUM_DOCUMENTO, ''), ',') from "
+                     "(select PARCELA, VALOR, NUM_DOCUMENTO from LANCAMENTO_A_RECEBER where NUM_NOTA = 70 and TIPO_LANCAMENTO = 'O' "
+                     "and ID_EMPRESA = 1 order by PARCELA)")
+            .toString();
+    };
+    const auto muda = [&](int parcela, const char* valor) {
+        ASSERT_TRUE(r.Locate("PARCELA", parcela));
+        r.Edit();
+        r.FieldByName("VALOR").SetAsMoney(M(valor));
+        r.Post();
+    };
+    // Instalments that no longer add up to the order's 90,00, or one below what was paid: refused,
+    // nothing written.
+    const struct {
+        const char *segunda, *terceira, *mensagem;
+    } recusas[] = {
+        {"35", nullptr, "Atenção...\rA soma das parcelas (R$ 95,00) precisa continuar igual ao total a receber da Ordem de Serviço (R$ 90,00).\r"
+                        "Ajuste o valor das outras parcelas."},
+        {"5", "55", "Atenção...\rO valor da parcela Nº 2 (R$ 5,00) não pode ser menor que o valor já pago (R$ 7,00)."},
+    };
+    for (const auto& c : recusas) {
+        SCOPED_TRACE(c.segunda);
+        dialogs->clear();
+        muda(2, c.segunda);
+        if (c.terceira) muda(3, c.terceira);
+        f.sbSalvarAlteacaoVencimentosClick();
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.mensagem))) << mensagens().join('|').toStdString();
+        EXPECT_EQ(parcelas(), "1|30.00|,2|30.00|,3|30.00|");
+        f.tshHistorioShow();  // the instalments as stored again
+    }
+
+    // Due date, document and value changed in place, the total kept; only those rows are written.
+    dialogs->clear();
+    muda(3, "25");
+    ASSERT_TRUE(r.Locate("PARCELA", 2));
     r.Edit();
     r.FieldByName("VALOR").SetAsMoney(M("35"));
     r.FieldByName("NUM_DOCUMENTO").SetAsString("DOC2");
     r.FieldByName("DT_VENCIMENTO").SetAsDate(QDate(2026, 12, 24));
     f.sbSalvarAlteacaoVencimentosClick();
-    EXPECT_EQ(value("select list(PARCELA || '|' || cast(VALOR as varchar(20)) || '|' || NUM_DOCUMENTO, ',') from "
-                    "(select PARCELA, VALOR, NUM_DOCUMENTO from LANCAMENTO_A_RECEBER where NUM_NOTA = 70 and TIPO_LANCAMENTO = 'O' "
-                    "and ID_EMPRESA = 1 order by PARCELA)")
-                  .toString(),
-              "1|30.00|,2|35.00|DOC2,3|30.00|")
-        << mensagens().join('|').toStdString();
+    EXPECT_EQ(parcelas(), "1|30.00|,2|35.00|DOC2,3|25.00|") << mensagens().join('|').toStdString();
     EXPECT_EQ(value("select DT_VENCIMENTO from LANCAMENTO_A_RECEBER where ID = ?", {segunda}).toDate(), QDate(2026, 12, 24));
     EXPECT_FALSE(dialogs->sawText("Erro Salvar Alterações Vencimentos"));
 }

@@ -379,6 +379,24 @@ TEST_F(Eventos, TheMonthViewListsOnlyThatMonthOfThatYear)
     EXPECT_EQ(ev->cdsConsulta_Eventos_Agendamento->FieldByName("LOCAL_SALAO_EVENTO").DisplayLabel(), "Local/Salão do Evento");
 }
 
+// A booking whose hall, event type, salesperson or user was removed stays in the calendar's
+// views: the day is still taken.
+TEST_F(Eventos, ABookingLackingAPartnerStaysInTheCalendarViews)
+{
+    agenda(1, "2026-02-07");
+    agenda(2, "2026-02-07", 99);  // a hall that does not exist
+    agenda(3, "2026-02-08");
+    exec("update EVENTOS_AGENDAMENTO set ID_TIPO_EVENTO = 99 where ID = 3");
+    agenda(4, "2026-02-09");
+    exec("update EVENTOS_AGENDAMENTO set ID_VENDEDOR = 99, ID_USUARIO = 99 where ID = 4");
+    EXPECT_TRUE(ev->Selecionar_Consulta_Agendamento_ResumoMesAno(2, 2026, SqlFragment(), QStringLiteral(" order by EA.ID")));
+    EXPECT_EQ(valores(*ev->cdsConsulta_Agendamento_Resumo, "ID_AGENDA"), QStringList({"1", "2", "3", "4"}));
+    EXPECT_TRUE(ev->Selecionar_Consulta_Agendamento_Resumo(QDate(2026, 2, 1), QDate(2026, 2, 28), SqlFragment(), QStringLiteral(" order by EA.ID")));
+    EXPECT_EQ(valores(*ev->cdsConsulta_Agendamento_Resumo, "ID_AGENDA"), QStringList({"1", "2", "3", "4"}));
+    EXPECT_TRUE(ev->Selecionar_Consulta_Agendamento_Eventos(QDate(2026, 2, 1), QDate(2026, 2, 28), SqlFragment(), QStringLiteral(" Order By EA.ID")));
+    EXPECT_EQ(valores(*ev->cdsConsulta_Eventos_Agendamento, "ID_AGENDAMENTO"), QStringList({"1", "2", "3", "4"}));
+}
+
 // A client saved without a client type, in a city that is not registered: its booking shows
 // in the calendar views and the client search finds the same client.
 TEST_F(Eventos, TheCalendarAndTheClientSearchAgreeOnAClientWithoutType)
@@ -399,8 +417,10 @@ TEST_F(Eventos, TheCalendarAndTheClientSearchAgreeOnAClientWithoutType)
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(" / ").toStdString();
 }
 
-TEST_F(Eventos, AnOrderLackingAPartnerIsMissingFromTheViewAndEveryReport)
+TEST_F(Eventos, AnOrderLackingAPartnerStaysInTheViewAndEveryReport)
 {
+    // A price row, theme, package or booking deleted since takes no order, nor its money, out
+    // of the lists and sums.
     pedido({.id = 10, .dataEvento = "2026-02-14"});
     pedido({.id = 11, .dataEvento = "2026-02-14", .preco = 99});
     pedido({.id = 12, .dataEvento = "2026-02-14", .tema = 99});
@@ -411,19 +431,19 @@ TEST_F(Eventos, AnOrderLackingAPartnerIsMissingFromTheViewAndEveryReport)
 
     const QDate de(2026, 2, 1), ate(2026, 2, 28);
     ASSERT_TRUE(ev->Consulta_Buffet_Inf_Periodo("BIP.DATA_EVENTO", de, ate, SqlFragment(), true));
-    EXPECT_EQ(valores(*ev->cdsConsulta_Buffet_Inf_Pedido, "PED_ID"), QStringList({"10"}));
+    EXPECT_EQ(valores(*ev->cdsConsulta_Buffet_Inf_Pedido, "PED_ID"), QStringList({"10", "11", "12", "13", "14"}));
     ASSERT_TRUE(ev->Relatorio_Buffet_Inf_Periodo_Resumo("BIP.DATA_EVENTO", de, ate));
-    EXPECT_EQ(ev->cdsRel_Pedido_Buffet_inf_Resumo->FieldByName("CONTAR_PEDIDO").AsInteger(), 1);
+    EXPECT_EQ(ev->cdsRel_Pedido_Buffet_inf_Resumo->FieldByName("CONTAR_PEDIDO").AsInteger(), 5);
     ASSERT_TRUE(ev->Relatorio_Buffet_Inf_Periodo_Diario("BIP.DATA_EVENTO", de, ate));
-    EXPECT_EQ(ev->cdsRel_Pedido_inf_Diario->FieldByName("CONTAR_PEDIDO").AsInteger(), 1);
+    EXPECT_EQ(ev->cdsRel_Pedido_inf_Diario->FieldByName("CONTAR_PEDIDO").AsInteger(), 5);
     ASSERT_TRUE(ev->Relatorio_Buffet_Inf_Periodo_Mensal("BIP.DATA_EVENTO", de, ate));
-    EXPECT_EQ(ev->cdsRel_Pedido_inf_Mensal->FieldByName("CONTAR_PEDIDO").AsInteger(), 1);
+    EXPECT_EQ(ev->cdsRel_Pedido_inf_Mensal->FieldByName("CONTAR_PEDIDO").AsInteger(), 5);
     ASSERT_TRUE(ev->Relatorio_Buffet_Inf_Periodo_Cliente("C.NOME", "BIP.DATA_EVENTO", de, ate));
-    EXPECT_EQ(ev->cdsRel_Pedido_inf_Cliente->FieldByName("CONTAR_PEDIDO").AsInteger(), 1);
+    EXPECT_EQ(ev->cdsRel_Pedido_inf_Cliente->FieldByName("CONTAR_PEDIDO").AsInteger(), 5);
     ASSERT_TRUE(ev->Relatorio_Buffet_Inf_Periodo_CR_Resumo("BIP.DATA_EVENTO", de, ate));
-    EXPECT_EQ(ev->cdsRel_Pedido_inf_CR_Resumo->FieldByName("VALOR_DOCUMENTO").AsMoney(), Money::parse("100.00"));
+    EXPECT_EQ(ev->cdsRel_Pedido_inf_CR_Resumo->FieldByName("VALOR_DOCUMENTO").AsMoney(), Money::parse("500.00"));
     ASSERT_TRUE(ev->Relatorio_Buffet_Inf_Periodo_CR_Vendedor_Resumo("BIP.DATA_EVENTO", de, ate));
-    EXPECT_EQ(ev->cdsRel_Pedido_inf_CR_Vendedor_Resumo->FieldByName("VALOR_DOCUMENTO").AsMoney(), Money::parse("100.00"));
+    EXPECT_EQ(ev->cdsRel_Pedido_inf_CR_Vendedor_Resumo->FieldByName("VALOR_DOCUMENTO").AsMoney(), Money::parse("500.00"));
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(" / ").toStdString();
 }
 
