@@ -14,6 +14,7 @@
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
+#include "platform/NomeArquivo.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "platform/IntegradorFiscal.h"
@@ -318,7 +319,8 @@ private:
             const QString raiz = QFileInfo(QFileInfo(pastaAutorizada_).absolutePath()).absolutePath();
             const QString pasta = TfProgresso_NFe_NFCe::CaminhoFiscal(raiz, QStringLiteral("NFe/Autorizada"));
             QDir().mkpath(pasta);
-            sat.CFe().SaveToFile(QDir(pasta).filePath(chave.mid(3) + QStringLiteral("-procSAT.xml")));
+            // The key came from the device: only its letters and digits make the file's name.
+            sat.CFe().SaveToFile(QDir(pasta).filePath(ParteNomeArquivo(chave.mid(3)) + QStringLiteral("-procSAT.xml")));
         } catch (const std::exception& e) {
             recusa(r, textoExcecao(e));
         }

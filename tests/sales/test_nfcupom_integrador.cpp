@@ -4,6 +4,7 @@
 // the answer recorded; and what each failure tells and leaves.
 #include "tests/sales/NFCupomFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
@@ -559,6 +560,27 @@ TEST_F(NFCupomIntegradorSAT, TheSaleGoesToTheDeviceAndItsCFeIsStoredWithTheRecei
     EXPECT_EQ(campo("NFE_SITUACAO"), "A");
     EXPECT_EQ(campo("CHAVE_ACESSO"), kChaveCFe);
     EXPECT_EQ(xmlGuardados(), 1);
+}
+
+// The key comes from the device's reply: a key holding a path writes its file inside the
+// folder, under the key's letters and digits only.
+TEST_F(NFCupomIntegradorSAT, AKeyFromTheDeviceNamesItsFileWithItsLettersAndDigitsOnly)
+{
+    usaSAT(QStringLiteral(KORVA_SAT_DUBLE));
+    const QByteArray cfe = QByteArray("<CFe><infCFe Id=\"CFe../../../fora\" versao=\"0.07\" versaoDadosEnt=\"0.07\"><ide><cUF>35</cUF>"
+                                      "<nCFe>000001</nCFe><dEmi>20260512</dEmi><hEmi>102030</hEmi></ide></infCFe></CFe>");
+    const QByteArray resposta = "06000|0000|Emitido com sucesso + conteudo notas.|100|Autorizado|" + cfe.toBase64() +
+                                "|20260512102030|CFe" + kChaveCFe.toLatin1() + "|100.00||";
+    roteiro("EnviarDadosVenda", resposta.constData());
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.sbEmitirNFCeClick(); });
+    ASSERT_TRUE(tela.aberta);
+    const QStringList guardados = QDir(pastas.filePath("xml/NFe/Autorizada")).entryList({"*-procSAT.xml"}, QDir::Files);
+    ASSERT_EQ(guardados.size(), 1) << tela.resposta.toStdString();
+    EXPECT_EQ(guardados.front().compare("fora-procSAT.xml", Qt::CaseInsensitive), 0) << guardados.front().toStdString();
+    for (const QString& fora : {pastas.filePath("fora-procSAT.xml"), pastas.filePath("FORA-procSAT.xml"),
+                                pastas.filePath("xml/fora-procSAT.xml"), pastas.filePath("xml/FORA-procSAT.xml")})
+        EXPECT_FALSE(QFile::exists(fora)) << fora.toStdString();
 }
 
 TEST_F(NFCupomIntegradorSAT, WithoutADeviceTheAnswerSaysSoAndTheReceiptKeepsNoNumber)
