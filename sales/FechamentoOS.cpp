@@ -1,5 +1,6 @@
 #include "sales/FechamentoOS.h"
 
+#include "data/finance/ChequesComum.h"
 #include "data/finance/CaixaDia.h"
 #include "sales/UnidadeVenda.h"
 
@@ -80,8 +81,14 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
             Executa(q,
                     QStringLiteral("insert into OSPAGAMENTO (IDOS, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) values (?, ?, ?, ?, ?)"),
                     {f.idOS, f.idEmpresa, l.idTipo, Sql2(l.valor), f.agora.date()});
-        Executa(db, QStringLiteral("update ORDEMSERVICO set VALIDADO = 'S', HORA = ?, DATA_ALT = ? where ID = ? and ID_EMPRESA = ?"),
-                {f.agora.time(), f.agora.date(), f.idOS, f.idEmpresa});
+        // What was handed over, the change given back and what the office kept, as a receipt
+        // stores them: the payment lines keep the amounts tendered.
+        Money recebido;
+        for (const LinhaPagamento& l : f.pagamentos) recebido += l.valor;
+        Executa(db,
+                QStringLiteral("update ORDEMSERVICO set VALIDADO = 'S', HORA = ?, DATA_ALT = ?, VALORRECEBIDO = ?, TROCO = ?, "
+                               "VALORFINAL = ? where ID = ? and ID_EMPRESA = ?"),
+                {f.agora.time(), f.agora.date(), Sql2(recebido), Sql2(f.troco), Sql2(recebido - f.troco), f.idOS, f.idEmpresa});
         Audita(f.audita, QStringLiteral("U"), QStringLiteral("OrdemServico"),
                QStringLiteral("Campo Alterados: | ID:\"%1\"| VALIDADO:\"S\"").arg(f.idOS));
 
@@ -154,6 +161,17 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idOS, int idEmpresa, int idU
         return QStringLiteral("Atenção...\rEsta Ordem de Serviço possui parcelas do Contas à Receber com pagamento.\r"
                               "Estorne os pagamentos antes de reabrir a Ordem de Serviço.");
     q.finish();
+    // The order's cheques go with the reopening: one deposited, anticipated or paid back after
+    // its return keeps the order closed.
+    Executa(q, QStringLiteral("select ID from CHEQUE_EXTERNO where NUM_OS = ? and ID_EMPRESA = ?"), {idOS, idEmpresa});
+    QList<int> cheques;
+    while (q.next()) cheques << q.value(0).toInt();
+    q.finish();
+    for (int cheque : cheques) {
+        const QString motivo = cheques_comum::MotivoRecusaExclusaoCheque(db, cheque, idEmpresa);
+        if (!motivo.isEmpty())
+            return motivo + QStringLiteral("\nA Ordem de Serviço não pode ser reaberta enquanto o cheque Nº ID %1 estiver assim.").arg(cheque);
+    }
     Executa(q,
             QStringLiteral("select count(*) from ORDEMSERVICO_CAIXA_MOVIMENTO L join CAIXA C on C.ID = L.ID_CAIXA and "
                            "C.ID_EMPRESA = L.ID_EMPRESA where L.ID_OS = ? and L.ID_EMPRESA = ? and "
@@ -210,6 +228,11 @@ bool Reabre(QSqlDatabase db, const Reabertura& r)
         const Tabela tabelas[] = {
             {"OSPAGAMENTO", "OS Pagamentos", "IDOS = ? and ID_EMPRESA = ?"},
             {"LANCAMENTO_A_RECEBER", "Lançamentos A Receber", "NUM_NOTA = ? and TIPO_LANCAMENTO = 'O' and ID_EMPRESA = ?"},
+            // The cheques' pass-on and return rows go with them.
+            {"CHEQUE_EXTERNO_REPASSADO", "Cheque_Externo_Repassado",
+             "ID_CHEQUE_EXTERNO in (select ID from CHEQUE_EXTERNO where NUM_OS = ? and ID_EMPRESA = ?)"},
+            {"CHEQUE_EXTERNO_DEVOLVIDO", "Cheque_Externo_Devolvido",
+             "ID_CHEQUE_EXTERNO in (select ID from CHEQUE_EXTERNO where NUM_OS = ? and ID_EMPRESA = ?)"},
             {"CHEQUE_EXTERNO", "Cheque_Externo", "NUM_OS = ? and ID_EMPRESA = ?"},
         };
         for (const Tabela& t : tabelas) {

@@ -9,17 +9,26 @@
 
 namespace PagamentoSemTroco {
 
-// SQL expression of the line's kept value; `p` is the alias of CUPOMPAGAMENTO, `cupom` the
-// alias of its CUPOMFISCAL row (joined on IDCUPOM and ID_EMPRESA).
-inline QString Valor(const QString& p, const QString& cupom)
+// SQL expression of the line's kept value; `p` is the alias of the payment lines' table
+// `tabela` (CUPOMPAGAMENTO, or OSPAGAMENTO for a service order), `documento` the alias of
+// the receipt's or order's row, which holds TROCO; `coluna` is the lines' column naming the
+// document (IDCUPOM, IDOS).
+inline QString Valor(const QString& p, const QString& documento, const QString& tabela = QStringLiteral("CUPOMPAGAMENTO"),
+                     const QString& coluna = QStringLiteral("IDCUPOM"))
 {
     return QStringLiteral(
                "(%1.VALOR - case when %1.ID = coalesce("
-               "(select max(PT.ID) from CUPOMPAGAMENTO PT join TIPOPAGAMENTO TT on TT.ID = PT.ID_TIPOPAGAMENTO "
-               "where PT.IDCUPOM = %1.IDCUPOM and PT.ID_EMPRESA = %1.ID_EMPRESA and TT.SOMAR_CAIXA = 'S'), "
-               "(select max(PU.ID) from CUPOMPAGAMENTO PU where PU.IDCUPOM = %1.IDCUPOM and PU.ID_EMPRESA = %1.ID_EMPRESA)) "
+               "(select max(PT.ID) from %3 PT join TIPOPAGAMENTO TT on TT.ID = PT.ID_TIPOPAGAMENTO "
+               "where PT.%4 = %1.%4 and PT.ID_EMPRESA = %1.ID_EMPRESA and TT.SOMAR_CAIXA = 'S'), "
+               "(select max(PU.ID) from %3 PU where PU.%4 = %1.%4 and PU.ID_EMPRESA = %1.ID_EMPRESA)) "
                "then coalesce(%2.TROCO, 0) else 0 end)")
-        .arg(p, cupom);
+        .arg(p, documento, tabela, coluna);
+}
+
+// The same for a service order's payment line (OSPAGAMENTO, its ORDEMSERVICO row).
+inline QString ValorOS(const QString& p, const QString& ordem)
+{
+    return Valor(p, ordem, QStringLiteral("OSPAGAMENTO"), QStringLiteral("IDOS"));
 }
 
 // SQL expression of the change a receipt's drawer gave back: its `TROCO` when one of its lines

@@ -2,6 +2,7 @@
 // the item numbering, the deletion of items and payment lines with their audit rows,
 // and the kind of a service-order item. The selections by period or number add no
 // company condition: callers that need one pass it in their fragment.
+#include "data/sales/PagamentoSemTroco.h"
 #include "data/sales/VendasComum.h"
 #include "data/ErroBanco.h"
 
@@ -276,7 +277,8 @@ bool TDMClient2::SelecionaOSTipoPagamentosPeriodo(const QDate& dInicio, const QD
     TDMClientBase& modulo = main_ ? static_cast<TDMClientBase&>(*main_) : *this;
     TClientDataSet& ds = main_ ? *main_->sds_Con_2Camadas : *sds_Con_2Camadas;
     return modulo.AbreRascunho(ds,
-                               SqlFragment(QStringLiteral("select TP.DESCRICAO, sum(OP.VALOR) as ValorPagto from ORDEMSERVICO OS"
+                               SqlFragment(QStringLiteral("select TP.DESCRICAO, sum(") + PagamentoSemTroco::ValorOS(QStringLiteral("OP"), QStringLiteral("OS"))
+                                           + QStringLiteral(") as ValorPagto from ORDEMSERVICO OS"
                                                           " inner join OSPAGAMENTO OP on OP.IDOS = OS.ID"
                                                           " and OP.ID_EMPRESA = OS.ID_EMPRESA"
                                                           " inner join TIPOPAGAMENTO TP on TP.ID = OP.ID_TIPOPAGAMENTO"))

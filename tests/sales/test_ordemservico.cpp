@@ -352,6 +352,30 @@ TEST_F(OrdemServico, ClosingSplitsTheInstalmentsAndBooksTheCashPartWithoutStock)
     EXPECT_EQ(count("PRODUTOESTOQUE where ESTOQUE <> 10"), 0);
 }
 
+// The change an order gives back is stored on it, as a receipt's is, and the summary per
+// payment type counts what the office kept: 50,00 cash and 70,00 card for 100,00.
+TEST_F(OrdemServico, TheChangeIsStoredOnTheOrderAndLeftOutOfThePaymentTypeSummary)
+{
+    const QDate marco(2026, 3, 1);
+    osRow(71, marco, 1);
+    itemRow(71, 1, 2, "50");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 71, marco);
+    pagamento({{kDinheiro, "50"}, {kCartao, "70"}});
+    fecha(f);
+    ASSERT_EQ(validado(71), "S") << mensagens().join('|').toStdString();
+    EXPECT_EQ(dinheiro("select TROCO from ORDEMSERVICO where ID = 71"), Money::parse("20"));
+    EXPECT_EQ(dinheiro("select VALORRECEBIDO from ORDEMSERVICO where ID = 71"), Money::parse("120"));
+    EXPECT_EQ(dinheiro("select VALORFINAL from ORDEMSERVICO where ID = 71"), Money::parse("100"));
+    ASSERT_TRUE(DMClient2->SelecionaOSTipoPagamentosPeriodo(marco, marco, SqlFragment(), true));
+    TClientDataSet& r = *DMClient->sds_Con_2Camadas;
+    QStringList linhas;
+    for (r.First(); !r.Eof(); r.Next())
+        linhas << r.FieldByName("DESCRICAO").AsString().trimmed() + "=" + r.FieldByName("ValorPagto").AsMoney().toPlainString();
+    linhas.sort();
+    EXPECT_EQ(linhas, (QStringList{"CARTAO=70", "DINHEIRO=30"}));
+}
+
 TEST_F(OrdemServico, AFailureAtTheLinksLeavesNothingAndAMissingAccountRefusesBeforeThePayment)
 {
     osRow(50, kHoje, 5);
@@ -695,6 +719,48 @@ TEST_F(OrdemServico, ReopeningRemovesExactlyThisOrdersRowsAndAReceiptKeepsItsOwn
     r.textoAuditoria = "IDCUPOM:60";
     ASSERT_TRUE(FechamentoCupom::Reabre(DMServer->Conexao(), r).reaberto);
     EXPECT_EQ(value("select list(ID, ',') from (select ID from CHEQUE_EXTERNO where ID <> 0 order by ID)").toString(), "903,904");
+}
+
+// A cheque of the order deposited keeps the order closed; one passed on and returned (nothing
+// paid) goes with the reopening, and its pass-on and return rows with it.
+TEST_F(OrdemServico, ReopeningIsRefusedWhileACheckOfTheOrderIsDepositedAndTakesAReturnedOnesRows)
+{
+    osRow(61, kHoje, 5);
+    itemRow(61, 1, 2, "50");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 61);
+    pagamento({{kDinheiro, "100"}});
+    fecha(f);
+    ASSERT_EQ(validado(61), "S") << mensagens().join('|').toStdString();
+    exec("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, ID_BANCO, ID_VENDEDOR, ID_USUARIO, NUM_CHEQUE, VALOR, VENCIMENTO, "
+         "NUM_NOTA, NUM_OS, CH_DEPOSITADO) values (911, 1, 300, 1, 7, 1, '911', 10, ?, 0, 61, 'S')",
+         {kHoje});
+    exec("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, DATA_DEPOSITO) "
+         "values (911, 1, 1, 0, ?)",
+         {kHoje});
+    dialogs->supervisorPasswords = {kSenhaOS};
+    dialogs->clear();
+    f.sbReabrirCupomClick();
+    EXPECT_EQ(validado(61), "S");
+    EXPECT_TRUE(dialogs->sawText("A Ordem de Serviço não pode ser reaberta enquanto o cheque Nº ID 911 estiver assim."))
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("CHEQUE_EXTERNO where ID = 911"), 1);
+
+    exec("delete from CHEQUE_EXTERNO_DEPOSITADO where ID_CHEQUE_EXTERNO = 911");
+    exec("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'N', CH_DEVOLVIDO = 'S', CH_REPASSADO = 'S' where ID = 911");
+    exec("insert into CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, DATA_DEVOLUCAO, VALOR, QUITADO) "
+         "values (911, 1, 1, ?, 10, 'N')",
+         {kHoje});
+    exec("insert into CHEQUE_EXTERNO_REPASSADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, DATA_REPASSE, NOME_REPASSE, MOTIVO) "
+         "values (911, 1, 1, ?, 'JOAO', 'COMPRA')",
+         {kHoje});
+    dialogs->supervisorPasswords = {kSenhaOS};
+    dialogs->clear();
+    f.sbReabrirCupomClick();
+    EXPECT_EQ(validado(61), "N") << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("CHEQUE_EXTERNO where ID = 911"), 0);
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = 911"), 0);
+    EXPECT_EQ(count("CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = 911"), 0);
 }
 
 TEST_F(OrdemServico, AClosedOrderRefusesEveryChange)
