@@ -5,6 +5,7 @@
 #include "data/fiscal/SequenciaNFe.h"
 #include "data/sales/VendasComum.h"
 #include "sales/NFCupomRotinas.h"
+#include "sales/VendaValores.h"
 
 namespace NotaFiscalRotinas {
 
@@ -173,9 +174,8 @@ ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money v, Money bruto, Mone
         else r.recusa = zerado;
         break;
     case OperacaoDesconto::DescontoPercentual:
-        if (v > Money(99)) r.recusa = QStringLiteral("Desconto não pode ser superior a 99%.");
-        else if (v > Money()) r.valores = {(v * liquido / Money(100)).truncated(2), Money(), v, Money()};
-        else r.recusa = zerado;
+        r.recusa = VendaValores::RecusaDescontoPercentual(v);
+        if (r.recusa.isEmpty()) r.valores = {(v * liquido / Money(100)).truncated(2), Money(), v, Money()};
         break;
     case OperacaoDesconto::AcrescimoValor:
         if (v > Money()) r.valores = {Money(), v, Money(), taxaSobre(v)};

@@ -59,6 +59,13 @@ bool Pergunta(const QString& texto, const QString& titulo)
     return Dialogs().MessageBox(texto, titulo, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+QString RecusaDescontoPercentual(Money taxa)
+{
+    if (taxa > Money(99)) return QStringLiteral("Desconto não pode ser superior a 99%.");
+    if (taxa <= Money()) return QStringLiteral("Valor zerado ou negativo. Operação não realizada.");
+    return QString();
+}
+
 bool DescontoAcrescimoDoSubTotal(int operacao, Money v, Money base, TDescontoAcrescimo& r)
 {
     const QString zerado = QStringLiteral("Valor zerado ou negativo. Operação não realizada.");
@@ -75,8 +82,7 @@ bool DescontoAcrescimoDoSubTotal(int operacao, Money v, Money base, TDescontoAcr
         n.taxaDesconto = PercentualCortado(v, base);
         break;
     case opDescontoPercentual:
-        if (v > Money(99)) return recusa(QStringLiteral("Desconto não pode ser superior a 99%."));
-        if (v <= Money()) return recusa(zerado);
+        if (const QString motivo = RecusaDescontoPercentual(v); !motivo.isEmpty()) return recusa(motivo);
         n.taxaDesconto = v;
         n.desconto = ValorDoPercentualCortado(v, base);
         break;

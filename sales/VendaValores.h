@@ -23,6 +23,10 @@ Money PercentualCortado(Money parte, Money total);
 // T2(taxa / 100 x base): the amount of a percentage, cut to two decimals.
 Money ValorDoPercentualCortado(Money taxa, Money base);
 
+// Why a percentage discount cannot be taken (empty when it can): above 99 % or not above 0.
+// The one rule of the receipt, the item, the quote, the service order and the invoice.
+QString RecusaDescontoPercentual(Money taxa);
+
 // An information box titled "Informação do Sistema" (the sales windows' refusals).
 void Informa(const QString& texto);
 // A yes/no question with its caption; true for yes.

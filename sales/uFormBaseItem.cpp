@@ -339,11 +339,8 @@ bool TfFormBaseItem::AplicaDescontoAcrescimo(int operacao, Money v)
         }
         break;
     case opDescontoPercentual:
-        if (v > Money(99)) {
-            VendaValores::Informa(QStringLiteral("Desconto não pode ser superior a 99%."));
-            aceito = false;
-        } else if (v <= Money()) {
-            VendaValores::Informa(zerado);
+        if (const QString motivo = VendaValores::RecusaDescontoPercentual(v); !motivo.isEmpty()) {
+            VendaValores::Informa(motivo);
             aceito = false;
         } else {
             vDesconto = v;

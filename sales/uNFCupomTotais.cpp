@@ -282,12 +282,8 @@ bool TNFCupomTotais::AplicarDescontoAcrescimo(int operacao, Money v)
         desconto = v;
         break;
     case opDescontoPercentual:
-        if (v > Money(99)) {
-            VendaValores::Informa(QStringLiteral("Desconto não pode ser superior a 99%."));
-            return false;
-        }
-        if (v <= Money()) {
-            VendaValores::Informa(zerado);
+        if (const QString motivo = VendaValores::RecusaDescontoPercentual(v); !motivo.isEmpty()) {
+            VendaValores::Informa(motivo);
             return false;
         }
         taxaDesconto = v;
