@@ -12,6 +12,7 @@
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
+#include "registrations/CadastroControles.h"
 #include "data/finance/FormaCalculo.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -26,10 +27,12 @@
 
 namespace ulancamentosapagarcad {
 
-void recusa(const QString& campo, const char* regra, QWidget* foco)
+// `acao` names where the list of a choice is filled, for a list that has nothing to offer.
+void recusa(const QString& campo, const char* regra, QWidget* foco, const QString& acao = QString())
 {
     BringApplicationToFront();
-    ShowMessage(QStringLiteral("Atenção... \nO campo \"") + campo + QStringLiteral("\" ") + QString::fromUtf8(regra));
+    const QString texto = QStringLiteral("Atenção... \nO campo \"") + campo + QStringLiteral("\" ") + QString::fromUtf8(regra);
+    ShowMessage(acao.isEmpty() ? texto : RecusaDaEscolha(texto, qobject_cast<QComboBox*>(foco), acao));
     if (foco) foco->setFocus();
     Abort();
 }
@@ -249,8 +252,10 @@ void TfLancamentosAPagarCad::bbGravarClick()
         if (ds->FieldByName(QStringLiteral("VALOR")).AsMoney() <= Money())
             recusa(QStringLiteral("Valor"), "deve ser maior que zero ( 0 ).", edtValor);
         if (pc::Escolhido(loockupTipoDocumento) <= 0)
-            recusa(QStringLiteral("Tipo de Documento"), "deve ser preenchido.", loockupTipoDocumento);
-        if (pc::Escolhido(cboPlanoContas) <= 0) recusa(QStringLiteral("Plano de Contas"), "deve ser preenchido.", cboPlanoContas);
+            recusa(QStringLiteral("Tipo de Documento"), "deve ser preenchido.", loockupTipoDocumento,
+                   QStringLiteral("ac_pcad_tipodocumento"));
+        if (pc::Escolhido(cboPlanoContas) <= 0)
+            recusa(QStringLiteral("Plano de Contas"), "deve ser preenchido.", cboPlanoContas, QStringLiteral("ac_pcad_planoconta"));
         ds->FieldByName(QStringLiteral("ID_TIPO_DOCUMENTO")).SetAsInteger(pc::Escolhido(loockupTipoDocumento));
         ds->FieldByName(QStringLiteral("ID_PLANO_CONTA")).SetAsInteger(pc::Escolhido(cboPlanoContas));
 

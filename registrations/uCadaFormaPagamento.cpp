@@ -1,4 +1,5 @@
 #include "registrations/uCadaFormaPagamento.h"
+#include "registrations/CadastroControles.h"
 #include "data/finance/FormaCalculo.h"
 #include "data/finance/ParcelasVenda.h"
 #include "data/uDMClient.h"
@@ -204,7 +205,8 @@ void TfCadFormaPagamento::btAplicarClick()
 {
     if (cbxTipoPagamento->currentIndex() < 0) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nÉ necessário informar um tipo de Pagamento/Recebimento."));
+        ShowMessage(RecusaDaEscolha(QStringLiteral("Atenção...\nÉ necessário informar um tipo de Pagamento/Recebimento."),
+                                    cbxTipoPagamento, QStringLiteral("ac_pcad_tipopagamento")));
         return;
     }
     const QVariant tipo = cbxTipoPagamento->currentData();

@@ -381,8 +381,10 @@ TEST_F(OrdemServico, AFailureAtTheLinksLeavesNothingAndAMissingAccountRefusesBef
     dialogs->clear();
     fecha(f);
     EXPECT_FALSE(pagou);
-    EXPECT_TRUE(dialogs->sawText("É necessário fixar um Plano de Contas.")) << mensagens().join('|').toStdString();
-    EXPECT_TRUE(dialogs->sawText("Ordem de Serviços À Prazo / Configurações Gerais."));
+    EXPECT_TRUE(dialogs->sawText("Atenção... \nÉ necessário fixar um Plano de Contas.\n\"Ordem de Serviços À Prazo / "
+                                 "Configurações Gerais.\".\nContate o Administrador do Sistema.\nDefina em Configurações > "
+                                 "Parâmetros Gerais."))
+        << mensagens().join('|').toStdString();
     EXPECT_EQ(validado(50), "N");
     EXPECT_EQ(contagem(50), QList<int>({0, 0, 0, 0}));
     // An offset list shorter than the instalments refuses too.
