@@ -13,6 +13,7 @@
 #include "finance/BaixaReceber.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
+#include "registrations/CadastroControles.h"
 #include "data/finance/FormaCalculo.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -27,10 +28,12 @@
 
 namespace ulancamentosapagarcad {
 
-void recusa(const QString& campo, const char* regra, QWidget* foco)
+// `acao` names where the list of a choice is filled, for a list that has nothing to offer.
+void recusa(const QString& campo, const char* regra, QWidget* foco, const QString& acao = QString())
 {
     BringApplicationToFront();
-    ShowMessage(QStringLiteral("Atenção... \nO campo \"") + campo + QStringLiteral("\" ") + QString::fromUtf8(regra));
+    const QString texto = QStringLiteral("Atenção... \nO campo \"") + campo + QStringLiteral("\" ") + QString::fromUtf8(regra);
+    ShowMessage(acao.isEmpty() ? texto : RecusaDaEscolha(texto, qobject_cast<QComboBox*>(foco), acao));
     if (foco) foco->setFocus();
     Abort();
 }
@@ -253,8 +256,10 @@ void TfLancamentosAPagarCad::bbGravarClick()
         if (!bInserir && BaixaReceber::SaldoDaLinha(*ds, BaixaReceber::Carteira::Pagar).roundedHalfUp(2) < Money())
             recusa(QStringLiteral("Valor"), "não pode ser menor do que o já pago menos os acréscimos.", edtValor);
         if (pc::Escolhido(loockupTipoDocumento) <= 0)
-            recusa(QStringLiteral("Tipo de Documento"), "deve ser preenchido.", loockupTipoDocumento);
-        if (pc::Escolhido(cboPlanoContas) <= 0) recusa(QStringLiteral("Plano de Contas"), "deve ser preenchido.", cboPlanoContas);
+            recusa(QStringLiteral("Tipo de Documento"), "deve ser preenchido.", loockupTipoDocumento,
+                   QStringLiteral("ac_pcad_tipodocumento"));
+        if (pc::Escolhido(cboPlanoContas) <= 0)
+            recusa(QStringLiteral("Plano de Contas"), "deve ser preenchido.", cboPlanoContas, QStringLiteral("ac_pcad_planoconta"));
         ds->FieldByName(QStringLiteral("ID_TIPO_DOCUMENTO")).SetAsInteger(pc::Escolhido(loockupTipoDocumento));
         ds->FieldByName(QStringLiteral("ID_PLANO_CONTA")).SetAsInteger(pc::Escolhido(cboPlanoContas));
 

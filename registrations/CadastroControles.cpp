@@ -1,6 +1,7 @@
 #include "registrations/CadastroControles.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/Exceptions.h"
+#include "data/OndeSeDefine.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -150,6 +151,15 @@ TDBComboLookup::TDBComboLookup(TClientDataSet* ds, const QString& fieldName, TCl
         connect(lista, &TClientDataSet::rowsChanged, this, [this] { ReloadList(); });
     }
     ReloadList();
+}
+
+QString RecusaDaEscolha(const QString& recusa, const QComboBox* combo, const QString& acao)
+{
+    if (!combo) return recusa;
+    // A blank first item offers nothing.
+    for (int i = 0; i < combo->count(); ++i)
+        if (const QVariant v = combo->itemData(i); v.isValid() && !v.isNull()) return recusa;
+    return ComOndeSeDefine(recusa, acao);
 }
 
 void TDBComboLookup::ReloadList()

@@ -88,6 +88,10 @@ private:
     bool refreshing_ = false;
 };
 
+// The refusal of a choice left empty; when the combo has nothing to offer (nothing of its kind
+// registered yet) it goes on with where the main window's action `acao` registers it.
+QString RecusaDaEscolha(const QString& recusa, const QComboBox* combo, const QString& acao);
+
 class TDBMemo : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -671,10 +671,15 @@ void TfCadCliente_Buffet::ac_salvarExecute()
         recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o CPF."), edtCPF);
     if (digitos(f("CEP").AsString()).isEmpty()) recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), edtCEP);
     if (f("ID_CLIENTETIPO").IsNull())
-        recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o Tipo do Cliente."), cbxClienteTipo);
+        recusaNoCadastro(RecusaDaEscolha(QStringLiteral("Atenção...\nÉ necessário informar o Tipo do Cliente."), cbxClienteTipo,
+                                         QStringLiteral("ac_pcad_clientetipo")),
+                         cbxClienteTipo);
     if (semMunicipio(f("ID_MUNICIPIO")))
         recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."), cbxMunicipio);
-    if (f("ID_VENDEDOR").IsNull()) recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o Vendedor."), cbxVendedor);
+    if (f("ID_VENDEDOR").IsNull())
+        recusaNoCadastro(RecusaDaEscolha(QStringLiteral("Atenção...\nÉ necessário informar o Vendedor."), cbxVendedor,
+                                         QStringLiteral("ac_cad_vendedor")),
+                         cbxVendedor);
     if (vazio(f("SEXO"))) recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o Sexo."), cbxSexo);
     if (vazio(f("ESTCIVIL"))) recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o Estado Civil."), cbxEstCivil);
     if (vazio(f("NOME"))) recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o Nome."), edtNome);

@@ -1,4 +1,5 @@
 #include "registrations/uCadProduto_buffet.h"
+#include "data/OndeSeDefine.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -661,12 +662,16 @@ void TfCadProduto_buffet::VerificaObrigatorios()
         Abort();
     }
     if (ds->FieldByName(QStringLiteral("ID_PRODUTOSETOR")).IsNull())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Setor do Produto."), cbSetor);
+        recusa(RecusaDaEscolha(QStringLiteral("Atenção...\nÉ necessário informar o Setor do Produto."), cbSetor,
+                               QStringLiteral("ac_pcad_produtosetor")),
+               cbSetor);
     const QString sub = edtIDSubSetor->text().trimmed();
     if (sub.isEmpty() || sub == QLatin1String("*"))
         recusa(QStringLiteral("Atenção...\nÉ necessário informar Sub-Setor do Produto."), sbSubSetor);
     if (ds->FieldByName(QStringLiteral("ID_UNIDADEMEDIDA")).IsNull())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar a Unidade de Medida."), cbUnidade);
+        recusa(RecusaDaEscolha(QStringLiteral("Atenção...\nÉ necessário informar a Unidade de Medida."), cbUnidade,
+                               QStringLiteral("ac_pcad_unidademedida")),
+               cbUnidade);
     if (ds->FieldByName(QStringLiteral("DESCRICAOECF")).AsString().trimmed().isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar a Descrição do Cupom."), edtDESCRICAOECF);
     if (ds->FieldByName(QStringLiteral("DESCRICAOLONGA")).AsString().trimmed().isEmpty())
@@ -674,7 +679,9 @@ void TfCadProduto_buffet::VerificaObrigatorios()
     // A new product starts on NCM 0, which a new database does not hold: ask for one rather
     // than let the save fail on the table's key.
     if (DMClient->Pega_NCM_Descricao(ds->FieldByName(QStringLiteral("ID_NCM_SH")).AsInteger()).isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o NCM/SH do Produto."), cbNCM);
+        recusa(RecusaDaEscolha(QStringLiteral("Atenção...\nÉ necessário informar o NCM/SH do Produto."), cbNCM,
+                               QStringLiteral("ac_pcad_produto_ncm_sh")),
+               cbNCM);
     Money minimo;
     if (!numero(edtEstoqueMinimo->text(), minimo))
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Estoque Minino."), edtEstoqueMinimo);
@@ -689,7 +696,12 @@ void TfCadProduto_buffet::ac_salvarExecute()
     VerificaObrigatorios();
     CarregaFornecedores();
     TClientDataSet& forn = *RelClient().cdsRelProdFornecedores;
-    if (!forn.Active() || forn.IsEmpty()) recusa(QStringLiteral("Atenção...\nÉ necessário informar o Fornecedor."), edtIDFornecedor);
+    if (!forn.Active() || forn.IsEmpty()) {
+        QString r = QStringLiteral("Atenção...\nÉ necessário informar o Fornecedor.");
+        if (DMClient->ConsultaValor(QStringLiteral("select count(*) from FORNECEDOR"), {}, QStringLiteral("Conta Fornecedores")).toInt() == 0)
+            r = ComOndeSeDefine(r, QStringLiteral("ac_cad_fornecedor"));
+        recusa(r, edtIDFornecedor);
+    }
     ds->FieldByName(QStringLiteral("ID_PRODUTOSUBSETOR")).SetAsInteger(edtIDSubSetor->text().trimmed().toInt());
     ds->FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
     // The sale price is always the cost price.

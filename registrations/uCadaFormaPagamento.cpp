@@ -1,5 +1,6 @@
 #include "registrations/uCadaFormaPagamento.h"
 #include "registrations/ClienteComum.h"
+#include "registrations/CadastroControles.h"
 #include "data/finance/FormaCalculo.h"
 #include "data/finance/ParcelasVenda.h"
 #include "data/uDMClient.h"
@@ -205,7 +206,8 @@ void TfCadFormaPagamento::btAplicarClick()
 {
     if (cbxTipoPagamento->currentIndex() < 0) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nÉ necessário informar um tipo de Pagamento/Recebimento."));
+        ShowMessage(RecusaDaEscolha(QStringLiteral("Atenção...\nÉ necessário informar um tipo de Pagamento/Recebimento."),
+                                    cbxTipoPagamento, QStringLiteral("ac_pcad_tipopagamento")));
         return;
     }
     const QVariant tipo = cbxTipoPagamento->currentData();

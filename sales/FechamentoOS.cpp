@@ -1,4 +1,5 @@
 #include "sales/FechamentoOS.h"
+#include "data/OndeSeDefine.h"
 
 #include "data/finance/ChequesComum.h"
 #include "data/finance/CaixaDia.h"
@@ -21,8 +22,9 @@ const QString kDocumento = QStringLiteral("desta Ordem de Serviço");
 
 QString semPlanoConta(const char* nome)
 {
-    return QStringLiteral("Atenção... \rÉ necessário fixar um Plano de Contas.\r\"") + QString::fromUtf8(nome)
-           + QStringLiteral("\".\rContate o Administrador do Sistema.");
+    return ComOndeSeDefine(QStringLiteral("Atenção... \rÉ necessário fixar um Plano de Contas.\r\"") + QString::fromUtf8(nome)
+                               + QStringLiteral("\".\rContate o Administrador do Sistema."),
+                           QStringLiteral("ac_config_paramgerais"), QStringLiteral("Defina"));
 }
 
 struct Ordem {

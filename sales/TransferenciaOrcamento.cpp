@@ -1,5 +1,6 @@
 // A closed quote into open sale receipts.
 #include "sales/TransferenciaOrcamento.h"
+#include "data/OndeSeDefine.h"
 #include "data/LinhaDaConsulta.h"
 
 #include <QSqlError>
@@ -176,8 +177,9 @@ void ConfereCfop(QSqlDatabase db, const QString& cfop)
         QSqlQuery q = Executa(db, QStringLiteral("select count(*) from CFOP where ID = ?"), {cfop.trimmed()});
         if (q.next() && q.value(0).toInt() > 0) return;
     }
-    throw ERecusa(QStringLiteral("Atenção... Informe o CFOP praticado no Cupom de Venda nas Configurações Locais "
-                                 "(página \"Cupom Venda\") para fazer a transferência."));
+    throw ERecusa(ComOndeSeDefine(QStringLiteral("Atenção... Informe o CFOP praticado no Cupom de Venda nas Configurações Locais "
+                                                 "(página \"Cupom Venda\") para fazer a transferência."),
+                                  QStringLiteral("ac_config_parametros_locais"), QStringLiteral("Defina")));
 }
 
 void ConfereOrcamento(const QSqlRecord& o)

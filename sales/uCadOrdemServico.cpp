@@ -799,9 +799,14 @@ bool TfCadOrdemServico::VerificarCamposObrigatorios()
         TField* f = ds.FindField(QString::fromLatin1(campo));
         return !f || f->IsNull() || f->AsInteger() <= 0;
     };
-    if (vazio("ID_VENDEDOR")) return recusa(QStringLiteral("Atenção... é necessário informar o Vendedor(a)."), dblID_Vendedor);
+    if (vazio("ID_VENDEDOR"))
+        return recusa(RecusaDaEscolha(QStringLiteral("Atenção... é necessário informar o Vendedor(a)."), dblID_Vendedor,
+                                      QStringLiteral("ac_cad_vendedor")),
+                      dblID_Vendedor);
     if (vazio("ID_FORMAPAGAMENTO"))
-        return recusa(QStringLiteral("Atenção... é necessário informar a Forma de Pagamento."), dblID_FormaPagamento);
+        return recusa(RecusaDaEscolha(QStringLiteral("Atenção... é necessário informar a Forma de Pagamento."),
+                                      dblID_FormaPagamento, QStringLiteral("ac_pcad_formapagto")),
+                      dblID_FormaPagamento);
     TField* orc = ds.FindField(QStringLiteral("NUM_ORCAMENTO"));
     if (!orc || orc->IsNull())
         return recusa(QStringLiteral("Atenção... é necessário informar no minimo Zero para o Numero do Orçamento."),

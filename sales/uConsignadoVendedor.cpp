@@ -1,4 +1,5 @@
 #include "sales/uConsignadoVendedor.h"
+#include "data/OndeSeDefine.h"
 
 #include "data/uLog.h"
 #include "data/SqlFragment.h"
@@ -571,10 +572,12 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
     if (precoVenda <= Money())
         return recusa(QStringLiteral("Atenção...\nO Preço de Venda deve ser maior que zero, verifique no cadastro de produtos."));
     if (uconsignado::ncmIndefinido(p))
-        return recusa(QStringLiteral("Atenção...\nO NCM do Produto deve ser definido, verifique no cadastro de produtos."));
+        return recusa(ComOndeSeDefine(QStringLiteral("Atenção...\nO NCM do Produto deve ser definido, verifique no cadastro de produtos."),
+                                     QStringLiteral("ac_cad_produto"), QStringLiteral("Defina")));
     TField* cst = p.FindField(QStringLiteral("CST"));
     if (!cst || cst->AsString().trimmed().isEmpty())
-        return recusa(QStringLiteral("Atenção...\nO CST do Produto deve ser definido, verifique no cadastro de produtos."));
+        return recusa(ComOndeSeDefine(QStringLiteral("Atenção...\nO CST do Produto deve ser definido, verifique no cadastro de produtos."),
+                                     QStringLiteral("ac_cad_produto"), QStringLiteral("Defina")));
     Money quantidade;
     if (!LeQuantidade(lblQuantidade->text(), quantidade) || quantidade <= Money()) quantidade = Money(1);
     const int idProduto = p.FieldByName(QStringLiteral("ID")).AsInteger();

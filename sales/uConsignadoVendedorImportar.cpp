@@ -1,4 +1,5 @@
 #include "sales/uConsignadoVendedorImportar.h"
+#include "data/OndeSeDefine.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -464,7 +465,9 @@ void TfConsignadoVendedorImportar::btGravarItemClick()
     }
     const QString ncm = editItemNCM->text().trimmed();
     if (ncm.isEmpty() || ncm == QLatin1String("00000000"))
-        return recusa(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."), nullptr);
+        return recusa(ComOndeSeDefine(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."),
+                                             QStringLiteral("ac_cad_produto"), QStringLiteral("Defina")),
+                      nullptr);
     if (!(precoCusto_ > Money())) return recusa(kCustoZero, EdtCodigoBarraX);
     if (!(precoCompra_ > Money())) return recusa(kCompraZero, EdtCodigoBarraX);
     if (q > totalQtd_) return recusa(kMaiorQueConsignado, totalQtd_ > Money() ? editItemQuantidade : nullptr);

@@ -1,6 +1,7 @@
 #include "sales/uNFCupom.h"
 
 #include "data/ErroBanco.h"
+#include "data/OndeSeDefine.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
@@ -1255,7 +1256,7 @@ QString TfNFCupom::cfopDevolucao()
     ConfigGerais::Carrega(DMClient->idEmpresa_DM);
     const QString c = ConfigGerais::Texto(QStringLiteral("CFOPDEVOLUCAO")).trimmed();
     if (!c.isEmpty()) return c;
-    ShowMessage(kAvisoCfopDevolucao);
+    ShowMessage(ComOndeSeDefine(kAvisoCfopDevolucao, QStringLiteral("ac_config_paramgerais"), QStringLiteral("Defina")));
     return QStringLiteral("1.202");
 }
 

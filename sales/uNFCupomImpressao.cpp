@@ -2,6 +2,7 @@
 // the reprint share), the receipt report in its three layouts with the client's address
 // label, and the period summary of the search page.
 #include "sales/uNFCupom.h"
+#include "data/OndeSeDefine.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -188,7 +189,8 @@ void TfNFCupom::ac_reimpressaoExecute()
     janela.repaint();
     Clock::Pausa(1000);
     if (bImpressoraConfigurada) ImprimirCupomTermico(janela, 500, 2000);
-    else ShowMessage(QStringLiteral("Impressora Termica não selecionada para impressão."));
+    else ShowMessage(ComOndeSeDefine(QStringLiteral("Impressora Termica não selecionada para impressão."),
+                                    QStringLiteral("ac_config_parametros_locais"), QStringLiteral("Defina")));
 }
 
 // ------------------------------------------------------------------ report print

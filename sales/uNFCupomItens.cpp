@@ -5,6 +5,7 @@
 // (change, delete, the CFOP, CST and NCM adjustments, renumbering), the reopen mark and
 // the referenced receipts of the totals sub-tab.
 #include "sales/uNFCupom.h"
+#include "data/OndeSeDefine.h"
 #include "data/ErroBanco.h"
 
 #include "data/ConfiguracoesGerais.h"
@@ -582,7 +583,8 @@ void TfNFCupom::btGravarItemClick()
     }
     const QString ncm = editItemNCM->text().trimmed();
     if (!cfopSoCredito() && (ncm.isEmpty() || ncm == QLatin1String("00000000"))) {
-        ShowMessage(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."));
+        ShowMessage(ComOndeSeDefine(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."),
+                                    QStringLiteral("ac_cad_produto"), QStringLiteral("Defina")));
         Abort();
     }
     if (val(produtoAtual(), "PRCUSTO") <= Money()) {

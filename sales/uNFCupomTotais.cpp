@@ -1,4 +1,5 @@
 #include "sales/uNFCupomTotais.h"
+#include "data/OndeSeDefine.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -432,8 +433,9 @@ void TNFCupomTotais::CalcularTributosCupom()
             valido = item->CST_ICMS != cstVazio;
         }
         if (!valido) {
-            const QString aviso = QStringLiteral("Atenção...\rCST do item vazia para o Calculo dos Tributos.\rCódigo Produto ID: ")
-                                  + QString::number(i.idProduto);
+            const QString aviso = ComOndeSeDefine(QStringLiteral("Atenção...\rCST do item vazia para o Calculo dos Tributos.\rCódigo Produto ID: ")
+                                                      + QString::number(i.idProduto),
+                                                  QStringLiteral("ac_cad_produto"), QStringLiteral("Defina"));
             avisosCST << aviso;
             Dialogs().ShowMessage(aviso);
         }

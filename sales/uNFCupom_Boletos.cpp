@@ -2,6 +2,7 @@
 // Receber" tab, the remittance of the marked ones and the print of their slips. What the
 // slips carry and the remittance as one unit live in BoletosCupom.
 #include "sales/uNFCupom.h"
+#include "data/OndeSeDefine.h"
 
 #include "bankslips/ZUZuBoleto.h"
 #include "bankslips/printing/ZUZuBoletoFCFortes.h"
@@ -119,7 +120,11 @@ void TfNFCupom::btnGerarRemessaClick()
             r = BoletosCupom::GeraRemessa(db, boleto, DMClient->idEmpresa_DM, idConta, ids, ini("DIR_REMESSA"), ini("DIR_RETORNO"),
                                           Clock::Now());
         } catch (const EKorva& e) {
-            ShowMessage(QStringLiteral("Atenção...\rA remessa não foi gerada; nenhum vencimento foi alterado.\r") + e.message());
+            QString recusa = QStringLiteral("Atenção...\rA remessa não foi gerada; nenhum vencimento foi alterado.\r") + e.message();
+            // The folder of the remittance files is this computer's setting.
+            if (ini("DIR_REMESSA").trimmed().isEmpty())
+                recusa = ComOndeSeDefine(recusa.trimmed(), QStringLiteral("ac_config_parametros_locais"), QStringLiteral("Defina"));
+            ShowMessage(recusa);
             return;
         }
     }

@@ -1,6 +1,7 @@
 // The receipt form's closing, reopening and exchange credit: what the operator is asked and
 // shown around the units of sales/FechamentoCupom.
 #include "sales/uNFCupom.h"
+#include "data/OndeSeDefine.h"
 
 #include "data/ErroBanco.h"
 #include "data/ErrosDaUnidade.h"
@@ -144,8 +145,14 @@ bool TfNFCupom::VerificarCamposObrigatorios()
         {!bCliente_Ativo,
          QStringLiteral("Atenção...\rO Cliente esta com Status = \"INATIVO\". Antes de vender atualize o cadastro."), nullptr},
         {idCliente.toInt() < 0, informe, DBEditIDCliente},
-        {vendedor <= 0, QStringLiteral("Atenção...\rÉ necessário informar o Vendedor(a)."), dblID_Vendedor},
-        {ModoVenda() && forma <= 0, QStringLiteral("Atenção...\rÉ necessário informar a Forma de Pagamento."), dblFormaPagamento},
+        {vendedor <= 0,
+         RecusaDaEscolha(QStringLiteral("Atenção...\rÉ necessário informar o Vendedor(a)."), dblID_Vendedor,
+                         QStringLiteral("ac_cad_vendedor")),
+         dblID_Vendedor},
+        {ModoVenda() && forma <= 0,
+         RecusaDaEscolha(QStringLiteral("Atenção...\rÉ necessário informar a Forma de Pagamento."), dblFormaPagamento,
+                         QStringLiteral("ac_pcad_formapagto")),
+         dblFormaPagamento},
         {edtNumOrcamento->text().trimmed().isEmpty(),
          QStringLiteral("Atenção...\rÉ necessário informar no minimo Zero para o Numero do Orçamento."), edtNumOrcamento},
     };
@@ -387,7 +394,8 @@ bool TfNFCupom::ValidarCupom()
 
     // 16. Printing, after the commit: a failure undoes nothing.
     if (!bImpressoraConfigurada) {
-        ShowMessage(QStringLiteral("Impressora Termica não selecionada para impressão."));
+        ShowMessage(ComOndeSeDefine(QStringLiteral("Impressora Termica não selecionada para impressão."),
+                                    QStringLiteral("ac_config_parametros_locais"), QStringLiteral("Defina")));
     } else {
         Mensagem m(QStringLiteral("Aguarde... iniciando processo de impressão do cupom."), QStringLiteral("Criando Arquivo texto..."));
         try {

@@ -1,4 +1,5 @@
 #include "sales/uOrcamento.h"
+#include "data/OndeSeDefine.h"
 #include "data/ErroBanco.h"
 #include "data/ErrosDaUnidade.h"
 
@@ -639,11 +640,18 @@ bool TfOrcamento::ValidarCabecalho()
     };
     // Carrier 0 is a carrier (the new database's "TRANSPORTADORA VERIFICAR").
     TField* transportadora = ds.FindField(QStringLiteral("ID_TRANSPORTADORA"));
-    if (vazio("ID_VENDEDOR")) return recusa(QStringLiteral("Atenção...\rÉ necessário informar o Vendedor(a)."), dblID_Vendedor);
+    if (vazio("ID_VENDEDOR"))
+        return recusa(RecusaDaEscolha(QStringLiteral("Atenção...\rÉ necessário informar o Vendedor(a)."), dblID_Vendedor,
+                                      QStringLiteral("ac_cad_vendedor")),
+                      dblID_Vendedor);
     if (vazio("ID_FORMAPAGAMENTO"))
-        return recusa(QStringLiteral("Atenção...\rÉ necessário informar a Forma de Pagamento."), dblID_FormaPagamento);
+        return recusa(RecusaDaEscolha(QStringLiteral("Atenção...\rÉ necessário informar a Forma de Pagamento."),
+                                      dblID_FormaPagamento, QStringLiteral("ac_pcad_formapagto")),
+                      dblID_FormaPagamento);
     if (!transportadora || transportadora->IsNull() || transportadora->AsInteger() < 0)
-        return recusa(QStringLiteral("Atenção...\rÉ necessário informar a Transportadora."), dbTransportadora);
+        return recusa(RecusaDaEscolha(QStringLiteral("Atenção...\rÉ necessário informar a Transportadora."), dbTransportadora,
+                                      QStringLiteral("ac_cad_transportadora")),
+                      dbTransportadora);
     return true;
 }
 
@@ -1523,7 +1531,8 @@ void TfOrcamento::btGravarItemClick()
     const QString ncm = editItemNCM->text().trimmed();
     if (ncm.isEmpty() || ncm == QLatin1String("00000000")) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."));
+        ShowMessage(ComOndeSeDefine(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."),
+                                    QStringLiteral("ac_cad_produto"), QStringLiteral("Defina")));
         return;
     }
     GravarItem();
@@ -1800,7 +1809,8 @@ void TfOrcamento::sbFecharCupomClick()
                 Clock::Pausa(2000);
             }
         } else {
-            ShowMessage(QStringLiteral("Impressora Termica não selecionada para impressão."));
+            ShowMessage(ComOndeSeDefine(QStringLiteral("Impressora Termica não selecionada para impressão."),
+                                    QStringLiteral("ac_config_parametros_locais"), QStringLiteral("Defina")));
         }
     }
     BringApplicationToFront();

@@ -278,6 +278,21 @@ const TAcaoInfo* BuscaAcao(const QString& nome)
 
 QString PaginaInicialRibbon() { return QStringLiteral("Sobre"); }
 
+QString LugarDaAcao(const QString& nome)
+{
+    const TAcaoInfo* a = BuscaAcao(nome);
+    if (!a) return QString();
+    for (const auto* lugares : {&LugaresRibbon(), &LugaresOutrasFuncoes()})
+        for (const TLugarRibbon& l : *lugares)
+            if (l.acao == nome && !l.menuAplicacao) return l.pagina.trimmed() + QStringLiteral(" > ") + a->caption.trimmed();
+    return QString();
+}
+
+namespace {
+// The refusals of every layer read the ribbon's words from this table.
+[[maybe_unused]] const bool lugarInstalado = (InstalaLugarDaAcao(&LugarDaAcao), true);
+}  // namespace
+
 QList<UpgradeSettings::AcaoDoPerfil> AcoesDoPerfil()
 {
     QList<UpgradeSettings::AcaoDoPerfil> l;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+#include "data/OndeSeDefine.h"
 #include "data/upgrade/uReestruturaDB.h"
 
 enum class TAbertura {
@@ -53,6 +54,11 @@ const std::vector<TLugarRibbon>& LugaresOutrasFuncoes();
 QString PaginaDaCategoria(const QString& categoria);
 // The page the ribbon opens on.
 QString PaginaInicialRibbon();
+
+// Where an action stands on the main window, in the words its tab and button show:
+// "Cadastros > Vendedor". Empty for an action that stands on no page.
+QString LugarDaAcao(const QString& nome);
+// (Installed for ComOndeSeDefine when the program starts.)
 
 // Every action of the table as the profile rights know it (name, caption, category), for the
 // upgrade that makes every right of a profile explicit.

@@ -1,5 +1,6 @@
 // The client data modules' routines of cash day, cash book, chart of accounts.
 #include "data/uDMClient.h"
+#include "data/OndeSeDefine.h"
 #include "data/ErroBanco.h"
 
 #include "data/uLog.h"
@@ -159,8 +160,9 @@ int planoContaFixo(const char* coluna, const char* nome)
     const int id = ConfigGerais::Inteiro(QString::fromLatin1(coluna));
     if (id > 0) return id;
     BringApplicationToFront();
-    ShowMessage(QStringLiteral("Atenção... \nÉ necessário fixar um Plano de Contas.\n\"") + QString::fromUtf8(nome)
-                + QStringLiteral("\".\nContate o Administrador do Sistema."));
+    ShowMessage(ComOndeSeDefine(QStringLiteral("Atenção... \nÉ necessário fixar um Plano de Contas.\n\"") + QString::fromUtf8(nome)
+                                    + QStringLiteral("\".\nContate o Administrador do Sistema."),
+                                QStringLiteral("ac_config_paramgerais"), QStringLiteral("Defina")));
     Abort();
 }
 

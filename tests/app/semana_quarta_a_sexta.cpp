@@ -793,9 +793,11 @@ void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamen
     const QStringList fechamento = Avisos();
     // The quote's items came without their tax situation (CST): the receipt's tax recalculation
     // says so before and after the payment, and the closing goes on.
-    const QString semCst = QStringLiteral("Atenção...\rCST do item vazia para o Calculo dos Tributos.\rCódigo Produto ID: %1").arg(idProduto);
+    const QString semCst = QStringLiteral("Atenção...\rCST do item vazia para o Calculo dos Tributos.\rCódigo Produto ID: %1"
+                                          "\rDefina em Cadastros > Produto Buffet.")
+                               .arg(idProduto);
     EXPECT_EQ(fechamento, (QStringList{semCst, QStringLiteral("Deseja finalizar a venda?"), semCst,
-                                       QStringLiteral("Impressora Termica não selecionada para impressão."),
+                                       QStringLiteral("Impressora Termica não selecionada para impressão.\nDefina em Configurações > Parâmetros Locais."),
                                        QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO !!!")}));
     EXPECT_EQ(Valor("select VALIDADO from CUPOMFISCAL where IDCUPOM = ?", {s.cupom}).toString().trimmed(), QStringLiteral("S"))
         << fechamento.join('|').toStdString();

@@ -271,6 +271,30 @@ TEST_F(PagarCad, TheChecksStopTheSaveWithTheirMessage)
     }
 }
 
+// A document type or an account refused over a list with nothing to offer goes on with where
+// the main window registers it (with rows in the list, the test above: the refusal alone).
+TEST_F(PagarCad, AnEmptyTypeOrAccountListSaysWhereItIsRegistered)
+{
+    const struct { const char* esvazia; const char* texto; } casos[] = {
+        {"update PLANO_CONTA set SINAL = '+'",
+         "O campo \"Plano de Contas\" deve ser preenchido.\nCadastre em Pré Cadastros > Plano de Contas."},
+        {"delete from TIPODOCUMENTO",
+         "O campo \"Tipo de Documento\" deve ser preenchido.\nCadastre em Pré Cadastros > Tipo de Documento."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.esvazia);
+        exec(QString::fromLatin1(c.esvazia));
+        dialogs->clear();
+        EXPECT_FALSE(entra(true, [&](TfLancamentosAPagarCad& m) {
+            preenche(m, "10,00", 2, kHoje);
+            m.bbGravar->click();
+            EXPECT_TRUE(m.isVisible());
+        }));
+        EXPECT_EQ(dialogs->lastText(), "Atenção... \n" + QString::fromUtf8(c.texto));
+        EXPECT_EQ(count("LANCAMENTO_A_PAGAR where ID <> 500"), 0);
+    }
+}
+
 TEST_F(PagarCad, AFailureAtTheSecondInstalmentStoresNone)
 {
     exec("create exception E_TESTE_LP 'falha do teste'");

@@ -115,6 +115,24 @@ TEST_F(CadClienteBuffet, EachOfTheNineChecksStopsTheSaveOnTheFirstTab)
     EXPECT_TRUE(Log().empty());
 }
 
+// A company without any salesperson yet: the refusal names where salespeople are registered.
+TEST_F(CadClienteBuffet, WithoutAnySalespersonTheRefusalSaysWhereToRegisterOne)
+{
+    Exec("UPDATE OR INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) VALUES (3, 'OUTRA', 'OUTRA LTDA', 4766) "
+         "MATCHING (ID)");
+    Exec("update VENDEDOR set ID_EMPRESA = 3 where ID_EMPRESA = 1");
+    auto f = Abre();
+    f->ac_incluir->trigger();
+    Preenche(*f);
+    EXPECT_EQ(f->cbxVendedor->count(), 0);
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nÉ necessário informar o Vendedor.\nCadastre em Cadastros > Vendedor.")
+        << Mensagens().toStdString();
+    EXPECT_EQ(f->focusWidget(), f->cbxVendedor);
+    EXPECT_EQ(f->DsPrinc()->State(), TDataSetState::dsInsert);
+}
+
 TEST_F(CadClienteBuffet, AnEmptyCpfIsAskedBeforeTheCepOnlyWhenTheSettingRequiresIt)
 {
     Config("CLIENTE_CPFCNPJ = 'S'");

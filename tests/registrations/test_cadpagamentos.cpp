@@ -120,6 +120,22 @@ TEST_F(CadPagamentos, AnInstalmentFormNeedsADayOffsetClosedBySlashForEachInstalm
     EXPECT_EQ(Count("FORMAPAGAMENTO where DESCRICAO = '3X CREDIARIO' and GERACREDIARIO = 'S'"), 1);
 }
 
+// No payment type registered yet: Aplicar names where the types are registered.
+TEST_F(CadPagamentos, WithoutAnyPaymentTypeAplicarSaysWhereTypesAreRegistered)
+{
+    Exec("delete from FORMAPAGAMENTO_TIPOPAGAMENTO");
+    Exec("delete from TIPOPAGAMENTO");
+    auto f = Abre<TfCadFormaPagamento>("ac_pcad_formapagto");
+    f->ac_incluir->trigger();
+    Preenche(*f, "", "");
+    f->chkTodosTipoPagamento->click();
+    EXPECT_EQ(f->cbxTipoPagamento->count(), 0);
+    f->btAplicar->click();
+    EXPECT_EQ(dialogs->lastText(),
+              "Atenção...\nÉ necessário informar um tipo de Pagamento/Recebimento.\nCadastre em Pré Cadastros > Tipo de Pagamentos.");
+    EXPECT_EQ(Count("FORMAPAGAMENTO where ID = 41"), 0);
+}
+
 TEST_F(CadPagamentos, AplicarOnAnUnsavedFormSavesItAndLinksTheTypeToItsNewId)
 {
     auto f = Abre<TfCadFormaPagamento>("ac_pcad_formapagto");

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "registrations/uCadProduto_buffet.h"
 #include "registrations/CadastroControles.h"
@@ -161,6 +162,50 @@ TEST_F(CadProduto, TheNineChecksComeInTheirOrder)
     dialogs->clear();
     f->ac_salvar->trigger();
     EXPECT_EQ(Count("PRODUTO where CODBAR = '789124'"), 1) << Mensagens().toStdString();
+}
+
+// What a new product needs from the set-up, missing: the refusal goes on with where the main
+// window registers it. Everything else is typed and chosen on the form.
+TEST_F(CadProduto, WhatTheSetUpLacksIsNamedWhereItIsRegistered)
+{
+    struct Caso {
+        const char* esvazia;
+        QString mensagem;
+    };
+    // Each case takes one more thing away; the checks come in the form's order.
+    const Caso casos[] = {
+        {"delete from FORNECEDOR", "Atenção...\nÉ necessário informar o Fornecedor.\nCadastre em Cadastros > Fornecedor."},
+        {"delete from PRODUTO_NCM_SH",
+         "Atenção...\nÉ necessário informar o NCM/SH do Produto.\nCadastre em Pré Cadastros > NCM/SH do Produto."},
+        {"delete from UNIDADEMEDIDA",
+         "Atenção...\nÉ necessário informar a Unidade de Medida.\nCadastre em Pré Cadastros > Unidade de Medida."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.esvazia);
+        Exec(QString::fromLatin1(c.esvazia));
+        auto f = AbreProduto();
+        f->ac_incluir->trigger();
+        QApplication::processEvents();
+        auto digita = [](QWidget* w, const QString& texto) {
+            w->setFocus();
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+            QTest::keyClicks(w, texto);
+            QApplication::processEvents();
+        };
+        digita(f->edtCODBAR, "789555");
+        digita(f->cbSetor, "BEBIDAS");
+        f->edtIDSubSetor->setText("1");
+        if (f->cbUnidade->count() > 0) digita(f->cbUnidade, "UN");
+        digita(f->edtDESCRICAOECF, "GUARANA 2L");
+        digita(f->edtDESCRICAOLONGA, "REFRIGERANTE GUARANA 2 LITROS");
+        if (f->cbNCM->count() > 0) digita(f->cbNCM, "95059000");
+        digita(f->edtEstoqueMinimo, "3");
+        dialogs->clear();
+        f->ac_salvar->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->lastText(), c.mensagem) << Mensagens().toStdString();
+        EXPECT_EQ(Count("PRODUTO"), 0);
+    }
 }
 
 TEST_F(CadProduto, PriceSettingsLockTheirFieldOnAlterOnly)

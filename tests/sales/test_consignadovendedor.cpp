@@ -161,8 +161,10 @@ TEST_F(Consignado, AProductWithoutPriceNcmOrCstIsRefusedAndNothingIsWritten)
         const char* mensagem;
     } casos[] = {
         {"333", "Atenção...\nO Preço de Venda deve ser maior que zero, verifique no cadastro de produtos."},
-        {"444", "Atenção...\nO NCM do Produto deve ser definido, verifique no cadastro de produtos."},
-        {"555", "Atenção...\nO CST do Produto deve ser definido, verifique no cadastro de produtos."},
+        {"444", "Atenção...\nO NCM do Produto deve ser definido, verifique no cadastro de produtos.\n"
+                "Defina em Cadastros > Produto Buffet."},
+        {"555", "Atenção...\nO CST do Produto deve ser definido, verifique no cadastro de produtos.\n"
+                "Defina em Cadastros > Produto Buffet."},
     };
     auto f = novo();
     for (const auto& c : casos) {

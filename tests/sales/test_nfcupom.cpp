@@ -13,10 +13,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "tests/support/ConsultaClienteRespondida.h"
 #include "sales/NFCupomRotinas.h"
 #include "shell/base/DBControls.h"
+#include "registrations/CadastroControles.h"
 
 using namespace cupom_teste;
 
@@ -55,6 +57,52 @@ TEST_F(NFCupom, ExchangeModeWithAConnectedTerminalTakesANegativeNumberAndSavesIt
     f.ac_salvar->trigger();
     QApplication::processEvents();
     EXPECT_EQ(count("CUPOMFISCAL where IDCUPOM = ? and TIPO_OPERACAO = 'T'", {id}), 1) << mensagens().join('|').toStdString();
+}
+
+// The salesperson and the payment form refused over a list with nothing in it go on with where
+// the main window registers them; over a list with rows the refusal stands alone.
+TEST_F(NFCupom, ASalespersonOrPaymentFormMissingFromTheSetUpIsNamedWhereItIsRegistered)
+{
+    struct Caso {
+        const char* prepara;
+        const char* vendedor;
+        QString mensagem;
+    };
+    // Client 310 has no salesperson of its own to bring.
+    cliente(310, "SEM VENDEDOR", "SP", "F", "S", "", 1, 0);
+    const Caso casos[] = {
+        {"update VENDEDOR set ATIVO = 'N'", nullptr,
+         "Atenção...\rÉ necessário informar o Vendedor(a).\rCadastre em Cadastros > Vendedor."},
+        {"update FORMAPAGAMENTO set ATIVO = 'N'", "VENDEDORA",
+         "Atenção...\rÉ necessário informar a Forma de Pagamento.\rCadastre em Pré Cadastros > Formas de Pagamento."},
+        {"update VENDEDOR set ATIVO = 'S'", nullptr, "Atenção...\rÉ necessário informar o Vendedor(a)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.prepara);
+        exec("update VENDEDOR set ATIVO = 'S'");
+        exec("update FORMAPAGAMENTO set ATIVO = 'S'");
+        exec(QString::fromLatin1(c.prepara));
+        TfNFCupom& f = abre("C");
+        f.ac_incluir->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(cupom().State(), TDataSetState::dsInsert);
+        f.DBEditIDCliente->setFocus();
+        QTest::keyClicks(f.DBEditIDCliente, "310");
+        QTest::keyClick(f.DBEditIDCliente, Qt::Key_Return);
+        QApplication::processEvents();
+        if (c.vendedor) {
+            f.dblID_Vendedor->setFocus();
+            QTest::keyClicks(f.dblID_Vendedor, QString::fromLatin1(c.vendedor));
+            QApplication::processEvents();
+        }
+        dialogs->clear();
+        f.ac_salvar->trigger();
+        QApplication::processEvents();
+        ASSERT_FALSE(dialogs->shown.empty());
+        EXPECT_EQ(dialogs->shown.back().text, c.mensagem) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("CUPOMFISCAL"), 0);
+        form.reset();
+    }
 }
 
 TEST_F(NFCupom, ASavedReceiptCarriesEveryDefault)
@@ -130,7 +178,8 @@ TEST_F(NFCupom, ExchangeModeWithoutAReturnCfopWarnsAndTakes1202)
     TfNFCupom& f = abre("T");
     f.ac_incluir->trigger();
     QApplication::processEvents();
-    EXPECT_TRUE(dialogs->sawText("Aviso...\rInformar a CFOP de Devolução na aba Configurações Gerais do Sistema Korva."))
+    EXPECT_TRUE(dialogs->sawText("Aviso...\rInformar a CFOP de Devolução na aba Configurações Gerais do Sistema Korva.\r"
+                                 "Defina em Configurações > Parâmetros Gerais."))
         << mensagens().join('|').toStdString();
     EXPECT_EQ(cupom().FieldByName("ID_CFOP").AsString(), "1.202");
     EXPECT_EQ(cupom().FieldByName("TIPO_OPERACAO").AsString(), "T");

@@ -285,7 +285,20 @@ TEST_F(BoletosCupomTest, TheFormMarksRemitsTheMarkedAtThePickedAccountAndStopsOn
     EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 100);
     EXPECT_EQ(lancamento(701, "NOSSONUMERO"), QString());
 
+    // No folder for the remittance files on this computer: refused, naming where it is set.
     confirma = true;
+    ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n"));
+    dialogs.service->shown.clear();
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300));
+    f.sbMarcarClick();
+    f.btnGerarRemessaClick();
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção...\rA remessa não foi gerada; nenhum vencimento foi alterado.\r"
+                                                    "Diretório inválido:\rDefina em Configurações > Parâmetros Locais.")))
+        << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 100);
+    EXPECT_EQ(lancamento(701, "NOSSONUMERO"), QString());
+    ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[Cobranca]\nDIR_REMESSA=%1\nDIR_RETORNO=%1\n").arg(dir.path()));
+
     dialogs.service->shown.clear();
     ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300));
     f.sbMarcarClick();

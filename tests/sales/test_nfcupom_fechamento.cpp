@@ -208,7 +208,7 @@ TEST_F(NFCupomFechamento, InstalmentsOfTheReceivableTypeLinesAreSplitAndFallDueO
     EXPECT_EQ(k, 3);
     EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 900 and ID_TIPOPAGAMENTO = 13"), 1);
     EXPECT_TRUE(mensagens().contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
-    EXPECT_TRUE(mensagens().contains("Impressora Termica não selecionada para impressão."));
+    EXPECT_TRUE(mensagens().contains("Impressora Termica não selecionada para impressão.\nDefina em Configurações > Parâmetros Locais."));
 }
 
 TEST_F(NFCupomFechamento, StockMovesOnlyUnderACfopThatMovesIt)
@@ -515,6 +515,15 @@ TEST_F(NFCupomFechamento, RefusalsBeforeAnythingIsWritten)
          },
          "Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r(Para efetuar este procedimento o mesmo tem que "
          "ser aberto ou reaberto.)"},
+        // Last: the account stays unset.
+        {"no fixed account for cash sales",
+         [this] {
+             exec("update CONFIGURACOES_GERAIS set VENDA_A_VISTA_ID_PLANO_CONTA = null where ID_EMPRESA = 1");
+             ConfigGerais::Carrega(1);
+             pagamento({{kDinheiro, "100"}});
+         },
+         "Atenção... \nÉ necessário fixar um Plano de Contas.\n\"Vendas À Vista / Configurações Gerais.\".\n"
+         "Contate o Administrador do Sistema.\nDefina em Configurações > Parâmetros Gerais."},
     };
     for (const Caso& c : casos) {
         exec("delete from CUPOMITEM");

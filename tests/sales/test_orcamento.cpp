@@ -169,6 +169,57 @@ TEST_F(Orcamento, TheCarrierNumberedZeroIsACarrierAndARefusalKeepsThePaymentForm
     EXPECT_EQ(value("select ID_FORMAPAGAMENTO from ORCAMENTO").toInt(), 1);
 }
 
+// A choice refused over a list with nothing in it goes on with where the main window registers
+// what is missing; a list that has rows keeps the refusal alone (the test above).
+TEST_F(Orcamento, AChoiceOverAnEmptyListSaysWhereItIsRegistered)
+{
+    struct Caso {
+        const char* esvazia;
+        const char* vendedor;
+        const char* forma;
+        const char* transportadora;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"update VENDEDOR set ATIVO = 'N'", nullptr, "A VISTA", "TRANSPORTADORA VERIFICAR",
+         "Atenção...\rÉ necessário informar o Vendedor(a).\rCadastre em Cadastros > Vendedor."},
+        {"update FORMAPAGAMENTO set ATIVO = 'N'", "VENDEDORA", nullptr, "TRANSPORTADORA VERIFICAR",
+         "Atenção...\rÉ necessário informar a Forma de Pagamento.\rCadastre em Pré Cadastros > Formas de Pagamento."},
+        {"update TRANSPORTADORA set ATIVO = 'N'", "VENDEDORA", "A VISTA", nullptr,
+         "Atenção...\rÉ necessário informar a Transportadora.\rCadastre em Cadastros > Transportadora."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.esvazia);
+        exec("update VENDEDOR set ATIVO = 'S'");
+        exec("update FORMAPAGAMENTO set ATIVO = 'S'");
+        exec("update TRANSPORTADORA set ATIVO = 'S'");
+        exec(QString::fromLatin1(c.esvazia));
+        TfOrcamento& f = abreOrc();
+        f.ac_incluir->trigger();
+        QApplication::processEvents();
+        f.DBEditIDCliente->setFocus();
+        QTest::keyClicks(f.DBEditIDCliente, "300");
+        QTest::keyClick(f.DBEditIDCliente, Qt::Key_Return);
+        QApplication::processEvents();
+        for (const auto& [combo, texto] : {std::pair{f.dblID_Vendedor, c.vendedor}, std::pair{f.dblID_FormaPagamento, c.forma},
+                                           std::pair{f.dbTransportadora, c.transportadora}}) {
+            if (!texto) {
+                EXPECT_EQ(combo->count(), 0) << combo->objectName().toStdString();
+                continue;
+            }
+            combo->setFocus();
+            QTest::keyClicks(combo, QString::fromLatin1(texto));
+            QApplication::processEvents();
+            EXPECT_EQ(combo->currentText().trimmed(), QString::fromLatin1(texto)) << combo->objectName().toStdString();
+        }
+        salva(f);
+        ASSERT_FALSE(dialogs->shown.empty());
+        EXPECT_EQ(dialogs->shown.back().text, c.mensagem) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("ORCAMENTO"), 0);
+        orc.reset();
+    }
+}
+
 TEST_F(Orcamento, HeaderCheckRefusesInItsOrderAndThenSavesWithTheDefaults)
 {
     ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n");
@@ -679,7 +730,7 @@ TEST_F(OrcamentoFechamento, ClosingWritesOnlyThePaymentLinesAndTheClosedMarkAndA
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), receber);
     EXPECT_EQ(value("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = 1").toInt(), estoque);
     EXPECT_EQ(count("CAIXA_MOVIMENTO"), caixa);
-    EXPECT_TRUE(dialogs->sawText("Impressora Termica não selecionada para impressão."));
+    EXPECT_TRUE(dialogs->sawText("Impressora Termica não selecionada para impressão.\nDefina em Configurações > Parâmetros Locais."));
     EXPECT_EQ(dialogs->lastText(), "ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!");
     EXPECT_TRUE(envios.isEmpty());
     EXPECT_TRUE(f.sbFecharOrcamento->isHidden());

@@ -225,7 +225,8 @@ TEST_F(TransferenciaOrcamentoTest, WithoutARegisteredCfopTheTransferIsRefusedAnd
             ADD_FAILURE() << "transferred with CFOP '" << cfop << "'";
         } catch (const TransferenciaOrcamento::ERecusa& e) {
             EXPECT_EQ(e.message(), QStringLiteral("Atenção... Informe o CFOP praticado no Cupom de Venda nas Configurações Locais "
-                                                  "(página \"Cupom Venda\") para fazer a transferência."));
+                                                  "(página \"Cupom Venda\") para fazer a transferência.\n"
+                                                  "Defina em Configurações > Parâmetros Locais."));
         }
         EXPECT_EQ(count("CUPOMFISCAL"), antes);
         EXPECT_EQ(value("select coalesce(ID_CUPOM_TRANSFERIDO, 0) from ORCAMENTO where ID = ?", {id}).toInt(), 0);

@@ -156,6 +156,39 @@ protected:
     std::unique_ptr<TfCadOrdemServico> os;
 };
 
+// The salesperson and the payment form refused over a list with nothing in it name where the
+// main window registers them.
+TEST_F(OrdemServico, ASalespersonOrPaymentFormMissingFromTheSetUpIsNamedWhereItIsRegistered)
+{
+    cliente(310, "SEM VENDEDOR", "SP", "F", "S", "", 1, 0);
+    const struct {
+        const char* esvazia;
+        const char* cliente;
+        const char* mensagem;
+    } casos[] = {
+        {"update VENDEDOR set ATIVO = 'N'", "310",
+         "Atenção... é necessário informar o Vendedor(a).\nCadastre em Cadastros > Vendedor."},
+        {"update FORMAPAGAMENTO set ATIVO = 'N'", "300",
+         "Atenção... é necessário informar a Forma de Pagamento.\nCadastre em Pré Cadastros > Formas de Pagamento."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.esvazia);
+        exec("update VENDEDOR set ATIVO = 'S'");
+        exec("update FORMAPAGAMENTO set ATIVO = 'S'");
+        exec(QString::fromLatin1(c.esvazia));
+        TfCadOrdemServico& f = abreOS();
+        f.ac_incluir->trigger();
+        QApplication::processEvents();
+        f.DBEditIDCliente->setText(QString::fromLatin1(c.cliente));
+        f.DBEditIDClienteKeyPress();
+        dialogs->clear();
+        f.ac_salvar->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->lastText(), QString::fromUtf8(c.mensagem)) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("ORDEMSERVICO"), 0);
+    }
+}
+
 TEST_F(OrdemServico, OnlyServicesAreEnteredTheFirstItemSavesTheOrderAndADeletedLastNumberIsReused)
 {
     TfCadOrdemServico& f = abreOS();
@@ -405,8 +438,10 @@ TEST_F(OrdemServico, AFailureAtTheLinksLeavesNothingAndAMissingAccountRefusesBef
     dialogs->clear();
     fecha(f);
     EXPECT_FALSE(pagou);
-    EXPECT_TRUE(dialogs->sawText("É necessário fixar um Plano de Contas.")) << mensagens().join('|').toStdString();
-    EXPECT_TRUE(dialogs->sawText("Ordem de Serviços À Prazo / Configurações Gerais."));
+    EXPECT_TRUE(dialogs->sawText("Atenção... \nÉ necessário fixar um Plano de Contas.\n\"Ordem de Serviços À Prazo / "
+                                 "Configurações Gerais.\".\nContate o Administrador do Sistema.\nDefina em Configurações > "
+                                 "Parâmetros Gerais."))
+        << mensagens().join('|').toStdString();
     EXPECT_EQ(validado(50), "N");
     EXPECT_EQ(contagem(50), QList<int>({0, 0, 0, 0}));
     // An offset list shorter than the instalments refuses too.

@@ -277,7 +277,7 @@ TEST_F(CupomImpressaoTest, TheReprintRefusesAnOpenReceiptAndAMissingPrinter)
     impressora("0", porta);
     TfNFCupom& g = mostra(70);
     g.ac_reimpressaoExecute();
-    EXPECT_EQ(mensagens(), QStringList({"Impressora Termica não selecionada para impressão."}));
+    EXPECT_EQ(mensagens(), QStringList({"Impressora Termica não selecionada para impressão.\nDefina em Configurações > Parâmetros Locais."}));
     EXPECT_TRUE(bytes(porta).isEmpty());
 }
 

@@ -174,6 +174,54 @@ TEST_F(ShellTest, EveryFormOfTheActionTableHasItsButtonInOtherFunctions)
     }
 }
 
+// A refusal about something not set up yet names the tab and the button of the main window
+// that set it, in the words the window shows (pages with trailing blanks, actions in
+// "Outras Funções"), on a line of its own with the refusal's own line break.
+TEST_F(ShellTest, TheWhereLineOfARefusalNamesTheTabAndButtonTheWindowShows)
+{
+    TfPrincipal& p = Start();
+    const struct {
+        const char* acao;
+        const char* pagina;
+        const char* botao;
+    } casos[] = {
+        {"ac_cad_vendedor", "Cadastros", "Vendedor"},
+        {"ac_cad_fornecedor", "Cadastros", "Fornecedor"},
+        {"ac_cad_transportadora", "Cadastros", "Transportadora"},
+        {"ac_cad_produto", "Cadastros", "Produto Buffet"},
+        {"ac_pcad_formapagto", "Pré Cadastros", "Formas de Pagamento"},
+        {"ac_pcad_unidademedida", "Pré Cadastros", "Unidade de Medida"},
+        {"ac_pcad_produto_ncm_sh", "Pré Cadastros", "NCM/SH do Produto"},
+        {"ac_pcad_produtosetor", "Pré Cadastros", "Setor do Produto"},
+        {"ac_pcad_tipopagamento", "Pré Cadastros", "Tipo de Pagamentos"},
+        {"ac_pcad_tipodocumento", "Pré Cadastros", "Tipo de Documento"},
+        {"ac_pcad_planoconta", "Pré Cadastros", "Plano de Contas"},
+        {"ac_config_paramgerais", "Configurações", "Parâmetros Gerais"},
+        {"ac_config_parametros_locais", "Configurações", "Parâmetros Locais"},
+        {"ac_rel_basicos_clientes", "Relatórios", "Clientes"},
+        {"ac_mov_orcamento", "Movimento Financeiro", "Orçamento Cliente"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        const QString acao = QString::fromLatin1(c.acao);
+        const QString lugar = QString::fromUtf8(c.pagina) + " > " + QString::fromUtf8(c.botao);
+        EXPECT_EQ(LugarDaAcao(acao), lugar);
+        EXPECT_EQ(ComOndeSeDefine("Atenção...\nFalta.", acao), "Atenção...\nFalta.\nCadastre em " + lugar + ".");
+        EXPECT_EQ(ComOndeSeDefine("Atenção...\rFalta.", acao, "Defina"), "Atenção...\rFalta.\rDefina em " + lugar + ".");
+        // The same words stand on the window: the page's tab and the button's caption.
+        QString pagina;
+        for (int i = 0; i < p.RibbonMenu->PageCount(); ++i)
+            if (p.RibbonMenu->PageCaption(i).trimmed() == QString::fromUtf8(c.pagina)) pagina = p.RibbonMenu->PageCaption(i);
+        ASSERT_FALSE(pagina.isEmpty());
+        QToolButton* b = p.RibbonMenu->ButtonFor(acao, pagina);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->defaultAction()->text().trimmed(), QString::fromUtf8(c.botao));
+    }
+    // An action that stands on no page leaves the refusal as it is.
+    EXPECT_EQ(LugarDaAcao("ac_mov_pedidofornecedor"), QString());
+    EXPECT_EQ(ComOndeSeDefine("Atenção...\nFalta.", "ac_inexistente"), "Atenção...\nFalta.");
+}
+
 // The salesperson's region, which the salesperson form asks for, opens from its button; a
 // picture of every ribbon page is taken for the eye (KORVA_SHOTS).
 TEST_F(ShellTest, TheSalespersonRegionOpensFromTheRibbonAndEveryPageIsPictured)
