@@ -93,7 +93,18 @@ void TfNFCupom::btnGerarRemessaClick()
                   .arg(jaEnviados);
         if (!AskYesNo(texto)) return;
     }
-    // 2. The account: a lookup that was not confirmed stops.
+    // 2. The account: a lookup that was not confirmed stops. With no account of the company
+    // registered there is nothing to choose, and the office is told where to register one.
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select count(*) from BANCO_CONTA where ID_EMPRESA = ? and ID <> 0"));
+        q.addBindValue(DMClient->idEmpresa_DM);
+        if (q.exec() && q.next() && q.value(0).toInt() == 0) {
+            ShowMessage(ComOndeSeDefine(QStringLiteral("Atenção...\rNenhuma conta bancária cadastrada nesta empresa."),
+                                        QStringLiteral("ac_pcad_contasbancarias")));
+            return;
+        }
+    }
     TfConsultaContaCorrente consulta(this);
     consulta.Confirmou = false;
     Dialogs().ShowModal(&consulta);

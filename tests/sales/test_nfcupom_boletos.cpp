@@ -285,6 +285,27 @@ TEST_F(BoletosCupomTest, TheFormMarksRemitsTheMarkedAtThePickedAccountAndStopsOn
     EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 100);
     EXPECT_EQ(lancamento(701, "NOSSONUMERO"), QString());
 
+    // No bank account of the company: told where accounts are registered, the lookup not shown.
+    {
+        exec("update BANCO_CONTA set ID_EMPRESA = 2 where ID <> 0 and ID_EMPRESA = 1");
+        bool consultou = false;
+        const auto antes = dialogs.service->onShowModal;
+        dialogs.service->onShowModal = [&](QDialog* d) {
+            if (qobject_cast<TfConsultaContaCorrente*>(d)) consultou = true;
+            return 2;
+        };
+        dialogs.service->shown.clear();
+        ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300));
+        f.sbMarcarClick();
+        f.btnGerarRemessaClick();
+        EXPECT_FALSE(consultou);
+        EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção...\rNenhuma conta bancária cadastrada nesta empresa.\r"
+                                                        "Cadastre em Movimento Financeiro > Contas Bancárias.")))
+            << mensagens().join(" | ").toStdString();
+        exec("update BANCO_CONTA set ID_EMPRESA = 1 where ID <> 0 and ID_EMPRESA = 2");
+        dialogs.service->onShowModal = antes;
+    }
+
     // No folder for the remittance files on this computer: refused, naming where it is set.
     confirma = true;
     ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n"));
