@@ -330,15 +330,11 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int 
     q.finish();
     // The receipt's cheques go with the reopening: one deposited, anticipated or paid back
     // after its return keeps the receipt closed.
-    executa(q, QStringLiteral("select ID from CHEQUE_EXTERNO where ") + QLatin1String(kChequesDoCupom), {idCupom, cliente, idEmpresa});
-    QList<int> cheques;
-    while (q.next()) cheques << q.value(0).toInt();
-    q.finish();
-    for (int cheque : cheques) {
-        const QString motivo = cheques_comum::MotivoRecusaExclusaoCheque(db, cheque, idEmpresa);
-        if (!motivo.isEmpty())
-            return motivo + QStringLiteral("\nO Cupom não pode ser reaberto enquanto o cheque (ID %1) estiver assim.").arg(cheque);
-    }
+    if (const QString motivo = cheques_comum::MotivoRecusaChequesDoDocumento(db, QLatin1String(kChequesDoCupom),
+                                                                              {idCupom, cliente, idEmpresa}, idEmpresa,
+                                                                              QStringLiteral("O Cupom não pode ser reaberto"));
+        !motivo.isEmpty())
+        return motivo;
     executa(q,
             QStringLiteral("select count(*) from CUPOMFISCAL_CAIXA_MOVIMENTO L join CAIXA C on C.ID = L.ID_CAIXA and "
                            "C.ID_EMPRESA = L.ID_EMPRESA where L.ID_CUPOM = ? and L.ID_EMPRESA = ? and L.ID_CAIXA_MOVIMENTO <> 0 "

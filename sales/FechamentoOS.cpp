@@ -165,15 +165,11 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idOS, int idEmpresa, int idU
     q.finish();
     // The order's cheques go with the reopening: one deposited, anticipated or paid back after
     // its return keeps the order closed.
-    Executa(q, QStringLiteral("select ID from CHEQUE_EXTERNO where NUM_OS = ? and ID_EMPRESA = ?"), {idOS, idEmpresa});
-    QList<int> cheques;
-    while (q.next()) cheques << q.value(0).toInt();
-    q.finish();
-    for (int cheque : cheques) {
-        const QString motivo = cheques_comum::MotivoRecusaExclusaoCheque(db, cheque, idEmpresa);
-        if (!motivo.isEmpty())
-            return motivo + QStringLiteral("\nA Ordem de Serviço não pode ser reaberta enquanto o cheque Nº ID %1 estiver assim.").arg(cheque);
-    }
+    if (const QString motivo = cheques_comum::MotivoRecusaChequesDoDocumento(
+            db, QStringLiteral("NUM_OS = ? and ID_EMPRESA = ?"), {idOS, idEmpresa}, idEmpresa,
+            QStringLiteral("A Ordem de Serviço não pode ser reaberta"));
+        !motivo.isEmpty())
+        return motivo;
     Executa(q,
             QStringLiteral("select count(*) from ORDEMSERVICO_CAIXA_MOVIMENTO L join CAIXA C on C.ID = L.ID_CAIXA and "
                            "C.ID_EMPRESA = L.ID_EMPRESA where L.ID_OS = ? and L.ID_EMPRESA = ? and "

@@ -46,6 +46,12 @@ extern const QString kMensagemRegistroPadrao;
 QString MotivoRecusaExclusaoCheque(TDMClientBase& modulo, int idCheque, int idEmpresa);
 // The same on a connection (inside the caller's transaction).
 QString MotivoRecusaExclusaoCheque(QSqlDatabase db, int idCheque, int idEmpresa);
+// Empty when every cheque of a document (CHEQUE_EXTERNO rows matching `condicao` with
+// `valores`) may go with its reopening; else the first refusal, followed by
+// "<documento> enquanto o cheque (ID n) estiver assim." (`documento`: "O Cupom não pode ser
+// reaberto", ...).
+QString MotivoRecusaChequesDoDocumento(QSqlDatabase db, const QString& condicao, const QVariantList& valores, int idEmpresa,
+                                       const QString& documento);
 // Deletes the cheque's pass-on and return rows (false after the error message); the
 // deletion of the cheque runs it in its own transaction.
 bool ExcluiDetalhesCheque(TDMClientBase& modulo, int idCheque, int idEmpresa);

@@ -143,6 +143,24 @@ QString MotivoRecusaExclusaoCheque(QSqlDatabase db, int idCheque, int idEmpresa)
     return QString();
 }
 
+QString MotivoRecusaChequesDoDocumento(QSqlDatabase db, const QString& condicao, const QVariantList& valores, int idEmpresa,
+                                       const QString& documento)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select ID from CHEQUE_EXTERNO where ") + condicao);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) return QStringLiteral("Atenção...\nNão foi possível verificar os cheques:\n%1").arg(q.lastError().text());
+    QList<int> cheques;
+    while (q.next()) cheques << q.value(0).toInt();
+    q.finish();
+    for (int cheque : cheques) {
+        const QString motivo = MotivoRecusaExclusaoCheque(db, cheque, idEmpresa);
+        if (!motivo.isEmpty()) return motivo + QStringLiteral("\n%1 enquanto o cheque (ID %2) estiver assim.").arg(documento).arg(cheque);
+    }
+    return QString();
+}
+
 bool ExcluiDetalhesCheque(TDMClientBase& modulo, int idCheque, int idEmpresa)
 {
     for (const char* tabela : {"CHEQUE_EXTERNO_REPASSADO", "CHEQUE_EXTERNO_DEVOLVIDO"})

@@ -777,7 +777,7 @@ TEST_F(OrdemServico, ReopeningIsRefusedWhileACheckOfTheOrderIsDepositedAndTakesA
     dialogs->clear();
     f.sbReabrirCupomClick();
     EXPECT_EQ(validado(61), "S");
-    EXPECT_TRUE(dialogs->sawText("A Ordem de Serviço não pode ser reaberta enquanto o cheque Nº ID 911 estiver assim."))
+    EXPECT_TRUE(dialogs->sawText("A Ordem de Serviço não pode ser reaberta enquanto o cheque (ID 911) estiver assim."))
         << mensagens().join('|').toStdString();
     EXPECT_EQ(count("CHEQUE_EXTERNO where ID = 911"), 1);
 
