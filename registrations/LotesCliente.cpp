@@ -399,34 +399,11 @@ void TPainelLotesCliente::Carrega()
 
 void TPainelLotesCliente::Totaliza()
 {
-    qtd_ = qtdVendido_ = 0;
-    custo_ = custoVendido_ = Money();
     TClientDataSet* ds = DMLoteamentoClient ? DMLoteamentoClient->cdsConsulta_LT_Lote : nullptr;
-    if (!hc::Vazio(ds)) {
-        TPosicaoPreservada posicao(*ds);
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-            const Money valor = hc::Dinheiro(*ds, "VALOR_LOTE");
-            ++qtd_;
-            custo_ += valor;
-            if (hc::Texto(*ds, "STATUS").toUpper() == QLatin1String("V")) {
-                ++qtdVendido_;
-                custoVendido_ += valor;
-            }
-        }
-    }
+    totais_ = ds ? rel_lotes::TTotaisLotes::DaLista(*ds) : rel_lotes::TTotaisLotes();
     lotes_cliente::MostraTotaisLotes({lblQtdLotes, lblTotalCusto, lblQtdVendido, lblTotalCustoVendido, lblQtdDisponivel,
                                       lblTotalCustoDisponivel},
-                                     totais());
-}
-
-rel_lotes::TTotaisLotes TPainelLotesCliente::totais() const
-{
-    rel_lotes::TTotaisLotes t;
-    t.quantidade = qtd_;
-    t.vendidos = qtdVendido_;
-    t.total = custo_;
-    t.totalVendido = custoVendido_;
-    return t;
+                                     totais_);
 }
 
 void TPainelLotesCliente::btnTransferirClick()
@@ -443,5 +420,5 @@ void TPainelLotesCliente::btnRelatorioClick()
     }
     // The tab's own totals go to the report as they stand.
     TPosicaoPreservada posicao(*ds);
-    rel_lotes::ImprimirListaLotes(this, totais(), true);
+    rel_lotes::ImprimirListaLotes(this, totais_, true);
 }

@@ -9,12 +9,10 @@
 #pragma once
 
 #include "registrations/HistoricoCliente.h"
+#include "reports/RelLotesImpressao.h"
 
 class QGridLayout;
 class QLabel;
-namespace rel_lotes {
-struct TTotaisLotes;
-}
 
 class TPainelReceberCliente;
 
@@ -73,7 +71,5 @@ public:
     void btnRelatorioClick();
 
 private:
-    rel_lotes::TTotaisLotes totais() const;
-    int qtd_ = 0, qtdVendido_ = 0;
-    Money custo_, custoVendido_;
+    rel_lotes::TTotaisLotes totais_;
 };

@@ -40,7 +40,7 @@ TTotaisLotes TTotaisLotes::DaLista(TClientDataSet& lotes)
         const Money valor = lotes.FieldByName(QStringLiteral("VALOR_LOTE")).AsMoney();
         ++t.quantidade;
         t.total += valor;
-        if (lotes.FieldByName(QStringLiteral("STATUS")).AsString().trimmed() == QLatin1String("V")) {
+        if (lotes.FieldByName(QStringLiteral("STATUS")).AsString().trimmed().toUpper() == QLatin1String("V")) {
             ++t.vendidos;
             t.totalVendido += valor;
         }
