@@ -4,8 +4,7 @@
 #include "reports/RelCupomLayouts.h"
 #include "reports/uDMRelClient.h"
 
-#include <set>
-#include <utility>
+#include <iterator>
 
 
 TfRelCupomDetalhadoPeriodo::TfRelCupomDetalhadoPeriodo(QObject* owner) : TfFormBaseRelatorio(owner)
@@ -106,27 +105,21 @@ TfRelCupomDetalhadoPeriodo::TfRelCupomDetalhadoPeriodo(QObject* owner) : TfFormB
                             {"Desconto Itens : ", "rlDescontoItens", "xDesconto_Item", 116},
                             {"Acrescimo Geral : ", "rlAcrescimoGeral", "xAcrescimo_Global", 132},
                             {"Acrescimo Itens : ", "rlAcrescimoItens", "xAcrescimo_Item", 148}};
-    for (const Unico& u : unicos) {
+    for (size_t i = 0; i < std::size(unicos); ++i) {
+        const Unico& u = unicos[i];
         ReportControl& c = s.addLabel(QString::fromLatin1(u.nome), {x2, u.y, 232, 14}, QString());
         c.setBold();
         c.alignment = Qt::AlignRight | Qt::AlignTop;
-        const QString caption = QString::fromUtf8(u.caption), campo = QString::fromLatin1(u.campo);
-        c.beforePrint = [this, caption, campo](QString& text, bool&) {
-            TClientDataSet* ds = dsRel.DataSet();
-            Money soma;
-            if (ds && ds->Active()) {
-                std::set<std::pair<int, int>> vistos;
-                const int atual = ds->RecNo();
-                for (ds->First(); !ds->Eof(); ds->Next())
-                    if (vistos.insert({ds->FieldByName(QStringLiteral("IDCUPOM")).AsInteger(),
-                                       ds->FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger()})
-                            .second)
-                        soma += ds->FieldByName(campo).AsMoney();
-                ds->SetRecNo(atual);
-            }
-            text = caption + FormatCurr(QStringLiteral("#,##0.00"), soma);
+        camposUnicos_[i] = QString::fromLatin1(u.campo);
+        const QString caption = QString::fromUtf8(u.caption);
+        c.beforePrint = [this, caption, i](QString& text, bool&) {
+            text = caption + FormatCurr(QStringLiteral("#,##0.00"), somasUnicas_[i]);
         };
     }
+    // Summed as the items print, each receipt (of each company) once: the listing is read in one
+    // pass and its rows are not walked again for the summary.
+    det.beforePrint = [this](bool&) { SomaCupomDoItem(); };
+    r.beforePrint = [this](bool&) { FormCreate(); };
     ReportControl& painel = s.addShape(QStringLiteral("rlPainelFrete"), {x1 + 240, 132, 230, 34}, ShapeKind::Rectangle);
     (void)painel;
     s.addLabel(QStringLiteral("rlCapDetalhamentoFrete"), {x1 + 244, 134, 200, 12}, QStringLiteral("Detalhamento do frete")).setBold();
@@ -147,11 +140,28 @@ void TfRelCupomDetalhadoPeriodo::FormCreate()
     dTotalFrete = Money();
     dQtdeCupomFrete = 0;
     dTotalLiqFrete = Money();
+    somasUnicas_ = {};
+    cupomAtual_.reset();
+    empresasDoCupom_.clear();
+}
+
+void TfRelCupomDetalhadoPeriodo::SomaCupomDoItem()
+{
+    Report& r = RLReport();
+    const int cupom = r.field(QStringLiteral("IDCUPOM")).toInt(), empresa = r.field(QStringLiteral("ID_EMPRESA")).toInt();
+    // The rows come by date and receipt: a receipt's items follow one another.
+    if (cupomAtual_ != cupom) {
+        cupomAtual_ = cupom;
+        empresasDoCupom_.clear();
+    }
+    if (!empresasDoCupom_.insert(empresa).second) return;
+    for (size_t i = 0; i < camposUnicos_.size(); ++i) somasUnicas_[i] += rel_cupom::Valor(r.field(camposUnicos_[i]));
 }
 
 void TfRelCupomDetalhadoPeriodo::RLBand1BeforePrint()
 {
     Report& r = RLReport();
+    if (r.reprintingHeader()) return;  // the same receipt again on the next page
     ++qQuantVendas;
     const Money frete = rel_cupom::Valor(r.field(QStringLiteral("TOTAL_FRETE")));
     if (frete > Money()) {

@@ -4,6 +4,10 @@
 // The receipt and freight counters grow as the receipt headers print.
 #pragma once
 
+#include <array>
+#include <optional>
+#include <set>
+
 #include "platform/Money.h"
 #include "reports/uFormBaseRelatorio.h"
 
@@ -20,4 +24,12 @@ public:
     void FormCreate() override;
     void RLBand1BeforePrint();
     void RLBand3BeforePrint();
+
+private:
+    // The receipt's general and item discounts and surcharges, repeated on each of its items.
+    void SomaCupomDoItem();
+    std::array<QString, 4> camposUnicos_;
+    std::array<Money, 4> somasUnicas_ {};
+    std::optional<int> cupomAtual_;
+    std::set<int> empresasDoCupom_;
 };

@@ -825,6 +825,12 @@ void ReportRenderer::startPage()
     for (ReportBand* b : ofKind(BandKind::ColumnHeader)) printBand(*b);
     // A group that goes on shows its header again (its column captions with it).
     const auto abertos = repeating_;
+    struct Reprinting {
+        bool& flag;
+        bool before;
+        ~Reprinting() { flag = before; }
+    } reprinting{r_.reprinting_, r_.reprinting_};
+    r_.reprinting_ = true;
     for (const auto& [g, h] : abertos) printBand(*h);
 }
 
@@ -925,6 +931,7 @@ void ReportRenderer::run()
     now_ = r_.printDateTime.isValid() ? r_.printDateTime : Clock::Now();
     r_.page_ = r_.restartPageNumbers ? 0 : pageBase_;
     r_.recNo_ = 0;
+    r_.reprinting_ = false;
     r_.subRecNo_ = 0;
     r_.snapshot_ = nullptr;
     r_.current_ = r_.dataSource_;

@@ -249,6 +249,9 @@ public:
     int pageNumber() const { return page_; }
     int recordNumber() const { return recNo_; }         // 1-based row of the main data source
     int subRecordNumber() const { return subRecNo_; }   // 1-based row of the sub-detail walking
+    // True while a group header prints again at the top of a page its group goes on to: a
+    // handler that counts the group's rows or values counts them at its first print only.
+    bool reprintingHeader() const { return reprinting_; }
     // A field of the row being printed (the last row of the group inside group footers).
     QVariant field(const QString& name) const;
 
@@ -267,6 +270,7 @@ private:
     friend class ReportRenderer;
     ReportDataSource* dataSource_ = nullptr;
     int page_ = 0, recNo_ = 0, subRecNo_ = 0;
+    bool reprinting_ = false;
     const std::vector<QVariant>* snapshot_ = nullptr;
     const QStringList* snapshotFields_ = nullptr;
     ReportDataSource* current_ = nullptr;

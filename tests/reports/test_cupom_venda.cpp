@@ -337,6 +337,26 @@ TEST_F(CupomVenda, DetailedListingTotalsWholeReceiptsAndCountsFreight)
     EXPECT_EQ(TextsOf(*doc, "RLMemoValor").value(1).size(), 18);
 }
 
+// A receipt of 80 items runs over a page: its header prints again on the next page, and the
+// receipt still counts once (in the receipts, the ticket and the freight panel), as its general
+// discount does.
+TEST_F(CupomVenda, DetailedListingCountsAReceiptOverTwoPagesOnce)
+{
+    Venda(7, 100, 1, 900, QDate(2026, 3, 20), "12:00:00", "800", "3", "797", ", TOTAL_FRETE", ", 4");
+    for (int k = 1; k <= 80; ++k) Item(7, 100 + k, 1, "1", "10", "4", "0", "0", "0");
+    const ReportDocument* doc = Visualiza(V::kListagemDetalhada);
+    ASSERT_TRUE(doc) << Erros().toStdString();
+    ASSERT_GE(doc->pageCount(), 2);
+    EXPECT_GE(TextsOf(*doc, "RLDBCupomIDCUPOM").count(QString::fromUtf8("Nº Cupom: 7")), 2);  // its header again on the next page
+    EXPECT_EQ(TextsOf(*doc, "rlQtdeCupom"), QStringList{"4"});
+    EXPECT_EQ(TextsOf(*doc, "rlTicket"), QStringList{"216,38"});  // 865.50 / 4
+    EXPECT_EQ(TextsOf(*doc, "rllblTotalFrete"), QStringList{"9,00"});
+    EXPECT_EQ(TextsOf(*doc, "rllblQtdeCupomFrete"), QStringList{"2,00"});
+    EXPECT_EQ(TextsOf(*doc, "rlLblTotalLiqFrete"), QStringList{"835,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlDescontoGeral"), QStringList{"Desconto Geral : 5,00"});
+    EXPECT_EQ(TextsOf(*doc, "rlDescontoItens"), QStringList{"Desconto Itens : 1,50"});
+}
+
 TEST_F(CupomVenda, SalespersonSummariesAndTheTwoRegionsCountOnce)
 {
     const ReportDocument* doc = Visualiza(V::kVendedorTipoPagto);
