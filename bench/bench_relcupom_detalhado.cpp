@@ -1,21 +1,26 @@
 // The detailed receipt listing (variant 1 of the sales receipt reports): a year of 100,000
-// receipt items read by SelecionaRelCupomItemDetalhado into cdsCupomVendaDetalhado with its
-// computed fields, laid out by TfRelCupomDetalhadoPeriodo (a group per receipt, its items,
-// freight counters, sums) and written to PDF; against the plainest way of doing the same work:
-// the same statement read with plain Qt SQL computing the same columns in the read loop, and a
-// plain PDF writer drawing the same lines. Prints both times and the ratio (target <= 3), and
-// the memory the rows take and what laying out and writing the pages add to it. The number of
-// receipts is the first argument (25,000, 4,546 pages, when none; 100,000 make 18,183 pages).
+// receipt items read by SelecionaRelCupomItemDetalhado into cdsCupomVendaDetalhado (in one pass,
+// with its computed fields), laid out by TfRelCupomDetalhadoPeriodo (a group per receipt, its
+// items, freight counters, sums) and written to PDF; against the plainest way of doing the same
+// work: the same statement read with plain Qt SQL computing the same columns in the read loop,
+// and a plain PDF writer drawing the same lines. Prints both times and the ratio (target <= 3).
+// Then the listing alone, in a process of its own, over 25,000 receipts (4,546 pages) and over
+// 100,000 (18,183 pages): the peak memory of each, and their ratio (target <= 1.2: a listing's
+// memory does not grow with its pages). The number of receipts of the timed run is the first
+// argument (25,000 when none); "--pico N" is the run of the listing alone over N receipts.
 #include "bench/BenchBanco.h"
 #include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSqlRecord>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -68,12 +73,35 @@ void pdfSimples(const ReportDocument& doc, const QString& file)
 
 double arred2(double v) { return std::round(v * 100) / 100; }
 
+// The program's peak resident memory so far, in MB.
+long picoMb()
+{
+    rusage uso {};
+    getrusage(RUSAGE_SELF, &uso);
+    return long(uso.ru_maxrss / 1024);
+}
+
+// The listing alone over `cupons` receipts in a process of its own: its peak memory (MB) and
+// its pages; a peak of 0 when the run failed.
+std::pair<long, int> picoDaListagem(int cupons)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--pico"), QString::number(cupons)});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {0, 0};
+    const QStringList partes = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('\t'));
+    if (partes.size() != 3 || partes[0] != QLatin1String("pico")) return {0, 0};
+    return {partes[1].toLong(), partes[2].toInt()};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 1) kCupons = std::atoi(argv[1]);
+    const bool soPico = argc > 2 && std::string(argv[1]) == "--pico";
+    if (soPico) kCupons = std::atoi(argv[2]);
+    else if (argc > 1) kCupons = std::atoi(argv[1]);
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     BancoNovoDeBench(dir);
@@ -151,7 +179,6 @@ int main(int argc, char** argv)
     const QString pdfRotina = dir.filePath("rotina.pdf"), pdfPlano = dir.filePath("plano.pdf");
     ReportDocument doc;
     int linhasRotina = 0, linhasPlano = 0, paginas = 0;
-    long dadosMb = 0, relatorioMb = 0;
     Money subTotalRotina;
     double subTotalPlano = 0;
 
@@ -161,20 +188,28 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "SelecionaRelCupomItemDetalhado falhou\n");
             std::exit(1);
         }
-        const long comDados = memoriaMb();
         TfRelCupomDetalhadoPeriodo rel;
         rel.dValorLiquido = Money(10 * kItens * kCupons);
         doc = rel.RLReport().render();
         SaveReportPdf(doc, pdfRotina);
-        if (dadosMb == 0) dadosMb = comDados;
-        relatorioMb = std::max(relatorioMb, memoriaMb() - comDados);
-        TClientDataSet& ds = *RelClient().cdsCupomVendaDetalhado;
-        linhasRotina = ds.RecordCount();
-        subTotalRotina = Money();
-        TField& sub = ds.FieldByName("xSubTotal");
-        for (ds.First(); !ds.Eof(); ds.Next()) subTotalRotina += sub.AsMoney();
         paginas = doc.pageCount();
     };
+    auto encerra = [&] {
+        doc = ReportDocument();
+        db = QSqlDatabase();
+        FreeReportDataModules();
+        modulos.Encerra();
+        SetProgramFolderForTests(QString());
+    };
+    if (soPico) {
+        const long antes = memoriaMb();
+        rotina();
+        std::fprintf(stderr, "  %d receipts, %d pages: %ld MB resident before the listing, peak %ld MB\n", kCupons, paginas, antes,
+                     picoMb());
+        std::printf("pico\t%ld\t%d\n", picoMb(), paginas);
+        encerra();
+        return 0;
+    }
     // The floor: the same statement in a plain loop computing the same columns on doubles, then
     // the same lines drawn on a plain PDF writer.
     auto plano = [&] {
@@ -188,11 +223,12 @@ int main(int argc, char** argv)
         const int n = r.count();
         const int iQtd = r.indexOf("QUANTIDADE"), iPreco = r.indexOf("PRECO"), iCusto = r.indexOf("PRECOCUSTO"),
                   iDesc = r.indexOf("ITEMTAXADESCONTO"), iAcr = r.indexOf("ITEMTAXAACRESCIMO"), iVal = r.indexOf("VALIDADO");
-        std::vector<QVariantList> linhas;
+        QVariantList l;
+        l.reserve(n + 6);
         subTotalPlano = 0;
+        linhasPlano = 0;
         while (q.next()) {
-            QVariantList l;
-            l.reserve(n + 6);
+            l.clear();
             for (int c = 0; c < n; ++c) l << q.value(c);
             const double qtd = l[iQtd].toDouble(), preco = l[iPreco].toDouble(), custo = qtd * l[iCusto].toDouble();
             const double d = l[iDesc].toDouble(), a = l[iAcr].toDouble();
@@ -200,9 +236,8 @@ int main(int argc, char** argv)
             l << sub << custo << (custo == 0 ? 0.0 : sub / custo * 100 - 100) << sub - custo
               << QVariant(l[iVal].toString().trimmed() == "S" ? QStringLiteral("Cupom Fechado.") : QStringLiteral("Cupom Aberto."));
             subTotalPlano += sub;
-            linhas.push_back(std::move(l));
+            ++linhasPlano;
         }
-        linhasPlano = int(linhas.size());
         pdfSimples(doc, pdfPlano);
     };
     rotina();
@@ -211,6 +246,15 @@ int main(int argc, char** argv)
     for (int rodada = 0; rodada < 2; ++rodada) {
         tRotina = std::min(tRotina, MelhorTempoMs(1, rotina));
         tPlano = std::min(tPlano, MelhorTempoMs(1, plano));
+    }
+    // What the listing read, walked again outside the times: its rows and their sub-total.
+    {
+        TClientDataSet& ds = *RelClient().cdsCupomVendaDetalhado;
+        TField& sub = ds.FieldByName("xSubTotal");
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            ++linhasRotina;
+            subTotalRotina += sub.AsMoney();
+        }
     }
     const int esperadas = kCupons * kItens;
     if (linhasRotina != esperadas || linhasPlano != esperadas || Money::fromDouble(subTotalPlano).roundedHalfUp(2) != subTotalRotina) {
@@ -223,15 +267,20 @@ int main(int argc, char** argv)
     std::printf("  plain query loop + plain PDF:          %9.1f ms\n", tPlano);
     std::printf("  routine + TfRelCupomDetalhadoPeriodo:   %9.1f ms\n", tRotina);
     std::printf("  ratio routine / plain: %.2f (target <= 3)\n", tRotina / tPlano);
-    rusage uso {};
-    getrusage(RUSAGE_SELF, &uso);
-    std::printf("  memory: %ld MB resident with the listing's rows read; laying out and writing the %d pages added %ld MB; "
-                "peak %ld MB\n",
-                dadosMb, paginas, relatorioMb, long(uso.ru_maxrss / 1024));
     LinhaDaRazao("routine / plain", tRotina / tPlano, 3);
-    db = QSqlDatabase();
-    FreeReportDataModules();
-    modulos.Encerra();
-    SetProgramFolderForTests(QString());
+    encerra();
+    dir.remove();
+
+    // The peak memory of the listing alone, short and four times as long.
+    const auto [picoCurta, paginasCurta] = picoDaListagem(25000);
+    const auto [picoLonga, paginasLonga] = picoDaListagem(100000);
+    if (picoCurta <= 0 || picoLonga <= 0) {
+        std::fprintf(stderr, "the listing alone failed\n");
+        return 1;
+    }
+    std::printf("  peak memory of the listing alone: %ld MB at %d pages, %ld MB at %d pages\n", picoCurta, paginasCurta, picoLonga,
+                paginasLonga);
+    LinhaDaRazao(qPrintable(QStringLiteral("peak at %1 pages / at %2 pages").arg(paginasLonga).arg(paginasCurta)),
+                 double(picoLonga) / double(picoCurta), 1.2);
     return 0;
 }

@@ -604,7 +604,9 @@ void TClientDataSet::Open()
 {
     if (Active()) return;
     if (provider_) {
-        provider_->Open(*this, commandText_.isEmpty() ? provider_->DefaultCommandText() : commandText_, params_);
+        comandoAberto_ = commandText_.isEmpty() ? provider_->DefaultCommandText() : commandText_;
+        parametrosAbertos_ = params_;
+        provider_->Open(*this, comandoAberto_, parametrosAbertos_);
     } else {
         CreateDataSet();
         return;
@@ -623,7 +625,7 @@ void TClientDataSet::CreateDataSet()
     Q_EMIT stateChanged();
 }
 
-void TClientDataSet::LoadRows(const std::vector<TFieldDef>& dataFields, std::vector<QVariantList> rows)
+std::vector<int> TClientDataSet::mapeiaCampos(const std::vector<TFieldDef>& dataFields)
 {
     // Fields the caller defined keep their definitions; the others come from the query.
     std::vector<int> map;
@@ -637,29 +639,43 @@ void TClientDataSet::LoadRows(const std::vector<TFieldDef>& dataFields, std::vec
         }
         map.push_back(f->index_);
     }
+    return map;
+}
+
+bool TClientDataSet::temCalculados() const
+{
+    return std::any_of(fields_.begin(), fields_.end(), [](const auto& f) { return f->Calculated(); });
+}
+
+TClientDataSet::Row TClientDataSet::linhaLida(const std::vector<int>& map, QVariantList& src, bool hasCalc)
+{
+    Row r;
+    r.id = nextRowId_++;
+    r.values.resize(FieldCount());
+    for (size_t i = 0; i < map.size() && i < size_t(src.size()); ++i) {
+        const TFieldDef& def = fields_[size_t(map[i])]->def_;
+        r.values[map[i]] = TDataSetProvider::FromDatabase(src[qsizetype(i)], def);
+    }
+    // The row as read goes as soon as it is converted, so that a long list is not held
+    // twice while it loads.
+    QVariantList().swap(src);
+    if (hasCalc) computeCalcFields(r);
+    // Shared with the values until the row is changed (the calculated values in it are
+    // never compared nor written).
+    r.original = r.values;
+    return r;
+}
+
+void TClientDataSet::LoadRows(const std::vector<TFieldDef>& dataFields, std::vector<QVariantList> rows)
+{
+    const std::vector<int> map = mapeiaCampos(dataFields);
+    emPassada_ = false;
+    proximaDaPassada_ = nullptr;
     rows_.clear();
     deleted_.clear();
     rows_.reserve(rows.size());
-    const int nf = FieldCount();
-    bool hasCalc = false;
-    for (auto& f : fields_) if (f->Calculated()) hasCalc = true;
-    for (auto& src : rows) {
-        Row r;
-        r.id = nextRowId_++;
-        r.values.resize(nf);
-        for (size_t i = 0; i < map.size() && i < size_t(src.size()); ++i) {
-            const TFieldDef& def = fields_[size_t(map[i])]->def_;
-            r.values[map[i]] = TDataSetProvider::FromDatabase(src[qsizetype(i)], def);
-        }
-        // The row as read goes as soon as it is converted, so that a long list is not held
-        // twice while it loads.
-        QVariantList().swap(src);
-        if (hasCalc) computeCalcFields(r);
-        // Shared with the values until the row is changed (the calculated values in it are
-        // never compared nor written).
-        r.original = r.values;
-        rows_.push_back(std::move(r));
-    }
+    const bool hasCalc = temCalculados();
+    for (auto& src : rows) rows_.push_back(linhaLida(map, src, hasCalc));
     state_ = TDataSetState::dsBrowse;
     modified_ = false;
     rebuildView(0);
@@ -667,11 +683,98 @@ void TClientDataSet::LoadRows(const std::vector<TFieldDef>& dataFields, std::vec
     Q_EMIT stateChanged();
 }
 
+// ---- one pass
+
+void TClientDataSet::IniciaPassada(const std::vector<TFieldDef>& dataFields, std::function<bool(QVariantList&)> proxima)
+{
+    mapaDaPassada_ = mapeiaCampos(dataFields);
+    calculadosNaPassada_ = temCalculados();
+    proximaDaPassada_ = std::move(proxima);
+    emPassada_ = true;
+    primeiroDaPassada_ = nextRowId_;
+    lidasNaPassada_ = 0;
+    rows_.clear();
+    deleted_.clear();
+    Row r;
+    if (leDaPassada(r)) rows_.push_back(std::move(r));
+    state_ = TDataSetState::dsBrowse;
+    modified_ = false;
+    rebuildView(0);
+    Q_EMIT structureChanged();
+    Q_EMIT stateChanged();
+}
+
+bool TClientDataSet::leDaPassada(Row& r)
+{
+    if (!proximaDaPassada_) return false;
+    QVariantList src;
+    bool lida = false;
+    try {
+        lida = proximaDaPassada_(src);
+    } catch (...) {
+        proximaDaPassada_ = nullptr;
+        throw;
+    }
+    if (!lida) {
+        proximaDaPassada_ = nullptr;  // the query goes with it
+        return false;
+    }
+    r = linhaLida(mapaDaPassada_, src, calculadosNaPassada_);
+    ++lidasNaPassada_;
+    return true;
+}
+
+void TClientDataSet::reabre(bool completo)
+{
+    nextRowId_ = primeiroDaPassada_;  // the same rows under the same bookmarks
+    abrindoCompleto_ = completo;
+    struct Fim {
+        bool& flag;
+        ~Fim() { flag = false; }
+    } fim{abrindoCompleto_};
+    provider_->Open(*this, comandoAberto_, parametrosAbertos_);
+}
+
+void TClientDataSet::garanteTodas()
+{
+    if (!emPassada_) return;
+    const quint64 atual = rows_.empty() ? 0 : rows_.front().id;
+    const bool eof = eof_, bof = bof_;
+    if (lidasNaPassada_ <= 1) {
+        // Still on the first row: the others follow it.
+        emPassada_ = false;
+        Row r;
+        while (leDaPassada(r)) rows_.push_back(std::move(r));
+    } else {
+        emPassada_ = false;
+        proximaDaPassada_ = nullptr;
+        reabre(true);
+    }
+    rebuildView(atual);
+    // At the end of the pass the current row is the last one.
+    eof_ = eof || view_.empty();
+    bof_ = bof || view_.empty();
+}
+
+int TClientDataSet::RecordCount() const
+{
+    garanteTodas();
+    return int(view_.size());
+}
+
+int TClientDataSet::RecNo() const
+{
+    if (emPassada_) return view_.empty() ? 0 : lidasNaPassada_;
+    return cursor_ + 1;
+}
+
 void TClientDataSet::Close()
 {
     if (!Active()) return;
     if (BeforeClose) BeforeClose(*this);
     state_ = TDataSetState::dsInactive;
+    emPassada_ = false;
+    proximaDaPassada_ = nullptr;
     rows_.clear();
     deleted_.clear();
     view_.clear();
@@ -686,6 +789,7 @@ void TClientDataSet::Close()
 void TClientDataSet::Refresh()
 {
     requireBrowse();
+    garanteTodas();
     const int rec = cursor_;
     QVariant key;
     if (FieldCount() > 0 && cursor_ >= 0) key = Fields(0).Value();
@@ -797,13 +901,60 @@ void TClientDataSet::setCursor(int viewRow)
     }
 }
 
-void TClientDataSet::First() { requireActive(); setCursor(0); bof_ = true; eof_ = view_.empty(); }
-void TClientDataSet::Last() { requireActive(); setCursor(int(view_.size()) - 1); eof_ = true; bof_ = view_.empty(); }
+void TClientDataSet::First()
+{
+    requireActive();
+    if (emPassada_) {
+        if (lidasNaPassada_ > 1) {
+            reabre(false);
+            if (controlsDisabled_ == 0) Q_EMIT currentChanged(cursor_);
+            if (AfterScroll) AfterScroll(*this);
+        }
+        bof_ = true;
+        eof_ = view_.empty();
+        return;
+    }
+    setCursor(0);
+    bof_ = true;
+    eof_ = view_.empty();
+}
+
+void TClientDataSet::Last()
+{
+    requireActive();
+    if (emPassada_) {
+        Row r;
+        bool moveu = false;
+        while (leDaPassada(r)) {
+            rows_.front() = std::move(r);
+            moveu = true;
+        }
+        if (moveu) {
+            if (controlsDisabled_ == 0) Q_EMIT currentChanged(cursor_);
+            if (AfterScroll) AfterScroll(*this);
+        }
+        eof_ = true;
+        bof_ = view_.empty();
+        return;
+    }
+    setCursor(int(view_.size()) - 1);
+    eof_ = true;
+    bof_ = view_.empty();
+}
 
 void TClientDataSet::Next()
 {
     requireActive();
     CheckBrowseMode();
+    if (emPassada_) {
+        Row r;
+        if (view_.empty() || !leDaPassada(r)) { eof_ = true; return; }
+        rows_.front() = std::move(r);
+        bof_ = eof_ = false;
+        if (controlsDisabled_ == 0) Q_EMIT currentChanged(cursor_);
+        if (AfterScroll) AfterScroll(*this);
+        return;
+    }
     if (view_.empty() || cursor_ >= int(view_.size()) - 1) { eof_ = true; return; }
     setCursor(cursor_ + 1);
     bof_ = false; eof_ = false;
@@ -813,6 +964,7 @@ void TClientDataSet::Prior()
 {
     requireActive();
     CheckBrowseMode();
+    garanteTodas();
     if (view_.empty() || cursor_ <= 0) { bof_ = true; return; }
     setCursor(cursor_ - 1);
     bof_ = false; eof_ = false;
@@ -820,15 +972,21 @@ void TClientDataSet::Prior()
 
 int TClientDataSet::MoveBy(int distance)
 {
-    const int before = cursor_;
+    const int before = RecNo();
     if (distance > 0) for (int i = 0; i < distance && !eof_; ++i) Next();
     else for (int i = 0; i < -distance && !bof_; ++i) Prior();
-    return cursor_ - before;
+    return RecNo() - before;
 }
 
 void TClientDataSet::SetRecNo(int recNo)
 {
     requireActive();
+    if (emPassada_ && recNo >= RecNo()) {
+        while (RecNo() < recNo && !eof_) Next();
+        bof_ = eof_ = view_.empty();
+        return;
+    }
+    garanteTodas();
     setCursor(recNo - 1);
     bof_ = eof_ = view_.empty();
 }
@@ -841,6 +999,8 @@ TBookmark TClientDataSet::GetBookmark() const
 
 bool TClientDataSet::BookmarkValid(TBookmark b) const
 {
+    if (emPassada_ && b && b == GetBookmark()) return true;
+    garanteTodas();
     for (int idx : view_)
         if (rows_[size_t(idx)].id == b) return true;
     return false;
@@ -848,6 +1008,7 @@ bool TClientDataSet::BookmarkValid(TBookmark b) const
 
 void TClientDataSet::GotoBookmark(TBookmark b)
 {
+    if (!emPassada_ || b != GetBookmark()) garanteTodas();
     for (size_t i = 0; i < view_.size(); ++i)
         if (rows_[size_t(view_[i])].id == b) { setCursor(int(i)); eof_ = bof_ = false; return; }
     throw EKorva(QStringLiteral("%1: Registro não encontrado").arg(objectName()));
@@ -857,6 +1018,7 @@ bool TClientDataSet::Locate(const QString& keyFields, const QVariantList& values
 {
     requireActive();
     CheckBrowseMode();
+    garanteTodas();
     const QStringList names = keyFields.split(';', Qt::SkipEmptyParts);
     std::vector<int> idx;
     for (const QString& n : names) idx.push_back(FieldByName(n.trimmed()).Index());
@@ -880,6 +1042,7 @@ bool TClientDataSet::Locate(const QString& keyFields, const QVariantList& values
 
 QVariant TClientDataSet::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField)
 {
+    garanteTodas();
     const TBookmark b = GetBookmark();
     const int saved = cursor_;
     QVariant result;
@@ -954,6 +1117,7 @@ void TClientDataSet::computeCalcFields(Row& row)
 
 QVariant TClientDataSet::ValueAt(int row, int field) const
 {
+    garanteTodas();
     if (row == cursor_ && (state_ == TDataSetState::dsEdit)) return editBuffer_.values.value(field);
     if (row < 0 || row >= int(view_.size())) return QVariant();
     return rows_[size_t(view_[size_t(row)])].values.value(field);
@@ -984,6 +1148,7 @@ void TClientDataSet::Insert()
 {
     requireActive();
     CheckBrowseMode();
+    garanteTodas();
     if (BeforeInsert) BeforeInsert(*this);
     insertAppend_ = false;
     insertAt_ = std::max(0, cursor_);
@@ -1011,6 +1176,7 @@ void TClientDataSet::Edit()
 {
     requireActive();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return;
+    garanteTodas();
     if (view_.empty()) { Insert(); return; }
     if (BeforeEdit) BeforeEdit(*this);
     beginEditOf(currentRow(), TDataSetState::dsEdit);
@@ -1087,6 +1253,7 @@ void TClientDataSet::Delete()
     requireActive();
     if (state_ == TDataSetState::dsInsert) { Cancel(); return; }
     if (state_ == TDataSetState::dsEdit) Cancel();
+    garanteTodas();
     if (view_.empty()) throw EKorva(QStringLiteral("%1: Não é possível executar esta operação em um conjunto de dados vazio").arg(objectName()));
     if (BeforeDelete) BeforeDelete(*this);
     const int idx = view_[size_t(cursor_)];
@@ -1166,6 +1333,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
 bool TClientDataSet::RefreshCurrentRecord()
 {
     if (!Active() || state_ != TDataSetState::dsBrowse) return false;
+    garanteTodas();
     const Row* r = currentRow();
     if (!r || r->status != TUpdateStatus::usUnmodified) return false;
     changedElsewhere_ = r->id;
@@ -1175,6 +1343,7 @@ bool TClientDataSet::RefreshCurrentRecord()
 bool TClientDataSet::AceitaGravados(const QStringList& campos)
 {
     if (!provider_ || !Active() || state_ == TDataSetState::dsInsert) return false;
+    garanteTodas();
     if (cursor_ < 0 || cursor_ >= int(view_.size())) return false;
     Row& gravada = rows_[size_t(view_[size_t(cursor_)])];
     const auto agora = provider_->ReadRow(*this, gravada);
@@ -1197,6 +1366,7 @@ bool TClientDataSet::AceitaGravados(const QStringList& campos)
 bool TClientDataSet::RefreshChangedRecord()
 {
     if (!changedElsewhere_ || !provider_ || !Active()) return false;
+    garanteTodas();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) Cancel();
     const quint64 id = changedElsewhere_;
     bool deletedHere = false;
@@ -1240,6 +1410,7 @@ TClientDataSet::ChangeLogState TClientDataSet::SaveChangeLog()
 {
     requireActive();
     CheckBrowseMode();
+    garanteTodas();
     const Row* r = currentRow();
     return {rows_, deleted_, r ? r->id : 0};
 }
@@ -1248,6 +1419,8 @@ void TClientDataSet::RestoreChangeLog(const ChangeLogState& saved)
 {
     requireActive();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) Cancel();
+    emPassada_ = false;
+    proximaDaPassada_ = nullptr;
     rows_ = saved.rows;
     deleted_ = saved.deleted;
     rebuildView(saved.currentRowId);
@@ -1264,6 +1437,7 @@ void TClientDataSet::MergeChangeLog()
 
 void TClientDataSet::CancelUpdates()
 {
+    garanteTodas();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) Cancel();
     std::vector<Row> kept;
     for (auto& r : rows_) {
@@ -1282,6 +1456,7 @@ void TClientDataSet::CancelUpdates()
 
 void TClientDataSet::SetIndexFieldNames(const QString& names)
 {
+    garanteTodas();
     indexFieldNames_ = names;
     sortFields_.clear();
     for (QString part : names.split(';', Qt::SkipEmptyParts)) {
@@ -1311,6 +1486,7 @@ void TClientDataSet::SetFilter(const QString& expression, const QVariantList& va
         if (p.pos < expression.size()) p.fail(QStringLiteral("texto a mais"));
         if (p.nextValue != values.size()) p.fail(QStringLiteral("valores a mais"));
     }
+    garanteTodas();
     filterText_ = expression;
     filterExpr_ = parsed;
     if (Active() && filtered_) { CheckBrowseMode(); rebuildView(GetBookmark()); }
@@ -1318,12 +1494,14 @@ void TClientDataSet::SetFilter(const QString& expression, const QVariantList& va
 
 void TClientDataSet::SetFiltered(bool on)
 {
+    garanteTodas();
     filtered_ = on;
     if (Active()) { CheckBrowseMode(); rebuildView(GetBookmark()); }
 }
 
 void TClientDataSet::CopyFrom(TClientDataSet& other)
 {
+    other.garanteTodas();
     Close();
     fields_.clear();
     for (auto& f : other.fields_) AddField(f->def_);

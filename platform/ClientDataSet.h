@@ -171,6 +171,22 @@ public:
     // Loads rows directly (the provider uses this); each row holds the data fields in order.
     void LoadRows(const std::vector<TFieldDef>& dataFields, std::vector<QVariantList> rows);
 
+    // ---- one pass
+    // A long listing walked once from its first row to its last (a report of a year): Open
+    // reads the first row only and each Next the following one in its place, so that the rows
+    // are never all held. Whatever needs more than walking forward (going back, counting,
+    // locating, sorting, filtering, editing, a grid) reads the whole result first, as a normal
+    // open does, and goes on from the row it was on; First after the first row runs the command
+    // again. Inside a running transaction, or filtered or sorted, the dataset opens as usual.
+    void SetUmaPassada(bool on) { umaPassada_ = on; }
+    bool UmaPassada() const { return umaPassada_; }
+    // The provider's next open is a pass (set, no filter and no order of the dataset's own).
+    bool AbreEmUmaPassada() const { return umaPassada_ && !abrindoCompleto_ && !filtered_ && sortFields_.empty(); }
+    // Starts a pass over the rows `proxima` gives one at a time, the data fields in order (false
+    // at the end; it throws when reading fails); the provider calls this instead of LoadRows.
+    void IniciaPassada(const std::vector<TFieldDef>& dataFields, std::function<bool(QVariantList&)> proxima);
+    bool EmPassada() const { return emPassada_; }
+
     TDataSetState State() const { return state_; }
 
     // ---- navigation (over the visible rows: filtered and sorted)
@@ -182,8 +198,8 @@ public:
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
     bool IsEmpty() const { return view_.empty() && state_ != TDataSetState::dsInsert; }
-    int RecordCount() const { return int(view_.size()); }
-    int RecNo() const { return cursor_ + 1; }  // 1-based, 0 when empty
+    int RecordCount() const;
+    int RecNo() const;  // 1-based, 0 when empty
     void SetRecNo(int recNo);
 
     TBookmark GetBookmark() const;
@@ -322,6 +338,19 @@ private:
     void beginEditOf(Row* row, TDataSetState newState);
     void notifyRows();
     void notifyRow(int viewRow);
+    // The dataset's fields for the data fields a query brings (added where missing), by index.
+    std::vector<int> mapeiaCampos(const std::vector<TFieldDef>& dataFields);
+    // A row of the dataset from a row as read (emptied), its calculated fields computed.
+    Row linhaLida(const std::vector<int>& map, QVariantList& src, bool hasCalc);
+    bool temCalculados() const;
+    // The pass's next row into `r`; false at its end.
+    bool leDaPassada(Row& r);
+    // Ends the pass: every row held, the current one kept.
+    void garanteTodas();
+    void garanteTodas() const { const_cast<TClientDataSet*>(this)->garanteTodas(); }
+    // Runs the command of the last open again, in one pass or reading every row, the rows
+    // numbered from the pass's first.
+    void reabre(bool completo);
 
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<Row> rows_;
@@ -349,4 +378,14 @@ private:
     bool inCalc_ = false;
     quint64 changedElsewhere_ = 0;  // id of the row another station changed, 0: none
     bool comparaComoLido_ = false;
+    bool umaPassada_ = false;
+    bool emPassada_ = false;        // the rows arrive one at a time: only the current one is held
+    bool abrindoCompleto_ = false;  // the pass is being read whole
+    std::function<bool(QVariantList&)> proximaDaPassada_;
+    std::vector<int> mapaDaPassada_;
+    bool calculadosNaPassada_ = false;
+    quint64 primeiroDaPassada_ = 0;  // id of the pass's first row
+    int lidasNaPassada_ = 0;         // rows read in the pass: the current one's number
+    QString comandoAberto_;
+    TParams parametrosAbertos_;
 };

@@ -34,6 +34,20 @@ QString errorText(const QSqlError& e)
 // Raised by every change of the database's structure, read by every provider.
 std::atomic<quint64> structureGeneration{0};
 
+// The columns as the dataset reads them: fields it defined ahead decide the types.
+std::vector<TFieldDef> comoOsCamposLeem(TClientDataSet& ds, const std::vector<TFieldDef>& defs)
+{
+    std::vector<TFieldDef> effective = defs;
+    for (auto& d : effective)
+        if (TField* f = ds.FindField(d.name); f && f->DataType() != TFieldType::ftUnknown) {
+            const TFieldType want = f->DataType();
+            d.size = f->Size() ? f->Size() : d.size;
+            if (want == TFieldType::ftBCD && d.type != TFieldType::ftBCD) d.precision = f->Def().precision;
+            d.type = want;
+        }
+    return effective;
+}
+
 } // namespace
 
 void TDataSetProvider::EstruturaAlterada() { ++structureGeneration; }
@@ -187,6 +201,12 @@ void TDataSetProvider::Open(TClientDataSet& ds, const QString& sql, const TParam
 {
     forgetStructureWhenChanged();
     QSqlDatabase db = openConnection(connection_);
+    // A pass keeps its cursor open between reads: not inside a transaction, whose statements
+    // close with it.
+    if (ds.AbreEmUmaPassada() && !(serial_ && serial_(db) != 0)) {
+        AbrePassada(ds, db, sql, params);
+        return;
+    }
     QString prepareError;
     QSqlQuery* shared = preparedForTransaction(db, sql, prepareError);
     if (!prepareError.isEmpty()) throw EDatabaseError(prepareError);
@@ -207,15 +227,7 @@ void TDataSetProvider::Open(TClientDataSet& ds, const QString& sql, const TParam
         QSqlQuery* q;
         ~CloseCursor() { if (q) q->finish(); }
     } closeCursor{shared};
-    // Fields the dataset defined ahead decide how values are read.
-    std::vector<TFieldDef> effective = defs;
-    for (auto& d : effective)
-        if (TField* f = ds.FindField(d.name); f && f->DataType() != TFieldType::ftUnknown) {
-            const TFieldType want = f->DataType();
-            d.size = f->Size() ? f->Size() : d.size;
-            if (want == TFieldType::ftBCD && d.type != TFieldType::ftBCD) d.precision = f->Def().precision;
-            d.type = want;
-        }
+    const std::vector<TFieldDef> effective = comoOsCamposLeem(ds, defs);
     std::vector<QVariantList> rows;
     const int n = int(defs.size());
     while (q.next()) {
@@ -233,6 +245,31 @@ void TDataSetProvider::Open(TClientDataSet& ds, const QString& sql, const TParam
         closeCursor.q = nullptr;
     }
     ds.LoadRows(defs, std::move(rows));
+}
+
+void TDataSetProvider::AbrePassada(TClientDataSet& ds, QSqlDatabase& db, const QString& sql, const TParams& params)
+{
+    auto q = std::make_shared<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q->prepare(sql)) throw EDatabaseError(errorText(q->lastError()), q->lastError().nativeErrorCode());
+    Bind(*q, params);
+    if (!q->exec()) throw EDatabaseError(errorText(q->lastError()), q->lastError().nativeErrorCode());
+    lastCommand_ = sql;
+    const std::vector<TFieldDef> defs = columnsOf(db, *q, sql);
+    ds.IniciaPassada(defs, [q, effective = comoOsCamposLeem(ds, defs)](QVariantList& row) {
+        if (!q->next()) {
+            // A fetch that failed is an error, not the end of the rows.
+            const QSqlError e = q->lastError();
+            q->finish();
+            if (e.isValid() && e.type() != QSqlError::NoError) throw EDatabaseError(errorText(e), e.nativeErrorCode());
+            return false;
+        }
+        const int n = int(effective.size());
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row.append(FromDatabase(q->value(i), effective[size_t(i)]));
+        return true;
+    });
 }
 
 const std::vector<TFieldDef>& TDataSetProvider::columnsOf(QSqlDatabase& db, QSqlQuery& q, const QString& sql)

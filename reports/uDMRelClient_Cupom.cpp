@@ -140,6 +140,8 @@ void TDMRelClient::criaDataSetsCupom()
     }
     cdsCupomVendaDetalhado->AddCalcField(QStringLiteral("xFechado"), TFieldType::ftString, 20);
     cdsCupomVendaDetalhado->OnCalcFields = cdsCupomVendaDetalhadoCalcFields;
+    // A year of items: the listing reads them as it lays its pages out.
+    cdsCupomVendaDetalhado->SetUmaPassada(true);
 
     auto setor = [this](const char* nome, bool resumoSetor) {
         TClientDataSet* ds = AddRelDataSet(QString::fromLatin1(nome));

@@ -1,5 +1,6 @@
 // The dataset provider on a real database: statements kept for the transaction they were
-// prepared in, and the descriptions of commands read again after a change of structure.
+// prepared in, the descriptions of commands read again after a change of structure, and a
+// listing read in one pass.
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -190,6 +191,86 @@ TEST_F(Provedor, AFetchThatFailsIsAnErrorNotTheEndOfTheRows)
     EXPECT_FALSE(DMClient->Seleciona(*ds, "select ID, 1 / cast(VALOR as integer) as X from MOV order by VALOR", {}, "Teste"));
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_TRUE(dialogs->texts().join(" ").startsWith("Erro SQL \"Teste\":")) << dialogs->texts().join(" / ").toStdString();
+}
+
+// A pass holds the current row only, computes its calculated fields as it goes, and starts
+// again from the top; anything that needs more than going forward reads the rest first and
+// stays on the row it was on.
+TEST_F(Provedor, AListingReadInOnePassHoldsOneRowAndReadsTheRestWhenAskedForMore)
+{
+    for (int i = 1; i <= 5; ++i) ASSERT_EQ(aplica("P", QByteArray::number(i * 10).constData()), 0);
+    TClientDataSet& p = *DMClient->AddDataSet("cdsPassada", "select * from MOV where ID = -1");
+    p.AddCalcField("xDobro", TFieldType::ftBCD);
+    p.OnCalcFields = [](TClientDataSet& d) { d.FieldByName("xDobro").SetAsMoney(d.FieldByName("VALOR").AsMoney() * 2); };
+    p.SetUmaPassada(true);
+    const QString sql = "select * from MOV where TEXTO = ? order by VALOR";
+    ASSERT_TRUE(DMClient->Seleciona(p, sql, {"P"}, "Teste"));
+    ASSERT_TRUE(p.EmPassada());
+    const TBookmark primeiro = p.GetBookmark();
+    for (int volta = 0; volta < 2; ++volta) {
+        QStringList dobros;
+        for (p.First(); !p.Eof(); p.Next()) {
+            EXPECT_EQ(p.RowsForApply().size(), 1u);
+            EXPECT_EQ(p.RecNo(), dobros.size() + 1);
+            dobros << p.FieldByName("xDobro").AsMoney().toPlainString();
+        }
+        EXPECT_EQ(dobros, (QStringList{"20", "40", "60", "80", "100"})) << "volta " << volta;
+        EXPECT_EQ(p.FieldByName("VALOR").AsMoney(), Money(50));  // the last row stays current at the end
+        EXPECT_TRUE(p.EmPassada());
+    }
+    p.First();
+    EXPECT_EQ(p.GetBookmark(), primeiro);
+
+    // Counting on the third row: every row is read, the third still current, and going back works.
+    p.Next();
+    p.Next();
+    EXPECT_EQ(p.RecordCount(), 5);
+    EXPECT_FALSE(p.EmPassada());
+    EXPECT_EQ(p.RecNo(), 3);
+    EXPECT_EQ(p.FieldByName("VALOR").AsMoney(), Money(30));
+    EXPECT_FALSE(p.Eof());
+    p.Prior();
+    EXPECT_EQ(p.FieldByName("xDobro").AsMoney(), Money(40));
+    EXPECT_TRUE(p.BookmarkValid(primeiro));
+
+    // Locating on the first row, and editing after a pass walked to its end, the same.
+    ASSERT_TRUE(DMClient->Seleciona(p, sql, {"P"}, "Teste"));
+    ASSERT_TRUE(p.Locate("VALOR", 40));
+    EXPECT_EQ(p.RecordCount(), 5);
+    ASSERT_TRUE(DMClient->Seleciona(p, sql, {"P"}, "Teste"));
+    p.Last();
+    EXPECT_TRUE(p.Eof());
+    p.Edit();
+    EXPECT_EQ(p.RecordCount(), 5);
+    EXPECT_EQ(p.RecNo(), 5);
+    p.FieldByName("VALOR").SetAsMoney(Money(55));
+    p.Post();
+    ASSERT_EQ(p.ApplyUpdates(0), 0);
+    const QVariantList gravado = linha("select count(*), sum(VALOR) from MOV where TEXTO = 'P'");
+    ASSERT_EQ(gravado.size(), 2);
+    EXPECT_EQ(gravado[0].toInt(), 5);
+    EXPECT_EQ(Money::parse(gravado[1].toString()), Money(155));  // the last row, 50, made 55
+
+    // Inside a transaction the rows are all read at the open.
+    {
+        TTransacao t;
+        ASSERT_TRUE(DMClient->Seleciona(p, sql, {"P"}, "Teste"));
+        EXPECT_FALSE(p.EmPassada());
+        EXPECT_EQ(p.RowsForApply().size(), 5u);
+    }
+}
+
+// A row that fails to be read in the middle of a pass is an error where the walk reaches it.
+TEST_F(Provedor, ARowThatFailsInAPassIsAnErrorWhereTheWalkReachesIt)
+{
+    ASSERT_EQ(aplica("E", "1"), 0);
+    ASSERT_EQ(aplica("E", "0"), 0);
+    TClientDataSet& p = *DMClient->AddDataSet("cdsPassada", "select * from MOV where ID = -1");
+    p.SetUmaPassada(true);
+    ASSERT_TRUE(DMClient->Seleciona(p, "select ID, 1 / cast(VALOR as integer) as X from MOV order by VALOR desc", {}, "Teste"));
+    EXPECT_EQ(p.FieldByName("X").AsInteger(), 1);
+    EXPECT_THROW(p.Next(), EDatabaseError);
+    EXPECT_TRUE(dialogs->shown.empty());
 }
 
 }  // namespace
