@@ -30,11 +30,6 @@ int evInteiro(const QString& texto)
     return v;
 }
 
-QString evSemPrefixo(const QString& chave)
-{
-    return chave.contains(QLatin1String("NFe")) ? chave.mid(3) : chave;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the component's part
