@@ -460,3 +460,25 @@ TEST(ReportEngine, RepeatedGroupHeadersAndPageTotals)
     EXPECT_EQ(fim.back(), "Cidade : Valinhos");
     EXPECT_EQ(fim.count("Cidade : Valinhos"), 1);
 }
+
+// The header's handler knows a print again on the next page from the group's first: counting
+// at the first prints only counts each group once.
+TEST(ReportEngine, AHeaderPrintedAgainOnTheNextPageIsToldSo)
+{
+    ReportMemoryDataSource ds = cidadesLongas();
+    Report r;
+    buildGrouped(r);
+    ReportBand& gh = r.band(QStringLiteral("RLBandCidade"));
+    gh.repeatOnNewPage = true;
+    QStringList primeiras, denovo;
+    gh.beforePrint = [&](bool&) {
+        (r.reprintingHeader() ? denovo : primeiras) << r.field(QStringLiteral("CIDADE")).toString();
+    };
+    r.setDataSource(&ds);
+    const ReportDocument doc = r.render();
+    ASSERT_GE(doc.pageCount(), 3);
+    EXPECT_EQ(primeiras, (QStringList{"Campinas", QString::fromUtf8("Jundiaí"), "Valinhos"}));
+    EXPECT_GE(denovo.size(), 2);
+    EXPECT_EQ(denovo.count(QString::fromUtf8("Jundiaí")), denovo.size());
+    EXPECT_FALSE(r.reprintingHeader());
+}
