@@ -1,12 +1,14 @@
 // A batch settlement of 1,000 receivables through BaixaEmLote::Baixa (to the cash day, then
 // to the bank with the two statement entries and the day's balance), and an anticipation of
 // 1,000 titles through AntecipacaoReceber::Grava, each against a plain loop of the same
-// statements in one transaction. Each measurement starts without the payments and statement
-// entries of the one before.
+// statements in one transaction, each side the best of three rounds. Each measurement starts
+// without the payments and statement entries of the one before.
 #include "bench/BenchBanco.h"
 #include "bench/BenchDialogos.h"
 #include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -255,21 +257,31 @@ int main(int argc, char** argv)
     exec(db, "update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (1, 'DINHEIRO', 'S') matching (ID)");
     ConfigGerais::Carrega(1);
 
+    // Each side's best of three rounds, the two taking turns, over fresh titles each time: a
+    // single round of a few hundred milliseconds says more of the machine's load than of the work.
+    constexpr int kRodadas = 3;
     int nota = 100000;
     for (bool banco : {false, true}) {
-        Limpa(db);
-        const double piso = PisoLote(db, titulos(db, nota), banco);
-        nota += kTitulos;
-        Limpa(db);
-        const double rotina = RotinaLote(titulos(db, nota), banco);
-        nota += kTitulos;
+        double piso = 1e18, rotina = 1e18;
+        for (int rodada = 0; rodada < kRodadas; ++rodada) {
+            Limpa(db);
+            piso = std::min(piso, PisoLote(db, titulos(db, nota), banco));
+            nota += kTitulos;
+            Limpa(db);
+            rotina = std::min(rotina, RotinaLote(titulos(db, nota), banco));
+            nota += kTitulos;
+        }
         std::printf("batch of %d receivables to the %s: plain %.1f ms, BaixaEmLote %.1f ms, ratio %.2f (target <= 2)\n",
                     kTitulos, banco ? "bank" : "cash day", piso, rotina, rotina / piso);
         LinhaDaRazao(banco ? "batch, bank" : "batch, cash day", rotina / piso, 2);
     }
-    const double piso = PisoAntecipacao(db, titulos(db, nota));
-    nota += kTitulos;
-    const double rotina = RotinaAntecipacao(titulos(db, nota));
+    double piso = 1e18, rotina = 1e18;
+    for (int rodada = 0; rodada < kRodadas; ++rodada) {
+        piso = std::min(piso, PisoAntecipacao(db, titulos(db, nota)));
+        nota += kTitulos;
+        rotina = std::min(rotina, RotinaAntecipacao(titulos(db, nota)));
+        nota += kTitulos;
+    }
     std::printf("anticipation of %d titles: plain %.1f ms, AntecipacaoReceber %.1f ms, ratio %.2f (target <= 2)\n", kTitulos,
                 piso, rotina, rotina / piso);
     LinhaDaRazao("anticipation", rotina / piso, 2);

@@ -1,5 +1,6 @@
 #include "finance/AntecipacaoReceber.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "data/uLog.h"
@@ -16,6 +17,29 @@ int EmpresaAnt() { return DMClient ? DMClient->idEmpresa_DM : 0; }
 void ExecutaAnt(const QString& sql, const QVariantList& valores, const QString& rotulo)
 {
     if (!DMClient2->Executa(sql, valores, rotulo)) throw EDatabaseError(rotulo);
+}
+
+// Marks the title anticipated unless it already is: the rows changed (0 when another station
+// marked it since the list was read). Prepared once for the batch's transaction.
+int MarcaAntecipado(int idLancamento, int empresa)
+{
+    const QString sql = QStringLiteral("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ? and ID_EMPRESA = ? "
+                                       "and coalesce(ANTECIPADO, 'N') <> 'S'");
+    QSqlDatabase db = DMServer->Conexao();
+    QSqlQuery proprio(db);
+    QSqlQuery* q = TTransacao::Preparada(db, sql);
+    auto falha = [](const QSqlQuery& e) {
+        const QString t = e.lastError().databaseText().trimmed();
+        throw EDatabaseError(t.isEmpty() ? e.lastError().text().trimmed() : t, e.lastError().nativeErrorCode());
+    };
+    if (!q) {
+        q = &proprio;
+        if (!q->prepare(sql)) falha(*q);
+    }
+    q->bindValue(0, idLancamento);
+    q->bindValue(1, empresa);
+    if (!q->exec()) falha(*q);
+    return q->numRowsAffected();
 }
 
 QString Sql2Ant(Money m) { return m.roundedHalfUp(2).toSqlText(2); }
@@ -98,13 +122,7 @@ Resultado Grava(const Lote& lote, const QList<Titulo>& marcados)
                     Sql2Ant(t.saldo)},
                    QStringLiteral("Erro Insert SQL"));
         // A title another station anticipated since the list was read is not taken twice.
-        QSqlQuery q(DMServer->Conexao());
-        q.prepare(QStringLiteral("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ? and ID_EMPRESA = ? "
-                                 "and coalesce(ANTECIPADO, 'N') <> 'S'"));
-        q.addBindValue(t.idLancamento);
-        q.addBindValue(empresa);
-        if (!q.exec()) throw EDatabaseError(QStringLiteral("Lançamento A Receber Antecipado"));
-        if (q.numRowsAffected() != 1)
+        if (MarcaAntecipado(t.idLancamento, empresa) != 1)
             throw EDatabaseError(QStringLiteral("O título ID %1 já foi antecipado em outra estação; confira a lista e repita a operação.")
                                      .arg(t.idLancamento));
     }
