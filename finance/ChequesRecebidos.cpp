@@ -12,6 +12,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "finance/SaldoBancario.h"
 #include "finance/uCadBancoContaExtrato.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -256,6 +257,9 @@ Destino EscolheDestino(QWidget* owner)
 
 namespace {
 
+// The cash trace of a payment paid into the bank.
+const QString kDescricaoMovimentoBanco = QStringLiteral("PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO");
+
 // The settled mark follows the balance: 'S' with today at zero, 'N' without a date above it.
 void MarcaQuitado(int idCheque)
 {
@@ -289,19 +293,25 @@ int Grava(const PagamentoDevolvido& p, Destino destino, TfCadBancoContaExtrato* 
     const bool banco = destino == Destino::Banco;
     const int movimento = DMClient2->VincularAOCaixa(
         usuario, empresa, plano, quando,
-        banco ? QStringLiteral("PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO") : QStringLiteral("PAGAMENTO DE CHEQUE DEVOLVIDO"),
+        banco ? kDescricaoMovimentoBanco : QStringLiteral("PAGAMENTO DE CHEQUE DEVOLVIDO"),
         Documento(p), QStringLiteral("C"), banco ? Money() : p.valor, Money());
-    if (banco && extrato) extrato->Grava();  // the entry, its audit row and the account's daily balances
+    int idExtrato = 0;
+    if (banco && extrato) {
+        extrato->Grava();  // the entry, its audit row and the account's daily balances
+        // Kept with the payment: its reversal takes the entry with it.
+        idExtrato = DMClient2->cdsBanco_Conta_Extrato->FieldByName(QStringLiteral("ID")).AsInteger();
+    }
 
     const int parcela = DMClient->SelecionarCheque_Externo_Dev_PG_MAX(p.idCheque) + 1;
     const int id = DMServer->GenID(QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO"));
     if (id <= 0) throw EDatabaseError(QStringLiteral("Gerador de CHEQUE_EXTERNO_DEV_PAGTO"));
     ExecutaChq(QStringLiteral("insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
                            "ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, TAXA_JUROS, "
-                           "TAXA_MULTA, VALOR_DESCONTO, VALOR_JUROS, VALOR_MULTA) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           "TAXA_MULTA, VALOR_DESCONTO, VALOR_JUROS, VALOR_MULTA, ID_BANCO_CONTA_EXTRATO) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {id, p.idCheque, empresa, p.idTipoPagamento, usuario, movimento, caixa, parcela, p.data, Sql2Chq(p.valor),
-             Sql2Chq(p.txDesconto), Sql2Chq(p.txJuros), Sql2Chq(p.txMulta), Sql2Chq(p.desconto), Sql2Chq(p.juros), Sql2Chq(p.multa)},
+             Sql2Chq(p.txDesconto), Sql2Chq(p.txJuros), Sql2Chq(p.txMulta), Sql2Chq(p.desconto), Sql2Chq(p.juros), Sql2Chq(p.multa),
+             idExtrato},
             QStringLiteral("Cheque Cliente Devolvido Pagto."));
     LogChq(QStringLiteral("I"), QStringLiteral("Cheque_Externo_Dev_Pagto"), QStringLiteral("ID Inseridos: ID:") + QString::number(id));
     if (!DMClient->RecalcularTotaisCheque_Externo_Devolvido(p.idCheque))
@@ -316,8 +326,10 @@ bool Estorna(QWidget* owner, int idPagamento)
     const int empresa = EmpresaChq(), usuario = UsuarioChq();
     QSqlQuery q(DMServer->Conexao());
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(QStringLiteral("select ID_CHEQUE_EXTERNO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, cast(VALOR as varchar(30)) "
-                             "from CHEQUE_EXTERNO_DEV_PAGTO where ID = ? and ID_EMPRESA = ?"));
+    q.prepare(QStringLiteral("select P.ID_CHEQUE_EXTERNO, P.ID_USUARIO, P.ID_CAIXA, P.ID_CAIXA_MOVIMENTO, "
+                             "cast(P.VALOR as varchar(30)), coalesce(P.ID_BANCO_CONTA_EXTRATO, 0), M.DESCRICAO "
+                             "from CHEQUE_EXTERNO_DEV_PAGTO P left join CAIXA_MOVIMENTO M on M.ID = P.ID_CAIXA_MOVIMENTO "
+                             "where P.ID = ? and P.ID_EMPRESA = ?"));
     q.addBindValue(idPagamento);
     q.addBindValue(empresa);
     if (!q.exec() || !q.next()) {
@@ -329,6 +341,9 @@ bool Estorna(QWidget* owner, int idPagamento)
     const int caixa = q.value(2).toInt();
     const int movimento = q.value(3).toInt();
     const Money valor = Money::parse(q.value(4).toString());
+    const int extrato = q.value(5).toInt();
+    // Paid into the bank before its entry was kept with it: the entry is not known.
+    const bool extratoSemLigacao = extrato == 0 && q.value(6).toString().trimmed() == kDescricaoMovimentoBanco;
     q.finish();
     if (quem != usuario) {
         const QString id = QString::number(quem);
@@ -343,9 +358,12 @@ bool Estorna(QWidget* owner, int idPagamento)
         QStringLiteral("select ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, "
                        "PARCELA_PG, DT_PAGAMENTO from CHEQUE_EXTERNO_DEV_PAGTO where ID = ? and ID_EMPRESA = ?"),
         {idPagamento, empresa});
-    return TransacaoChq(QStringLiteral("Estorno do Pagamento"), [&] {
+    const bool feito = TransacaoChq(QStringLiteral("Estorno do Pagamento"), [&] {
         if (!DMClient2->DesvincularAOCaixa(quem, empresa, caixa, movimento, QStringLiteral("D"), valor))
             throw EDatabaseError(QStringLiteral("Estorno do movimento de caixa"));
+        // The bank statement's credit goes with the payment, and the account's balances follow.
+        if (extrato > 0 && !SaldoBancario::ExcluiLancamento(extrato, empresa))
+            throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
         QSqlQuery d(DMServer->Conexao());
         d.prepare(QStringLiteral("delete from CHEQUE_EXTERNO_DEV_PAGTO where ID = ? and ID_EMPRESA = ?"));
         d.addBindValue(idPagamento);
@@ -357,6 +375,10 @@ bool Estorna(QWidget* owner, int idPagamento)
             throw EDatabaseError(QStringLiteral("Atualiza - Cheque Cliente Devolvido."));
         MarcaQuitado(cheque);
     });
+    if (feito && extratoSemLigacao)
+        AvisoChq(QStringLiteral("O crédito deste pagamento no extrato bancário não está ligado a ele: "
+                                "exclua-o no cadastro de contas bancárias."));
+    return feito;
 }
 
 // ------------------------------------------------------------------ the cheque

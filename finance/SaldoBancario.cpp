@@ -8,6 +8,8 @@
 #include "platform/DataSetTableModel.h"
 #include "registrations/HistoricoCliente.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 
 namespace saldo_bancario {
@@ -55,6 +57,23 @@ bool Recalcula(int idConta, int idEmpresa, const QDate& inicio, const QDate& fim
     // The account is rebuilt even when the period has no entries left: it then keeps no
     // balance there, and the later days lose what the removed entries gave them.
     return DMClient2->GravaSaldoContaDia(de, ate, condicao, progresso, idConta);
+}
+
+bool ExcluiLancamento(int idExtrato, int idEmpresa)
+{
+    if (!DMClient2 || !DMServer) return false;
+    QSqlQuery e(DMServer->Conexao());
+    e.prepare(QStringLiteral("select ID_BANCO_CONTA, DATA from BANCO_CONTA_EXTRATO where ID = ?"));
+    e.addBindValue(idExtrato);
+    if (!e.exec()) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Excluir Extrato Banco"), e.lastError().text());
+        return false;
+    }
+    if (!e.next()) return true;
+    const int conta = e.value(0).toInt();
+    const QDate dia = e.value(1).toDate();
+    e.finish();
+    return DMClient2->Excluir_Banco_Extrato(idExtrato) && Recalcula(conta, idEmpresa, dia, dia);
 }
 
 void GaranteNomeBanco(TClientDataSet& contas)

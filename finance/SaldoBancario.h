@@ -35,6 +35,11 @@ Money SaldoAnterior(int idConta, const QDate& dia);
 bool Recalcula(int idConta, int idEmpresa, const QDate& inicio, const QDate& fim, bool soConciliados = false,
                bool progresso = false);
 
+// Removes a statement entry and recomputes its account's stored balances from the entry's day,
+// in the caller's transaction; true when done (an entry already gone included), false after
+// the error was shown.
+bool ExcluiLancamento(int idExtrato, int idEmpresa);
+
 // The earlier and the later of two dates, an invalid one ignored.
 QDate Menor(const QDate& a, const QDate& b);
 QDate Maior(const QDate& a, const QDate& b);

@@ -519,6 +519,10 @@ void TReestruturaDB::ReestruturarPagamentoReceberExtrato() { runStepFile("96_Ree
 void TReestruturaDB::ReestruturarChavesNumeracao() { runStepFile("97_ReestruturarChavesNumeracao.sql"); }
 void TReestruturaDB::ReestruturarHistoricoCobrancaCascata() { runStepFile("98_ReestruturarHistoricoCobrancaCascata.sql"); }
 void TReestruturaDB::ReestruturarPapelPrograma() { runStepFile("102_ReestruturarPapelPrograma.sql"); }
+void TReestruturaDB::ReestruturarPagamentoChequeDevolvidoExtrato()
+{
+    runStepFile("103_ReestruturarPagamentoChequeDevolvidoExtrato.sql");
+}
 
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
@@ -963,6 +967,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {100, "ReestruturarPermissoesPerfil", &TReestruturaDB::ReestruturarPermissoesPerfil, true},
         {101, "ReestruturarSenhasLegadas", &TReestruturaDB::ReestruturarSenhasLegadas, true},
         {102, "ReestruturarPapelPrograma", &TReestruturaDB::ReestruturarPapelPrograma, true},
+        {103, "ReestruturarPagamentoChequeDevolvidoExtrato", &TReestruturaDB::ReestruturarPagamentoChequeDevolvidoExtrato, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

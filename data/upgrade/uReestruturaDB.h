@@ -217,6 +217,7 @@ public:
     void ReestruturarSenhasLegadas();
     // The program's role and its rights in both databases; the last step.
     void ReestruturarPapelPrograma();
+    void ReestruturarPagamentoChequeDevolvidoExtrato();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "finance/SaldoBancario.h"
 #include "finance/uLancamentosChequeDevolvidoBaixa.h"
 #include "finance/uLancamentosChequeDevolvidoCad.h"
 #include "platform/Screenshot.h"
@@ -54,6 +55,21 @@ protected:
         auto f = abreNo(id);
         f->PaginaExtra->setCurrentWidget(f->tsDevolvido);
         return f;
+    }
+    // The whole balance of 100,00 paid into the bank account through the payment dialog: the
+    // payment's identifier (0 when not recorded).
+    int pagaNoBanco(int id)
+    {
+        TfLancamentosChequeDevolvidoBaixa d;
+        d.bInserir = true;
+        d.iID_Lancamentos = id;
+        d.iID_Cliente = 300;
+        d.edtSaldo->setText("100,00");
+        d.show();
+        d.cboTipoPagamento->setCurrentIndex(d.cboTipoPagamento->findData(1));
+        destinos = {1};
+        d.bbGravar->click();
+        return d.bConfirmar ? d.iID_Pagamento : 0;
     }
     int parcela(int idPagamento) { return value("select PARCELA_PG from CHEQUE_EXTERNO_DEV_PAGTO where ID = ?", {idPagamento}).toInt(); }
 };
@@ -211,22 +227,46 @@ TEST_F(ChequeDevolvido, ABankPaymentLeavesAZeroCashTraceAndTheStatementCredit)
     const int id = cheque(1, kCPF, 7401);
     devolvido(id);
     auto p = pagamento(id, "100.00");
-    TfLancamentosChequeDevolvidoBaixa d;
-    d.bInserir = true;
-    d.iID_Lancamentos = id;
-    d.iID_Cliente = 300;
-    d.edtSaldo->setText("100,00");
-    d.show();
-    d.cboTipoPagamento->setCurrentIndex(d.cboTipoPagamento->findData(1));
-    destinos = {1};
-    d.bbGravar->click();
-    ASSERT_TRUE(d.bConfirmar);
+    ASSERT_GT(pagaNoBanco(id), 0);
     EXPECT_EQ(money("select sum(VALOR_CREDITO) from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ? and DESCRICAO = "
                     "'PAGAMENTO DE CHEQUE DEVOLVIDO' and DOCUMENTO = ?",
                     {kConta, ChequesRecebidos::Documento(p).toUpper().left(30)}),
               Money(100));
     EXPECT_EQ(count("CAIXA_MOVIMENTO where DESCRICAO = 'PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO' and VALOR_CREDITO = 0"), 1);
     EXPECT_EQ(value("select QUITADO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toString().trimmed(), "S");
+}
+
+// Reversing a payment into the bank takes its statement credit with it, and the account's
+// balance gives the money back; a payment recorded before the entry was kept with it is
+// reversed with a notice that its credit is to be removed at the bank account.
+TEST_F(ChequeDevolvido, ReversingABankPaymentTakesItsStatementCreditWithIt)
+{
+    for (const bool ligado : {true, false}) {
+        SCOPED_TRACE(ligado ? "linked" : "recorded before the link");
+        const int id = cheque(1, kCPF, ligado ? 7403 : 7404);
+        devolvido(id);
+        const Money antes = SaldoBancario::SaldoAtual(kConta);
+        const int pago = pagaNoBanco(id);
+        ASSERT_GT(pago, 0);
+        const int extrato = value("select ID_BANCO_CONTA_EXTRATO from CHEQUE_EXTERNO_DEV_PAGTO where ID = ?", {pago}).toInt();
+        ASSERT_GT(extrato, 0);
+        EXPECT_EQ(money("select VALOR_CREDITO from BANCO_CONTA_EXTRATO where ID = ?", {extrato}), Money(100));
+        EXPECT_EQ(SaldoBancario::SaldoAtual(kConta), antes + Money(100));
+        if (!ligado) exec("update CHEQUE_EXTERNO_DEV_PAGTO set ID_BANCO_CONTA_EXTRATO = 0 where ID = ?", {pago});
+
+        auto f = abreDevolvido(id);
+        ASSERT_TRUE(DMClient->cdsCheque_Externo_Dev_Pagto->Locate("ID", pago));
+        dialogs->supervisorPasswords.push_back(kSenha);
+        dialogs->clear();
+        f->btDevEstornar->click();
+        EXPECT_EQ(dialogs->lastText(), "Registro estornado com sucesso.");
+        EXPECT_EQ(count(QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO where ID = %1").arg(pago)), 0);
+        EXPECT_EQ(value("select QUITADO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toString().trimmed(), "N");
+        EXPECT_EQ(count(QStringLiteral("BANCO_CONTA_EXTRATO where ID = %1").arg(extrato)), ligado ? 0 : 1);
+        EXPECT_EQ(SaldoBancario::SaldoAtual(kConta), ligado ? antes : antes + Money(100));
+        EXPECT_EQ(dialogs->sawText("exclua-o no cadastro de contas bancárias"), !ligado) << dialogs->texts().join('|').toStdString();
+        if (!ligado) exec("delete from BANCO_CONTA_EXTRATO where ID = ?", {extrato});
+    }
 }
 
 // A payment to the bank whose statement entry is cancelled is not recorded: no payment, no
