@@ -2,9 +2,11 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/ListasConfiguracao.h"
 #include "data/uDMClient.h"
+#include "data/uDMServer.h"
 #include "messaging/uConfigEmail.h"
 #include "messaging/uSMS.h"
 #include "platform/ClientDataSet.h"
+#include "platform/DataSetProvider.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"
@@ -16,6 +18,8 @@
 #include "shell/base/FormBaseHooks.h"
 
 #include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -405,6 +409,10 @@ void TfSMSMassa::EnviarEmMassa(bool fornecedores)
     const QString insert = QStringLiteral("insert into %1 (ID_EMPRESA, %2, DATAENVIO, HORAENVIO, MENSAGEM, DATAAGENDADA, HORAAGENDADA, "
                                           "LOTE, SEUNUMERO, RETORNO, AGENDADO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                .arg(tabela, coluna);
+    // The history insert is prepared once for the run; each message's row is committed as it
+    // goes, so that the messages sent keep their rows however the run ends.
+    QSqlQuery historico(DMClient->Server()->Conexao());
+    const bool preparado = historico.prepare(insert);
     // 4.
     for (cdsSMS->First(); !cdsSMS->Eof(); cdsSMS->Next()) {
         if (cdsSMS->FieldByName(QStringLiteral("Marcar")).AsString().trimmed() != QLatin1String("S")) continue;
@@ -433,12 +441,21 @@ void TfSMSMassa::EnviarEmMassa(bool fornecedores)
         cdsSMS->FieldByName(QStringLiteral("Retorno")).SetAsString(retorno.left(20));
         cdsSMS->Post();
         const QDateTime agora = Clock::Now();
-        DMClient->Executa(insert,
-                          {DMClient->idEmpresa_DM, cdsSMS->FieldByName(QStringLiteral("IdCliente")).AsInteger(), agora.date(), agora.time(),
-                           mensagem, agendado ? QVariant(dtpData->date()) : QVariant(QMetaType(QMetaType::QDate)),
-                           agendado ? QVariant(dtpHora->time()) : QVariant(QMetaType(QMetaType::QTime)), lote, seuNumero,
-                           enviado ? retorno.left(10) : QStringLiteral("Erro"), agendado ? QStringLiteral("S") : QStringLiteral("N")},
-                          QString::fromUtf8(kRotuloHistorico));
+        const QVariantList valores = {DMClient->idEmpresa_DM, cdsSMS->FieldByName(QStringLiteral("IdCliente")).AsInteger(), agora.date(),
+                                      agora.time(), mensagem, agendado ? QVariant(dtpData->date()) : QVariant(QMetaType(QMetaType::QDate)),
+                                      agendado ? QVariant(dtpHora->time()) : QVariant(QMetaType(QMetaType::QTime)), lote, seuNumero,
+                                      enviado ? retorno.left(10) : QStringLiteral("Erro"),
+                                      agendado ? QStringLiteral("S") : QStringLiteral("N")};
+        if (preparado) {
+            for (int i = 0; i < valores.size(); ++i) historico.bindValue(i, TDataSetProvider::ToDatabase(valores[i], TFieldType::ftUnknown));
+            if (!historico.exec()) {
+                const QSqlError e = historico.lastError();
+                TDMClientBase::MostraErroSQL(QString::fromUtf8(kRotuloHistorico),
+                                             e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText());
+            }
+        } else {
+            DMClient->Executa(insert, valores, QString::fromUtf8(kRotuloHistorico));  // tells why it does not prepare
+        }
         const QString texto = QStringLiteral("Celular ID = ") + id
                               + (enviado ? QStringLiteral(" enviado com sucesso... ") : QStringLiteral(" não enviado: ") + retorno);
         StatusBar1->showMessage(texto);

@@ -24,6 +24,27 @@ void IniciaBibliotecas()
     });
 }
 
+// Calls that follow one another to the same service (a run of messages) reuse its connection
+// and TLS session instead of opening and verifying a new one each time: the connections, TLS
+// sessions and name lookups are shared by every call of the program. The peer was verified
+// when the connection was made; curl reuses a connection only for the same host, port and TLS
+// settings.
+CURLSH* Compartilhado()
+{
+    static std::mutex travas[CURL_LOCK_DATA_LAST];
+    static CURLSH* compartilhado = [] {
+        CURLSH* c = curl_share_init();
+        if (!c) return c;
+        curl_share_setopt(c, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data d, curl_lock_access, void*) { travas[d].lock(); });
+        curl_share_setopt(c, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data d, void*) { travas[d].unlock(); });
+        curl_share_setopt(c, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(c, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_share_setopt(c, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        return c;
+    }();
+    return compartilhado;
+}
+
 struct Recepcao {
     QByteArray corpo;
     bool excedeu = false;
@@ -156,6 +177,7 @@ RespostaSoap ChamarSoap(const ChamadaSoap& c)
     char erro[CURL_ERROR_SIZE] = {};
     const long limite = std::max(1, c.timeoutMs);
     CURL* h = curl.get();
+    if (CURLSH* c = sc::Compartilhado()) curl_easy_setopt(h, CURLOPT_SHARE, c);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
