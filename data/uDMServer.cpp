@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -259,8 +258,14 @@ QString TDMServer::generatorTable(const QString& NomeTabela)
     if (name == QLatin1String("ConfiguracoesGerais")) name = QStringLiteral("Configuracoes_Gerais");
     // The generator's name is composed here and cannot be a bound value: accept
     // only a plain identifier.
-    static const QRegularExpression ident(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    if (!ident.match(name).hasMatch())
+    // (Checked character by character: a batch draws thousands of numbers.)
+    auto letra = [](QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')); };
+    bool valido = !name.isEmpty() && letra(name.front());
+    for (qsizetype i = 1; valido && i < name.size(); ++i) {
+        const QChar c = name[i];
+        valido = letra(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+    }
+    if (!valido)
         throw EKorva(QStringLiteral("Nome de tabela inválido para o gerador: \"%1\"").arg(NomeTabela));
     return name;
 }

@@ -70,7 +70,8 @@ TEST_P(Frame, MissingGeneratorRaisesAndAdvancesNothing)
     EXPECT_THROW(DMServer->GenID("NaoExiste"), EDatabaseError);
     EXPECT_EQ(generatorValue("GEN_CLIENTE_ID"), before);
     // A name that is not a plain identifier never reaches the server.
-    EXPECT_THROW(DMServer->GenID("CLIENTE_ID,1) from RDB$DATABASE; --"), EKorva);
+    for (const char* nome : {"CLIENTE_ID,1) from RDB$DATABASE; --", "", "1CLIENTE", "_CLIENTE", "CLIENTE-X", "CLIENTE X", "Clienté"})
+        EXPECT_THROW(DMServer->GenID(QString::fromUtf8(nome)), EKorva) << nome;
     EXPECT_EQ(DMClient->Obter_ID_GenId("x) from rdb$database union select 1"), 0);
     EXPECT_TRUE(dialogs->sawText("Erro SQL \"Script - Obeter GenID\":"));
 }
