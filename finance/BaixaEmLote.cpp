@@ -51,17 +51,16 @@ EncargosReceber::Encargos EncargosDaLinha(TClientDataSet& ds)
 int InsereExtrato(int conta, int plano, const QString& tipo, const QString& descricao, const QString& documento,
                   const QDate& data, Money credito, Money debito)
 {
-    const int id = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
-    if (id <= 0) throw EDatabaseError(QStringLiteral("Gerador de BANCO_CONTA_EXTRATO"));
-    if (!DMClient2->Executa(
-            QStringLiteral("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, TIPO, DESCRICAO, DOCUMENTO, "
-                           "DATA, NUM_CHEQUE, VALOR_CREDITO, VALOR_DEBITO, CONCILIADO, DATA_ALT) "
-                           "values (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 'S', ?)"),
-            {id, conta, plano, tipo, descricao.left(80), documento.left(30), data, credito.roundedHalfUp(2).toSqlText(2),
-             debito.roundedHalfUp(2).toSqlText(2), Clock::Now()},
-            QStringLiteral("Extrato Bancário - Baixa em Lote")))
-        throw EDatabaseError(QStringLiteral("Extrato Bancário - Baixa em Lote"));
-    return id;
+    // The entry's number drawn by the insert itself: a batch writes two entries per title.
+    const QVariant id = DMClient2->ConsultaValor(
+        QStringLiteral("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, TIPO, DESCRICAO, DOCUMENTO, "
+                       "DATA, NUM_CHEQUE, VALOR_CREDITO, VALOR_DEBITO, CONCILIADO, DATA_ALT) "
+                       "values (gen_id(GEN_BANCO_CONTA_EXTRATO_ID, 1), ?, ?, ?, ?, ?, ?, 0, ?, ?, 'S', ?) returning ID"),
+        {conta, plano, tipo, descricao.left(80), documento.left(30), data, credito.roundedHalfUp(2).toSqlText(2),
+         debito.roundedHalfUp(2).toSqlText(2), Clock::Now()},
+        QStringLiteral("Extrato Bancário - Baixa em Lote"));
+    if (id.isNull() || id.toInt() <= 0) throw EDatabaseError(QStringLiteral("Extrato Bancário - Baixa em Lote"));
+    return id.toInt();
 }
 
 // Who a row belongs to, for the messages that stop a batch.
