@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QHash>
 #include <QRegularExpression>
 
 // ------------------------------------------------------------------ helpers
@@ -88,8 +89,15 @@ bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive
     // Wildcards match line breaks too: memo texts hold several lines.
     QRegularExpression::PatternOptions options = QRegularExpression::DotMatchesEverythingOption;
     if (caseInsensitive) options |= QRegularExpression::CaseInsensitiveOption;
-    QRegularExpression re(QRegularExpression::anchoredPattern(rx), options);
-    return re.match(text).hasMatch();
+    // A filter tries the same pattern on every row: each one is compiled once.
+    thread_local QHash<QString, QRegularExpression> compilados;
+    const QString chave = (caseInsensitive ? QStringLiteral("i") : QStringLiteral("s")) + rx;
+    auto it = compilados.constFind(chave);
+    if (it == compilados.constEnd()) {
+        if (compilados.size() >= 64) compilados.clear();
+        it = compilados.insert(chave, QRegularExpression(QRegularExpression::anchoredPattern(rx), options));
+    }
+    return it->match(text).hasMatch();
 }
 
 } // namespace
