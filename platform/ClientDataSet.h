@@ -181,7 +181,18 @@ public:
     void SetUmaPassada(bool on) { umaPassada_ = on; }
     bool UmaPassada() const { return umaPassada_; }
     // The provider's next open is a pass (set, no filter and no order of the dataset's own).
-    bool AbreEmUmaPassada() const { return umaPassada_ && !abrindoCompleto_ && !filtered_ && sortFields_.empty(); }
+    bool AbreEmUmaPassada() const
+    {
+        return umaPassada_ && !abrindoCompleto_ && !filtered_ && sortFields_.empty() && modelosLigados_ == 0;
+    }
+    // A grid's model shows every row: while one is bound the dataset holds them all (a pass in
+    // course is read whole at once, before the grid asks for a row, and later opens read every row).
+    void LigaModelo()
+    {
+        ++modelosLigados_;
+        if (Active()) garanteTodas();
+    }
+    void DesligaModelo() { if (modelosLigados_ > 0) --modelosLigados_; }
     // Starts a pass over the rows `proxima` gives one at a time, the data fields in order (false
     // at the end; it throws when reading fails); the provider calls this instead of LoadRows.
     void IniciaPassada(const std::vector<TFieldDef>& dataFields, std::function<bool(QVariantList&)> proxima);
@@ -381,6 +392,7 @@ private:
     bool umaPassada_ = false;
     bool emPassada_ = false;        // the rows arrive one at a time: only the current one is held
     bool abrindoCompleto_ = false;  // the pass is being read whole
+    int modelosLigados_ = 0;        // grids' models bound to the dataset
     std::function<bool(QVariantList&)> proximaDaPassada_;
     std::vector<int> mapaDaPassada_;
     bool calculadosNaPassada_ = false;

@@ -7,14 +7,21 @@
 #include <QTableView>
 #include <algorithm>
 
-TDataSetTableModel::TDataSetTableModel(TClientDataSet* ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds)
+TDataSetTableModel::TDataSetTableModel(TClientDataSet* ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds), ligado_(ds)
 {
+    // Every row before the grid asks for the first: a dataset read in one pass is read whole now.
+    ds_->LigaModelo();
     rebuildColumns();
     connect(ds_, &TClientDataSet::structureChanged, this, [this] { beginResetModel(); rebuildColumns(); endResetModel(); });
     connect(ds_, &TClientDataSet::rowsChanged, this, [this] { beginResetModel(); endResetModel(); });
     connect(ds_, &TClientDataSet::rowChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount()) Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
+}
+
+TDataSetTableModel::~TDataSetTableModel()
+{
+    if (ligado_) ligado_->DesligaModelo();
 }
 
 void TDataSetTableModel::rebuildColumns()

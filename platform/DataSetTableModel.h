@@ -16,6 +16,7 @@ class TDataSetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit TDataSetTableModel(TClientDataSet* ds, QObject* parent = nullptr);
+    ~TDataSetTableModel() override;
 
     TClientDataSet* DataSet() const { return ds_; }
     int FieldIndexOfColumn(int column) const;
@@ -39,6 +40,7 @@ public:
 private:
     void rebuildColumns();
     TClientDataSet* ds_;
+    QPointer<TClientDataSet> ligado_;  // released when the model goes, if the dataset is still there
     std::vector<int> columns_;  // field index per column
     QStringList editable_;
     int sortedColumn_ = -1;

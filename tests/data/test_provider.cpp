@@ -9,6 +9,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/DataSetProvider.h"
+#include "platform/DataSetTableModel.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
@@ -258,6 +259,30 @@ TEST_F(Provedor, AListingReadInOnePassHoldsOneRowAndReadsTheRestWhenAskedForMore
         EXPECT_FALSE(p.EmPassada());
         EXPECT_EQ(p.RowsForApply().size(), 5u);
     }
+}
+
+// A grid shows every row: bound to a dataset in a pass, its model finds them all read, and the
+// dataset reads every row at its opens while the grid is there.
+TEST_F(Provedor, AGridOverAListingReadInOnePassSeesEveryRow)
+{
+    for (int i = 1; i <= 3; ++i) ASSERT_EQ(aplica("G", QByteArray::number(i).constData()), 0);
+    TClientDataSet& p = *DMClient->AddDataSet("cdsPassada", "select * from MOV where ID = -1");
+    p.SetUmaPassada(true);
+    const QString sql = "select * from MOV where TEXTO = ? order by VALOR";
+    ASSERT_TRUE(DMClient->Seleciona(p, sql, {"G"}, "Teste"));
+    p.Next();
+    ASSERT_TRUE(p.EmPassada());
+    {
+        TDataSetTableModel grade(&p);
+        EXPECT_FALSE(p.EmPassada());
+        EXPECT_EQ(grade.rowCount(), 3);
+        EXPECT_EQ(p.FieldByName("VALOR").AsMoney(), Money(2));  // still on the row it was on
+        ASSERT_TRUE(DMClient->Seleciona(p, sql, {"G"}, "Teste"));
+        EXPECT_FALSE(p.EmPassada());
+        EXPECT_EQ(grade.rowCount(), 3);
+    }
+    ASSERT_TRUE(DMClient->Seleciona(p, sql, {"G"}, "Teste"));
+    EXPECT_TRUE(p.EmPassada());
 }
 
 // A row that fails to be read in the middle of a pass is an error where the walk reaches it.
