@@ -274,6 +274,16 @@ bool TDMClientBase::Executa(const QString& sql, const QVariantList& values, cons
     return false;
 }
 
+int TDMClientBase::ExecutaContando(const QString& sql, const QVariantList& values)
+{
+    QSqlDatabase db = server_->Conexao();
+    QSqlQuery proprio(db);
+    QSqlQuery& q = execOrThrow(db, proprio, sql, values);
+    const int linhas = q.numRowsAffected();
+    q.finish();
+    return linhas;
+}
+
 // ------------------------------------------------------------------ TDMClient
 
 TDMClient::TDMClient(TDMServer* server, QObject* parent) : TDMClientBase(server, parent)

@@ -59,6 +59,9 @@ public:
     QVariant ConsultaValor(const QString& sql, const QVariantList& values, const QString& label);
     // Executes a statement with bound values; true when it ran (message on error).
     bool Executa(const QString& sql, const QVariantList& values, const QString& label);
+    // Executes a statement with bound values (the one prepared for the running transaction when
+    // there is one) and returns the number of rows it changed; throws EDatabaseError, nothing shown.
+    int ExecutaContando(const QString& sql, const QVariantList& values);
 
     // "Erro SQL "<label>":" + line break + the error text, a refusal of the database engine
     // told in Portuguese (ErroBanco). Nothing for the silent abort: whoever raised it told why.

@@ -1,7 +1,5 @@
 #include "finance/AntecipacaoReceber.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "data/uLog.h"
 #include "data/Transacao.h"
@@ -23,23 +21,9 @@ void ExecutaAnt(const QString& sql, const QVariantList& valores, const QString& 
 // marked it since the list was read). Prepared once for the batch's transaction.
 int MarcaAntecipado(int idLancamento, int empresa)
 {
-    const QString sql = QStringLiteral("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ? and ID_EMPRESA = ? "
-                                       "and coalesce(ANTECIPADO, 'N') <> 'S'");
-    QSqlDatabase db = DMServer->Conexao();
-    QSqlQuery proprio(db);
-    QSqlQuery* q = TTransacao::Preparada(db, sql);
-    auto falha = [](const QSqlQuery& e) {
-        const QString t = e.lastError().databaseText().trimmed();
-        throw EDatabaseError(t.isEmpty() ? e.lastError().text().trimmed() : t, e.lastError().nativeErrorCode());
-    };
-    if (!q) {
-        q = &proprio;
-        if (!q->prepare(sql)) falha(*q);
-    }
-    q->bindValue(0, idLancamento);
-    q->bindValue(1, empresa);
-    if (!q->exec()) falha(*q);
-    return q->numRowsAffected();
+    return DMClient2->ExecutaContando(QStringLiteral("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ? "
+                                                     "and ID_EMPRESA = ? and coalesce(ANTECIPADO, 'N') <> 'S'"),
+                                      {idLancamento, empresa});
 }
 
 QString Sql2Ant(Money m) { return m.roundedHalfUp(2).toSqlText(2); }

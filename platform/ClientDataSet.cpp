@@ -903,10 +903,13 @@ void TClientDataSet::setCursor(int viewRow)
     viewRow = std::clamp(viewRow, 0, int(view_.size()) - 1);
     const bool moved = viewRow != cursor_;
     cursor_ = viewRow;
-    if (moved) {
-        if (controlsDisabled_ == 0) Q_EMIT currentChanged(cursor_);
-        if (AfterScroll) AfterScroll(*this);
-    }
+    if (moved) avisaMovimento();
+}
+
+void TClientDataSet::avisaMovimento()
+{
+    if (controlsDisabled_ == 0) Q_EMIT currentChanged(cursor_);
+    if (AfterScroll) AfterScroll(*this);
 }
 
 void TClientDataSet::First()
@@ -915,8 +918,7 @@ void TClientDataSet::First()
     if (emPassada_) {
         if (lidasNaPassada_ > 1) {
             reabre(false);
-            if (controlsDisabled_ == 0) Q_EMIT currentChanged(cursor_);
-            if (AfterScroll) AfterScroll(*this);
+            avisaMovimento();
         }
         bof_ = true;
         eof_ = view_.empty();
@@ -937,10 +939,7 @@ void TClientDataSet::Last()
             rows_.front() = std::move(r);
             moveu = true;
         }
-        if (moveu) {
-            if (controlsDisabled_ == 0) Q_EMIT currentChanged(cursor_);
-            if (AfterScroll) AfterScroll(*this);
-        }
+        if (moveu) avisaMovimento();
         eof_ = true;
         bof_ = view_.empty();
         return;
@@ -959,8 +958,7 @@ void TClientDataSet::Next()
         if (view_.empty() || !leDaPassada(r)) { eof_ = true; return; }
         rows_.front() = std::move(r);
         bof_ = eof_ = false;
-        if (controlsDisabled_ == 0) Q_EMIT currentChanged(cursor_);
-        if (AfterScroll) AfterScroll(*this);
+        avisaMovimento();
         return;
     }
     if (view_.empty() || cursor_ >= int(view_.size()) - 1) { eof_ = true; return; }

@@ -179,7 +179,6 @@ public:
     // open does, and goes on from the row it was on; First after the first row runs the command
     // again. Inside a running transaction, or filtered or sorted, the dataset opens as usual.
     void SetUmaPassada(bool on) { umaPassada_ = on; }
-    bool UmaPassada() const { return umaPassada_; }
     // The provider's next open is a pass (set, no filter and no order of the dataset's own).
     bool AbreEmUmaPassada() const
     {
@@ -354,6 +353,8 @@ private:
     // A row of the dataset from a row as read (emptied), its calculated fields computed.
     Row linhaLida(const std::vector<int>& map, QVariantList& src, bool hasCalc);
     bool temCalculados() const;
+    // The current row moved: the controls follow it and AfterScroll runs.
+    void avisaMovimento();
     // The pass's next row into `r`; false at its end.
     bool leDaPassada(Row& r);
     // Ends the pass: every row held, the current one kept.

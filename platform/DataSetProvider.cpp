@@ -48,6 +48,30 @@ std::vector<TFieldDef> comoOsCamposLeem(TClientDataSet& ds, const std::vector<TF
     return effective;
 }
 
+// A query of the provider's own: forward only, exact numbers, prepared; throws when it does not prepare.
+void preparaPropria(QSqlQuery& q, const QString& sql)
+{
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql)) throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+}
+
+// The current row of `q`, each value read as its column's definition says.
+QVariantList linhaDa(const QSqlQuery& q, const std::vector<TFieldDef>& effective)
+{
+    QVariantList row;
+    row.reserve(qsizetype(effective.size()));
+    for (size_t i = 0; i < effective.size(); ++i) row.append(TDataSetProvider::FromDatabase(q.value(int(i)), effective[i]));
+    return row;
+}
+
+// A fetch that failed (a row another station holds, a lost connection) is an error, not the
+// end of the rows.
+void falhaSeErroNaLeitura(const QSqlError& e)
+{
+    if (e.isValid() && e.type() != QSqlError::NoError) throw EDatabaseError(errorText(e), e.nativeErrorCode());
+}
+
 } // namespace
 
 void TDataSetProvider::EstruturaAlterada() { ++structureGeneration; }
@@ -211,16 +235,9 @@ void TDataSetProvider::Open(TClientDataSet& ds, const QString& sql, const TParam
     QSqlQuery* shared = preparedForTransaction(db, sql, prepareError);
     if (!prepareError.isEmpty()) throw EDatabaseError(prepareError);
     std::optional<QSqlQuery> own;
-    if (!shared) {
-        own.emplace(db);
-        own->setForwardOnly(true);
-        own->setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!own->prepare(sql)) throw EDatabaseError(errorText(own->lastError()), own->lastError().nativeErrorCode());
-    }
+    if (!shared) preparaPropria(own.emplace(db), sql);
     QSqlQuery& q = shared ? *shared : *own;
-    Bind(q, params);
-    if (!q.exec()) throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
-    lastCommand_ = sql;
+    executa(q, sql, params);
     const std::vector<TFieldDef> defs = columnsOf(db, q, sql);
     // A statement kept for the transaction stays prepared, its cursor closed on every way out.
     struct CloseCursor {
@@ -229,17 +246,8 @@ void TDataSetProvider::Open(TClientDataSet& ds, const QString& sql, const TParam
     } closeCursor{shared};
     const std::vector<TFieldDef> effective = comoOsCamposLeem(ds, defs);
     std::vector<QVariantList> rows;
-    const int n = int(defs.size());
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) row.append(FromDatabase(q.value(i), effective[size_t(i)]));
-        rows.push_back(std::move(row));
-    }
-    // A fetch that failed (a row another station holds, a lost connection) is an error, not
-    // the end of the rows.
-    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
-        throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    while (q.next()) rows.push_back(linhaDa(q, effective));
+    falhaSeErroNaLeitura(q.lastError());
     if (shared) {
         shared->finish();
         closeCursor.q = nullptr;
@@ -250,26 +258,26 @@ void TDataSetProvider::Open(TClientDataSet& ds, const QString& sql, const TParam
 void TDataSetProvider::AbrePassada(TClientDataSet& ds, QSqlDatabase& db, const QString& sql, const TParams& params)
 {
     auto q = std::make_shared<QSqlQuery>(db);
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q->prepare(sql)) throw EDatabaseError(errorText(q->lastError()), q->lastError().nativeErrorCode());
-    Bind(*q, params);
-    if (!q->exec()) throw EDatabaseError(errorText(q->lastError()), q->lastError().nativeErrorCode());
-    lastCommand_ = sql;
+    preparaPropria(*q, sql);
+    executa(*q, sql, params);
     const std::vector<TFieldDef> defs = columnsOf(db, *q, sql);
     ds.IniciaPassada(defs, [q, effective = comoOsCamposLeem(ds, defs)](QVariantList& row) {
         if (!q->next()) {
-            // A fetch that failed is an error, not the end of the rows.
-            const QSqlError e = q->lastError();
+            const QSqlError e = q->lastError();  // finishing clears it
             q->finish();
-            if (e.isValid() && e.type() != QSqlError::NoError) throw EDatabaseError(errorText(e), e.nativeErrorCode());
+            falhaSeErroNaLeitura(e);
             return false;
         }
-        const int n = int(effective.size());
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) row.append(FromDatabase(q->value(i), effective[size_t(i)]));
+        row = linhaDa(*q, effective);
         return true;
     });
+}
+
+void TDataSetProvider::executa(QSqlQuery& q, const QString& sql, const TParams& params)
+{
+    Bind(q, params);
+    if (!q.exec()) throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    lastCommand_ = sql;
 }
 
 const std::vector<TFieldDef>& TDataSetProvider::columnsOf(QSqlDatabase& db, QSqlQuery& q, const QString& sql)

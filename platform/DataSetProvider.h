@@ -83,6 +83,8 @@ private:
     void forgetStructureWhenChanged();
     // Opens `ds` in one pass: the query stays open, read a row at a time as the dataset moves.
     void AbrePassada(TClientDataSet& ds, QSqlDatabase& db, const QString& sql, const TParams& params);
+    // Binds the values and runs the prepared `q` of `sql`; throws EDatabaseError.
+    void executa(QSqlQuery& q, const QString& sql, const TParams& params);
     // The statement prepared for the running transaction, prepared now when it is the first
     // use; nullptr when no numbered transaction runs (the caller prepares its own) or when
     // preparing failed (`error` tells why).

@@ -119,7 +119,7 @@ TfRelCupomDetalhadoPeriodo::TfRelCupomDetalhadoPeriodo(QObject* owner) : TfFormB
     // Summed as the items print, each receipt (of each company) once: the listing is read in one
     // pass and its rows are not walked again for the summary.
     det.beforePrint = [this](bool&) { SomaCupomDoItem(); };
-    r.beforePrint = [this](bool&) { FormCreate(); };
+    r.beforePrint = [this](bool&) { ZeraContadores(); };
     ReportControl& painel = s.addShape(QStringLiteral("rlPainelFrete"), {x1 + 240, 132, 230, 34}, ShapeKind::Rectangle);
     (void)painel;
     s.addLabel(QStringLiteral("rlCapDetalhamentoFrete"), {x1 + 244, 134, 200, 12}, QStringLiteral("Detalhamento do frete")).setBold();
@@ -136,6 +136,11 @@ TfRelCupomDetalhadoPeriodo::TfRelCupomDetalhadoPeriodo(QObject* owner) : TfFormB
 void TfRelCupomDetalhadoPeriodo::FormCreate()
 {
     TfFormBaseRelatorio::FormCreate();
+    ZeraContadores();
+}
+
+void TfRelCupomDetalhadoPeriodo::ZeraContadores()
+{
     qQuantVendas = 0;
     dTotalFrete = Money();
     dQtdeCupomFrete = 0;

@@ -26,6 +26,8 @@ public:
     void RLBand3BeforePrint();
 
 private:
+    // The counters and sums the listing gathers as it prints, from zero at every print.
+    void ZeraContadores();
     // The receipt's general and item discounts and surcharges, repeated on each of its items.
     void SomaCupomDoItem();
     std::array<QString, 4> camposUnicos_;
