@@ -224,7 +224,7 @@ bool TCFeCancW::GerarXml(bool ApenasTagsAplicacao)
             for (int i = 0; i < obs.Count(); ++i) {
                 const CFeCanc::TobsFiscoCollectionItem& o = obs.Items(i);
                 const QString campo = o.xCampo.trimmed();
-                g.wGrupo(QStringLiteral("obsFisco xCampo=\"%1\"").arg(campo), id2);
+                g.wGrupo(QStringLiteral("obsFisco xCampo=\"%1\"").arg(EscaparTextoXML(campo)), id2);
                 if (campo.size() > 20)
                     g.wAlerta(id2, QStringLiteral("xCampo"), QStringLiteral("Identificação do Campo"),
                               QStringLiteral("Tamanho maior que o máximo permitido"));

@@ -257,7 +257,7 @@ void TCFeW::GerarInfAdic()
         for (int i = 0; i < a.obsFisco.Count(); ++i) {
             const TobsFiscoCollectionItem& o = a.obsFisco.Items(i);
             const QString campo = o.xCampo.trimmed();
-            g.wGrupo(QStringLiteral("obsFisco xCampo=\"%1\"").arg(campo), id2);
+            g.wGrupo(QStringLiteral("obsFisco xCampo=\"%1\"").arg(EscaparTextoXML(campo)), id2);
             if (campo.size() > 20) g.wAlerta(id2, QStringLiteral("xCampo"), QStringLiteral("Identificação do Campo"), TamanhoMaior);
             if (campo.isEmpty()) g.wAlerta(id2, QStringLiteral("xCampo"), QStringLiteral("Identificação do Campo"), NenhumValor);
             g.wCampo(tcStr, id3, QStringLiteral("xTexto"), 1, 60, 1, o.xTexto, QStringLiteral("Conteúdo do Campo"));

@@ -62,7 +62,7 @@ void TCFeW::GerarProd(TDetCollectionItem& item)
     }
     for (int i = 0; i < p.obsFiscoDet.Count(); ++i) {
         const TobsFiscoDetCollectionItem& o = p.obsFiscoDet.Items(i);
-        g.wGrupo(QStringLiteral("obsFiscoDet xCampoDet=\"%1\"").arg(o.xCampoDet), QStringLiteral("I18"));
+        g.wGrupo(QStringLiteral("obsFiscoDet xCampoDet=\"%1\"").arg(EscaparTextoXML(o.xCampoDet)), QStringLiteral("I18"));
         g.wCampo(tcStr, QStringLiteral("I19"), QStringLiteral("xTextoDet"), 1, 60, 1, o.xTextoDet, QStringLiteral("Conteúdo do Campo"));
         g.wGrupo(QStringLiteral("/obsFiscoDet"));
     }

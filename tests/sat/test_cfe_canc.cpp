@@ -217,4 +217,18 @@ TEST(CFeCanc, FilesAreTheBytesAndAMissingOneTouchesNothing)
     EXPECT_EQ(d.NomeArquivo, nome);
 }
 
+TEST(CFeCanc, ObservationNamesAreEscapedInTheirAttributes)
+{
+    const QString nome = QStringLiteral("Lei \"12.741\" & <ICMS>");
+    TCFeCanc c;
+    PreencheDoDispositivo(c);
+    c.InfAdic.obsFisco.Items(0).xCampo = nome;
+    const QByteArray xml = c.GerarXML(false);
+    EXPECT_TRUE(xml.contains("xCampo=\"Lei &quot;12.741&quot; &amp; &lt;ICMS&gt;\"")) << xml.toStdString();
+    TCFeCanc lida;
+    lida.SetXMLString(xml);
+    ASSERT_EQ(lida.InfAdic.obsFisco.Count(), 1);
+    EXPECT_EQ(lida.InfAdic.obsFisco.Items(0).xCampo, nome);
+}
+
 }  // namespace test_cfe_canc

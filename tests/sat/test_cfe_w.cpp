@@ -401,4 +401,32 @@ TEST(CFeW, TheSignatureBlockByTheOptionAndItsCFeReference)
     }
 }
 
+TEST(CFeW, ObservationNamesAreEscapedInTheirAttributes)
+{
+    // The name of a tax observation is an attribute: quotes, ampersands and angle brackets in
+    // it must not end the attribute or open a tag.
+    const QString nome = QStringLiteral("Lei \"12.741\" & <ICMS>");
+    const QString nomeItem = QStringLiteral("ANP & <cod>");
+    TCFe c;
+    cfe_teste::PreencheVenda(c);
+    c.InfAdic.obsFisco.Clear();
+    TobsFiscoCollectionItem& o = c.InfAdic.obsFisco.Add();
+    o.xCampo = nome;
+    o.xTexto = QStringLiteral("texto");
+    TobsFiscoDetCollectionItem& d = c.Det.Items(0).Prod.obsFiscoDet.Add();
+    d.xCampoDet = nomeItem;
+    d.xTextoDet = QStringLiteral("810102001");
+    for (const bool entrada : {true, false}) {
+        const QByteArray xml = c.GerarXML(entrada);
+        EXPECT_TRUE(EhXmlBemFormado(xml)) << entrada << "\n" << xml.toStdString();
+        if (entrada) continue;
+        TCFe lida;
+        lida.SetXMLString(xml);
+        ASSERT_EQ(lida.InfAdic.obsFisco.Count(), 1);
+        EXPECT_EQ(lida.InfAdic.obsFisco.Items(0).xCampo, nome);
+        ASSERT_EQ(lida.Det.Items(0).Prod.obsFiscoDet.Count(), 1);
+        EXPECT_EQ(lida.Det.Items(0).Prod.obsFiscoDet.Items(0).xCampoDet, nomeItem);
+    }
+}
+
 }  // namespace test_cfe_w
