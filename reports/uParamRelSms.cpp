@@ -1,5 +1,6 @@
 #include "reports/uParamRelSms.h"
 
+#include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
@@ -56,8 +57,9 @@ TClientDataSet* TfParamRelSMS::DataSetDoRelatorio() const
 
 void TfParamRelSMS::GerarConsultaSQL()
 {
+    // The messages the logged company sent; the return code goes as a bound value.
     SqlFragment w;
-    // The return code goes as a bound value.
+    w.andWhere(QStringLiteral("s.ID_EMPRESA = ?"), DMClient->idEmpresa_DM);
     if (cboxFiltroResultado->currentIndex() > 0) w.andWhere(QStringLiteral("s.RETORNO = ?"), cboxFiltroResultado->currentText());
     TDMRelClient& m = RelClient();
     bool linhas = false;

@@ -1,6 +1,6 @@
 // The SMS report form over history rows seeded here: messages to clients of two companies
 // (one with an empty return and flag, one after the period) and to a supplier with an empty,
-// an "Erro" and an "NA" return.
+// an "Erro" (of the other company) and an "NA" return. The reports list the logged company's.
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QPushButton>
@@ -68,29 +68,29 @@ protected:
     std::unique_ptr<TfParamRelSMS> f;
 };
 
-TEST_F(SmsRel, DetailedListingsTextTheReturnAndTheScheduleOfEveryCompany)
+TEST_F(SmsRel, DetailedListingsTextTheReturnAndTheScheduleOfTheLoggedCompany)
 {
     const ReportDocument* doc = Visualiza(TfParamRelSMS::kClientesDetalhado);
     ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
     EXPECT_EQ(TextsOf(*doc, "rlTitulo"), QStringList{"Listagem de Sms enviados para Clientes"});
     EXPECT_EQ(TextsOf(*doc, "rlTextoDetalhado"), QStringList{"Todos os Retornos Período de envio entre: 01/03/2026 até 31/03/2026"});
-    EXPECT_EQ(TextsOf(*doc, "RLDBNOME"), (QStringList{"ANA", "BRUNO", "OUTRA ANA", "BRUNO", "ANA"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOME"), (QStringList{"ANA", "BRUNO", "BRUNO", "ANA"}));
     EXPECT_EQ(TextsOf(*doc, "RLDBRETORNO"),
-              (QStringList{"OK - Mensagem aceita para transmissão", "Outros retornos", "NOK - Mensagem não aceita para transmissão",
-                           "OK - Mensagem aceita para transmissão", "OK - Mensagem aceita para transmissão"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBAGENDADO"), (QStringList{"SIM", "ERRO", "NÃO", "NÃO", "NÃO"}));
+              (QStringList{"OK - Mensagem aceita para transmissão", "Outros retornos", "OK - Mensagem aceita para transmissão",
+                           "OK - Mensagem aceita para transmissão"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBAGENDADO"), (QStringList{"SIM", "ERRO", "NÃO", "NÃO"}));
     EXPECT_EQ(TextsOf(*doc, "RLDBDATAAGENDADA").value(0), QStringLiteral("06/03/2026"));
     EXPECT_EQ(TextsOf(*doc, "RLDBHORAAGENDADA").value(0), QStringLiteral("08:00:00"));
     EXPECT_EQ(TextsOf(*doc, "RLDBMENSAGEM").value(0), QStringLiteral("Mensagem 1"));
-    EXPECT_EQ(TextsOf(*doc, "rlQuantidade"), QStringList{"Quantidade de Registros selecionados : 5"});
+    EXPECT_EQ(TextsOf(*doc, "rlQuantidade"), QStringList{"Quantidade de Registros selecionados : 4"});
     EXPECT_EQ(esperaIniciada, 1);
     EXPECT_EQ(esperaTerminada, 1);
 
     doc = Visualiza(TfParamRelSMS::kFornecedoresDetalhado);
     ASSERT_TRUE(doc);
     EXPECT_EQ(TextsOf(*doc, "rlTitulo"), QStringList{"Listagem de Sms enviados para Fornecedores"});
-    EXPECT_EQ(TextsOf(*doc, "RLDBNOMEFANTASIA"), (QStringList{"DOCES", "DOCES", "DOCES"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBRETORNO"), (QStringList{"Outros retornos", "Erro", "Sistema não disponível"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOMEFANTASIA"), (QStringList{"DOCES", "DOCES"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBRETORNO"), (QStringList{"Outros retornos", "Sistema não disponível"}));
 }
 
 TEST_F(SmsRel, SummariesCountPerReturnAndDayAndTheSupplierSummaryCallsOtherReturnsErro)
@@ -99,31 +99,33 @@ TEST_F(SmsRel, SummariesCountPerReturnAndDayAndTheSupplierSummaryCallsOtherRetur
     ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
     EXPECT_EQ(TextsOf(*doc, "rlTitulo"), QStringList{"Resumo de Sms enviados para Clientes"});
     EXPECT_EQ(TextsOf(*doc, "RLDBRetornoGrupo"),
-              (QStringList{"Retorno: Outros retornos", "Retorno: NOK - Mensagem não aceita para transmissão",
-                           "Retorno: OK - Mensagem aceita para transmissão"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBDATAENVIO"), (QStringList{"05/03/2026", "07/03/2026", "05/03/2026", "07/03/2026"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBCOUNT"), (QStringList{"1", "1", "1", "2"}));
-    EXPECT_EQ(TextsOf(*doc, "rlTotalRetorno"), (QStringList{"Total do retorno: 1", "Total do retorno: 1", "Total do retorno: 3"}));
-    EXPECT_EQ(TextsOf(*doc, "rlQuantidadeRetorno").value(2), QStringLiteral("Quantidade de Registros selecionados : 2"));
-    EXPECT_EQ(TextsOf(*doc, "rlTotalGeral"), QStringList{"Total Geral: 5"});
-    EXPECT_EQ(TextsOf(*doc, "rlQuantidadeTotal"), QStringList{"Quantidade Total de Registros selecionados : 4"});
+              (QStringList{"Retorno: Outros retornos", "Retorno: OK - Mensagem aceita para transmissão"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBDATAENVIO"), (QStringList{"05/03/2026", "05/03/2026", "07/03/2026"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBCOUNT"), (QStringList{"1", "1", "2"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalRetorno"), (QStringList{"Total do retorno: 1", "Total do retorno: 3"}));
+    EXPECT_EQ(TextsOf(*doc, "rlQuantidadeRetorno").value(1), QStringLiteral("Quantidade de Registros selecionados : 2"));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalGeral"), QStringList{"Total Geral: 4"});
+    EXPECT_EQ(TextsOf(*doc, "rlQuantidadeTotal"), QStringList{"Quantidade Total de Registros selecionados : 3"});
 
     doc = Visualiza(TfParamRelSMS::kFornecedoresResumido);
     ASSERT_TRUE(doc);
     EXPECT_EQ(TextsOf(*doc, "rlTitulo"), QStringList{"Resumo de Sms enviados para Fornecedores"});
     EXPECT_EQ(TextsOf(*doc, "RLDBRetornoGrupo"), (QStringList{"Retorno: Erro", "Retorno: Sistema não disponível"}));
-    EXPECT_EQ(TextsOf(*doc, "rlTotalRetorno"), (QStringList{"Total do retorno: 2", "Total do retorno: 1"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalRetorno"), (QStringList{"Total do retorno: 1", "Total do retorno: 1"}));
 }
 
 TEST_F(SmsRel, TheHiddenReturnFilterNoRowsAndTheExport)
 {
     EXPECT_FALSE(f->cboxFiltroResultado->isVisibleTo(f.get()));
-    f->cboxFiltroResultado->setCurrentIndex(2);  // NOK
+    f->cboxFiltroResultado->setCurrentIndex(2);  // NOK: only the other company has one
+    EXPECT_FALSE(Visualiza(TfParamRelSMS::kClientesDetalhado));
+    EXPECT_TRUE(dialogs->sawText("Atenção.. nenhum registro a ser visualizado para os parâmetros."));
+    f->cboxFiltroResultado->setCurrentIndex(1);  // OK
     const ReportDocument* doc = Visualiza(TfParamRelSMS::kClientesDetalhado);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(TextsOf(*doc, "RLDBNOME"), QStringList{"OUTRA ANA"});
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOME"), (QStringList{"ANA", "BRUNO", "ANA"}));
     EXPECT_EQ(TextsOf(*doc, "rlTextoDetalhado"),
-              QStringList{" NOK - Mensagem não aceita para transmissão  Período de envio entre: 01/03/2026 até 31/03/2026"});
+              QStringList{" OK - Mensagem aceita para transmissão  Período de envio entre: 01/03/2026 até 31/03/2026"});
 
     f->cboxFiltroResultado->setCurrentIndex(-1);
     f->dtpInicio->setDate(QDate(2025, 1, 1));
@@ -145,7 +147,7 @@ TEST_F(SmsRel, TheHiddenReturnFilterNoRowsAndTheExport)
     f->rgTipoRelatorio->SetItemIndex(TfParamRelSMS::kFornecedoresResumido);
     f->bbGradeExportacao->click();
     EXPECT_EQ(visto, RelClient().cdsRelSmsFornecResumo);
-    EXPECT_EQ(campos, (QStringList{"Erro:1", "Erro:1", "Sistema não disponível:1"}));
+    EXPECT_EQ(campos, (QStringList{"Erro:1", "Sistema não disponível:1"}));
 }
 
 }  // namespace
