@@ -122,11 +122,12 @@ QString TSmsNormal::AgendarEnvioSms()
         return ws->EnviaSMSAge(Usuario, Senha, SeuNumero, LimpaCelular(Celular), Mensagem, agenda);
     }
     // The expiry: one day after its own date (the scheduled date when none was set), at its own
-    // time (the scheduled time when none was set).
+    // time (the scheduled time when none was set). Worked out for this message alone: the
+    // fields stay as they were given, so that every message of a run expires alike.
     QDate expira = QDate::fromString(DataExpira.trimmed(), usms::kData);
     if (!expira.isValid()) expira = agenda.date();
-    DataExpira = expira.addDays(1).toString(usms::kData);
-    if (HoraExpira.trimmed().isEmpty()) HoraExpira = HoraAgenda;
+    const QString dataExpira = expira.addDays(1).toString(usms::kData);
+    const QString horaExpira = HoraExpira.trimmed().isEmpty() ? HoraAgenda : HoraExpira;
     const auto ws = GetService1Soap(false, Service1Soap::EnderecoPadrao());
-    return ws->SendSms(Usuario, Senha, Lote, LimpaCelular(Celular), Mensagem, DataAgenda, HoraAgenda, DataExpira, HoraExpira, SeuNumero);
+    return ws->SendSms(Usuario, Senha, Lote, LimpaCelular(Celular), Mensagem, DataAgenda, HoraAgenda, dataExpira, horaExpira, SeuNumero);
 }

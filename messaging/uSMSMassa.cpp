@@ -423,7 +423,7 @@ void TfSMSMassa::EnviarEmMassa(bool fornecedores)
         sms.Mensagem = mensagem;
         sms.SeuNumero = QString::number(seuNumero);
         QString retorno;
-        bool enviado = true;
+        bool enviado = false, erro = false;
         try {
             if (agendado) {
                 sms.DataAgenda = dtpData->date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -432,9 +432,12 @@ void TfSMSMassa::EnviarEmMassa(bool fornecedores)
             } else {
                 retorno = sms.EnviarSms();
             }
+            // The provider accepts a message with "OK"; any other answer ("NOK", "NA", "Erro"...)
+            // is a message not sent, kept with the provider's return.
+            enviado = retorno.trimmed().compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0;
         } catch (const std::exception& e) {
             // A refused recipient does not end the run: the row shows the error.
-            enviado = false;
+            erro = true;
             retorno = QString::fromUtf8(e.what());
         }
         cdsSMS->Edit();
@@ -444,7 +447,7 @@ void TfSMSMassa::EnviarEmMassa(bool fornecedores)
         const QVariantList valores = {DMClient->idEmpresa_DM, cdsSMS->FieldByName(QStringLiteral("IdCliente")).AsInteger(), agora.date(),
                                       agora.time(), mensagem, agendado ? QVariant(dtpData->date()) : QVariant(QMetaType(QMetaType::QDate)),
                                       agendado ? QVariant(dtpHora->time()) : QVariant(QMetaType(QMetaType::QTime)), lote, seuNumero,
-                                      enviado ? retorno.left(10) : QStringLiteral("Erro"),
+                                      erro ? QStringLiteral("Erro") : retorno.trimmed().left(10),
                                       agendado ? QStringLiteral("S") : QStringLiteral("N")};
         if (preparado) {
             for (int i = 0; i < valores.size(); ++i) historico.bindValue(i, TDataSetProvider::ToDatabase(valores[i], TFieldType::ftUnknown));

@@ -212,6 +212,37 @@ TEST_F(SmsMassa, ScheduledRunsCarryThePickedMomentToEitherProvider)
     EXPECT_EQ(linhas[1], (QVariantList{2, 2, "S", QDate(2026, 6, 10), QTime(14, 30, 0)}));
 }
 
+// A scheduled run of three messages: each expires a day after the picked date, and a message
+// the provider answers "NOK" is told as not sent and kept with that return.
+TEST_F(SmsMassa, EveryMessageOfAScheduledRunExpiresWithTheRunAndARefusalIsToldAsOne)
+{
+    HttpsStub stub;
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    conta(stub, 2);  // SMS DIGITAL
+    auto f = Abre();
+    f->SelecionarClientes();
+    ASSERT_EQ(f->cdsSMS->RecordCount(), 3);
+    f->memoMensagem->setPlainText("Festa");
+    f->chkAgendar->setChecked(true);
+    f->dtpData->setDate(QDate(2026, 6, 10));
+    f->dtpHora->setTime(QTime(14, 30, 0));
+    stub.responde(RespostaSoap12("SendSms", "OK"));
+    stub.respondePedido(2, RespostaSoap12("SendSms", "NOK"));
+    f->EnviarEmMassa(false);
+    ASSERT_EQ(stub.pedidos(), 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(stub.pedido(i).contains("<ns1:DataExpira>11/06/2026</ns1:DataExpira><ns1:HoraExpira>14:30:00</ns1:HoraExpira>"))
+            << i << ": " << stub.pedido(i).toStdString();
+    const auto linhas = Rows("select SEUNUMERO, RETORNO from SMS_CLIENTES order by ID");
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_EQ(linhas[1], (QVariantList{2, "NOK"}));
+    EXPECT_EQ(dialogs->progressTexts.filter("Celular ID = 002 enviado com sucesso").size(), 0)
+        << dialogs->progressTexts.join("|").toStdString();
+    EXPECT_EQ(dialogs->progressTexts.filter("Celular ID = 002 não enviado: NOK").size(), 1)
+        << dialogs->progressTexts.join("|").toStdString();
+    EXPECT_EQ(dialogs->progressTexts.filter("Celular ID = 003 enviado com sucesso").size(), 1);
+}
+
 TEST_F(SmsMassa, ARefusedRecipientDoesNotEndTheRun)
 {
     HttpsStub stub;
