@@ -81,11 +81,11 @@ QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QS
     return s + fecho;
 }
 
-QString TextoInadimplencia(double saldo, double total)
+QString TextoInadimplencia(double vencido, double total)
 {
     const QString rotulo = QStringLiteral("Inadimplência Período : ");
-    if (total == 0 || !std::isfinite(saldo / total)) return rotulo + QStringLiteral("0,00 %");
-    return rotulo + FormatFloat(QStringLiteral("0.00 %"), saldo / total * 100);
+    if (total == 0 || !std::isfinite(vencido / total)) return rotulo + QStringLiteral("0,00 %");
+    return rotulo + FormatFloat(QStringLiteral("0.00 %"), vencido / total * 100);
 }
 
 void ComTaxaInadimplencia(ReportBand& b, ReportControl& rotulo, const ReportControl& saldo, const ReportControl& total)

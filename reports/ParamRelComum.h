@@ -46,10 +46,11 @@ void AdicionaEstatisticaPrazo(ReportBand& b, qreal x, qreal y, const QString& su
 QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QString, QString>>& filtros,
                          const QString& fecho = QStringLiteral(")"));
 
-// "Inadimplência Período : " + saldo / total x 100 as "0.00 %"; 0,00 % when there is nothing
-// to receive. Set on `rotulo` just before the band prints, from the sums `saldo` and `total`.
-void ComTaxaInadimplencia(ReportBand& b, ReportControl& rotulo, const ReportControl& saldo, const ReportControl& total);
-QString TextoInadimplencia(double saldo, double total);
+// "Inadimplência Período : " + overdue balance / total to receive x 100 as "0.00 %"; 0,00 % when
+// there is nothing to receive. Set on `rotulo` just before the band prints, from the sums
+// `vencido` (the balances of the instalments already overdue) and `total`.
+void ComTaxaInadimplencia(ReportBand& b, ReportControl& rotulo, const ReportControl& vencido, const ReportControl& total);
+QString TextoInadimplencia(double vencido, double total);
 
 // The two memos of a summary per payment type: the heading lines (`cabecalho`, each a text of
 // the left memo and one of the right), then per row of `ds` its description followed by forty

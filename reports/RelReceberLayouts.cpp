@@ -137,7 +137,11 @@ ReportBand& ResumoListagem(Report& r, const QString& banda, const QString& sufix
     if (taxa) {
         ReportControl& t = s.addLabel(QStringLiteral("rlInadimplencia") + sufixo, {0, 36, 260, 14}, QString());
         t.setBold();
-        ComTaxaInadimplencia(s, t, r.control(somas.nomeSaldo + sufixo), r.control(somas.nomeTotal + sufixo));
+        // The default rate counts what is overdue, not every open balance: a sum that prints nothing.
+        ReportControl& vencido = s.addDBResult(QStringLiteral("rlSaldoVencido") + sufixo, {0, 36, 10, 14},
+                                               QStringLiteral("xSaldoVencido"), ResultKind::Sum, kValor);
+        vencido.visible = false;
+        ComTaxaInadimplencia(s, t, vencido, r.control(somas.nomeTotal + sufixo));
     }
     if (estatisticas) {
         AdicionaEstatisticaPrazo(s, 0, 56, sufixo);

@@ -393,6 +393,10 @@ void TDMClient2::criaDataSetsLancamentos()
     cdsConsulta_A_Receber = AddDataSet(QStringLiteral("cdsConsulta_A_Receber"));
     for (const char* n : {"xValor", "xValorOriginal", "xTotal_Pago", "xTotalAPagar", "xSaldoAPagar"})
         lds::Dinheiro(cdsConsulta_A_Receber, QString::fromLatin1(n));
+    // The balance of an instalment already overdue (0 for one not yet due): what the listings'
+    // default rate sums. Not a column of the grids.
+    lds::Dinheiro(cdsConsulta_A_Receber, QStringLiteral("xSaldoVencido"));
+    cdsConsulta_A_Receber->FieldByName(QStringLiteral("xSaldoVencido")).SetVisible(false);
     cdsConsulta_A_Receber->AddCalcField(QStringLiteral("xPercReajusteIGPM"), TFieldType::ftFloat);
     cdsConsulta_A_Receber->AddCalcField(QStringLiteral("xParcelaDe"), TFieldType::ftString, 8);
     cdsConsulta_A_Receber->AddCalcField(QStringLiteral("xSaldado"), TFieldType::ftString, 30);
@@ -578,6 +582,9 @@ void TDMClient2::cdsConsulta_A_ReceberCalcFields(TClientDataSet& ds)
     lc::Calcula(ds, "xParcelaDe", lc::ParcelaDe(ds));
     lc::Calcula(ds, "xTotalAPagar", lc::Dinheiro(total));
     lc::Calcula(ds, "xSaldoAPagar", lc::Dinheiro(saldo));
+    const QDate vencimento = ds.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate();
+    const bool vencido = vencimento.isValid() && vencimento < Clock::Today() && saldo > Money();
+    lc::Calcula(ds, "xSaldoVencido", lc::Dinheiro(vencido ? saldo : Money()));
     lc::Calcula(ds, "xSaldado", saldo > Money() ? QStringLiteral("Não") : QStringLiteral("Sim"));
     lc::Calcula(ds, "xAntecipado", lcalc::SimNao(ds, "ANTECIPADO"));
     lc::Calcula(ds, "xTipo_Lancamento", lc::TipoLancamentoReceber(lcalc::Letra(ds)));

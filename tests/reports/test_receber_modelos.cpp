@@ -136,6 +136,36 @@ TEST_F(ReceberModelos, TermBandsAndTheDefaultRateOfTheListings)
     }
 }
 
+// The default rate is what is already overdue over what there is to receive: an open
+// instalment not yet due (or due today) is no default.
+TEST_F(ReceberModelos, TheDefaultRateCountsOnlyOverdueBalances)
+{
+    struct Caso {
+        QDate hoje;
+        const char* listagens;  // 1000 to receive
+        const char* cobranca;   // the salesperson's collection sheet lists the open ones: 950
+    };
+    // Open balances: 100 due 10/03, 20 due 12/03, 130 due 20/03 (50 due 11/03 is paid).
+    const Caso casos[] = {{QDate(2026, 3, 1), "0,00 %", "0,00 %"},
+                          {QDate(2026, 3, 10), "0,00 %", "0,00 %"},
+                          {QDate(2026, 3, 11), "10,00 %", "10,53 %"},
+                          {QDate(2026, 3, 13), "12,00 %", "12,63 %"},
+                          {QDate(2026, 3, 31), "25,00 %", "26,32 %"}};
+    // The collection sheet last: choosing it leaves the form on the open instalments.
+    for (const auto& [modelo, sufixo] : {std::pair{0, ""}, {1, ""}, {2, "agrupacli"}, {7, ""}}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(modelo);
+            SCOPED_TRACE(c.hoje.toString(Qt::ISODate).toStdString());
+            Clock::SetFixed(QDateTime(c.hoje, QTime(9, 30)));
+            const ReportDocument* doc = Visualiza(modelo);
+            ASSERT_TRUE(doc);
+            const QString taxa = QString::fromUtf8(modelo == 7 ? c.cobranca : c.listagens);
+            EXPECT_EQ(TextsOf(*doc, QStringLiteral("rlInadimplencia") + QString::fromLatin1(sufixo)),
+                      QStringList{QStringLiteral("Inadimplência Período : ") + taxa});
+        }
+    }
+}
+
 TEST_F(ReceberModelos, ClientGroupsSumTheirOwnRowsAndTheFiltersNarrowThem)
 {
     const ReportDocument* doc = Visualiza(2);
