@@ -80,9 +80,14 @@ SqlFragment periodo(const QString& coluna, const QDate& inicio, const QDate& fim
     return SqlFragment(QStringLiteral(" where ") + coluna + QStringLiteral(" between ? and ?"), {inicio, fim});
 }
 
-// The sums of the quote sector queries.
+// The sums of the quote sector queries. What an item sold for is its net line, as the detailed
+// listing prints it: the unit price less its discount (taken to cents), or else plus its
+// surcharge, times the quantity.
 const QString kSomasOrcamento = QStringLiteral(
-    "sum(ORCI.QUANTIDADE * ORCI.PRECO) as SomaPrVendido, sum(ORCI.QUANTIDADE * coalesce(ORCI.PRECOCUSTO, 0)) as SomaPrCustoVendido, "
+    "sum(ORCI.QUANTIDADE * case when coalesce(ORCI.TAXADESCONTO, 0) > 0"
+    " then ORCI.PRECO - round(ORCI.PRECO * ORCI.TAXADESCONTO / 100, 2)"
+    " else ORCI.PRECO + round(ORCI.PRECO * coalesce(ORCI.TAXAACRESCIMO, 0) / 100, 2) end) as SomaPrVendido, "
+    "sum(ORCI.QUANTIDADE * coalesce(ORCI.PRECOCUSTO, 0)) as SomaPrCustoVendido, "
     "sum(ORCI.QUANTIDADE) as SomaQuantidade");
 
 const QHash<QString, QString>& camposIndice()

@@ -176,10 +176,11 @@ TEST_F(OrcamentoRel, EveryReportAsPdfShowsItsTitleDescriptionAndSums)
         {2, "Relatório de Vendedor(a) resumido por Tipos de Pagamentos. - \"Orçamento\"", "131,74"},
         {3, "Relatório de Vendedor(a) resumido por Formas de Pagamento. - \"Orçamento\"", "131,74"},
         {4, "Relatório de Orçamento de Venda agrupado por Vendedor(a)", "131,74"},
-        {5, "Relatório de Cupom de Venda agrupado por Setor dos Produtos. - \"Orçamento\"", "139,99"},  // 100 + 30 + 9.99
-        {6, "Relatório de Cupom de Venda agrupado por Setor dos Produtos - Detalhe. - \"Orçamento\"", "139,99"},
-        {7, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos. - \"Orçamento\"", "139,99"},
-        {8, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos - Detalhe. - \"Orçamento\"", "139,99"}};
+        // The items' net lines: 90 + 33 + 8,74, as the listings.
+        {5, "Relatório de Cupom de Venda agrupado por Setor dos Produtos. - \"Orçamento\"", "131,74"},
+        {6, "Relatório de Cupom de Venda agrupado por Setor dos Produtos - Detalhe. - \"Orçamento\"", "131,74"},
+        {7, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos. - \"Orçamento\"", "131,74"},
+        {8, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos - Detalhe. - \"Orçamento\"", "131,74"}};
     f->cboxFiltro->setCurrentIndex(0);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.modelo);
@@ -193,6 +194,18 @@ TEST_F(OrcamentoRel, EveryReportAsPdfShowsItsTitleDescriptionAndSums)
     EXPECT_FALSE(Juntos(dialogs->texts()).contains("Erro SQL")) << Juntos(dialogs->texts()).toStdString();
 }
 
+// A sector sums what its items sold for, discounts and surcharges included: FESTA holds the
+// balloons (2 x 50,00 less 10 % and 9,99 less 12,5 %), DOCES the bonbons (3 x 10,00 plus 10 %).
+TEST_F(OrcamentoRel, SectorSumsAreTheItemsNetLines)
+{
+    ASSERT_NE(Visualiza(TfParamRelOrcamentoVenda::kSetorResumido), nullptr) << Juntos(dialogs->texts()).toStdString();
+    TClientDataSet& setor = *RelClient().cdsOrcamentoVendaSetorResumo;
+    QStringList somas;
+    for (setor.First(); !setor.Eof(); setor.Next())
+        somas << setor.FieldByName("DESCR_SETOR").AsString() + "=" + setor.FieldByName("xSomarPrVendido").DisplayText();
+    EXPECT_EQ(somas, (QStringList{"DOCES=33,00", "FESTA=98,74"}));
+}
+
 TEST_F(OrcamentoRel, ProductFilterLimitsSectorSumsOnlyAndExportShowsEachDataset)
 {
     f->rgModeloRelatorio->SetItemIndex(TfParamRelOrcamentoVenda::kSetorResumido);
@@ -203,6 +216,7 @@ TEST_F(OrcamentoRel, ProductFilterLimitsSectorSumsOnlyAndExportShowsEachDataset)
     TClientDataSet& setor = *RelClient().cdsOrcamentoVendaSetorResumo;
     ASSERT_EQ(setor.RecordCount(), 1);
     EXPECT_EQ(setor.FieldByName("DESCR_SETOR").AsString(), "DOCES");
+    EXPECT_EQ(setor.FieldByName("xSomarPrVendido").DisplayText(), "33,00");  // 3 x 10,00 with 10 % on top
     // The sector button opens the tree whatever the general setting says.
     dialogs->onShowModal = [](QDialog* d) {
         auto* t = qobject_cast<TfConsultaSetorSubSetor*>(d);
