@@ -192,8 +192,8 @@ bool TDMRelClient::SelecionaRelCupomResumoVendedorProduto(const QDate& pDtInicio
                         "inner join CUPOMITEM CUI on CUI.IDCUPOM = CU.IDCUPOM and CUI.ID_EMPRESA = CU.ID_EMPRESA "
                         "inner join PRODUTO P on P.ID = CUI.ID_PRODUTO "
                         "inner join PRODUTOESTOQUE pe on pe.ID_PRODUTO = P.ID and pe.ID_EMPRESA = CU.ID_EMPRESA "
-                        "inner join PRODUTOSETOR PS on PS.IDSETOR = pe.ID_PRODUTOSETOR "
-                        "inner join PRODUTOSUBSETOR PSS on PSS.IDSETOR = pe.ID_PRODUTOSETOR and PSS.IDSUBSETOR = pe.ID_PRODUTOSUBSETOR "
+                        "left join PRODUTOSETOR PS on PS.IDSETOR = pe.ID_PRODUTOSETOR "
+                        "left join PRODUTOSUBSETOR PSS on PSS.IDSETOR = pe.ID_PRODUTOSETOR and PSS.IDSUBSETOR = pe.ID_PRODUTOSUBSETOR "
                         "where CU.DATA between ? and ? ")
                         .arg(liquido),
                     {pDtInicio, pDtFim});

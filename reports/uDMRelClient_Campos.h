@@ -1,6 +1,6 @@
 // Field helpers the report data module's selections share: a money field (BCD, two decimals,
-// "#,##0.00"), calculated or read from the query, and a money value read from a field that
-// may be missing or null.
+// "#,##0.00"), calculated or read from the query, a money value read from a field that may be
+// missing or null, and the names of a product's sector and sub-sector.
 #pragma once
 
 #include <QString>
@@ -27,5 +27,10 @@ inline Money dinheiro(TClientDataSet& ds, const char* c)
     TField* f = ds.FindField(QString::fromLatin1(c));
     return f && !f->IsNull() ? f->AsMoney() : Money();
 }
+
+// The names of a product's sector and sub-sector in the selections that join them (aliases PS
+// and PSS, both left joins): a product whose row is missing keeps its items under these names.
+inline QString DescricaoSetor() { return QStringLiteral("coalesce(PS.DESCRICAO, 'Sem Setor')"); }
+inline QString DescricaoSubSetor() { return QStringLiteral("coalesce(PSS.DESCRICAO, 'Sem SubSetor')"); }
 
 }  // namespace relclient

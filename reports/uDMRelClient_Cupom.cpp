@@ -3,10 +3,11 @@
 // summaries by hour, day of the month and weekday, the items of the receipt print and the
 // salesperson's products of the commission report.
 //
-// The salesperson's region rows are there to keep out salespeople without a region (as the
-// receipt list does); they are joined once per salesperson, so an item never counts twice
-// when its salesperson has several regions. Callers narrow by region with an exists
-// condition (TDMRelClient::CondicaoRegiaoCupom), which every receipt query can carry.
+// Every receipt of the period is there whatever its salesperson's regions (a salesperson in
+// no region sells too); callers narrow by region with an exists condition
+// (TDMRelClient::CondicaoRegiaoCupom), which every receipt query can carry, so that an item
+// never counts twice when its salesperson has several regions. A product whose sector or
+// sub-sector row is missing keeps its items, under "Sem Setor" / "Sem SubSetor".
 #include "reports/uDMRelClient.h"
 #include "data/sales/PagamentoSemTroco.h"
 #include "platform/ClientDataSet.h"
@@ -63,18 +64,17 @@ QString colunasDetalhe()
       << QStringLiteral("CUI.PIS as ITEMPIS_1") << QStringLiteral("P.CODBAR") << QStringLiteral("P.DESCRICAOECF")
       << QStringLiteral("P.PRVENDA") << QStringLiteral("P.PRCUSTO") << QStringLiteral("P.PRCOMPRA")
       << QStringLiteral("PE.ID_PRODUTOSETOR") << QStringLiteral("PE.ID_PRODUTOSUBSETOR")
-      << QStringLiteral("PS.DESCRICAO as Descr_Setor") << QStringLiteral("PSS.DESCRICAO as Descr_SubSetor")
+      << relclient::DescricaoSetor() + QStringLiteral(" as Descr_Setor") << relclient::DescricaoSubSetor() + QStringLiteral(" as Descr_SubSetor")
       << QStringLiteral("CU.TIPO_OPERACAO") << QStringLiteral("CU.DESCONTO_NO_ITEM") << QStringLiteral("CU.ACRESCIMO_NO_ITEM")
       << QStringLiteral("CU.TOTAL_FRETE");
     return l.join(QStringLiteral(", "));
 }
 
 // The receipts with their client, payment form, salesperson and user, their items with the
-// product, its stock row of the receipt's company and its sector and sub-sector; `regiao`
-// adds the salesperson's regions (once per salesperson).
-QString juncoesItens(bool regiao)
+// product, its stock row of the receipt's company and its sector and sub-sector (when they exist).
+QString juncoesItens()
 {
-    QString s = QStringLiteral(
+    return QStringLiteral(
         " from CUPOMFISCAL CU"
         " inner join CLIENTE C on C.ID = CU.ID_CLIENTE and C.ID_EMPRESA = CU.ID_EMPRESA"
         " inner join FORMAPAGAMENTO F on F.ID = CU.ID_FORMAPAGAMENTO and F.ID_EMPRESA = CU.ID_EMPRESA"
@@ -83,12 +83,8 @@ QString juncoesItens(bool regiao)
         " inner join CUPOMITEM CUI on CUI.IDCUPOM = CU.IDCUPOM and CUI.ID_EMPRESA = CU.ID_EMPRESA"
         " inner join PRODUTO P on P.ID = CUI.ID_PRODUTO"
         " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = CU.ID_EMPRESA"
-        " inner join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR"
-        " inner join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR and PSS.IDSUBSETOR = PE.ID_PRODUTOSUBSETOR");
-    if (regiao)
-        s += QStringLiteral(" inner join (select distinct VR0.ID_EMPRESA, VR0.ID_VENDEDOR from VENDEDOR_REGIAO VR0) VRV"
-                            " on VRV.ID_EMPRESA = V.ID_EMPRESA and VRV.ID_VENDEDOR = V.ID");
-    return s;
+        " left join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR"
+        " left join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR and PSS.IDSUBSETOR = PE.ID_PRODUTOSUBSETOR");
 }
 
 SqlFragment ondePeriodo(bool dataCaixa, const QDate& inicio, const QDate& fim)
@@ -285,7 +281,7 @@ SqlFragment TDMRelClient::CondicaoTipoClienteCupom(int idTipo)
 SqlFragment TDMRelClient::SqlRelCupomItemDetalhado(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp,
                                                    bool pDT_Caixa)
 {
-    SqlFragment s(QStringLiteral("select ") + rcu::colunasDetalhe() + rcu::juncoesItens(true));
+    SqlFragment s(QStringLiteral("select ") + rcu::colunasDetalhe() + rcu::juncoesItens());
     s.append(rcu::ondePeriodo(pDT_Caixa, pDtInicio, pDtFim));
     return MontaSQL(s, pSqlComp, SqlFragment(QStringLiteral(" order by CU.DATA, CU.IDCUPOM, P.DESCRICAOECF")));
 }
@@ -299,7 +295,7 @@ bool TDMRelClient::SelecionaRelCupomItemDetalhado(const QDate& pDtInicio, const 
 
 bool TDMRelClient::SelecionaRelCupomItemDetalhado2(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp)
 {
-    SqlFragment s(QStringLiteral("select ") + rcu::colunasDetalhe() + rcu::juncoesItens(false));
+    SqlFragment s(QStringLiteral("select ") + rcu::colunasDetalhe() + rcu::juncoesItens());
     s.append(rcu::ondePeriodo(false, pDtInicio, pDtFim));
     return Seleciona(*cdsCupomVendaDetalhado,
                      MontaSQL(s, pSqlComp, SqlFragment(QStringLiteral(" order by CU.DATA, CU.IDCUPOM, P.DESCRICAOECF"))),
@@ -309,30 +305,33 @@ bool TDMRelClient::SelecionaRelCupomItemDetalhado2(const QDate& pDtInicio, const
 namespace relclient_cupom {
 
 struct TSomaSetor {
-    const char* colunas;
-    const char* grupo;
-    const char* ordem;
+    QString colunas, grupo, ordem;
 };
 
 SqlFragment sqlSetor(const TSomaSetor& t, const QDate& inicio, const QDate& fim, const SqlFragment& comp, bool dataCaixa)
 {
-    SqlFragment s(QStringLiteral("select ") + QString::fromLatin1(t.colunas) + QStringLiteral(", ") + kSomasSetor
-                  + juncoesItens(true));
+    SqlFragment s(QStringLiteral("select ") + t.colunas + QStringLiteral(", ") + kSomasSetor
+                  + juncoesItens());
     s.append(ondePeriodo(dataCaixa, inicio, fim));
-    return TDMRelClient::MontaSQL(s, comp, SqlFragment(QStringLiteral(" order by ") + QString::fromLatin1(t.ordem)),
-                                  SqlFragment(QStringLiteral(" group by ") + QString::fromLatin1(t.grupo)));
+    return TDMRelClient::MontaSQL(s, comp, SqlFragment(QStringLiteral(" order by ") + t.ordem),
+                                  SqlFragment(QStringLiteral(" group by ") + t.grupo));
 }
 
-const TSomaSetor kSetorResumo{"PS.DESCRICAO as Descr_Setor, PS.IDSETOR as ID_Setor", "PS.DESCRICAO, PS.IDSETOR", "1"};
-const TSomaSetor kSetorDetalhe{"PS.DESCRICAO as Descr_Setor, PS.IDSETOR as ID_Setor, P.ID as ID_Produto, P.CODBAR, P.DESCRICAOECF",
-                               "PS.DESCRICAO, PS.IDSETOR, P.ID, P.CODBAR, P.DESCRICAOECF", "1, 5"};
-const TSomaSetor kSubSetorResumo{
-    "PS.DESCRICAO as Descr_Setor, PS.IDSETOR as ID_Setor, PSS.DESCRICAO as Descr_SubSetor, PSS.IDSUBSETOR as ID_SubSetor",
-    "PS.DESCRICAO, PS.IDSETOR, PSS.DESCRICAO, PSS.IDSUBSETOR", "1, 3"};
-const TSomaSetor kSubSetorDetalhe{
-    "PS.DESCRICAO as Descr_Setor, PS.IDSETOR as ID_Setor, PSS.DESCRICAO as Descr_SubSetor, PSS.IDSUBSETOR as ID_SubSetor, "
-    "P.ID as ID_Produto, P.CODBAR, P.DESCRICAOECF",
-    "PS.DESCRICAO, PS.IDSETOR, PSS.DESCRICAO, PSS.IDSUBSETOR, P.ID, P.CODBAR, P.DESCRICAOECF", "1, 3, 7"};
+// The sector and sub-sector keys come from the stock row, which always has them.
+const QString kSetor = relclient::DescricaoSetor() + QStringLiteral(" as Descr_Setor, PE.ID_PRODUTOSETOR as ID_Setor");
+const QString kSetorGrupo = relclient::DescricaoSetor() + QStringLiteral(", PE.ID_PRODUTOSETOR");
+const QString kSubSetor = relclient::DescricaoSubSetor() + QStringLiteral(" as Descr_SubSetor, PE.ID_PRODUTOSUBSETOR as ID_SubSetor");
+const QString kSubSetorGrupo = relclient::DescricaoSubSetor() + QStringLiteral(", PE.ID_PRODUTOSUBSETOR");
+const QString kProduto = QStringLiteral("P.ID as ID_Produto, P.CODBAR, P.DESCRICAOECF");
+const QString kProdutoGrupo = QStringLiteral("P.ID, P.CODBAR, P.DESCRICAOECF");
+const TSomaSetor kSetorResumo{kSetor, kSetorGrupo, QStringLiteral("1")};
+const TSomaSetor kSetorDetalhe{kSetor + QStringLiteral(", ") + kProduto, kSetorGrupo + QStringLiteral(", ") + kProdutoGrupo,
+                               QStringLiteral("1, 5")};
+const TSomaSetor kSubSetorResumo{kSetor + QStringLiteral(", ") + kSubSetor, kSetorGrupo + QStringLiteral(", ") + kSubSetorGrupo,
+                                 QStringLiteral("1, 3")};
+const TSomaSetor kSubSetorDetalhe{kSetor + QStringLiteral(", ") + kSubSetor + QStringLiteral(", ") + kProduto,
+                                  kSetorGrupo + QStringLiteral(", ") + kSubSetorGrupo + QStringLiteral(", ") + kProdutoGrupo,
+                                  QStringLiteral("1, 3, 7")};
 
 }  // namespace relclient_cupom
 

@@ -276,8 +276,8 @@ bool TDMRelClient::SelecionaRelProdutosEstoqueDiaProdutosPeriodo(const SqlFragme
                       + QStringLiteral(" as PR_CUSTO_MEDIO, PSS.DESCRICAO as SUBSETOR, PEX.ID_EMPRESA "
                                        "from PRODUTO P "
                                        "inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = ? "
-                                       "inner join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR "
-                                       "inner join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR "
+                                       "left join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR "
+                                       "left join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR "
                                        "and PSS.IDSUBSETOR = PE.ID_PRODUTOSUBSETOR "
                                        "inner join PRODUTOESTOQUE PEX on PEX.ID_PRODUTO = P.ID "
                                        "where 1=1 "),

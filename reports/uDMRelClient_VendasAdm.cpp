@@ -51,8 +51,8 @@ const QString kJuncoesCupom = QStringLiteral(
     " inner join CUPOMITEM CUI on CUI.IDCUPOM = CU.IDCUPOM and CUI.ID_EMPRESA = CU.ID_EMPRESA"
     " inner join PRODUTO P on P.ID = CUI.ID_PRODUTO"
     " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = CU.ID_EMPRESA"
-    " inner join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR"
-    " inner join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR and PSS.IDSUBSETOR = PE.ID_PRODUTOSUBSETOR");
+    " left join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR"
+    " left join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR and PSS.IDSUBSETOR = PE.ID_PRODUTOSUBSETOR");
 
 // The quotes with their client, payment form, salesperson and user, their items with the
 // product, its stock row of the quote's company and that row's sector and sub-sector.
@@ -65,14 +65,16 @@ const QString kJuncoesOrcamento = QStringLiteral(
     " inner join ORCAMENTO_ITEM ORCI on ORCI.ID_ORCAMENTO = O.ID"
     " inner join PRODUTO P on P.ID = ORCI.ID_PRODUTO"
     " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = O.ID_EMPRESA"
-    " inner join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR"
-    " inner join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR and PSS.IDSUBSETOR = PE.ID_PRODUTOSUBSETOR");
+    " left join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR"
+    " left join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR and PSS.IDSUBSETOR = PE.ID_PRODUTOSUBSETOR");
 
 const QString kProdutoGiro = QStringLiteral(
-    "PS.DESCRICAO as SETOR, PE.ID_PRODUTOSETOR as ID_SETOR, PSS.DESCRICAO as SUBSETOR, PE.ID_PRODUTOSUBSETOR as ID_SUBSETOR, "
+    "coalesce(PS.DESCRICAO, 'Sem Setor') as SETOR, PE.ID_PRODUTOSETOR as ID_SETOR, coalesce(PSS.DESCRICAO, 'Sem SubSetor') as SUBSETOR, "
+    "PE.ID_PRODUTOSUBSETOR as ID_SUBSETOR, "
     "P.ID as ID_PRODUTO, P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA, P.REFFABRICANTE, PE.PRCUSTO, PE.PRCOMPRA, PE.PRVENDA, ");
 const QString kGrupoGiro = QStringLiteral(
-    " group by PS.DESCRICAO, PE.ID_PRODUTOSETOR, PSS.DESCRICAO, PE.ID_PRODUTOSUBSETOR, P.ID, P.CODBAR, P.DESCRICAOECF, "
+    " group by coalesce(PS.DESCRICAO, 'Sem Setor'), PE.ID_PRODUTOSETOR, coalesce(PSS.DESCRICAO, 'Sem SubSetor'), PE.ID_PRODUTOSUBSETOR, "
+    "P.ID, P.CODBAR, P.DESCRICAOECF, "
     "P.DESCRICAOLONGA, P.REFFABRICANTE, PE.PRCUSTO, PE.PRCOMPRA, PE.PRVENDA, PE.ESTOQUE, PE.ESTOQUEMIN");
 
 SqlFragment periodo(const QString& coluna, const QDate& inicio, const QDate& fim)
@@ -285,8 +287,8 @@ bool TDMRelClient::SelecionaGiroCompra(const SqlFragment& pSqlComp, const SqlFra
                         " inner join NOTAFISCAL_ITEM NFI on NFI.ID_NOTAFISCAL = NF.ID"
                         " inner join PRODUTO P on P.ID = NFI.ID_PRODUTO"
                         " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = NF.ID_EMPRESA"
-                        " inner join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR"
-                        " inner join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR and PSS.IDSUBSETOR = PE.ID_PRODUTOSUBSETOR"))
+                        " left join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR"
+                        " left join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR and PSS.IDSUBSETOR = PE.ID_PRODUTOSUBSETOR"))
         + rcva::periodo(QStringLiteral("NF.DATA_EMISSAO"), pDtInicio, pDtFim)
         + SqlFragment(QStringLiteral(" and NF.TIPO_OPERACAO = 'E' and NF.STATUS_NOTA = 'V'"));
     return Seleciona(*cdsItemCompraParaGiro, MontaSQL(fixo, pSqlComp, SqlFragment(rcva::kGrupoGiro) + pSqlOrdem),
@@ -448,8 +450,9 @@ bool TDMRelClient::SelecionaRelOrcamentoItemDetalhado(const SqlFragment& pSqlCom
                         "F.DESCRICAO as Descr_FormaPagamento, ORCI.ID as ItemID, ORCI.ID_PRODUTO, ORCI.QUANTIDADE, ORCI.PRECO, "
                         "ORCI.PRECOCUSTO, ORCI.TAXADESCONTO as ItemTaxaDesconto, ORCI.TAXAACRESCIMO as ItemTaxaAcrescimo, "
                         "ORCI.ICMS as ItemICMS, ORCI.PIS as ItemPIS, ORCI.IPI as ItemIPI, ORCI.COFINS as ItemCOFINS, P.CODBAR, "
-                        "P.DESCRICAOECF, PE.PRVENDA, PE.PRCUSTO, PE.PRCOMPRA, PE.ID_PRODUTOSETOR, PE.ID_PRODUTOSUBSETOR, "
-                        "PS.DESCRICAO as Descr_Setor, PSS.DESCRICAO as Descr_SubSetor")
+                        "P.DESCRICAOECF, PE.PRVENDA, PE.PRCUSTO, PE.PRCOMPRA, PE.ID_PRODUTOSETOR, PE.ID_PRODUTOSUBSETOR, ")
+                        + relclient::DescricaoSetor() + QStringLiteral(" as Descr_Setor, ") + relclient::DescricaoSubSetor()
+                        + QStringLiteral(" as Descr_SubSetor")
                     + rcva::kJuncoesOrcamento)
         + rcva::periodo(QStringLiteral("O.DATA"), pDtInicio, pDtFim);
     return Seleciona(*cdsOrcamentoVendaDetalhado,
@@ -502,10 +505,10 @@ SqlFragment setorOrcamento(const QString& chaves, const QString& grupo, const QS
     return TDMRelClient::MontaSQL(fixo, pSqlComp, SqlFragment(QStringLiteral(" group by ") + grupo + ordem));
 }
 
-const QString kSetor = QStringLiteral("PS.DESCRICAO as Descr_Setor, PE.ID_PRODUTOSETOR as ID_Setor");
-const QString kSetorGrupo = QStringLiteral("PS.DESCRICAO, PE.ID_PRODUTOSETOR");
-const QString kSubSetor = QStringLiteral("PSS.DESCRICAO as Descr_SubSetor, PE.ID_PRODUTOSUBSETOR as ID_SubSetor");
-const QString kSubSetorGrupo = QStringLiteral("PSS.DESCRICAO, PE.ID_PRODUTOSUBSETOR");
+const QString kSetor = relclient::DescricaoSetor() + QStringLiteral(" as Descr_Setor, PE.ID_PRODUTOSETOR as ID_Setor");
+const QString kSetorGrupo = relclient::DescricaoSetor() + QStringLiteral(", PE.ID_PRODUTOSETOR");
+const QString kSubSetor = relclient::DescricaoSubSetor() + QStringLiteral(" as Descr_SubSetor, PE.ID_PRODUTOSUBSETOR as ID_SubSetor");
+const QString kSubSetorGrupo = relclient::DescricaoSubSetor() + QStringLiteral(", PE.ID_PRODUTOSUBSETOR");
 const QString kProduto = QStringLiteral("P.ID as ID_Produto, P.CODBAR, P.DESCRICAOECF");
 const QString kProdutoGrupo = QStringLiteral("P.ID, P.CODBAR, P.DESCRICAOECF");
 

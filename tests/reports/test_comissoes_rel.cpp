@@ -1,7 +1,7 @@
 // The commission reports over one month: two salespeople, a sale with a discounted item of a
 // product with a commission rate, a sale cancelled at the point of sale of a product without a
-// rate, an exchange (never counted) and a product without a sub-sector (left out of the product
-// variant); the four variants, the status filter and the export.
+// rate, an exchange (never counted) and a product without a sub-sector (counted as any other);
+// the four variants, the status filter and the export.
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -156,11 +156,12 @@ TEST_F(ComissoesRel, ProductVariantPaysTheProductRateOnTheNetValueAndLeavesCance
     const ReportDocument* doc = Visualiza(3);
     ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
     EXPECT_EQ(TextsOf(*doc, "RLDBNOMEVENDEDORProduto"), (QStringList{"VERA VENDAS"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBDESCRICAOECFProduto"), (QStringList{"BALAO"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBxSubTotalBrutoProduto"), (QStringList{"100,00"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBxSubTotalLiquidoProduto"), (QStringList{"90,00"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBxCalculaComissaoProduto"), (QStringList{"4,50"}));
-    EXPECT_EQ(TextsOf(*doc, "rlTotalProdutoxCalculaComissao"), QStringList{"R$4,50"});
+    // The confetti has no sub-sector row: Vera sold it all the same and earns its 5 %.
+    EXPECT_EQ(TextsOf(*doc, "RLDBDESCRICAOECFProduto"), (QStringList{"BALAO", "CONFETE"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBxSubTotalBrutoProduto"), (QStringList{"100,00", "20,00"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBxSubTotalLiquidoProduto"), (QStringList{"90,00", "20,00"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBxCalculaComissaoProduto"), (QStringList{"4,50", "1,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalProdutoxCalculaComissao"), QStringList{"R$5,50"});
     EXPECT_EQ(TextsOf(*doc, "RLPeriodoVendedorProduto"), QStringList{"Período de : 01/03/2026 à 31/03/2026 - Status Cupom = Aberto e Fechado "});
     TClientDataSet& itens = *RelClient().cdsRelComissaoVendedorItens;
     ASSERT_TRUE(itens.Locate("DESCRICAOECF", QStringLiteral("BALAO")));
@@ -169,8 +170,8 @@ TEST_F(ComissoesRel, ProductVariantPaysTheProductRateOnTheNetValueAndLeavesCance
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext not installed";
     const QString texto = Simplificado(PdfTexto(*doc));
     for (const char* s : {"Relatório de Comissão Vendedor(a) resumo por Produtos Vendidos.", "Vendedor(a) 1 VERA VENDAS",
-                          "7890001 BALAO 2,0 100,00 90,00 5,00% 4,50", "2,0 100,00 90,00 R$4,50", "Total Comissão a Pagar",
-                          "100,00 90,00 R$4,50"})
+                          "7890001 BALAO 2,0 100,00 90,00 5,00% 4,50", "7890003 CONFETE 1,0 20,00 20,00 5,00% 1,00",
+                          "3,0 120,00 110,00 R$5,50", "Total Comissão a Pagar", "120,00 110,00 R$5,50"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
 }
 
@@ -197,7 +198,7 @@ TEST_F(ComissoesRel, TheStatusFilterReadsValidadoAndTheSalespersonNarrows)
     f->cboxFiltro->setCurrentIndex(2);
     const ReportDocument* doc = Visualiza(3);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(TextsOf(*doc, "RLDBDESCRICAOECFProduto"), QStringList{"BALAO"});
+    EXPECT_EQ(TextsOf(*doc, "RLDBDESCRICAOECFProduto"), (QStringList{"BALAO", "CONFETE"}));
     f->cboxFiltro->setCurrentIndex(1);
     doc = Visualiza(3);
     ASSERT_NE(doc, nullptr);
@@ -281,7 +282,7 @@ TEST_F(ComissoesRel, ExportShowsTheChosenVariantsDatasetAndEmptyResultsStop)
     f->rgModeloRelatorio->SetItemIndex(3);
     f->bbGradeExportacao->click();
     EXPECT_EQ(nome, "cdsRelComissaoVendedorItens");
-    EXPECT_EQ(linhas, 1);
+    EXPECT_EQ(linhas, 2);  // the balloons and the confetti
     f->rgModeloRelatorio->SetItemIndex(2);
     f->bbGradeExportacao->click();
     EXPECT_EQ(nome, "cdsCupomRel");

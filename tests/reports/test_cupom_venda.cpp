@@ -1,7 +1,8 @@
 // The sales receipt reports in their sixteen variants over two months of receipts: three sales
 // (the 1st of March a Sunday, the 5th of March and the 5th of April), an exchange, an open
 // receipt and one cancelled at the point of sale; two salespeople, the first with two regions;
-// items in two sectors and their sub-sectors, one product whose sub-sector does not exist.
+// items in two sectors and their sub-sectors, one product whose sub-sector does not exist (its
+// items count all the same, under "Sem SubSetor").
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -202,10 +203,12 @@ TEST_F(CupomVenda, ItemSubTotalsMarginsAndTickets)
     ASSERT_TRUE(ds->Locate("ITEMID", 2));
     EXPECT_EQ(ds->FieldByName("xMargemVendidaItem").AsMoney(), Money());
     EXPECT_EQ(ds->FieldByName("xLucroItem").AsMoney(), Money(10));
-    // The product without its sub-sector is left out; the exchange never comes.
-    EXPECT_FALSE(ds->Locate("ITEMID", 4));
+    // The product without its sub-sector is listed as any other; the exchange never comes.
+    ASSERT_TRUE(ds->Locate("ITEMID", 4));
+    EXPECT_EQ(ds->FieldByName("DESCR_SUBSETOR").AsString(), "Sem SubSetor");
+    EXPECT_EQ(ds->FieldByName("DESCR_SETOR").AsString(), "DOCES");
     EXPECT_FALSE(ds->Locate("ITEMID", 6));
-    EXPECT_EQ(ds->RecordCount(), 4);
+    EXPECT_EQ(ds->RecordCount(), 5);
 
     ASSERT_TRUE(RelClient().SelecionaRelCupomItemPorCupom(1, 1));
     TClientDataSet* it = RelClient().cdsRelCupomItem;
@@ -381,13 +384,47 @@ TEST_F(CupomVenda, SalespersonSummariesAndTheTwoRegionsCountOnce)
     doc = Visualiza(V::kSetorResumido);
     ASSERT_TRUE(doc) << Erros().toStdString();
     EXPECT_EQ(TextsOf(*doc, "RLDBDESCR_SETOR"), (QStringList{"BEBIDAS", "DOCES"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBxSomarPrVendido"), (QStringList{"50,50", "10,00"}));
-    EXPECT_EQ(TextsOf(*doc, "rlSomaValor"), QStringList{"60,50"});
+    EXPECT_EQ(TextsOf(*doc, "RLDBxSomarPrVendido"), (QStringList{"50,50", "20,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSomaValor"), QStringList{"70,50"});
     Escolhe(f->comboRegiao, "NORTE");
     doc = Visualiza(V::kSetorResumido);
     ASSERT_TRUE(doc) << Erros().toStdString();
     EXPECT_EQ(TextsOf(*doc, "RLDBxSomarPrVendido"), (QStringList{"38,50", "10,00"}));
     EXPECT_EQ(TextsOf(*doc, "RLDBxSomaQuantidade"), (QStringList{"4,0", "5,0"}));
+}
+
+// A salesperson who covers no region still sells: his receipt is listed and summed by every
+// variant, and only a region chosen in the filter leaves it out.
+TEST_F(CupomVenda, ASalespersonInNoRegionSellsInEveryVariant)
+{
+    Vendedor(3, "CARLOS SEM REGIAO", 3550308);
+    Venda(7, 100, 3, 900, QDate(2026, 3, 20), "12:00:00", "10", "0", "10");
+    Item(7, 8, 1, "1", "10", "4", "0", "0", "0");
+    Pagamento(7, 7, 1, "10");
+
+    const ReportDocument* doc = Visualiza(V::kListagemDetalhada);
+    ASSERT_TRUE(doc) << Erros().toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlQtdeCupom"), QStringList{"4"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalLiquido"), QStringList{"R$ 78,50"});
+    EXPECT_TRUE(RelClient().cdsCupomVendaDetalhado->Locate("ITEMID", 8));
+
+    for (const int v : {int(V::kSetorResumido), int(V::kSetorDetalhado), int(V::kSubSetorResumido), int(V::kSubSetorDetalhado)}) {
+        SCOPED_TRACE(v);
+        doc = Visualiza(v);
+        ASSERT_TRUE(doc) << Erros().toStdString();
+        EXPECT_TRUE(Juntos(doc->texts()).contains("80,50")) << Juntos(doc->texts()).toStdString();  // 70,50 + 10,00
+    }
+    doc = Visualiza(V::kSetorResumido);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBxSomarPrVendido"), (QStringList{"60,50", "20,00"}));
+
+    doc = Visualiza(V::kVendedorCupom);
+    ASSERT_TRUE(doc) << Erros().toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBNomeVendedor"), (QStringList{"ANA LIMA", "BRUNO COSTA", "CARLOS SEM REGIAO"}));
+    Escolhe(f->comboRegiao, "CAPITAL");
+    doc = Visualiza(V::kListagemDetalhada);
+    ASSERT_TRUE(doc) << Erros().toStdString();
+    EXPECT_FALSE(RelClient().cdsCupomVendaDetalhado->Locate("ITEMID", 8));
 }
 
 // The payment rows keep what was handed over; the prints count what the office kept: the
@@ -434,14 +471,14 @@ TEST_F(CupomVenda, SectorAndSubSectorLayouts)
 {
     const ReportDocument* doc = Visualiza(V::kSetorDetalhado);
     ASSERT_TRUE(doc) << Erros().toStdString();
-    EXPECT_EQ(TextsOf(*doc, "RLDBDESCRICAOECF"), (QStringList{"COCA", "SUCO", "BOMBOM"}));
-    EXPECT_EQ(TextsOf(*doc, "rlSomaQuantidadeGrupo"), (QStringList{"6,0", "5,0"}));
-    EXPECT_EQ(TextsOf(*doc, "rlSomaValorGeral"), QStringList{"60,50"});
+    EXPECT_EQ(TextsOf(*doc, "RLDBDESCRICAOECF"), (QStringList{"COCA", "SUCO", "BOMBOM", "SEM SUB"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSomaQuantidadeGrupo"), (QStringList{"6,0", "6,0"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSomaValorGeral"), QStringList{"70,50"});
 
     doc = Visualiza(V::kSubSetorResumido);
     ASSERT_TRUE(doc) << Erros().toStdString();
-    EXPECT_EQ(TextsOf(*doc, "RLDBSubSetorDESCR_SUBSETOR"), (QStringList{"REFRIGERANTES", "SUCOS", "BOMBONS"}));
-    EXPECT_EQ(TextsOf(*doc, "rlSomaValorSetor"), (QStringList{"50,50", "10,00"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBSubSetorDESCR_SUBSETOR"), (QStringList{"REFRIGERANTES", "SUCOS", "BOMBONS", "Sem SubSetor"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSomaValorSetor"), (QStringList{"50,50", "20,00"}));
 
     f->edtCodigoSetor->setText("5");
     f->edtCodigoSubSetor->setText("52");
@@ -631,10 +668,10 @@ TEST_F(CupomVenda, EveryVariantAsPdfShowsItsTitleDescriptionAndSums)
                  {V::kVendedorFormaPagto, "Relatório de Vendedor(a) resumido por Formas de Pagamento.",
                   "Total Geral Formas de Pagamentos: 68,50"},
                  {V::kVendedorCupom, "Relatório de Cupom de Venda agrupado por Vendedor(a)", "Líquido: 48,50"},
-                 {V::kSetorResumido, "Relatório de Cupom de Venda agrupado por Setor dos Produtos", "60,50"},
-                 {V::kSetorDetalhado, "Relatório de Cupom de Venda agrupado por Setor dos Produtos - Detalhe", "60,50"},
-                 {V::kSubSetorResumido, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos", "60,50"},
-                 {V::kSubSetorDetalhado, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos - Detalhe", "60,50"},
+                 {V::kSetorResumido, "Relatório de Cupom de Venda agrupado por Setor dos Produtos", "70,50"},
+                 {V::kSetorDetalhado, "Relatório de Cupom de Venda agrupado por Setor dos Produtos - Detalhe", "70,50"},
+                 {V::kSubSetorResumido, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos", "70,50"},
+                 {V::kSubSetorDetalhado, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos - Detalhe", "70,50"},
                  {V::kXmlNaoGerado, "Relatório de Cupom de Venda Resumido - Controle do XML da NF-e", "Total Líquido 38,50"},
                  {V::kXmlNaoTransmitido, "Relatório de Cupom de Venda Resumido - Controle do XML da NF-e", "Total Líquido 20,00"},
                  {V::kTransmitidas, "Relatório de Cupom de Venda Resumido - Controle do XML da NF-e", "Total Líquido 10,00"},
@@ -663,9 +700,9 @@ TEST_F(CupomVenda, EveryVariantAsPdfShowsItsTitleDescriptionAndSums)
 TEST_F(CupomVenda, TheOtherReceiptQueriesAndTheExchangesLayout)
 {
     TDMRelClient& rel = RelClient();
-    // Without the regions and always on the sale date; every receipt state, the exchange too.
+    // Always on the sale date; every receipt state, the exchange too: the seven items.
     ASSERT_TRUE(rel.SelecionaRelCupomItemDetalhado2(QDate(2026, 3, 1), QDate(2026, 4, 30), SqlFragment(" and CU.ID_EMPRESA = ?", {1})));
-    EXPECT_EQ(rel.cdsCupomVendaDetalhado->RecordCount(), 6);
+    EXPECT_EQ(rel.cdsCupomVendaDetalhado->RecordCount(), 7);
     ASSERT_TRUE(rel.SelecionaRelCupomItem(QDate(2026, 3, 1), QDate(2026, 3, 31), SqlFragment(" and C.IDCUPOM = ?", {2})));
     EXPECT_EQ(rel.cdsRelCupomItem->RecordCount(), 2);
     EXPECT_EQ(rel.cdsRelCupomItem->FieldByName("NOMECLIENTE").AsString(), "CLIENTE CAMPINAS");

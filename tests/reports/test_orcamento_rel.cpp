@@ -206,6 +206,25 @@ TEST_F(OrcamentoRel, SectorSumsAreTheItemsNetLines)
     EXPECT_EQ(somas, (QStringList{"DOCES=33,00", "FESTA=98,74"}));
 }
 
+// A product whose sub-sector row does not exist keeps its quote items in the listing and in the
+// sector sums, under "Sem SubSetor".
+TEST_F(OrcamentoRel, AProductWithoutItsSubSectorIsListedAndSummed)
+{
+    Produto(3, "7890003", "VELA", 6, 69, 1);  // no such sub-sector
+    Item(5, 2, 3, "2", "5", "0", "0");
+    ASSERT_NE(Visualiza(TfParamRelOrcamentoVenda::kListagemDetalhada), nullptr) << Juntos(dialogs->texts()).toStdString();
+    TClientDataSet& ds = *RelClient().cdsOrcamentoVendaDetalhado;
+    EXPECT_EQ(ds.RecordCount(), 4);
+    ASSERT_TRUE(ds.Locate("ITEMID", 5));
+    EXPECT_EQ(ds.FieldByName("DESCR_SUBSETOR").AsString(), "Sem SubSetor");
+    ASSERT_NE(Visualiza(TfParamRelOrcamentoVenda::kSubSetorResumido), nullptr);
+    TClientDataSet& sub = *RelClient().cdsOrcamentoVendaSubSetorResumo;
+    QStringList somas;
+    for (sub.First(); !sub.Eof(); sub.Next())
+        somas << sub.FieldByName("DESCR_SUBSETOR").AsString() + "=" + sub.FieldByName("xSomaPrVendido").DisplayText();
+    EXPECT_EQ(somas, (QStringList{"BOMBONS=33,00", "Sem SubSetor=10,00", "DECORACAO=98,74"}));
+}
+
 TEST_F(OrcamentoRel, ProductFilterLimitsSectorSumsOnlyAndExportShowsEachDataset)
 {
     f->rgModeloRelatorio->SetItemIndex(TfParamRelOrcamentoVenda::kSetorResumido);
