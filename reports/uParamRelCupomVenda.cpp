@@ -325,7 +325,9 @@ void TfParamRelCupomVenda::GerarConsultaSQL()
     if (v == kTransmitidas) q.sql += QStringLiteral(" and cu.nfe_situacao = 'A' ");
     consulta_ = q;
 
-    // The totals and the payment types: whole receipts, no product, municipality or XML condition.
+    // The totals and the payment types: the whole receipts the listing shows, so every condition
+    // of the listing holds for them; the conditions on items (product, sector, mark-up) keep a
+    // receipt that has at least one such item.
     SqlFragment r(QStringLiteral(" "));
     r.andWhere(QStringLiteral("CU.ID_EMPRESA = ?"), empresa);
     r.append(status);
@@ -333,12 +335,41 @@ void TfParamRelCupomVenda::GerarConsultaSQL()
     if (cliente) r.andWhere(QStringLiteral("CU.ID_Cliente = ?"), *cliente);
     if (vendedor) r.andWhere(QStringLiteral("CU.ID_Vendedor = ?"), *vendedor);
     if (forma > 0) r.andWhere(QStringLiteral("CU.ID_FORMAPAGAMENTO = ?"), forma);
+    if (municipio > 0)
+        r.andWhere(QStringLiteral("exists (select 1 from CLIENTE CX where CX.ID = CU.ID_CLIENTE and CX.ID_EMPRESA = CU.ID_EMPRESA "
+                                  "and CX.ID_MUNICIPIO = ?)"),
+                   municipio);
     if (v != kVendedorTipoPagto) {
         if (regiao > 0) r.append(TDMRelClient::CondicaoRegiaoCupom(regiao));
         if (tipo > 0) r.append(TDMRelClient::CondicaoTipoClienteCupom(tipo));
     }
+    SqlFragment itens;
+    if (AceitaProduto(v)) {
+        if (const auto produto = CodigoFiltro(edtCodigoProduto)) itens.andWhere(QStringLiteral("XI.ID_PRODUTO = ?"), *produto);
+        if (cboxMarkup->isChecked()) {
+            const double inicio = ValorMarkup(edtMarkupInicio), fim = ValorMarkup(edtMarkupFim);
+            itens.append(SqlFragment(cboxMarkupTiraDoRel->isChecked() ? QStringLiteral(" and (XP.MARK_UP NOT BETWEEN ? and ?) ")
+                                                                      : QStringLiteral(" and (XP.MARK_UP BETWEEN ? and ?) "),
+                                     {inicio, fim}));
+        }
+    }
+    if (AceitaSetor(v)) {
+        if (const auto setor = CodigoFiltro(edtCodigoSetor)) itens.andWhere(QStringLiteral("XE.ID_PRODUTOSETOR = ?"), *setor);
+        if (const auto sub = CodigoFiltro(edtCodigoSubSetor)) itens.andWhere(QStringLiteral("XE.ID_PRODUTOSUBSETOR = ?"), *sub);
+    }
+    if (!itens.sql.trimmed().isEmpty()) {
+        r.sql += QStringLiteral(" and exists (select 1 from CUPOMITEM XI inner join PRODUTO XP on XP.ID = XI.ID_PRODUTO "
+                                "inner join PRODUTOESTOQUE XE on XE.ID_PRODUTO = XI.ID_PRODUTO and XE.ID_EMPRESA = XI.ID_EMPRESA "
+                                "where XI.IDCUPOM = CU.IDCUPOM and XI.ID_EMPRESA = CU.ID_EMPRESA");
+        r.append(itens);
+        r.sql += QStringLiteral(")");
+    }
     r.sql += QStringLiteral(" and cu.pdv_cancelado = '%1' ").arg(cancelado);
     r.sql += QStringLiteral(" and cu.TIPO_OPERACAO = 'C' ");
+    if (v == kXmlNaoGerado) r.sql += QStringLiteral(" and CU.XMLNFEGERADO is null ");
+    if (v == kXmlNaoTransmitido)
+        r.sql += QStringLiteral(" and (CU.XMLNFEGERADO = 'S' and (CU.XMLNFEENVIADO is null or CU.XMLNFEENVIADO = 'N')) ");
+    if (v == kTransmitidas) r.sql += QStringLiteral(" and cu.nfe_situacao = 'A' ");
     resumo_ = r;
 
     const QDate ini = DataInicio(), fim = DataFim();
@@ -429,7 +460,7 @@ void TfParamRelCupomVenda::SomarTotaisVendasDataSet(TClientDataSet* oDataSet, Mo
 
 void TfParamRelCupomVenda::EscreveTotais(Report& r, bool comCusto, Money& liquido, Money& troca, Money& custo)
 {
-    DMClient->RelCupomRelatorio(DataInicio(), DataFim(), resumo_, SqlFragment(), false);
+    DMClient->RelCupomRelatorio(DataInicio(), DataFim(), resumo_, SqlFragment(), cbDT_CAIXA->isChecked());
     Money bruto, desconto, acrescimo, troco, pecas;
     SomarTotaisVendasDataSet(DMClient->cdsCupomRel, bruto, desconto, acrescimo, liquido, troco, custo, pecas, troca);
     r.control(QStringLiteral("rlTotalBruto")).caption = rel_cupom::Reais(bruto);
@@ -448,10 +479,8 @@ void TfParamRelCupomVenda::EscreveTotais(Report& r, bool comCusto, Money& liquid
 
 void TfParamRelCupomVenda::ResumoTiposPagamento(Report& r, const QString& memoTexto, const QString& memoValor, int larguraTexto)
 {
-    const bool porRegiao =
-        AceitaClienteRegiao(rgModeloRelatorio->ItemIndex()) && IdCombo(comboRegiao, ListarCampoRegiao) > 0;
-    if (porRegiao) DMClient->SelecionaCupomPagamentosPeriodoPorRegiao(DataInicio(), DataFim(), resumo_, true);
-    else DMClient->SelecionaCupomPagamentosPeriodo(DataInicio(), DataFim(), resumo_, true, cbDT_CAIXA->isChecked());
+    // The region, when chosen, is an exists condition of the fragment: each payment line once.
+    DMClient->SelecionaCupomPagamentosPeriodo(DataInicio(), DataFim(), resumo_, true, cbDT_CAIXA->isChecked());
     PreencheMemosTipoPagamento(r.control(memoTexto), r.control(memoValor),
                                {{QStringLiteral("     Tipo de Pagamento "), QStringLiteral("   Valor ")}}, *DMClient->sds_Con_2Camadas,
                                QStringLiteral("DESCRICAO"), QStringLiteral("VALORPAGTO"), larguraTexto, 18);

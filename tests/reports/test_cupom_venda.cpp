@@ -319,25 +319,29 @@ TEST_F(CupomVenda, PlainListingSumsMarginTicketAndPaymentLines)
 
 TEST_F(CupomVenda, DetailedListingTotalsWholeReceiptsAndCountsFreight)
 {
-    f->edtCodigoProduto->setText("1");  // only COCA's items, the totals still of the whole receipts
+    // Only COCA's items; the totals of the whole receipts listed (the 1st of March and the 5th
+    // of April, 38,50 + 10,00), not of the receipt without COCA.
+    f->edtCodigoProduto->setText("1");
     const ReportDocument* doc = Visualiza(V::kListagemDetalhada);
     ASSERT_TRUE(doc) << Erros().toStdString();
     EXPECT_TRUE(Juntos(doc->texts()).contains("Relatório de Cupom de Venda Detalhado"));
     EXPECT_EQ(TextsOf(*doc, "RLDBxSubTotal"), (QStringList{"28,50", "10,00"}));
     EXPECT_EQ(TextsOf(*doc, "rlTotalProdutos"), (QStringList{"Total Produtos : 28,50", "Total Produtos : 10,00"}));
-    EXPECT_EQ(TextsOf(*doc, "rlTotalLiquido"), QStringList{"R$ 68,50"});
-    EXPECT_EQ(TextsOf(*doc, "rlTotalBruto"), QStringList{"R$ 72,00"});
-    EXPECT_EQ(TextsOf(*doc, "rlTaxaDesc"), QStringList{"2,78 %"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalLiquido"), QStringList{"R$ 48,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalBruto"), QStringList{"R$ 50,00"});
+    EXPECT_EQ(TextsOf(*doc, "rlTaxaDesc"), QStringList{"0,00 %"});
     EXPECT_EQ(TextsOf(*doc, "rlQtdeCupom"), QStringList{"2"});
-    EXPECT_EQ(TextsOf(*doc, "rlTicket"), QStringList{"34,25"});  // 68.50 / 2 receipts listed
+    EXPECT_EQ(TextsOf(*doc, "rlTicket"), QStringList{"24,25"});  // 48.50 / 2 receipts listed
     EXPECT_EQ(TextsOf(*doc, "rllblTotalFrete"), QStringList{"5,00"});
     EXPECT_EQ(TextsOf(*doc, "rllblQtdeCupomFrete"), QStringList{"1,00"});
     EXPECT_EQ(TextsOf(*doc, "rlLblTotalLiqFrete"), QStringList{"38,50"});
     EXPECT_EQ(TextsOf(*doc, "rlDescontoItens"), QStringList{"Desconto Itens : 1,50"});
     const QStringList tipos = TextsOf(*doc, "RLMemo");
-    ASSERT_EQ(tipos.size(), 3);
+    ASSERT_EQ(tipos.size(), 2) << tipos.join("|").toStdString();  // the heading and DINHEIRO: no PIX receipt is listed
     EXPECT_EQ(tipos[1].size(), 50);
+    EXPECT_TRUE(tipos[1].startsWith("DINHEIRO")) << tipos[1].toStdString();
     EXPECT_EQ(TextsOf(*doc, "RLMemoValor").value(1).size(), 18);
+    EXPECT_EQ(TextsOf(*doc, "RLMemoValor").value(1).trimmed(), "R$ 48,50");
 }
 
 // A receipt of 80 items runs over a page: its header prints again on the next page, and the
@@ -425,6 +429,55 @@ TEST_F(CupomVenda, ASalespersonInNoRegionSellsInEveryVariant)
     doc = Visualiza(V::kListagemDetalhada);
     ASSERT_TRUE(doc) << Erros().toStdString();
     EXPECT_FALSE(RelClient().cdsCupomVendaDetalhado->Locate("ITEMID", 8));
+}
+
+// Consulted by the cash day, the listing, its totals and its payment memo all take the receipts
+// of the cash days in the period: a sale of the 27th of February booked in the cash day of the
+// 2nd of March is the one receipt, and the sales of March without a cash day are none.
+TEST_F(CupomVenda, ByTheCashDayTheTotalsAndThePaymentsAreOfTheReceiptsListed)
+{
+    Venda(8, 100, 1, 900, QDate(2026, 2, 27), "18:00:00", "38.50", "0", "38.50", ", DT_CAIXA", ", '2026-03-02'");
+    Item(8, 9, 1, "4", "10", "4", "0", "0", "1.50");
+    Pagamento(8, 8, 2, "38.50");
+    f->cbDT_CAIXA->setChecked(true);
+    const ReportDocument* doc = Visualiza(V::kListagemDetalhada);
+    ASSERT_TRUE(doc) << Erros().toStdString();
+    EXPECT_EQ(RelClient().cdsCupomVendaDetalhado->RecordCount(), 1);
+    EXPECT_EQ(TextsOf(*doc, "rlQtdeCupom"), QStringList{"1"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalLiquido"), QStringList{"R$ 38,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalBruto"), QStringList{"R$ 38,50"});
+    const QStringList tipos = TextsOf(*doc, "RLMemo");
+    ASSERT_EQ(tipos.size(), 2) << tipos.join("|").toStdString();
+    EXPECT_TRUE(tipos[1].startsWith("PIX")) << tipos[1].toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLMemoValor").value(1).trimmed(), "R$ 38,50");
+}
+
+// The payment memo under the listing is over the receipts the listing shows: a municipality or an
+// XML-control variant narrows it as it narrows the rows (Campinas: the PIX receipt of 20,00).
+TEST_F(CupomVenda, ThePaymentMemoFollowsTheMunicipalityAndTheXmlVariants)
+{
+    struct Caso {
+        int variante;
+        bool campinas;
+        const char* tipo;
+        const char* valor;
+    } casos[] = {{V::kListagemSimples, true, "PIX", "R$ 20,00"},
+                 {V::kXmlNaoTransmitido, false, "PIX", "R$ 20,00"},
+                 {V::kXmlNaoGerado, false, "DINHEIRO", "R$ 38,50"},
+                 {V::kTransmitidas, false, "DINHEIRO", "R$ 10,00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.variante);
+        if (c.campinas) Escolhe(f->cboxMunicipios, "Campinas");
+        else f->cboxMunicipios->setCurrentIndex(0);
+        const ReportDocument* doc = Visualiza(c.variante);
+        ASSERT_TRUE(doc) << Erros().toStdString();
+        QStringList memo, valores;
+        for (const QString& n : {QStringLiteral("RLMemo"), QStringLiteral("RLMemo1")}) memo << TextsOf(*doc, n);
+        for (const QString& n : {QStringLiteral("RLMemoValor"), QStringLiteral("RLMemo2")}) valores << TextsOf(*doc, n);
+        ASSERT_EQ(memo.size(), 2) << memo.join("|").toStdString();
+        EXPECT_TRUE(memo[1].startsWith(QLatin1String(c.tipo))) << memo[1].toStdString();
+        EXPECT_EQ(valores.value(1).trimmed(), QLatin1String(c.valor));
+    }
 }
 
 // The payment rows keep what was handed over; the prints count what the office kept: the
