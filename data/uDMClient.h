@@ -1951,9 +1951,9 @@ public:
     // stations reserve at the same time. False after the message (nothing reserved).
     bool ReservarNossoNumero(int nIDBancoConta, int nQuantidade, int& nPrimeiro);
     void cdsConsulta_A_Receber_ANTCalcFields(TClientDataSet& DataSet);
-    // The days an anticipated title is charged for: whole days between its due date (at
-    // midnight) and the batch's sending, either way. The batch's stored interest is counted
-    // with them, and its printed rows show them.
+    // The days an anticipated title is charged for: calendar days between its due date and
+    // the day of the batch's sending, either way (the time of day counts for nothing). The
+    // batch's stored interest is counted with them, and its printed rows show them.
     static int DiasAntecipacao(const QDate& vencimento, const QDateTime& envio);
     void cdsConsulta_Lanc_AntecipadoCalcFields(TClientDataSet& DataSet);
     void cdsConsulta_Titulo_BancarioCalcFields(TClientDataSet& DataSet);

@@ -297,8 +297,9 @@ void TDMClient2::criaDataSetsAntecipacao()
 
 int TDMClient2::DiasAntecipacao(const QDate& vencimento, const QDateTime& envio)
 {
-    const qint64 segundos = QDateTime(vencimento, QTime(0, 0)).secsTo(envio);
-    return static_cast<int>((segundos < 0 ? -segundos : segundos) / 86400);
+    // Calendar days: the time of day of the sending takes no day away.
+    const qint64 dias = envio.date().daysTo(vencimento);
+    return static_cast<int>(dias < 0 ? -dias : dias);
 }
 
 void TDMClient2::cdsConsulta_A_Receber_ANTCalcFields(TClientDataSet& ds)
