@@ -307,9 +307,11 @@ public:
     // VENCIMENTO - EMISSAO, count; zeros when none. The returned-cheque version joins the
     // return rows (aliases ch for the cheque, chdev for its return row) and also sums them.
     bool PegaSomaChequeExterno(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo, double& iQuantidade);
+    // `dSomaSaldoDev`, when given, receives what the client still owes on those returns:
+    // Σ (chdev.VALOR + TOTAL_MULTA + TOTAL_JUROS − TOTAL_DESCONTO − TOTAL_PAGO).
     bool PegaSomaChequeExternoDevolvido(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo,
                                         Money& dSomaPagoDev, Money& dSomaMultaDev, Money& dSomaJurosDev,
-                                        Money& dSomaDescontoDev, double& iQuantidade);
+                                        Money& dSomaDescontoDev, double& iQuantidade, Money* dSomaSaldoDev = nullptr);
     // Writes the totals of the return row of cheque pID_Receber (current company); a null
     // date stores a null DT_ULT_PAGTO.
     bool AtualizarMultaJurosDescontoPagamentoCheque_Devolvido(int pID_Receber, int iQtdPagto, Money dMulta, Money dJuros,
@@ -1420,11 +1422,17 @@ public:
     bool RecalcularTotaisLancamento_A_Pagar(int pID);
     bool RecalcularTotaisLancamento_A_Receber(int pID);
     // Sum of VALOR, average term, average DIAS_PG and count of the instalments meeting the
-    // condition; zeros when none match.
+    // condition; zeros when none match. `dSomaSaldo`, when given, receives the sum of what is
+    // still owed on them (SqlSaldoReceber / SqlSaldoPagar).
     bool PegaSomaLancamento_A_Pagar(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo,
-                                    double& dMediaAtrazo, double& iQuantidade);
+                                    double& dMediaAtrazo, double& iQuantidade, Money* dSomaSaldo = nullptr);
+    // What is still owed on an instalment, as SQL over its columns (qualified by `tabela` when
+    // given): a receivable's VALOR + TOTAL_MULTA + TOTAL_JUROS + TOTAL_OUTROS + TOTAL_HONORARIOS
+    // − TOTAL_DESCONTO − TOTAL_PAGO; a payable's the same without fees. A missing part is 0.
+    static QString SqlSaldoReceber(const QString& tabela = QString());
+    static QString SqlSaldoPagar(const QString& tabela = QString());
     bool PegaSomaLancamento_A_Receber(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo,
-                                      double& dMediaAtrazo, double& iQuantidade);
+                                      double& dMediaAtrazo, double& iQuantidade, Money* dSomaSaldo = nullptr);
     // Deletes one instalment of that company and writes its "D" audit row, in one
     // transaction. False without a message when not found; false after the message when
     // the deletion failed (nothing deleted, no audit row).
@@ -1951,9 +1959,9 @@ public:
     // stations reserve at the same time. False after the message (nothing reserved).
     bool ReservarNossoNumero(int nIDBancoConta, int nQuantidade, int& nPrimeiro);
     void cdsConsulta_A_Receber_ANTCalcFields(TClientDataSet& DataSet);
-    // The days an anticipated title is charged for: whole days between its due date (at
-    // midnight) and the batch's sending, either way. The batch's stored interest is counted
-    // with them, and its printed rows show them.
+    // The days an anticipated title is charged for: calendar days between its due date and
+    // the day of the batch's sending, either way (the time of day counts for nothing). The
+    // batch's stored interest is counted with them, and its printed rows show them.
     static int DiasAntecipacao(const QDate& vencimento, const QDateTime& envio);
     void cdsConsulta_Lanc_AntecipadoCalcFields(TClientDataSet& DataSet);
     void cdsConsulta_Titulo_BancarioCalcFields(TClientDataSet& DataSet);

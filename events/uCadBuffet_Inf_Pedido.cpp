@@ -569,6 +569,17 @@ void TfCadBuffet_Inf_Pedido::CalcularTotais()
     // The "Total Bruto :" box follows while the order is edited (the data module computes it
     // again when the row is posted): the same base the rates work on.
     d.FieldByName(QStringLiteral("xTotalBrutoTudo")).SetAsMoney(base);
+    // The commission is a rate of the net total: its value follows the total.
+    CalcularComissaoValor();
+}
+
+void TfCadBuffet_Inf_Pedido::CalcularComissaoValor()
+{
+    TClientDataSet& d = *DsPrinc();
+    const Money taxa = valorPed(d, "COMISSAO");
+    if (taxa.isZero()) return;
+    d.FieldByName(QStringLiteral("COMISSAO_VALOR"))
+        .SetAsMoney((valorPed(d, "TOTALLIQUIDO") * taxa).div(Money(100), Rounding::HalfAwayFromZero).roundedHalfUp(2));
 }
 
 void TfCadBuffet_Inf_Pedido::CalcularValoresPelasTaxas()
@@ -1003,11 +1014,7 @@ void TfCadBuffet_Inf_Pedido::DBEditTaxaExit()
 void TfCadBuffet_Inf_Pedido::DBEditComissaoExit()
 {
     if (!emEdicao()) return;
-    TClientDataSet& d = *DsPrinc();
-    const Money taxa = valorPed(d, "COMISSAO");
-    if (taxa.isZero()) return;
-    d.FieldByName(QStringLiteral("COMISSAO_VALOR"))
-        .SetAsMoney((valorPed(d, "TOTALLIQUIDO") * taxa).div(Money(100), Rounding::HalfAwayFromZero).roundedHalfUp(2));
+    CalcularComissaoValor();
 }
 
 void TfCadBuffet_Inf_Pedido::DBEditComissaoValorExit()

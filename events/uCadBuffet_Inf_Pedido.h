@@ -161,6 +161,8 @@ public:
     bool Verifica_Validacoes();
     void TotalAdicionalPessoas();
     void CalcularTotais();
+    // COMISSAO_VALOR := TOTALLIQUIDO × COMISSAO / 100 (two places), when a rate is given.
+    void CalcularComissaoValor();
     void CalcularValoresPelasTaxas();
     void HabilitarEdicao(bool habilita);
     void HabilitarPrecoFixo();

@@ -16,8 +16,8 @@
 
 namespace AntecipacaoReceber {
 
-// Whole days between the due date and the batch date-time, without sign, a part day dropped
-// (due in 30 days, marked at 14:00: 29; 2 days overdue at 14:00: 2).
+// Calendar days between the due date and the day of the batch, without sign, whatever the
+// time of day (due in 30 days, marked at 14:00: 30; 2 days overdue: 2; due tomorrow: 1).
 int Dias(const QDate& vencimento, const QDateTime& quando);
 // dias × (monthly rate ÷ 30) × value ÷ 100, at 2 decimals.
 Money Juros(int dias, Money taxaMensal, Money valor);

@@ -226,10 +226,14 @@ int EstornaAntecipacoesCheques(const QList<int>& cheques)
 
 bool AntecipaTitulos(const QList<int>& titulos, int idBancoConta, const QDate& data, Money taxaMensal)
 {
+    // What each title still owes: the bank advances that, and charges its interest on it.
     QHash<int, QPair<QDate, Money>> venc;
     try {
         venc = da::VencimentosDA(
-            QStringLiteral("select DT_VENCIMENTO, VALOR from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"), titulos);
+            QStringLiteral("select DT_VENCIMENTO, cast(VALOR + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) "
+                           "+ coalesce(TOTAL_HONORARIOS, 0) + coalesce(TOTAL_OUTROS, 0) - coalesce(TOTAL_DESCONTO, 0) "
+                           "- coalesce(TOTAL_PAGO, 0) as varchar(30)) from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"),
+            titulos);
     } catch (const EKorva& e) {
         da::FalhaGravacaoDA(ErroBanco::ParaUsuario(e));
         return false;
@@ -237,14 +241,14 @@ bool AntecipaTitulos(const QList<int>& titulos, int idBancoConta, const QDate& d
     return da::GravaOperacaoDA(
         titulos,
         QStringLiteral("insert into LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_USUARIO, "
-                       "ID_BANCO_CONTA, DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "ID_BANCO_CONTA, DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS, VALOR_TITULO) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         QStringLiteral("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ? and ID_EMPRESA = ?"),
         [&](int id) {
             const auto v = venc.value(id);
             const int dias = v.first.isValid() ? int(data.daysTo(v.first)) : 0;
-            // Charged on the face value, whatever has been paid.
             return QVariantList{id, da::EmpresaDA(), da::UsuarioDA(), idBancoConta, data, dias, da::SqlDA(taxaMensal),
-                                da::SqlDA(Juros(v.second, taxaMensal, dias))};
+                                da::SqlDA(Juros(v.second, taxaMensal, dias)), da::SqlDA(v.second)};
         });
 }
 

@@ -56,8 +56,8 @@ int EstornaDepositos(const QList<int>& cheques);
 int EstornaAntecipacoesCheques(const QList<int>& cheques);
 
 // ---- bank titles
-// Anticipation rows (LANCAMENTO_A_RECEBER_ANTECIPADO; interest on the face value) and
-// ANTECIPADO 'S' on each receivable.
+// Anticipation rows (LANCAMENTO_A_RECEBER_ANTECIPADO: VALOR_TITULO = what the client still
+// owes on the title, the interest charged on it) and ANTECIPADO 'S' on each receivable.
 bool AntecipaTitulos(const QList<int>& titulos, int idBancoConta, const QDate& data, Money taxaMensal);
 // Reversal: row deleted, audit row "Titulo Bancário Antecipado", ANTECIPADO 'N'.
 int EstornaTitulos(const QList<int>& titulos);

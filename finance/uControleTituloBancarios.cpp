@@ -50,20 +50,25 @@ QString nomeTit()
     return ConfigGerais::Flag(QStringLiteral("CONTA_RECEBER_VER_RAZAO")) ? QStringLiteral("RAZAO") : QStringLiteral("NOME");
 }
 
+// What a title counts for in every total, mark and band: what the client owes on it (for an
+// anticipated one, what was owed when the bank advanced it), not its face value.
+const QString kValorTit = QStringLiteral("xValor_Titulo");
+
 const QStringList kColunasSelecaoTit = {QStringLiteral("DT_VENCIMENTO"), QStringLiteral("DT_EMISSAO"), QStringLiteral("PRAZO"),
                                          QStringLiteral("NOME"), QStringLiteral("CPF"), QStringLiteral("CNPJ"),
                                          QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("xParcelaDe"), QStringLiteral("xValor"),
                                          QStringLiteral("xSaldoAPagar"), QStringLiteral("xCheck")};
 const QStringList kColunasOperacaoTit = {QStringLiteral("DT_VENCIMENTO"), QStringLiteral("DT_EMISSAO"), QStringLiteral("xParcelaDe"),
                                           QStringLiteral("NOME"), QStringLiteral("CPF"), QStringLiteral("CNPJ"),
-                                          QStringLiteral("xValor"), QStringLiteral("TAXA_JUROS"), QStringLiteral("xValor_Juros"),
+                                          QStringLiteral("xValor"), QStringLiteral("xValor_Titulo"), QStringLiteral("TAXA_JUROS"),
+                                          QStringLiteral("xValor_Juros"),
                                           QStringLiteral("xValorLiquidoAntecipacao"), QStringLiteral("PRAZO"),
                                           QStringLiteral("PRAZO_ANTECIPACAO"), QStringLiteral("NUM_DOCUMENTO"),
                                           QStringLiteral("NUM_CONTA"), QStringLiteral("NOSSO_NUMERO")};
 const std::vector<std::pair<const char*, const char*>> kRotulosTit = {
     {"DT_VENCIMENTO", "Dt.Vencimento"}, {"DT_EMISSAO", "Dt.Emissão"}, {"PRAZO", "Prazo"}, {"NOME", "Cliente"},
     {"NUM_DOCUMENTO", "Nº Documento"}, {"xParcelaDe", "Parcela"}, {"xValor", "Valor"}, {"xSaldoAPagar", "Saldo"},
-    {"xCheck", "Marcar"}, {"xValor_Juros", "Valor Juros"}, {"xValorLiquidoAntecipacao", "Vl.Liquido"},
+    {"xCheck", "Marcar"}, {"xValor_Titulo", "Vl.Antecipado"}, {"xValor_Juros", "Valor Juros"}, {"xValorLiquidoAntecipacao", "Vl.Liquido"},
     {"NUM_CONTA", "Nº Conta"}};
 
 }  // namespace ucontroletitulobancarios
@@ -141,7 +146,7 @@ TfControleTituloBancarios::TfControleTituloBancarios(QWidget* parent) : TfFormCo
     connect(tsAntecipar->sbDesmarcar, &QPushButton::clicked, this, [this] { marca(1); });
     connect(tsAntecipar->sbInverter, &QPushButton::clicked, this, [this] { marca(2); });
     connect(tsAntecipar, &TPainelSelecao::marcou, this,
-            [this] { tsAntecipar->TotalizaMarcacao(QStringLiteral("VALOR"), QStringLiteral("0")); });
+            [this] { tsAntecipar->TotalizaMarcacao(uct::kValorTit, QStringLiteral("0")); });
     connect(tsAntecipar->sbCliente, &QPushButton::clicked, this, [this] {
         if (auto c = EscolheCliente(this)) {
             tsAntecipar->edtCliente->setText(QString::number((*c)[QStringLiteral("ID")].toInt()));
@@ -252,7 +257,7 @@ void TfControleTituloBancarios::Filtrar()
                                                  uct::nomeTit());
     Dialogs().ProgressClosed(QStringLiteral("Aguarde... iniciando processo de pesquisa."));
     p->MostraColunas(uct::kColunasSelecaoTit, uct::kRotulosTit);
-    p->Totaliza(QStringLiteral("VALOR"));
+    p->Totaliza(uct::kValorTit);
 }
 
 void TfControleTituloBancarios::marca(int acao)
@@ -261,7 +266,7 @@ void TfControleTituloBancarios::marca(int acao)
     if (!ds->Active()) return;
     MarcacaoLista::Marca(*ds, acao == 0 ? MarcacaoLista::Acao::Todos
                               : acao == 1 ? MarcacaoLista::Acao::Nenhum : MarcacaoLista::Acao::Inverter);
-    tsAntecipar->TotalizaMarcacao(QStringLiteral("VALOR"), QStringLiteral("0.0"));
+    tsAntecipar->TotalizaMarcacao(uct::kValorTit, QStringLiteral("0.0"));
 }
 
 void TfControleTituloBancarios::MostraOperacao(int idConta, const QDate& data, bool alterar)
@@ -280,13 +285,13 @@ void TfControleTituloBancarios::MostraOperacao(int idConta, const QDate& data, b
                                                  SqlFragment(QStringLiteral(" order by LANCAMENTO_A_RECEBER.DT_VENCIMENTO")),
                                                  uct::nomeTit());
     SaldoBancario::MostraColunas(p->grid, uct::kColunasOperacaoTit, uct::kRotulosTit);
-    p->Totaliza(QStringLiteral("VALOR"), QStringLiteral("VALOR_JUROS"));
+    p->Totaliza(uct::kValorTit, QStringLiteral("VALOR_JUROS"));
     p->HabilitaEstorno(alterar);
 }
 
 bool TfControleTituloBancarios::abreCabecalho(int idConta, int idPlano, const QDate& data)
 {
-    const TotaisLista t = SomaLista(*tsAntecipacao->ds, QStringLiteral("VALOR"), QStringLiteral("VALOR_JUROS"));
+    const TotaisLista t = SomaLista(*tsAntecipacao->ds, uct::kValorTit, QStringLiteral("VALOR_JUROS"));
     TfAntecipacaoRecebeiveis::Operacao op;
     op.mensagem = QStringLiteral("ANTECIPAÇÃO DE TÍTULOS.");
     op.tipo = da::kTipoTitulo;
@@ -416,7 +421,7 @@ void TfControleTituloBancarios::ac_imprimirExecute()
     const int rec = ds->RecNo();
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const int prazo = ds->FieldByName(QStringLiteral("PRAZO")).AsInteger();
-        da::SomaNaFaixa(somas, prazo, ds->FieldByName(QStringLiteral("VALOR")).AsMoney());
+        da::SomaNaFaixa(somas, prazo, ds->FieldByName(uct::kValorTit).AsMoney());
         prazos += prazo;
         ++n;
     }

@@ -1,5 +1,7 @@
 #include "registrations/ClienteComum.h"
 
+#include <algorithm>
+
 #include "data/ConfiguracoesGerais.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/uDMServer.h"
@@ -198,13 +200,50 @@ void CopiaEndereco(TClientDataSet& ds, const QString& de, const QString& para)
     }
 }
 
+namespace {
+
+// Something of the block's street, number, district, complement or CEP was typed (a CEP
+// without digits is the empty mask).
+bool BlocoDigitado(TClientDataSet& ds, const QString& sufixo)
+{
+    for (const char* c : {"ENDERECO", "ENDERECONUM", "BAIRRO", "COMPLEMENTO", "CEP"}) {
+        const QString campo = QString::fromLatin1(c) + sufixo;
+        TField* f = ds.FindField(campo);
+        if (!f || f->IsNull()) continue;
+        const QString t = f->AsString();
+        const bool vazio = campo.startsWith(QLatin1String("CEP"))
+                               ? !std::any_of(t.begin(), t.end(), [](QChar ch) { return ch.isDigit(); })
+                               : t.trimmed().isEmpty();
+        if (!vazio) return true;
+    }
+    return false;
+}
+
+const QString kBlocos[] = {QStringLiteral("_COMERC"), QStringLiteral("_COBR")};
+
+}  // namespace
+
 std::vector<QString> BlocosSemEndereco(TClientDataSet& ds)
 {
     std::vector<QString> blocos;
     if (SemChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO")))) return blocos;
-    for (const QString& s : {QStringLiteral("_COMERC"), QStringLiteral("_COBR")})
-        if (SemChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO") + s))) blocos.push_back(s);
+    // Only a block where nothing was typed: a block with anything typed keeps it.
+    for (const QString& s : kBlocos)
+        if (SemChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO") + s)) && !BlocoDigitado(ds, s)) blocos.push_back(s);
     return blocos;
+}
+
+QString BlocoSemMunicipio(TClientDataSet& ds)
+{
+    for (const QString& s : kBlocos)
+        if (SemChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO") + s)) && BlocoDigitado(ds, s)) return s;
+    return QString();
+}
+
+QString MensagemBlocoSemMunicipio(const QString& sufixo)
+{
+    return sufixo == QLatin1String("_COMERC") ? QStringLiteral("Atenção...\nÉ necessário informar o Municipio do endereço Comercial.")
+                                              : QStringLiteral("Atenção...\nÉ necessário informar o Municipio do endereço de Cobrança.");
 }
 
 bool DocumentoExit(TDBEdit* edit, TClientDataSet& ds, bool cnpj, bool procuraDuplicado, bool recusaDuplicado, bool* guarda)

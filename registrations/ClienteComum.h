@@ -117,8 +117,14 @@ void Imprime(QWidget* owner, bool naPaginaCadastro, TClientDataSet* cons, TClien
 
 // Copies an address block into another (suffixes as above).
 void CopiaEndereco(TClientDataSet& ds, const QString& de, const QString& para);
-// The blocks a new client's residential address fills (those still without a municipality).
+// The blocks a new client's residential address fills: those where nothing was typed (no
+// municipality, street, number, district, complement or CEP).
 std::vector<QString> BlocosSemEndereco(TClientDataSet& ds);
+// The first block ("_COMERC", "_COBR") with something typed but no municipality (the row
+// cannot be stored so, and its typed address is not replaced): empty when none. The save
+// refuses it with MensagemBlocoSemMunicipio.
+QString BlocoSemMunicipio(TClientDataSet& ds);
+QString MensagemBlocoSemMunicipio(const QString& sufixo);
 
 // The exit of a CPF or CNPJ field. An invalid number is refused (false, the focus back on it);
 // a valid one takes its usual form and, with `procuraDuplicado`, a client of the company with

@@ -621,9 +621,10 @@ void TPainelReceberCliente::Mostra(Visao visao)
         if (!opcoes_.tipoLancamento.isEmpty())
             filtro.append(SqlFragment(QStringLiteral(" and TIPO_LANCAMENTO = ?"), {opcoes_.tipoLancamento}));
     }
-    if (!DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(IdCliente(), filtro) && visao == vrSaldo &&
-        !opcoes_.erroSaldo.isEmpty())
-        hc::Aviso(opcoes_.erroSaldo);
+    // A client who owes nothing gives an empty list, which is no failure: only a selection that
+    // could not open its list (its "Erro SQL" already shown) is told.
+    DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(IdCliente(), filtro);
+    if (!ds->Active() && visao == vrSaldo && !opcoes_.erroSaldo.isEmpty()) hc::Aviso(opcoes_.erroSaldo);
     if (opcoes_.filtroLoteFica && !filtroLote_.isEmpty() && ds->Active()) aplicaFiltroLote(filtroLote_);
     hc::Colunas(GridReceber, ds, opcoes_.colunas);
     Totaliza();

@@ -40,14 +40,6 @@ QString ValorQtd(const Money& v, double qtd, const QString& mascaraQtd)
     return Valor(v) + QStringLiteral(" | ") + FormatFloat(mascaraQtd, qtd);
 }
 
-// The open balance of a receivable (the stored totals; an empty one counts as 0).
-const char* const kSaldoReceber =
-    "(VALOR + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) - coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0))";
-// The same with the other charges, for the list of what is still owed.
-const char* const kSaldoReceberCompleto =
-    "(VALOR + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) + coalesce(TOTAL_OUTROS, 0) + "
-    "coalesce(TOTAL_HONORARIOS, 0) - coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0))";
-
 QString naoS(const char* coluna) { return QStringLiteral(" and coalesce(%1, 'N') <> 'S'").arg(QString::fromLatin1(coluna)); }
 
 // A value label with its caption on the left, in a grid of two columns of pairs.
@@ -405,7 +397,9 @@ void TfAnaliseClienteCompleta::somaCompras()
 void TfAnaliseClienteCompleta::somaContasReceber()
 {
     const QDate hoje = Clock::Today();
-    const QString saldo = QString::fromLatin1(kSaldoReceber);
+    // What the client still owes on a receivable, its other charges and fees included: the
+    // totals of this tab are of that, not of the face values.
+    const QString saldo = TDMClient2::SqlSaldoReceber();
     auto doCliente = [this](const QString& resto, const QVariantList& valores) {
         return SqlFragment(QStringLiteral(" and ID_CLIENTE = ? and ID_EMPRESA = ?") + resto,
                            QVariantList{iID_Cliente, iID_Empresa} + valores);
@@ -413,8 +407,7 @@ void TfAnaliseClienteCompleta::somaContasReceber()
     // What is still owed, with the payments of the first one.
     TClientDataSet& lista = *DMClient2->cdsLancamento_A_Receber;
     if (DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(
-            iID_Cliente, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ") + QString::fromLatin1(kSaldoReceberCompleto)
-                                         + QStringLiteral(" > 0"),
+            iID_Cliente, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ") + saldo + QStringLiteral(" > 0"),
                                      {iID_Empresa}))) {
         lista.First();
         DMClient2->SelecionarLancamento_Receber_Cupom_PG(lista.FieldByName(QStringLiteral("ID")).AsInteger(), iID_Empresa);
@@ -423,7 +416,7 @@ void TfAnaliseClienteCompleta::somaContasReceber()
     }
     DMClient2->SelecionarLancamento_A_ReceberResumoMes(doCliente(QStringLiteral(" and ") + saldo + QStringLiteral(" > 0"), {}));
 
-    Money soma;
+    Money soma, devido;
     double prazo = 0, atraso = 0, qtd = 0;
     // Average delay of what was settled and fell due from today on.
     if (!DMClient2->PegaSomaLancamento_A_Receber(
@@ -434,21 +427,21 @@ void TfAnaliseClienteCompleta::somaContasReceber()
 
     if (!DMClient2->PegaSomaLancamento_A_Receber(
             doCliente(QStringLiteral(" and ") + saldo + QStringLiteral(" > 0 and DT_VENCIMENTO >= ?"), {hoje}), soma, prazo, atraso,
-            qtd)) {
-        soma = Money();
+            qtd, &devido)) {
+        devido = Money();
         prazo = qtd = 0;
     }
-    lblContaReceberVencer->setText(ValorQtd(soma, qtd, QStringLiteral("000")));
+    lblContaReceberVencer->setText(ValorQtd(devido, qtd, QStringLiteral("000")));
     lblContaReceberMediaPrazo->setText(FormatFloat(QStringLiteral("00"), prazo));
 
     if (!DMClient2->PegaSomaLancamento_A_Receber(
             doCliente(QStringLiteral(" and ") + saldo + QStringLiteral(" > 0 and DT_VENCIMENTO < ?"), {hoje}), soma, prazo, atraso,
-            qtd)) {
-        soma = Money();
+            qtd, &devido)) {
+        devido = Money();
         qtd = 0;
     }
-    lblContaReceberVencido->setText(ValorQtd(soma, qtd, QStringLiteral("000.0")));
-    if (soma > Money()) pendente_ = true;
+    lblContaReceberVencido->setText(ValorQtd(devido, qtd, QStringLiteral("000.0")));
+    if (devido > Money()) pendente_ = true;
 }
 
 void TfAnaliseClienteCompleta::somaCheques()
@@ -493,21 +486,22 @@ void TfAnaliseClienteCompleta::somaCheques()
     auto [devolvido, qDev] = soma(QStringLiteral(" and VENCIMENTO < ? and CH_DEVOLVIDO = 'S'"), {hoje});
     lblChequeDevolvido->setText(ValorQtd(devolvido, qDev, QStringLiteral("000.0")));
 
-    // The returned cheques by the state of their return record.
-    auto somaDevolvidos = [&](const QString& quitado) {
-        Money s, pago, multa, juros, desconto;
+    // The returned cheques by the state of their return record: the settled ones at their face
+    // value, the open ones at what the client still owes on them.
+    auto somaDevolvidos = [&](const QString& quitado, bool saldo) {
+        Money s, pago, multa, juros, desconto, devido;
         double p = 0, q = 0;
         const SqlFragment f(QStringLiteral(" and ch.ID_CLIENTE = ? and ch.ID_EMPRESA = ? and ch.CH_DEVOLVIDO = 'S'") + quitado,
                             {iID_Cliente, iID_Empresa});
-        if (!DMClient->PegaSomaChequeExternoDevolvido(f, s, p, pago, multa, juros, desconto, q)) {
-            s = Money();
+        if (!DMClient->PegaSomaChequeExternoDevolvido(f, s, p, pago, multa, juros, desconto, q, &devido)) {
+            s = devido = Money();
             q = 0;
         }
-        return std::make_pair(s, q);
+        return std::make_pair(saldo ? devido : s, q);
     };
-    auto [quitados, qQuit] = somaDevolvidos(QStringLiteral(" and chdev.QUITADO = 'S'"));
+    auto [quitados, qQuit] = somaDevolvidos(QStringLiteral(" and chdev.QUITADO = 'S'"), false);
     lblChequeDevolvidoQuitado->setText(ValorQtd(quitados, qQuit, QStringLiteral("000.0")));
-    auto [emAberto, qAberto] = somaDevolvidos(QStringLiteral(" and coalesce(chdev.QUITADO, 'N') <> 'S'"));
+    auto [emAberto, qAberto] = somaDevolvidos(QStringLiteral(" and coalesce(chdev.QUITADO, 'N') <> 'S'"), true);
     lblChequeDevolvidoSaldo->setText(ValorQtd(emAberto, qAberto, QStringLiteral("000.0")));
     if (emAberto > Money()) pendente_ = true;
 }

@@ -1191,6 +1191,11 @@ void TfCadClienteDizimista::ac_salvarExecute()
     if (ccd::TextoVazio(f("RAZAO"))) f("RAZAO").SetAsString(f("NOME").AsString());
     const int id = f("ID").AsInteger();
     if (novo) copiasDeNovoCliente();
+    // A commercial or billing address typed without its municipality is asked for, not replaced.
+    if (const QString bloco = cliente_comum::BlocoSemMunicipio(ds); !bloco.isEmpty()) {
+        PaginaExtra->setCurrentIndex(tsDadosAdicionais);
+        Recusa(cliente_comum::MensagemBlocoSemMunicipio(bloco), bloco == QLatin1String("_COMERC") ? cbxMunicipioComerc : cbxMunicipioCobr);
+    }
     cliente_comum::normaliza(&f("CPF"), 11, QStringLiteral("999.999.999-99"));
     cliente_comum::normaliza(&f("CNPJ"), 14, QStringLiteral("99.999.999/9999-99"));
     cliente_comum::normaliza(&f("CPF_CONJUGE"), 11, QStringLiteral("999.999.999-99"));

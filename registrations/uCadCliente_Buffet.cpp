@@ -697,6 +697,11 @@ void TfCadCliente_Buffet::ac_salvarExecute()
     f("DATA_ALT").SetValue(Clock::Now());
     const int id = f("ID").AsInteger();
     if (novo) copiasDeNovoCliente();
+    // A commercial or billing address typed without its municipality is asked for, not replaced.
+    if (const QString bloco = cliente_comum::BlocoSemMunicipio(ds); !bloco.isEmpty()) {
+        PageControlCliente->setCurrentIndex(tabDadosAdicionais);
+        Recusa(cliente_comum::MensagemBlocoSemMunicipio(bloco), bloco == QLatin1String("_COMERC") ? cbxMunicipioComerc : cbxMunicipioCobr);
+    }
     // Names are kept in capitals and e-mails in small letters, however they were typed or pasted.
     for (const char* c : {"NOME", "PAIDIZ", "MAEDIZ", "PROFISSAO", "CONJUGE", "PROFISSAO_CONJUGE"})
         if (!f(c).IsNull()) f(c).SetAsString(f(c).AsString().trimmed().toUpper());

@@ -435,15 +435,12 @@ TDMRelClient& RelClient()
     return *m.client;
 }
 
-QString TDMRelClient::SaldoLancamento()
-{
-    return QStringLiteral("(coalesce(VALOR, 0) + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) - coalesce(TOTAL_DESCONTO, 0) "
-                          "- coalesce(TOTAL_PAGO, 0))");
-}
-
 Money TDMRelClient::SomaSaldoLancamentos(const QString& tabela, const SqlFragment& where, const QString& rotulo)
 {
-    const QVariant v = ConsultaValor(QStringLiteral("select cast(sum(%1) as numeric(18,2)) from %2 where 1=1").arg(SaldoLancamento(), tabela)
+    // What is still owed, with the other charges (and a receivable's collection fees).
+    const QString saldo = tabela.trimmed().toUpper() == QLatin1String("LANCAMENTO_A_RECEBER") ? TDMClient2::SqlSaldoReceber()
+                                                                                            : TDMClient2::SqlSaldoPagar();
+    const QVariant v = ConsultaValor(QStringLiteral("select cast(sum(%1) as numeric(18,2)) from %2 where 1=1").arg(saldo, tabela)
                                          + where.sql,
                                      where.values, rotulo);
     return v.isValid() && !v.isNull() ? Money::fromSqlText(v.toString()) : Money();

@@ -173,12 +173,10 @@ public:
     bool SelecionarUltimoSaldoCaixa(int idUsuario, int idEmpresa, bool mensagens, Money& saldo);
 
     // ---- what is still owed on receivables or payables
-    // A row's open balance (columns without alias): value, fine and interest less discount and
-    // payments, a missing part read as 0.
-    static QString SaldoLancamento();
-    // The sum of the open balances of the rows of `tabela` ("LANCAMENTO_A_RECEBER" or
-    // "LANCAMENTO_A_PAGAR") meeting `where` (conditions each beginning with " and"); 0 when none
-    // or after the "Erro SQL" dialog labelled `rotulo`.
+    // The sum of what is still owed on the rows of `tabela` ("LANCAMENTO_A_RECEBER" or
+    // "LANCAMENTO_A_PAGAR", TDMClient2::SqlSaldoReceber / SqlSaldoPagar) meeting `where`
+    // (conditions each beginning with " and"); 0 when none or after the "Erro SQL" dialog
+    // labelled `rotulo`.
     Money SomaSaldoLancamentos(const QString& tabela, const SqlFragment& where, const QString& rotulo);
 
     // ---- salespeople's regions with their sales and receivable totals per municipality.

@@ -35,9 +35,6 @@ void CampoTexto(TClientDataSet* ds, const QString& nome, int tamanho, const QStr
     ds->AddField(d);
 }
 
-// A receivable or payable with something still owed.
-const QString kSaldoAberto = QStringLiteral(" and ") + TDMRelClient::SaldoLancamento() + QStringLiteral(" > 0 ");
-
 }  // namespace param_analitico
 
 namespace pan = param_analitico;
@@ -131,7 +128,9 @@ void TfParamRelAnaliticoCreditoDebito_Buffet::totaisPosicao()
         SqlFragment w(QStringLiteral(" and ID_EMPRESA = ?"), {empresa});
         w.sql += vencer ? QStringLiteral(" and DT_VENCIMENTO >= ? ") : QStringLiteral(" and DT_VENCIMENTO < ? ");
         w.values << hoje;
-        w.sql += pan::kSaldoAberto;
+        // Still owed: the other charges (and a receivable's fees) count.
+        w.sql += QStringLiteral(" and ") + (receber ? TDMClient2::SqlSaldoReceber() : TDMClient2::SqlSaldoPagar())
+                 + QStringLiteral(" > 0 ");
         // What is still owed: a partly paid instalment counts its balance, not its whole value.
         total = RelClient().SomaSaldoLancamentos(receber ? QStringLiteral("LANCAMENTO_A_RECEBER") : QStringLiteral("LANCAMENTO_A_PAGAR"), w,
                                                  receber ? QStringLiteral("Soma Valores - Contas a Receber.")
@@ -154,13 +153,16 @@ void TfParamRelAnaliticoCreditoDebito_Buffet::totaisPosicao()
     cheques(false, emCarteira, dChequePre_TotalVencido);
     cheques(false, QStringLiteral(" and CH_DEVOLVIDO = 'S' "), dChequePre_TotalDevolvido);
 
-    auto devolvidos = [&](const QString& quitado, Money& total) {
+    // The settled returns at their face value, the open ones at what is still owed on them.
+    auto devolvidos = [&](const QString& quitado, bool saldo, Money& total) {
         SqlFragment w(QStringLiteral(" and ch.ID_EMPRESA = ? and ch.CH_DEVOLVIDO = 'S' "), {empresa});
         w.sql += quitado;
-        DMClient->PegaSomaChequeExternoDevolvido(w, total, prazo, pagoDev, multaDev, jurosDev, descontoDev, qtd);
+        Money face, devido;
+        DMClient->PegaSomaChequeExternoDevolvido(w, face, prazo, pagoDev, multaDev, jurosDev, descontoDev, qtd, &devido);
+        total = saldo ? devido : face;
     };
-    devolvidos(QStringLiteral(" and chdev.QUITADO = 'S' "), dChequePre_TotalDevolvidoQuitado);
-    devolvidos(QStringLiteral(" and chdev.QUITADO <> 'S' "), dChequePre_TotalDevolvidoSaldo);
+    devolvidos(QStringLiteral(" and chdev.QUITADO = 'S' "), false, dChequePre_TotalDevolvidoQuitado);
+    devolvidos(QStringLiteral(" and chdev.QUITADO <> 'S' "), true, dChequePre_TotalDevolvidoSaldo);
 
     lancamentos(false, true, dContaPagar_TotalVencer);
     lancamentos(false, false, dContaPagar_TotalVencido);

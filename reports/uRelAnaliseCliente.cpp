@@ -46,7 +46,8 @@ TAnaliseCliente TAnaliseCliente::Calcula(int idCliente, int idEmpresa, const QDa
     TDMClient2* d2 = DMClient2;
     if (!DMClient || !d2) return a;
     const SqlFragment empresaCliente(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ? "), {idEmpresa, idCliente});
-    const QString saldo = TDMRelClient::SaldoLancamento();
+    // What is still owed on a receivable, its other charges and collection fees included.
+    const QString saldo = TDMClient2::SqlSaldoReceber();
     const SqlFragment emAberto(QStringLiteral(" and ") + saldo + QStringLiteral(" > 0 "));
     const SqlFragment quitado(QStringLiteral(" and ") + saldo + QStringLiteral(" <= 0 "));
     const SqlFragment vencido(QStringLiteral(" and DT_VENCIMENTO < ? "), {hoje});
@@ -103,9 +104,11 @@ TAnaliseCliente TAnaliseCliente::Calcula(int idCliente, int idEmpresa, const QDa
     DMClient->PegaSomaChequeExternoDevolvido(devolvido + SqlFragment(QStringLiteral(" and chdev.QUITADO = 'S' ")), soma, prazo, pago,
                                              multa, juros, desconto, qtdCh);
     a.chequeDevolvidoQuitado = rac::SomaQuantidade(soma, qtdCh);
+    // The open returns at what the client still owes on them.
+    Money devido;
     DMClient->PegaSomaChequeExternoDevolvido(devolvido + SqlFragment(QStringLiteral(" and coalesce(chdev.QUITADO, 'N') <> 'S' ")), soma,
-                                             prazo, pago, multa, juros, desconto, qtdCh);
-    a.chequeDevolvidoSaldo = rac::SomaQuantidade(soma, qtdCh);
+                                             prazo, pago, multa, juros, desconto, qtdCh, &devido);
+    a.chequeDevolvidoSaldo = rac::SomaQuantidade(devido, qtdCh);
     return a;
 }
 

@@ -187,7 +187,7 @@ TfRelTitulos_Bancario_Antecipado::TfRelTitulos_Bancario_Antecipado(QObject* owne
                               {QStringLiteral("Nosso Numero"), QStringLiteral("NOSSO_NUMERO"), 60},
                               {QStringLiteral("Nº Documento"), QStringLiteral("NUM_DOCUMENTO"), 70},
                               {QStringLiteral("Vencimento"), QStringLiteral("DT_VENCIMENTO"), 65},
-                              {QStringLiteral("Valor"), QStringLiteral("xValor"), 70, ura::kMascaraRel, Qt::AlignRight},
+                              {QStringLiteral("Valor"), QStringLiteral("xValor_Titulo"), 70, ura::kMascaraRel, Qt::AlignRight},
                               {QStringLiteral("Dt.Antecipado"), QStringLiteral("DATA_ANTECIPADO"), 65},
                               {QStringLiteral("Conta Antecipação"), QStringLiteral("NUM_CONTA"), 70},
                               {QStringLiteral("Taxa a.m."), QStringLiteral("TAXA_JUROS"), 45, ura::kMascaraRel, Qt::AlignRight},
@@ -198,7 +198,7 @@ TfRelTitulos_Bancario_Antecipado::TfRelTitulos_Bancario_Antecipado(QObject* owne
                               {QStringLiteral("Prazo Antec."), QStringLiteral("PRAZO_ANTECIPACAO"), 40, QString(), Qt::AlignRight}});
     ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 120);
     s.borders.top = true;
-    s.addDBResult(QStringLiteral("rlTotal"), {0, 2, 240, 14}, QStringLiteral("xValor"), ResultKind::Sum, ura::kMascaraRel).caption =
+    s.addDBResult(QStringLiteral("rlTotal"), {0, 2, 240, 14}, QStringLiteral("xValor_Titulo"), ResultKind::Sum, ura::kMascaraRel).caption =
         QStringLiteral("Total      : ");
     s.addDBResult(QStringLiteral("rlJuros"), {250, 2, 160, 14}, QStringLiteral("xValor_Juros"), ResultKind::Sum, ura::kMascaraRel);
     s.addDBResult(QStringLiteral("rlLiquido"), {420, 2, 160, 14}, QStringLiteral("xValorLiquidoAntecipacao"), ResultKind::Sum,

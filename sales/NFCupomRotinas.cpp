@@ -255,13 +255,14 @@ QString MotivosCliente(int idEmpresa, int idCliente)
     const QDate hoje = Clock::Today();
     Money soma;
     double prazo = 0, atraso = 0, qtd = 0;
+    // Overdue with something still owed, other charges and collection fees included.
+    Money devido;
     if (DMClient2->PegaSomaLancamento_A_Receber(
-            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ? and DT_VENCIMENTO < ? and "
-                                       "(coalesce(VALOR, 0) + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) - "
-                                       "coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0)) > 0"),
+            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ? and DT_VENCIMENTO < ? and ")
+                            + TDMClient2::SqlSaldoReceber() + QStringLiteral(" > 0"),
                         {idEmpresa, idCliente, hoje}),
-            soma, prazo, atraso, qtd)
-        && soma > Money())
+            soma, prazo, atraso, qtd, &devido)
+        && devido > Money())
         motivos += QStringLiteral(" (Contas à Receber Vencida)|");
     if (DMClient->PegaSomaChequeExterno(
             SqlFragment(QStringLiteral(" and ID_CLIENTE = ? and VENCIMENTO < ? and coalesce(CH_DEPOSITADO, 'N') <> 'S' "

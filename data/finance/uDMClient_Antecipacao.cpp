@@ -151,7 +151,9 @@ void Saldos(TClientDataSet& ds, bool comOutros)
 {
     Money total = lc::Valor(ds, "VALOR") + lc::Valor(ds, "TOTAL_JUROS") + lc::Valor(ds, "TOTAL_MULTA")
                   - lc::Valor(ds, "TOTAL_DESCONTO");
-    if (comOutros) total += lc::Valor(ds, "TOTAL_OUTROS");
+    // With the other charges and the collection fees (when the query brings them): all the
+    // client still owes.
+    if (comOutros) total += lc::Valor(ds, "TOTAL_OUTROS") + lc::Valor(ds, "TOTAL_HONORARIOS");
     const Money saldo = total - lc::Valor(ds, "TOTAL_PAGO");
     lc::Calcula(ds, "xTotalAPagar", lc::Dinheiro(total));
     lc::Calcula(ds, "xSaldoAPagar", lc::Dinheiro(saldo));
@@ -276,7 +278,8 @@ void TDMClient2::criaDataSetsAntecipacao()
     cdsConsulta_Lanc_Antecipado->OnCalcFields = [this](TClientDataSet& ds) { cdsConsulta_Lanc_AntecipadoCalcFields(ds); };
 
     cdsConsulta_Titulo_Bancario = AddDataSet(QStringLiteral("cdsConsulta_Titulo_Bancario"));
-    for (const char* n : {"xValor_Juros", "xValor", "xTotal_Pago", "xTotalAPagar", "xSaldoAPagar", "xValorLiquidoAntecipacao"})
+    for (const char* n : {"xValor_Juros", "xValor", "xTotal_Pago", "xTotalAPagar", "xSaldoAPagar", "xValor_Titulo",
+                          "xValorLiquidoAntecipacao"})
         ad::Dinheiro(cdsConsulta_Titulo_Bancario, n);
     cdsConsulta_Titulo_Bancario->AddCalcField(QStringLiteral("xParcelaDe"), TFieldType::ftString, 12);
     cdsConsulta_Titulo_Bancario->AddCalcField(QStringLiteral("xSaldado"), TFieldType::ftString, 5);
@@ -297,8 +300,9 @@ void TDMClient2::criaDataSetsAntecipacao()
 
 int TDMClient2::DiasAntecipacao(const QDate& vencimento, const QDateTime& envio)
 {
-    const qint64 segundos = QDateTime(vencimento, QTime(0, 0)).secsTo(envio);
-    return static_cast<int>((segundos < 0 ? -segundos : segundos) / 86400);
+    // Calendar days: the time of day of the sending takes no day away.
+    const qint64 dias = envio.date().daysTo(vencimento);
+    return static_cast<int>(dias < 0 ? -dias : dias);
 }
 
 void TDMClient2::cdsConsulta_A_Receber_ANTCalcFields(TClientDataSet& ds)
@@ -351,7 +355,12 @@ void TDMClient2::cdsConsulta_Titulo_BancarioCalcFields(TClientDataSet& ds)
     lc::Calcula(ds, "xValor", lc::Dinheiro(lc::Valor(ds, "VALOR")));
     lc::Calcula(ds, "xTotal_Pago", lc::Dinheiro(lc::Valor(ds, "TOTAL_PAGO")));
     ad::Saldos(ds, true);
-    lc::Calcula(ds, "xValorLiquidoAntecipacao", lc::Dinheiro(lc::Valor(ds, "VALOR") - lc::Valor(ds, "VALOR_JUROS")));
+    // What the bank advances on the title: what the client owed when it was anticipated; for one
+    // not anticipated yet, what the client owes now.
+    TField* antecipado = ds.FindField(QStringLiteral("VALOR_TITULO"));
+    const Money titulo = antecipado && !antecipado->IsNull() ? antecipado->AsMoney() : lc::Valor(ds, "xSaldoAPagar");
+    lc::Calcula(ds, "xValor_Titulo", lc::Dinheiro(titulo));
+    lc::Calcula(ds, "xValorLiquidoAntecipacao", lc::Dinheiro(titulo - lc::Valor(ds, "VALOR_JUROS")));
 }
 
 void TDMClient2::cdsControle_Titulo_BancarioCalcFields(TClientDataSet& ds)
@@ -528,12 +537,14 @@ bool TDMClient2::SelecionarTitulo_Bancario_Periodo(const QString& sCampoData, co
     SqlFragment sql(
         QStringLiteral("select ") + nome + QStringLiteral(" as NOME, ") + ad::kClienteColunas + ad::kParcelaColunas
         + QStringLiteral("LANCAMENTO_A_RECEBER.ID_EMPRESA, CLIENTE.RAZAO, LANCAMENTO_A_RECEBER.TOTAL_OUTROS, "
+                         "LANCAMENTO_A_RECEBER.TOTAL_HONORARIOS, "
                          "(LANCAMENTO_A_RECEBER.DT_VENCIMENTO - LANCAMENTO_A_RECEBER.DT_EMISSAO) as Prazo, ")
         + ad::kVendedorColunas
         + QStringLiteral(
             ", LANCAMENTO_A_RECEBER_ANTECIPADO.ID_LANCAMENTO_A_RECEBER, LANCAMENTO_A_RECEBER_ANTECIPADO.ID_BANCO_CONTA, "
             "LANCAMENTO_A_RECEBER_ANTECIPADO.DATA_ANTECIPADO, LANCAMENTO_A_RECEBER_ANTECIPADO.DIAS, "
             "LANCAMENTO_A_RECEBER_ANTECIPADO.TAXA_JUROS, LANCAMENTO_A_RECEBER_ANTECIPADO.VALOR_JUROS, "
+            "LANCAMENTO_A_RECEBER_ANTECIPADO.VALOR_TITULO, "
             "LANCAMENTO_A_RECEBER_ANTECIPADO.NOSSO_NUMERO, BANCO_CONTA.ID_EMPRESA as ID_EMPRESA_1, BANCO_CONTA.ID_BANCO, "
             "BANCO_CONTA.AGENCIA, BANCO_CONTA.NUM_CONTA, BANCO_CONTA.CORRENTISTA, BANCO.NOME as BancoNome, "
             "BANCO.CODIGO as BancoCodigo, "
@@ -553,7 +564,8 @@ bool TDMClient2::SelecionarControle_Titulos_Bancario_Periodo(const QDate& dInici
 {
     SqlFragment sql(QStringLiteral(
         "select 'Antecipação Título' as TipoOperacao, BANCO.CODIGO as CodigoBanco, BANCO.NOME as NomeBanco, "
-        "LANCAMENTO_A_RECEBER_ANTECIPADO.DATA_ANTECIPADO as DataOperacao, sum(LANCAMENTO_A_RECEBER.VALOR) as TotalValorTitulos, "
+        "LANCAMENTO_A_RECEBER_ANTECIPADO.DATA_ANTECIPADO as DataOperacao, "
+        "sum(coalesce(LANCAMENTO_A_RECEBER_ANTECIPADO.VALOR_TITULO, LANCAMENTO_A_RECEBER.VALOR)) as TotalValorTitulos, "
         "count(LANCAMENTO_A_RECEBER.ID) as QuantidadeTitulos, BANCO_CONTA.ID as ID_Banco_Conta, BANCO_CONTA.AGENCIA as Agencia, "
         "BANCO_CONTA.NUM_CONTA as Num_Conta, ANTECIPACAO_RECEBIVEIS.VALOR_BRUTO as ValorBrunto_Ant, "
         "ANTECIPACAO_RECEBIVEIS.VALOR_LIQUIDO as ValorLiquido_Ant, "

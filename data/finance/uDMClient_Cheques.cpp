@@ -489,13 +489,16 @@ bool TDMClient::PegaSomaChequeExterno(const SqlFragment& sSQLWhere, Money& dSoma
 
 bool TDMClient::PegaSomaChequeExternoDevolvido(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo,
                                                Money& dSomaPagoDev, Money& dSomaMultaDev, Money& dSomaJurosDev,
-                                               Money& dSomaDescontoDev, double& iQuantidade)
+                                               Money& dSomaDescontoDev, double& iQuantidade, Money* dSomaSaldoDev)
 {
     dSomaValor = dSomaPagoDev = dSomaMultaDev = dSomaJurosDev = dSomaDescontoDev = Money();
+    if (dSomaSaldoDev) *dSomaSaldoDev = Money();
     dMediaPrazo = iQuantidade = 0;
     SqlFragment sql(QStringLiteral(
                         "select sum(ch.VALOR), avg(ch.VENCIMENTO - ch.EMISSAO), count(*), sum(chdev.TOTAL_PAGO), "
-                        "sum(chdev.TOTAL_MULTA), sum(chdev.TOTAL_JUROS), sum(chdev.TOTAL_DESCONTO) "
+                        "sum(chdev.TOTAL_MULTA), sum(chdev.TOTAL_JUROS), sum(chdev.TOTAL_DESCONTO), "
+                        "sum(coalesce(chdev.VALOR, 0) + coalesce(chdev.TOTAL_MULTA, 0) + coalesce(chdev.TOTAL_JUROS, 0) - "
+                        "coalesce(chdev.TOTAL_DESCONTO, 0) - coalesce(chdev.TOTAL_PAGO, 0)) "
                         "from CHEQUE_EXTERNO ch join CHEQUE_EXTERNO_DEVOLVIDO chdev on "
                         "(chdev.ID_CHEQUE_EXTERNO = ch.ID and chdev.ID_EMPRESA = ch.ID_EMPRESA) where ch.ID_EMPRESA = ?"),
                     {idEmpresa_DM});
@@ -511,6 +514,7 @@ bool TDMClient::PegaSomaChequeExternoDevolvido(const SqlFragment& sSQLWhere, Mon
     dSomaMultaDev = lc::DinheiroDe(linha[4]);
     dSomaJurosDev = lc::DinheiroDe(linha[5]);
     dSomaDescontoDev = lc::DinheiroDe(linha[6]);
+    if (dSomaSaldoDev && linha.size() > 7) *dSomaSaldoDev = lc::DinheiroDe(linha[7]);
     return true;
 }
 

@@ -742,13 +742,14 @@ bool Recalcula(TDMServer* server, TDMClientBase& modulo, const QString& tabela, 
 
 // Aggregate of the instalments meeting the condition.
 bool Agrega(TDMClientBase& modulo, const QString& tabela, const SqlFragment& where, Money& soma, double& prazo,
-            double& atraso, double& qtd, const QString& rotulo)
+            double& atraso, double& qtd, const QString& rotulo, const QString& saldoSql, Money* somaSaldo)
 {
     soma = Money();
     prazo = atraso = qtd = 0;
+    if (somaSaldo) *somaSaldo = Money();
     SqlFragment sql(QStringLiteral("select sum(VALOR) as SomaValor, count(*) as ContaQtd, "
-                                   "avg(DT_VENCIMENTO - DT_EMISSAO) as MediaPrazo, avg(DIAS_PG) as MediaAtrazo "
-                                   "from %1 where 1=1").arg(tabela));
+                                   "avg(DT_VENCIMENTO - DT_EMISSAO) as MediaPrazo, avg(DIAS_PG) as MediaAtrazo, "
+                                   "sum(%2) as SomaSaldo from %1 where 1=1").arg(tabela, saldoSql));
     sql.append(where);
     QVariantList linha;
     if (!lc::ConsultaLinha(modulo, sql.sql, sql.values, rotulo, linha)) return false;
@@ -757,6 +758,7 @@ bool Agrega(TDMClientBase& modulo, const QString& tabela, const SqlFragment& whe
     qtd = linha[1].isNull() ? 0 : linha[1].toDouble();
     prazo = linha[2].isNull() ? 0 : linha[2].toDouble();
     atraso = linha[3].isNull() ? 0 : linha[3].toDouble();
+    if (somaSaldo && linha.size() > 4) *somaSaldo = lc::DinheiroDe(linha[4]);
     return true;
 }
 
@@ -813,18 +815,35 @@ bool TDMClient2::RecalcularTotaisLancamento_A_Receber(int pID)
         });
 }
 
+QString TDMClient2::SqlSaldoReceber(const QString& tabela)
+{
+    const QString t = tabela.isEmpty() ? QString() : tabela + QLatin1Char('.');
+    return QStringLiteral("(coalesce(%1VALOR, 0) + coalesce(%1TOTAL_MULTA, 0) + coalesce(%1TOTAL_JUROS, 0) + "
+                          "coalesce(%1TOTAL_OUTROS, 0) + coalesce(%1TOTAL_HONORARIOS, 0) - coalesce(%1TOTAL_DESCONTO, 0) - "
+                          "coalesce(%1TOTAL_PAGO, 0))")
+        .arg(t);
+}
+
+QString TDMClient2::SqlSaldoPagar(const QString& tabela)
+{
+    const QString t = tabela.isEmpty() ? QString() : tabela + QLatin1Char('.');
+    return QStringLiteral("(coalesce(%1VALOR, 0) + coalesce(%1TOTAL_MULTA, 0) + coalesce(%1TOTAL_JUROS, 0) + "
+                          "coalesce(%1TOTAL_OUTROS, 0) - coalesce(%1TOTAL_DESCONTO, 0) - coalesce(%1TOTAL_PAGO, 0))")
+        .arg(t);
+}
+
 bool TDMClient2::PegaSomaLancamento_A_Pagar(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo,
-                                            double& dMediaAtrazo, double& iQuantidade)
+                                            double& dMediaAtrazo, double& iQuantidade, Money* dSomaSaldo)
 {
     return ltot::Agrega(*this, QStringLiteral("LANCAMENTO_A_PAGAR"), sSQLWhere, dSomaValor, dMediaPrazo, dMediaAtrazo,
-                        iQuantidade, QStringLiteral("Soma Valores - Contas a Pagar."));
+                        iQuantidade, QStringLiteral("Soma Valores - Contas a Pagar."), SqlSaldoPagar(), dSomaSaldo);
 }
 
 bool TDMClient2::PegaSomaLancamento_A_Receber(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo,
-                                              double& dMediaAtrazo, double& iQuantidade)
+                                              double& dMediaAtrazo, double& iQuantidade, Money* dSomaSaldo)
 {
     return ltot::Agrega(*this, QStringLiteral("LANCAMENTO_A_RECEBER"), sSQLWhere, dSomaValor, dMediaPrazo, dMediaAtrazo,
-                        iQuantidade, QStringLiteral("Soma Valores - Contas a Receber."));
+                        iQuantidade, QStringLiteral("Soma Valores - Contas a Receber."), SqlSaldoReceber(), dSomaSaldo);
 }
 
 // ====================================================================== deletions

@@ -137,6 +137,37 @@ TEST_F(PedidoBuffet, TotalsAndRatesWorkOnTheGrossTheBoxShows)
     EXPECT_EQ(M("COMISSAO"), "0.0000");
 }
 
+// The commission is a rate of the net total: a discount, a surcharge or a change of price after
+// it was typed takes its value along, and the order is stored so.
+TEST_F(PedidoBuffet, TheCommissionValueFollowsTheNetTotal)
+{
+    Abre(7, true);
+    Completa();
+    ASSERT_EQ(M("TOTALLIQUIDO"), "1000.0000");
+    Poe("COMISSAO", 5);
+    f->DBEditComissaoExit();
+    EXPECT_EQ(M("COMISSAO_VALOR"), "50.0000");
+    Poe("DESCONTO", 100);
+    f->DBEditValoresExit();
+    EXPECT_EQ(M("TOTALLIQUIDO"), "900.0000");
+    EXPECT_EQ(M("COMISSAO"), "5.0000");
+    EXPECT_EQ(M("COMISSAO_VALOR"), "45.0000");
+    Poe("TAXAACRESCIMO", 10);  // 100,00 of surcharge on the gross of 1.000,00
+    f->DBEditTaxaExit();
+    EXPECT_EQ(M("TOTALLIQUIDO"), "1000.0000");
+    EXPECT_EQ(M("COMISSAO_VALOR"), "50.0000");
+    Poe("TAXAACRESCIMO", 0);
+    f->DBEditTaxaExit();
+    f->ac_salvar->trigger();
+    ASSERT_EQ(D().State(), TDataSetState::dsBrowse) << dialogs->texts().join("|").toStdString();
+    QSqlQuery q(DMServer->Conexao());
+    ASSERT_TRUE(q.exec("select COMISSAO, COMISSAO_VALOR, TOTALLIQUIDO from BUFFET_INF_PEDIDO where ID = 7"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(Money::parse(q.value(0).toString()), Money(5));
+    EXPECT_EQ(Money::parse(q.value(1).toString()), Money(45));
+    EXPECT_EQ(Money::parse(q.value(2).toString()), Money(900));
+}
+
 TEST_F(PedidoBuffet, InBrowseModeTheTotalsChangeNothing)
 {
     Abre(7, true);

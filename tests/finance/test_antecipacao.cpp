@@ -10,14 +10,17 @@ namespace ant = AntecipacaoReceber;
 
 namespace {
 
-TEST(AntecipacaoReceber, DaysDropThePartDayAndInterestFollowsThem)
+// The days of a title are calendar days from the batch's day to the due date: the time of
+// day the batch is put together takes nothing away (a title due tomorrow costs one day).
+TEST(AntecipacaoReceber, DaysAreCalendarDaysWhateverTheTimeAndInterestFollowsThem)
 {
-    const QDateTime quando(kHoje, QTime(14, 0));
     struct Caso { int venc; int dias; };
-    for (Caso c : {Caso{30, 29}, Caso{15, 14}, Caso{-2, 2}, Caso{0, 0}, Caso{1, 0}}) {
-        EXPECT_EQ(ant::Dias(kHoje.addDays(c.venc), quando), c.dias) << c.venc;
+    for (QTime hora : {QTime(0, 0), QTime(14, 0), QTime(23, 59, 59)}) {
+        const QDateTime quando(kHoje, hora);
+        for (Caso c : {Caso{45, 45}, Caso{30, 30}, Caso{15, 15}, Caso{-2, 2}, Caso{0, 0}, Caso{1, 1}}) {
+            EXPECT_EQ(ant::Dias(kHoje.addDays(c.venc), quando), c.dias) << c.venc << " " << hora.toString().toStdString();
+        }
     }
-    EXPECT_EQ(ant::Dias(kHoje.addDays(15), QDateTime(kHoje, QTime(0, 0))), 15);
     EXPECT_EQ(ant::Juros(15, Money(3), Money::parse("1000.00")), Money::parse("15.00"));
     EXPECT_EQ(ant::Juros(29, Money::parse("2.5"), Money::parse("333.33")), Money::parse("8.06"));
     EXPECT_EQ(ant::Juros(0, Money(3), Money::parse("1000.00")), Money());
@@ -82,16 +85,16 @@ TEST_F(Antecipacao, SavingWritesHeaderItemsFlagsAndTotalsOfTheBalances)
     const ant::Resultado r = ant::Grava(lote(), {titulo(a), titulo(b)});
     EXPECT_EQ(r.quantidade, 2);
     EXPECT_EQ(r.total, Money::parse("1400.00")) << "the balances, not the face values";
-    // Marked at 14:00: 14 whole days on 1000.00 and 29 on 400.00, at 3 % a month.
-    EXPECT_EQ(r.juros, Money::parse("25.60"));
+    // Marked at 14:00: 15 days on 1000.00 and 30 on 400.00, at 3 % a month.
+    EXPECT_EQ(r.juros, Money::parse("27.00"));
     EXPECT_EQ(money("select TOTAL_TITULOS from LANCAMENTO_ANTECIPACAO where ID = ?", {r.id}), Money::parse("1400.00"));
-    EXPECT_EQ(money("select TOTAL_TITULOS_JUROS from LANCAMENTO_ANTECIPACAO where ID = ?", {r.id}), Money::parse("25.60"));
+    EXPECT_EQ(money("select TOTAL_TITULOS_JUROS from LANCAMENTO_ANTECIPACAO where ID = ?", {r.id}), Money::parse("27.00"));
     EXPECT_EQ(value("select QUANTIDADE_TITULOS from LANCAMENTO_ANTECIPACAO where ID = ?", {r.id}).toInt(), 2);
     EXPECT_EQ(value("select REMESSA_ENVIADA from LANCAMENTO_ANTECIPACAO where ID = ?", {r.id}).toString().trimmed(), "N");
     EXPECT_EQ(value("select DATA_ENVIO from LANCAMENTO_ANTECIPACAO where ID = ?", {r.id}).toDateTime(),
               QDateTime(kHoje, QTime(14, 0)));
     EXPECT_EQ(money("select VALOR_JUROS from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {a}),
-              Money::parse("14.00"));
+              Money::parse("15.00"));
     EXPECT_EQ(money("select VALOR_TITULO from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {b}),
               Money::parse("400.00"));
     EXPECT_EQ(flag(a), "S");

@@ -135,10 +135,10 @@ TEST_F(AntecipacaoForm, IncluirOffersOnlyFreeTitlesOfTheCompanyAndTheFooterFollo
     EXPECT_EQ(listados(), QList<int>());
 }
 
-TEST_F(AntecipacaoForm, SavingThroughTheDialogStoresTheInterestOfTheWholeDaysAndTheBalances)
+TEST_F(AntecipacaoForm, SavingThroughTheDialogStoresTheInterestOfTheCalendarDaysAndTheBalances)
 {
-    const int quinze = receber(kHoje.addDays(16));             // 15 whole days from 10:20
-    const int trinta = receber(kHoje.addDays(30), "500.00");   // 29 days
+    const int quinze = receber(kHoje.addDays(16));             // 16 days, whatever the time of day
+    const int trinta = receber(kHoje.addDays(30), "500.00");   // 30 days
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 200 where ID = ?", {trinta});
     auto f = abre();
 
@@ -161,7 +161,7 @@ TEST_F(AntecipacaoForm, SavingThroughTheDialogStoresTheInterestOfTheWholeDaysAnd
     EXPECT_FALSE(f->bEditando);
     EXPECT_FALSE(f->NaPaginaCadastro());
     EXPECT_EQ(money("select VALOR_JUROS from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {quinze}),
-              Money::parse("15.00"));
+              Money::parse("16.00"));
     EXPECT_EQ(money("select VALOR_TITULO from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {trinta}),
               Money::parse("300.00"));
     EXPECT_EQ(money("select TOTAL_TITULOS from LANCAMENTO_ANTECIPACAO"), Money::parse("1300.00"));
@@ -178,11 +178,11 @@ TEST_F(AntecipacaoForm, SavingThroughTheDialogStoresTheInterestOfTheWholeDaysAnd
 
     // The printed batch: cost of the operation = interest + sending cost, net = total − cost.
     const Money juros = money("select TOTAL_TITULOS_JUROS from LANCAMENTO_ANTECIPACAO");
-    EXPECT_EQ(juros, Money::parse("15.00") + Money::parse("8.70"));
+    EXPECT_EQ(juros, Money::parse("16.00") + Money::parse("9.00"));  // 9,00: 30 days on the 300,00 still owed
     f->ac_imprimir->trigger();
     EXPECT_TRUE(viu("Relação de Lançamentos/Titulos Antecipados"));
-    EXPECT_TRUE(viu("R$ 28,70")) << textos.join(" | ").toStdString();   // 23.70 + 2 × 2.50
-    EXPECT_TRUE(viu("R$ 1.271,30")) << textos.join(" | ").toStdString();
+    EXPECT_TRUE(viu("R$ 30,00")) << textos.join(" | ").toStdString();   // 25.00 + 2 × 2.50
+    EXPECT_TRUE(viu("R$ 1.270,00")) << textos.join(" | ").toStdString();
     EXPECT_TRUE(viu("Quantidade de registros selecionados : 2"));
     textos.clear();
     f->sbRelatorioPeriodo->click();

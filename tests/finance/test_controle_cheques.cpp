@@ -261,7 +261,9 @@ protected:
     }
 };
 
-TEST_F(ControleTitulos, SettledAndAnticipatedTitlesAreNeverListedAndTheInterestIsOnTheFaceValue)
+// The bank advances what the client still owes on each title: the interest, the operation's
+// gross and its net are on that, and stay so when the title is paid on later.
+TEST_F(ControleTitulos, SettledAndAnticipatedTitlesAreNeverListedAndTheInterestAndGrossAreOnWhatIsOwed)
 {
     const int adiante = receber(kHoje.addDays(45));
     const int pago = receber(kHoje.addDays(20), "500.00");
@@ -285,15 +287,28 @@ TEST_F(ControleTitulos, SettledAndAnticipatedTitlesAreNeverListedAndTheInterestI
     EXPECT_EQ(listados, esperados);
 
     f->tsAntecipar->edtTaxa->setText("3,00");
+    EXPECT_EQ(f->tsAntecipar->lbTotalFiltro->text(), "R$ 1.400,00");
     f->tsAntecipar->sbMarcar->click();
     EXPECT_EQ(f->tsAntecipar->lbQtdMarcado->text(), "3,0");
+    EXPECT_EQ(f->tsAntecipar->lbTotalMarcado->text(), "R$ 1.400,00");
     f->ac_salvar->trigger();
+    // 45 days on 1.000,00, 20 on the 300,00 still owed, 10 on 100,00, at 3 % a month.
     EXPECT_EQ(dinheiro("select VALOR_JUROS from LANCAMENTO_A_RECEBER_ANTECIPADO where ID_LANCAMENTO_A_RECEBER = ?", {adiante}), "45.00");
-    EXPECT_EQ(dinheiro("select VALOR_JUROS from LANCAMENTO_A_RECEBER_ANTECIPADO where ID_LANCAMENTO_A_RECEBER = ?", {pago}), "10.00");
+    EXPECT_EQ(dinheiro("select VALOR_JUROS from LANCAMENTO_A_RECEBER_ANTECIPADO where ID_LANCAMENTO_A_RECEBER = ?", {pago}), "6.00");
+    EXPECT_EQ(dinheiro("select VALOR_TITULO from LANCAMENTO_A_RECEBER_ANTECIPADO where ID_LANCAMENTO_A_RECEBER = ?", {pago}), "300.00");
     ASSERT_EQ(vistos.size(), 1u);
     EXPECT_EQ(vistos[0].mensagem, "ANTECIPAÇÃO DE TÍTULOS.");
-    EXPECT_EQ(vistos[0].bruto, "1.600,00");
-    EXPECT_EQ(vistos[0].calculado, "1.544,00");
+    EXPECT_EQ(vistos[0].bruto, "1.400,00");
+    EXPECT_EQ(vistos[0].calculado, "1.348,00");
+
+    // A payment on the title afterwards leaves the operation as it was made.
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 450 where ID = ?", {pago});
+    f->bbLocalizar->click();
+    ASSERT_EQ(f->DsPrinc()->RecordCount(), 1);
+    EXPECT_EQ(f->DsPrinc()->FieldByName("xTotalValorTitulos").AsMoney(), Money::parse("1400.00"));
+    f->ac_alterar->trigger();
+    EXPECT_EQ(f->tsAntecipacao->lbTotal->text(), "R$ 1.400,00");
+    EXPECT_EQ(f->tsAntecipacao->lbTotalJuros->text(), "%3,71 R$ 52,00");
 }
 
 TEST_F(ControleTitulos, ReversingAllRemovesTheOperationWhileItsHeaderStays)

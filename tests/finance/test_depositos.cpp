@@ -121,7 +121,7 @@ TEST_F(Depositos, ReversingAllChequesWritesOneAuditRowPerChequeInOneTransaction)
     for (int id : {a, b, c}) EXPECT_EQ(flag(id, "CH_ANTECIPADO"), "S");
 }
 
-TEST_F(Depositos, TitlesAreChargedOnTheirFaceValueAndAFailedSaveFlagsNone)
+TEST_F(Depositos, TitlesAreChargedOnWhatIsStillOwedAndAFailedSaveFlagsNone)
 {
     const int adiante = receber(kHoje.addDays(45));
     const int vencido = receber(kHoje.addDays(-10));
@@ -136,7 +136,9 @@ TEST_F(Depositos, TitlesAreChargedOnTheirFaceValueAndAFailedSaveFlagsNone)
 
     ASSERT_TRUE(da::AntecipaTitulos({adiante, vencido, hoje, pago}, kConta, kHoje, Money(3)));
     struct Caso { int id; int dias; const char* juros; };
-    const Caso casos[] = {{adiante, 45, "45.00"}, {vencido, -10, "10.00"}, {hoje, 0, "0.00"}, {pago, 20, "10.00"}};
+    // The 500,00 title with 200,00 paid: 20 days on the 300,00 still owed.
+    const Caso casos[] = {{adiante, 45, "45.00"}, {vencido, -10, "10.00"}, {hoje, 0, "0.00"}, {pago, 20, "6.00"}};
+    EXPECT_EQ(dinheiro("select VALOR_TITULO from LANCAMENTO_A_RECEBER_ANTECIPADO where ID_LANCAMENTO_A_RECEBER = ?", {pago}), "300.00");
     for (const Caso& c : casos) {
         EXPECT_EQ(value("select DIAS from LANCAMENTO_A_RECEBER_ANTECIPADO where ID_LANCAMENTO_A_RECEBER = ?", {c.id}).toInt(), c.dias);
         EXPECT_EQ(dinheiro("select VALOR_JUROS from LANCAMENTO_A_RECEBER_ANTECIPADO where ID_LANCAMENTO_A_RECEBER = ?", {c.id}), c.juros);

@@ -99,7 +99,7 @@ TEST_F(AnaliseCliente, TheReceivableAndChequeTotalsSplitByDueDateAndState)
     Cheque(4, 3, hoje().addDays(-30), "25.00", "NNNS");
     Devolucao(4, "25.00", true);
     auto a = Analisa();
-    EXPECT_EQ(a->lblContaReceberVencido->text(), "R$ 100,00 | 001,0");
+    EXPECT_EQ(a->lblContaReceberVencido->text(), "R$ 60,00 | 001,0");  // what is still owed on it
     EXPECT_EQ(a->lblContaReceberVencer->text(), "R$ 500,00 | 002");
     EXPECT_EQ(a->lblContaReceberMediaPrazo->text(), "30");
     EXPECT_EQ(a->lblChequeVencer->text(), "R$ 50,00 | 001,0");
@@ -119,6 +119,33 @@ TEST_F(AnaliseCliente, TheReceivableAndChequeTotalsSplitByDueDateAndState)
     a->gridChequesCellClick();
     EXPECT_EQ(DMClient->cdsCheque_Externo_Devolvido->RecordCount(), 0);
     EXPECT_EQ(DMClient2->cdsCheque_Externo_ResumoMes->RecordCount() >= 1, true);
+}
+
+// "( Apenas Saldo )": every total of what the client owes is of what is still owed (other
+// charges and collection fees included), never of the face values.
+TEST_F(AnaliseCliente, TheOwedTotalsAreWhatIsStillOwedNotTheFaceValues)
+{
+    Receber(1, 3, hoje().addDays(-5), "1000.00", "900.00");  // overdue, 100,00 owed
+    Receber(2, 3, hoje().addDays(-3), "200.00", "200.00");   // overdue, paid, but 15,00 of other charges
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET TOTAL_OUTROS = 15 WHERE ID = 2");
+    Receber(3, 3, hoje().addDays(10), "300.00", "100.00");   // due later, 200,00 plus 10,00 of fees owed
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET TOTAL_HONORARIOS = 10 WHERE ID = 3");
+    Receber(4, 3, hoje().addDays(20), "50.00", "50.00");     // due later, settled
+    Cheque(1, 3, hoje().addDays(-30), "500.00", "NNNS");
+    Devolucao(1, "500.00", false);
+    Exec("UPDATE CHEQUE_EXTERNO_DEVOLVIDO SET TOTAL_PAGO = 470, TOTAL_JUROS = 20 WHERE ID_CHEQUE_EXTERNO = 1");  // 50,00 owed
+    auto a = Analisa();
+    EXPECT_EQ(a->lblContaReceberVencido->text(), "R$ 115,00 | 002,0") << Mensagens().toStdString();
+    EXPECT_EQ(a->lblContaReceberVencer->text(), "R$ 210,00 | 001");
+    EXPECT_EQ(a->lblChequeDevolvido->text(), "R$ 500,00 | 001,0");
+    EXPECT_EQ(a->lblChequeDevolvidoSaldo->text(), "R$ 50,00 | 001,0");
+    EXPECT_EQ(a->lblAvaliar->text(), kCom);
+    // The list of what is owed and the months agree with the totals.
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->RecordCount(), 3);
+    Money meses;
+    TClientDataSet& m = *DMClient2->cdsConta_a_Receber_ResumoMes;
+    for (m.First(); !m.Eof(); m.Next()) meses += m.FieldByName("SALDO").AsMoney();
+    EXPECT_EQ(meses, Money::parse("325.00"));
 }
 
 TEST_F(AnaliseCliente, PurchasesCountThirtySixMonthsBackToTheDay)

@@ -197,6 +197,43 @@ TEST_F(CadClienteBuffet, ANewClientIsStoredWithItsDefaultsAndTheAddressCopies)
     EXPECT_FALSE(f->PageControlCliente->isTabEnabled(TfCadCliente_Buffet::tabDadosAdicionais));
 }
 
+// A block the user typed in is the user's: without its municipality the save asks for it instead
+// of replacing the block by the residential address; only a block left wholly empty takes it.
+TEST_F(CadClienteBuffet, ANewClientsTypedCommercialAddressIsNeverReplaced)
+{
+    auto f = Abre();
+    f->ac_incluir->trigger();
+    // The commercial block typed first, without choosing its municipality; the residential
+    // address after it.
+    f->PageControlCliente->setCurrentIndex(TfCadCliente_Buffet::tabDadosAdicionais);
+    ASSERT_TRUE(DMClient->cdsCliente->FieldByName("ID_MUNICIPIO_COMERC").IsNull()
+                || DMClient->cdsCliente->FieldByName("ID_MUNICIPIO_COMERC").AsInteger() == 0);
+    f->edtEnderecoComerc->setText("AV. DO ESCRITORIO");
+    f->edtNumeroComerc->setText("900");
+    f->edtBairroComerc->setText("CENTRO");
+    f->PageControlCliente->setCurrentIndex(TfCadCliente_Buffet::tabCadastro);
+    Preenche(*f);
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nÉ necessário informar o Municipio do endereço Comercial.");
+    EXPECT_EQ(f->PageControlCliente->currentIndex(), TfCadCliente_Buffet::tabDadosAdicionais);
+    EXPECT_EQ(f->focusWidget(), f->cbxMunicipioComerc);
+    EXPECT_EQ(Count("CLIENTE where ID > 100"), 0);
+    EXPECT_EQ(DMClient->cdsCliente->FieldByName("ENDERECO_COMERC").AsString(), "AV. DO ESCRITORIO");
+    f->cbxMunicipioComerc->setCurrentIndex(f->cbxMunicipioComerc->findText("São Paulo"));
+    f->ac_salvar->trigger();
+    const auto r = Rows("select ENDERECO_COMERC, ENDERECONUM_COMERC, BAIRRO_COMERC, ENDERECO_COBR, ENDERECONUM_COBR, "
+                        "ID_MUNICIPIO_COBR from CLIENTE where ID > 100");
+    ASSERT_EQ(r.size(), 1u) << Mensagens().toStdString();
+    EXPECT_EQ(r[0][0].toString(), "AV. DO ESCRITORIO");
+    EXPECT_EQ(r[0][1].toString(), "900");
+    EXPECT_EQ(r[0][2].toString(), "CENTRO");
+    // The billing block was left empty: the residential address fills it.
+    EXPECT_EQ(r[0][3].toString(), "RUA NOVA");
+    EXPECT_EQ(r[0][4].toString(), "55");
+    EXPECT_EQ(r[0][5].toInt(), 4766);
+}
+
 TEST_F(CadClienteBuffet, AnAlteredClientKeepsItsOwnCommercialAndBillingAddresses)
 {
     auto f = Abre();

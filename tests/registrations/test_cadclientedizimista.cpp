@@ -12,9 +12,9 @@
 #include <QTableView>
 
 #include "registrations/uCadClienteDizimista.h"
+#include "shell/base/DBControls.h"
 #include "registrations/uConsultaCliente.h"
 #include "registrations/uImportaClientes.h"
-#include "shell/base/DBControls.h"
 #include "shell/base/uFormBaseConsulta.h"
 
 namespace {
@@ -145,6 +145,42 @@ TEST_F(CadClienteDizimista, ACompanyGetsSexAndCivilStatusAndIsStoredWithItsCnpj)
     // The new client alone in the list; the tabs of the edition again.
     EXPECT_EQ(DMClient->cdsConsCliente->RecordCount(), 1);
     EXPECT_EQ(Visiveis(*f), (std::vector<int>{0, 1, 3, 4, 5, 6, 8, 9, 14}));
+}
+
+// What the user typed in the commercial or billing block stays: without its municipality the save
+// asks for it; a block left wholly empty takes the residential address.
+TEST_F(CadClienteDizimista, ANewClientsTypedBillingAddressIsNeverReplaced)
+{
+    auto f = Abre();
+    f->ac_incluir->trigger();
+    // The billing block typed first, without choosing its municipality; the residential
+    // address after it.
+    f->PaginaExtra->setCurrentIndex(TfCadClienteDizimista::tsDadosAdicionais);
+    auto* rua = f->findChild<TDBEdit*>("edtENDERECO_COBR");
+    auto* cep = f->findChild<TDBEdit*>("edtCEP_COBR");
+    ASSERT_TRUE(rua && cep);
+    rua->setText("CAIXA POSTAL 12");
+    cep->setText("01002000");
+    f->PaginaExtra->setCurrentIndex(TfCadClienteDizimista::tsCadastro);
+    Preenche(*f);
+    f->edtEndereco->setText("RUA NOVA");
+    f->edtNumero->setText("55");
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nÉ necessário informar o Municipio do endereço de Cobrança.");
+    EXPECT_EQ(f->PaginaExtra->currentIndex(), TfCadClienteDizimista::tsDadosAdicionais);
+    EXPECT_EQ(f->focusWidget(), f->cbxMunicipioCobr);
+    EXPECT_EQ(Count("CLIENTE where ID > 100 and ID_EMPRESA = 1"), 0);
+    f->cbxMunicipioCobr->setCurrentIndex(f->cbxMunicipioCobr->findText("São Paulo"));
+    f->ac_salvar->trigger();
+    const auto r = Rows("select ENDERECO_COBR, CEP_COBR, ENDERECONUM_COBR, ENDERECO_COMERC, ENDERECONUM_COMERC from CLIENTE "
+                        "where ID > 100 and ID_EMPRESA = 1");
+    ASSERT_EQ(r.size(), 1u) << Mensagens().toStdString();
+    EXPECT_EQ(r[0][0].toString(), "CAIXA POSTAL 12");
+    EXPECT_EQ(r[0][1].toString(), "01.002-000");
+    EXPECT_TRUE(r[0][2].toString().trimmed().isEmpty()) << r[0][2].toString().toStdString();
+    EXPECT_EQ(r[0][3].toString(), "RUA NOVA");
+    EXPECT_EQ(r[0][4].toString(), "55");
 }
 
 TEST_F(CadClienteDizimista, TheZeroCpfPassesUncheckedAndABadOneIsRefused)

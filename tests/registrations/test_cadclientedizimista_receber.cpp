@@ -380,6 +380,37 @@ TEST_F(ClienteDizimistaReceber, EmptyListRefusalsEntryPaymentAndDeletionAsOnTheB
     EXPECT_EQ(lista().RecordCount(), 0);
 }
 
+// A client who owes nothing has an empty list of what is owed, which is no error: neither on
+// entering the tab nor after the payment that settles the last instalment.
+TEST_F(ClienteDizimistaReceber, NothingOwedIsAnEmptyListAndNoError)
+{
+    const QString erro = "Ocorreu um erro ao mostrar o saldo do cliente!";
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    EXPECT_FALSE(dialogs->sawText(erro)) << dialogs->texts().join("|").toStdString();
+    EXPECT_TRUE(lista().Active());
+    EXPECT_EQ(lista().RecordCount(), 0);
+
+    const int id = receber(kHoje, "120.00");
+    p.btnMostrarTudo->click();
+    p.btnMostrarSaldo->click();
+    seleciona(id);
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* b = qobject_cast<TfLancamentosAReceberBaixa*>(d)) {
+            EXPECT_TRUE(BaixaReceber::Baixa(nullptr, pagamento(id, kHoje, kHoje)));
+            b->bConfirmar = true;
+            return int(QDialog::Accepted);
+        }
+        return conduz(d);
+    };
+    dialogs->clear();
+    p.btnPagar->click();
+    EXPECT_FALSE(dialogs->sawText(erro)) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->lastText(), "Registro Pago / Baixado com sucesso.");
+    EXPECT_EQ(money("select TOTAL_PAGO from LANCAMENTO_A_RECEBER where ID = ?", {id}), Money::parse("120.00"));
+    EXPECT_EQ(lista().RecordCount(), 0);
+}
+
 TEST_F(ClienteDizimistaReceber, AFailingOpenViewIsToldAfterTheDataModulesMessage)
 {
     receber(kHoje, "90.00");

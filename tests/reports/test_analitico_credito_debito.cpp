@@ -179,6 +179,21 @@ TEST_F(AnaliticoCreditoDebito, ThePositionIsTodaysWhateverThePeriod)
     EXPECT_TRUE(f->cdsAnaliticoLocal->IsEmpty());
 }
 
+// The position counts what is still owed: a receivable settled but for its other charges, and an
+// open returned cheque by what is left of it after its payments.
+TEST_F(AnaliticoCreditoDebito, ThePositionCountsWhatIsStillOwed)
+{
+    Exec("update LANCAMENTO_A_RECEBER set TOTAL_OUTROS = 5 where ID = 1");  // 100,00 paid, 5,00 still owed
+    Cheque(6, QDate(2026, 3, 4), "100.00", "NNNS");
+    Exec("INSERT INTO CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, DATA_DEVOLUCAO, VALOR, TOTAL_PAGO, "
+         "TOTAL_JUROS, QUITADO) VALUES (6, 1, 1, '2026-03-06', 100, 60, 4, 'N')");
+    const ReportDocument* doc = Visualiza();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(f->dContaReceber_TotalVencido, Money::parse("55.00"));  // 50,00 + 5,00
+    EXPECT_EQ(f->dChequePre_TotalDevolvidoQuitado, Money::parse("55.00"));
+    EXPECT_EQ(f->dChequePre_TotalDevolvidoSaldo, Money::parse("44.00"));
+}
+
 TEST_F(AnaliticoCreditoDebito, AllBoxesClearedPrintTheSummaryAlone)
 {
     for (QCheckBox* c : {f->cboxCreditoContasAReceber, f->cboxCreditoPagtoChequeDevolvido, f->cboxDebitoContasDiversas})

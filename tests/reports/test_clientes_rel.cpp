@@ -270,6 +270,18 @@ TEST_F(ClientesRel, TheAnalysisShowsEachClientsPositionInTheCurrentCompany)
     }
 }
 
+// What the analysis calls owed is what is still owed: a receivable's other charges count, and an
+// open returned cheque counts what is left of it after its payments, not its face value.
+TEST_F(ClientesRel, TheAnalysisCountsWhatIsStillOwed)
+{
+    Exec("update LANCAMENTO_A_RECEBER set TOTAL_OUTROS = 5 where ID = 1");
+    Exec("update CHEQUE_EXTERNO_DEVOLVIDO set TOTAL_PAGO = 10, TOTAL_JUROS = 2 where ID_CHEQUE_EXTERNO = 506");
+    const TAnaliseCliente a = TAnaliseCliente::Calcula(40, 1, Clock::Today());
+    EXPECT_EQ(a.contaReceberVencido, "R$ 135,00 | 002");
+    EXPECT_EQ(a.chequeDevolvido, "R$ 80,00 | 002");
+    EXPECT_EQ(a.chequeDevolvidoSaldo, "R$ 27,00 | 001");
+}
+
 TEST_F(ClientesRel, ExportarOfficeShowsTheClientLookupAlsoForTheAnalysis)
 {
     for (int modelo : {TfParamRelClientes::kSimples, TfParamRelClientes::kAnaliseVertical}) {

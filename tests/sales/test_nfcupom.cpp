@@ -423,6 +423,22 @@ TEST_F(NFCupomCliente, ACompanyOfAnotherStateWithoutRegistrationIsADifalCase)
     EXPECT_EQ(f.editCpfCnpj->text(), "12.345.678/0001-90");
 }
 
+// An overdue instalment whose value was paid but whose other charges or fees were not is still
+// owed: the client has an overdue receivable.
+TEST_F(NFCupomCliente, AnOverdueInstalmentOwingOnlyItsOtherChargesIsAReason)
+{
+    exec("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (1, 'DUPLICATA') matching (ID)");
+    exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, "
+         "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, "
+         "TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO) "
+         "values (900, 1, 300, 1, 0, 7, 1, 'M', 0, 1, 1, '2026-04-01', '2026-05-01', 100, 'DOC-1', 100, 0, 0, 0, 8, 0, 1, 'N')");
+    EXPECT_EQ(NFCupomRotinas::MotivosCliente(1, 300), " (Contas à Receber Vencida)|");
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_OUTROS = 0, TOTAL_HONORARIOS = 4 where ID = 900");
+    EXPECT_EQ(NFCupomRotinas::MotivosCliente(1, 300), " (Contas à Receber Vencida)|");
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 104 where ID = 900");
+    EXPECT_EQ(NFCupomRotinas::MotivosCliente(1, 300), "");
+}
+
 TEST_F(NFCupomCliente, TheThreeOverdueReasonsComeInOrder)
 {
     exec("update CONFIGURACOES_GERAIS set USARANALISECLIENTECUPOM = 'S' where ID_EMPRESA = 1");

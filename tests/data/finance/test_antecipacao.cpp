@@ -33,7 +33,7 @@ TEST_F(Antecipacao, TitleInterestSpreadsTheMonthlyRateOverThirtyDays)
     const int comEnvio = receber(r);
     r.parcela = 2;
     const int semEnvio = receber(r);
-    const int enviado = lote(QDateTime(QDate(2026, 5, 1), QTime(16, 30)));  // 44 whole days and 7 1/2 hours before the due date
+    const int enviado = lote(QDateTime(QDate(2026, 5, 1), QTime(16, 30)));  // 45 calendar days before the due date
     const int naoEnviado = lote(QVariant(QMetaType::fromType<QDateTime>()));
     ASSERT_TRUE(DMClient2->GravarLancamentosAntecipados(comEnvio, enviado, "0", Money(45), Money(1000)));
     ASSERT_TRUE(DMClient2->GravarLancamentosAntecipados(semEnvio, naoEnviado, "0", Money(), Money(1000)));
@@ -43,7 +43,7 @@ TEST_F(Antecipacao, TitleInterestSpreadsTheMonthlyRateOverThirtyDays)
     TClientDataSet& ds = *DMClient2->cdsConsulta_A_Receber_ANT;
     ASSERT_EQ(ds.RecordCount(), 2);
     ds.First();
-    EXPECT_EQ(ds.FieldByName("xDias").AsInteger(), 44);
+    EXPECT_EQ(ds.FieldByName("xDias").AsInteger(), 45);
     EXPECT_EQ(ds.FieldByName("xJurosIndividual").AsMoney(), Money(45));  // what the batch stored for it
     EXPECT_EQ(ds.FieldByName("xCustoEnvio").AsMoney(), Money(10));  // 2.50 x 4 titles
     EXPECT_EQ(ds.FieldByName("xRemessa_Enviada").AsString(), "Sim");
@@ -71,8 +71,8 @@ TEST_F(Antecipacao, TheRowsOfABatchAddUpToItsStoredInterest)
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 200 where ID = ?", {b});
     const int id = lote(envio);
     QList<TDMClient2::TituloAntecipado> titulos;
-    titulos.append({a, "0", Money::parse("15.00"), Money(1000)});  // 15 whole days on 1,000.00 at 3 %
-    titulos.append({b, "0", Money::parse("8.70"), Money(300)});    // 29 whole days on the open 300.00
+    titulos.append({a, "0", Money::parse("16.00"), Money(1000)});  // 16 days on 1,000.00 at 3 %
+    titulos.append({b, "0", Money::parse("9.00"), Money(300)});    // 30 days on the open 300.00
     ASSERT_TRUE(DMClient2->GravarTitulosAntecipacao(id, titulos));
 
     ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_ANT(
@@ -85,9 +85,9 @@ TEST_F(Antecipacao, TheRowsOfABatchAddUpToItsStoredInterest)
         soma += ds.FieldByName("xJurosIndividual").AsMoney();
         dias << ds.FieldByName("xDias").AsInteger();
     }
-    EXPECT_EQ(dias, QList<int>({15, 29}));
-    EXPECT_EQ(soma, Money::parse("23.70"));
-    EXPECT_EQ(dinheiro(linha("select TOTAL_TITULOS_JUROS from LANCAMENTO_ANTECIPACAO where ID = ?", {id}).value(0)), "23.70");
+    EXPECT_EQ(dias, QList<int>({16, 30}));
+    EXPECT_EQ(soma, Money::parse("25.00"));
+    EXPECT_EQ(dinheiro(linha("select TOTAL_TITULOS_JUROS from LANCAMENTO_ANTECIPACAO where ID = ?", {id}).value(0)), "25.00");
 }
 
 TEST_F(Antecipacao, PeriodsTakeTheWholeFirstDayAndRefuseUnknownColumns)

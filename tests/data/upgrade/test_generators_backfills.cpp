@@ -323,3 +323,40 @@ TEST_F(OrigemPedido, AFailedClassificationLeavesTheStepToTheNextRun)
     EXPECT_EQ(origem(1001), QStringLiteral("P"));
     EXPECT_EQ(numPedido(2001).toInt(), 20);
 }
+
+// ---- the amount a bank title was anticipated for
+
+class TituloAntecipadoValor : public NewDatabaseTest {};
+
+// An older database has no amount on its anticipated titles: the step gives each the face value
+// it was charged on; a run over a database that has them changes nothing.
+TEST_F(TituloAntecipadoValor, TheStepGivesTheOlderRowsTheirFaceValueOnce)
+{
+    Exec(db, "ALTER TABLE LANCAMENTO_A_RECEBER_ANTECIPADO DROP VALOR_TITULO");
+    Exec(db, "INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA) VALUES (90, 1, 1)");
+    for (int id : {501, 502})
+        Exec(db, QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
+                                "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, "
+                                "TOTAL_PAGO, ANTECIPADO) VALUES (%1, 1, 3, 1, 0, 0, 'M', 0, 1, 1, '2026-03-01', '2026-05-01', %2, 200, 'S')")
+                     .arg(id)
+                     .arg(id == 501 ? QStringLiteral("500.00") : QStringLiteral("80.00")));
+    for (int id : {501, 502})
+        Exec(db, QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_USUARIO, "
+                                "ID_BANCO_CONTA, DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS) VALUES (%1, 1, 0, 90, '2026-04-01', "
+                                "30, 3, 15)")
+                     .arg(id));
+    TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
+    upgrade.ReestruturarTituloAntecipadoValor();
+    EXPECT_TRUE(upgrade.report().failures.isEmpty()) << upgrade.report().failureText().toStdString();
+    const QString valor = QStringLiteral("SELECT VALOR_TITULO FROM LANCAMENTO_A_RECEBER_ANTECIPADO WHERE ID_LANCAMENTO_A_RECEBER = %1");
+    EXPECT_EQ(Money::parse(ScalarQuery(db, valor.arg(501)).toString()), Money(500));
+    EXPECT_EQ(Money::parse(ScalarQuery(db, valor.arg(502)).toString()), Money(80));
+
+    // A row the program wrote since keeps what it was anticipated for.
+    Exec(db, "UPDATE LANCAMENTO_A_RECEBER_ANTECIPADO SET VALOR_TITULO = 300 WHERE ID_LANCAMENTO_A_RECEBER = 501");
+    const QStringList data = DataDump(db);
+    TReestruturaDB again(db, dbnfe, TemplateUpgradeSettings());
+    again.ReestruturarTituloAntecipadoValor();
+    EXPECT_TRUE(again.report().failures.isEmpty()) << again.report().failureText().toStdString();
+    EXPECT_EQ(DataDump(db), data);
+}
