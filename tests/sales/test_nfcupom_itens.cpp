@@ -267,6 +267,22 @@ TEST_F(NFCupomItens, ATypedTotalIsStoredAsTypedWhateverTheQuantity)
     }
     // The receipt adds up to what was typed.
     EXPECT_EQ(cupom().FieldByName("TOTALLIQUIDO").AsMoney(), Money(6000));
+    // Changing the first item shows and writes back its stored total, not 300 x its per-unit
+    // value (9,6667: 2.900,01).
+    ASSERT_TRUE(DMClient->cdsCupomItemRel->Locate("ID", 1));
+    RunHandler([&] { f.AlterarItem1Click(); });
+    ASSERT_EQ(f.sInserirAlterarItem, "A");
+    EXPECT_EQ(Money::parse(f.editItemValorTotal->text()), Money(2900));
+    grava(f);
+    EXPECT_EQ(itemValor("VALORTOTAL", 1), Money(2900));
+    EXPECT_EQ(itemValor("VALORDESCONTO", 1), Money(100));
+    // A new quantity is a new line: its total follows the per-unit values again.
+    ASSERT_TRUE(DMClient->cdsCupomItemRel->Locate("ID", 1));
+    RunHandler([&] { f.AlterarItem1Click(); });
+    digita(f, f.editItemQuantidade, "100", &TfNFCupom::editItemQuantidadeExit);
+    grava(f);
+    EXPECT_EQ(itemValor("QUANTIDADE", 1), Money(100));
+    EXPECT_EQ(itemValor("VALORTOTAL", 1), m("966.67"));  // 100 x (10 - 0,3333)
 }
 
 TEST_F(NFCupomItens, TheQuantityDiscountsTotalAgreesWithItsDiscount)
