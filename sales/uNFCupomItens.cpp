@@ -655,7 +655,7 @@ void TfNFCupom::IncluirItem()
     const bool complementoPreco = txt(cupomAtual(), "FINALIDADE").trimmed() == QLatin1String("2")
                                   && txt(cupomAtual(), "TIPO_COMPLEMENTO").trimmed() == QLatin1String("2");
     const Money q = valorEdit(editItemQuantidade), p = valorEdit(editItemValorItem);
-    const Money d = valorEdit(editValorDesconto), a = valorEdit(editValorAcrescimo), t = valorEdit(editItemValorTotal);
+    const Money t = valorEdit(editItemValorTotal);
     const Money aliquota = valorEdit(editItemAliqICMS), reducao = valorEdit(edtRedBaseCalcICMS);
     const Money bruto = q.mul(p);
     const Money base = calc::BaseICMS(t, aliquota, reducao);
