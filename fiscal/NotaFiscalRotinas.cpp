@@ -1,6 +1,7 @@
 #include "fiscal/NotaFiscalRotinas.h"
 
 #include "data/Transacao.h"
+#include "platform/Formats.h"
 #include "data/fiscal/FiscalComum.h"
 #include "data/fiscal/SequenciaNFe.h"
 #include "data/sales/VendasComum.h"
@@ -162,6 +163,11 @@ int IndiceDoFrete(const QString& frete)
 
 ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money v, Money bruto, Money liquido)
 {
+    return AplicaDesconto(op, v, bruto, liquido, liquido);
+}
+
+ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money v, Money bruto, Money liquido, Money restante)
+{
     ResultadoDesconto r;
     const QString zerado = QStringLiteral("Valor zerado ou negativo. Operação não realizada.");
     const auto taxaSobre = [&](Money valor) {
@@ -170,6 +176,9 @@ ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money v, Money bruto, Mone
     switch (op) {
     case OperacaoDesconto::DescontoValor:
         if (v >= bruto) r.recusa = QStringLiteral("Desconto não pode ser superior ou igual ao valor do Sub-Total.");
+        else if (v >= restante)
+            r.recusa = QStringLiteral("Desconto não pode ser superior ou igual ao valor da nota após os descontos dos itens (%1).")
+                           .arg(FormatCurr(QStringLiteral("R$ #,##0.00"), restante));
         else if (v > Money()) r.valores = {v, Money(), taxaSobre(v), Money()};
         else r.recusa = zerado;
         break;

@@ -92,7 +92,11 @@ struct ResultadoDesconto {
     DescontoAcrescimo valores;
     QString recusa;  // the box's text when refused; the earlier values then stay
 };
-// `bruto` is the subtotal, `liquido` the note total of the last totalling.
+// `bruto` is the subtotal, `liquido` the note total of the last totalling, `restante` what
+// the note comes to without its own discount or surcharge (after its items' discounts): a
+// money discount must stay below both the subtotal and that.
+ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money valor, Money bruto, Money liquido, Money restante);
+// The same with the note total as what remains.
 ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money valor, Money bruto, Money liquido);
 
 // The tax-burden amounts scaled by total over products when the note has a discount or a

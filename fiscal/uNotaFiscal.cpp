@@ -1266,7 +1266,9 @@ void TfNotaFiscal::AplicarDescontoAcrescimo()
 
 void TfNotaFiscal::AplicarDescontoAcrescimo(rot::OperacaoDesconto op, Money v)
 {
-    const rot::ResultadoDesconto r = rot::AplicaDesconto(op, v, vValorBruto, vValorLiquido);
+    // What the note comes to without the discount or surcharge of its own that this replaces.
+    const Money restante = vValorLiquido + valor(nota(), "VALOR_DESCONTO") - valor(nota(), "VALOR_ACRESCIMO");
+    const rot::ResultadoDesconto r = rot::AplicaDesconto(op, v, vValorBruto, vValorLiquido, restante);
     if (!r.recusa.isEmpty()) {
         // A refused value leaves the earlier discount or surcharge as it was.
         Dialogs().MessageBox(r.recusa, QStringLiteral("Informação do Sistema"), MB_ICONINFORMATION);

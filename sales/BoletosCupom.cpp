@@ -15,6 +15,8 @@ namespace BoletosCupom {
 
 const QString kBancoSemCobranca =
     QStringLiteral("O Banco selecionado não possui cobrança implementada. O processo será abortado!");
+const QString kTodosPagos =
+    QStringLiteral("Atenção...\rOs vencimentos marcados já estão pagos: não há valor a enviar ao banco.");
 
 namespace {
 
@@ -165,8 +167,10 @@ QList<Receber> LeReceber(QSqlDatabase db, int idEmpresa, const QList<int>& ids)
 {
     QList<Receber> l;
     QSqlQuery q(db);
-    prepara(q, QStringLiteral("select ID, ID_CLIENTE, ID_BANCO_CONTA, DT_EMISSAO, DT_VENCIMENTO, cast(VALOR as varchar(30)) as VALOR, "
-                              "NUM_DOCUMENTO, NOSSONUMERO from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"));
+    prepara(q, QStringLiteral("select ID, ID_CLIENTE, ID_BANCO_CONTA, DT_EMISSAO, DT_VENCIMENTO, "
+                              "cast(VALOR + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) + coalesce(TOTAL_HONORARIOS, 0) "
+                              "+ coalesce(TOTAL_OUTROS, 0) - coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0) as varchar(30)) "
+                              "as SALDO, NUM_DOCUMENTO, NOSSONUMERO from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"));
     for (int id : ids) {
         roda(q, {id, idEmpresa});
         if (!q.next()) continue;
@@ -309,8 +313,13 @@ Remessa GeraRemessa(QSqlDatabase db, TZUZuBoleto& boleto, int idEmpresa, int idC
         try {
             const Conta conta = LeConta(db, idConta);
             PreparaBoleto(boleto, conta, LeEmpresa(db, idEmpresa), dirRemessa, dirRetorno, agora);
-            const QList<Receber> receber = LeReceber(db, idEmpresa, ids);
-            if (receber.isEmpty()) throw ERecusa(QStringLiteral("Lista de Boletos está vazia"));
+            // Only what is still owed goes to the bank: a paid instalment stays out.
+            const QList<Receber> lidos = LeReceber(db, idEmpresa, ids);
+            if (lidos.isEmpty()) throw ERecusa(QStringLiteral("Lista de Boletos está vazia"));
+            QList<Receber> receber;
+            for (const Receber& x : lidos)
+                if (!x.pago()) receber << x;
+            if (receber.isEmpty()) throw ERecusa(kTodosPagos);
             Remessa r;
             QString erro;
             if (!nosso_numero::Reserva(db, idConta, int(receber.size()), r.primeiroNossoNumero, erro)) {
@@ -367,7 +376,7 @@ QList<int> PreparaImpressao(QSqlDatabase db, TZUZuBoleto& boleto, int idEmpresa,
     const QList<Receber> receber = LeReceber(db, idEmpresa, ids);
     int idConta = 0;
     for (const Receber& r : receber)
-        if (r.idBancoConta > 0) {
+        if (r.idBancoConta > 0 && !r.pago()) {
             idConta = r.idBancoConta;
             break;
         }
@@ -378,7 +387,7 @@ QList<int> PreparaImpressao(QSqlDatabase db, TZUZuBoleto& boleto, int idEmpresa,
     PreparaBoleto(boleto, conta, LeEmpresa(db, idEmpresa), dirRemessa, dirRetorno, agora);
     QHash<int, Sacado> sacados;
     for (const Receber& r : receber) {
-        if (r.idBancoConta != idConta) continue;
+        if (r.idBancoConta != idConta || r.pago()) continue;
         auto s = sacados.find(r.idCliente);
         if (s == sacados.end()) s = sacados.insert(r.idCliente, LeSacado(db, r.idCliente, idEmpresa));
         AdicionaTitulo(boleto, conta, r, *s, r.nossoNumero, agora);

@@ -55,7 +55,9 @@ struct Sacado {
 };
 Sacado LeSacado(QSqlDatabase db, int idCliente, int idEmpresa);
 
-// An instalment as a slip reads it.
+// An instalment as a slip reads it. `valor` is what it still owes: its value with the
+// fines, interest, fees and other charges recorded on it, less its discounts and what was
+// paid (at the counter or otherwise). A paid instalment owes nothing and has no slip.
 struct Receber {
     int id = 0;
     int idCliente = 0;
@@ -63,6 +65,7 @@ struct Receber {
     QDate emissao, vencimento;
     Money valor;
     QString numDocumento, nossoNumero;
+    bool pago() const { return valor.roundedHalfUp(2) <= Money(); }
 };
 QList<Receber> LeReceber(QSqlDatabase db, int idEmpresa, const QList<int>& ids);
 
@@ -73,7 +76,8 @@ TZUZuLayoutRemessa LayoutDoPadrao(const QString& padraoCnab);
 // An instruction code two characters long: left-padded with "0", or its first two.
 QString Instrucao(const QString& codigo);
 
-extern const QString kBancoSemCobranca;  // "O Banco selecionado não possui cobrança implementada..."
+extern const QString kBancoSemCobranca;
+extern const QString kTodosPagos;  // every marked instalment is paid: nothing goes to the bank  // "O Banco selecionado não possui cobrança implementada..."
 
 // Bank, payee, dates, folders and layout of the component; the title list emptied.
 // Raises ERecusa for a bank code outside the table.

@@ -140,11 +140,6 @@ QList<Saldo> SaldosProduto(QSqlDatabase db, int idEmpresa, int idVendedor, int i
     return saldos;
 }
 
-Money TotalLinha(const Money& q, const Money& p, const Money& d, const Money& s)
-{
-    return q.mul(p - d + s).roundedHalfUp(2);
-}
-
 bool ProdutoNoCupom(QSqlDatabase db, int idEmpresa, int idCupom, int idProduto)
 {
     QSqlQuery q = Executa(db, QStringLiteral("select count(*) from CUPOMITEM where IDCUPOM = ? and ID_EMPRESA = ? and ID_PRODUTO = ?"),
@@ -175,9 +170,12 @@ int Importa(QSqlDatabase db, const ItemImportado& i)
 
     const Money& q = i.quantidade;
     const Money bruto = q.mul(i.preco);
-    const Money vDesconto = q.mul(i.descontoUnitario).roundedHalfUp(2);
-    const Money vAcrescimo = q.mul(i.acrescimoUnitario).roundedHalfUp(2);
-    const Money total = TotalLinha(q, i.preco, i.descontoUnitario, i.acrescimoUnitario);
+    // The line as the receipt's own items store it: a typed total as typed.
+    const NFCupomItemCalculo::TLinhaItem linha =
+        NFCupomItemCalculo::LinhaDoItem(q, i.preco, i.descontoUnitario, i.acrescimoUnitario, i.totalDigitado);
+    const Money vDesconto = linha.desconto.roundedHalfUp(2);
+    const Money vAcrescimo = linha.acrescimo.roundedHalfUp(2);
+    const Money total = linha.total.roundedHalfUp(2);
     const auto taxa = [&bruto](const Money& v) { return bruto > Money() ? v.mul(kCem).div(bruto).roundedHalfUp(2) : Money(); };
     const int numero = ProximoItem(db, QStringLiteral("CUPOMITEM"), QStringLiteral("IDCUPOM"), i.idCupom, QStringLiteral(" and ID_EMPRESA = ?"),
                                    {i.idEmpresa});

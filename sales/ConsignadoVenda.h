@@ -8,8 +8,10 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 #include "platform/Money.h"
+#include "sales/NFCupomItemCalculo.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/TransferenciaOrcamento.h"
 
@@ -37,11 +39,11 @@ struct ItemImportado {
     int idProduto = 0;
     Money quantidade, preco, precoCusto;
     Money descontoUnitario, acrescimoUnitario;  // per piece
+    // A line total typed over these values: stored as typed while they are the ones it gave.
+    std::optional<NFCupomItemCalculo::TTotalDigitado> totalDigitado;
     Money aliqIcms, aliqIpi, aliqIcmsSt, valorIpi;
     QString cst, ncm, cfop;
 };
-// q x (p - d + s), rounded to cents.
-Money TotalLinha(const Money& q, const Money& p, const Money& d, const Money& s);
 // Whether the receipt already holds the product (a product is imported once, and never one
 // entered by the receipt's own item entry).
 bool ProdutoNoCupom(QSqlDatabase db, int idEmpresa, int idCupom, int idProduto);

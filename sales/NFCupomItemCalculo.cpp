@@ -38,6 +38,19 @@ TDescAcresc DoTotalDigitado(Money quantidade, Money preco, Money total)
     return r;
 }
 
+TLinhaItem LinhaDoItem(Money quantidade, Money preco, Money desconto, Money acrescimo,
+                       const std::optional<TTotalDigitado>& digitado)
+{
+    const bool vale = digitado && digitado->quantidade == quantidade && digitado->preco == preco
+                      && digitado->desconto == desconto && digitado->acrescimo == acrescimo;
+    if (!vale) return {TotalItem(quantidade, preco, desconto, acrescimo), quantidade.mul(desconto), quantidade.mul(acrescimo)};
+    const Money bruto = quantidade.mul(preco);
+    TLinhaItem l{digitado->total, Money(), Money()};
+    if (digitado->total < bruto) l.desconto = bruto - digitado->total;
+    else l.acrescimo = digitado->total - bruto;
+    return l;
+}
+
 Money PercentualDe(Money base, Money taxa) { return R2(base.mul(taxa).div(kCem)); }
 
 Money BaseICMS(Money total, Money aliquota, Money reducao)

@@ -29,6 +29,25 @@ Money TotalItem(Money quantidade, Money preco, Money desconto, Money acrescimo);
 // quantity gives 0 for the per-unit value.
 TDescAcresc DoTotalDigitado(Money quantidade, Money preco, Money total);
 
+// A line total typed in the panel, with the panel's values it was typed over (the per-unit
+// discount and surcharge as the panel shows them after it).
+struct TTotalDigitado {
+    Money quantidade, preco, desconto, acrescimo, total;
+};
+
+// What an item line stores: its total and the line's discount and surcharge.
+struct TLinhaItem {
+    Money total, desconto, acrescimo;
+};
+
+// The line of quantity, price and per-unit discount and surcharge. While the panel still
+// shows the values a typed total gave (`digitado` with the same quantity, price, discount
+// and surcharge), the total is the one typed and the line's discount or surcharge is what
+// it lacks of, or has over, quantity x price (300 x 10,00 typed 2.900,00: 100,00 off,
+// however the per-unit 0,3333 was shown); otherwise each is quantity x its unit value.
+TLinhaItem LinhaDoItem(Money quantidade, Money preco, Money desconto, Money acrescimo,
+                       const std::optional<TTotalDigitado>& digitado);
+
 // R2 of percentage `taxa` of `base`.
 Money PercentualDe(Money base, Money taxa);
 

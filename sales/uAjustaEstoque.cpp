@@ -214,7 +214,19 @@ void TfAjustaEstoque::edtQuantidadeExit()
 void TfAjustaEstoque::FormShow()
 {
     TfFormBase::FormShow();
+    ac_alterar->setVisible(false);
     carregaLista();
+}
+
+void TfAjustaEstoque::ac_incluirUpdat()
+{
+    TfFormBase::ac_incluirUpdat();
+    ac_alterar->setEnabled(false);
+}
+
+void TfAjustaEstoque::ac_alterarExecute()
+{
+    AvisoEstoque(QStringLiteral("Atenção...\nUm ajuste gravado não pode ser alterado: para corrigir o estoque, faça um novo ajuste."));
 }
 
 void TfAjustaEstoque::bbLocalizarClick()
@@ -259,6 +271,11 @@ void TfAjustaEstoque::ac_visualizarExecute()
 void TfAjustaEstoque::ac_salvarExecute()
 {
     TClientDataSet* ds = DsPrinc();
+    // Only a new adjustment is saved: a record read back never sets the stock again.
+    if (ds->State() != TDataSetState::dsInsert) {
+        if (ds->State() == TDataSetState::dsEdit) ac_cancelarExecute();
+        return;
+    }
     UpdateRecordOf(this, ds);
     const TField& idCampo = ds->FieldByName(QStringLiteral("ID_PRODUTO"));
     const int idProduto = idCampo.IsNull() ? 0 : idCampo.AsInteger();

@@ -1,7 +1,9 @@
 // "Ajuste de Estoque": sets the stock of one product of the current company to a new
 // quantity and keeps a record of each adjustment (PRODUTOAJUSTAESTOQUE): who, when, the
 // stock before, the new quantity and the reason. The record and the new stock are written
-// in one transaction, the stock before read from the database inside it.
+// in one transaction, the stock before read from the database inside it. A saved
+// adjustment is a record of what was done: it is never altered, so its quantity never sets
+// the stock again (a correction is a new adjustment).
 #pragma once
 
 #include <QString>
@@ -36,6 +38,8 @@ public:
 public Q_SLOTS:
     void FormShow() override;
     void ac_incluirExecute() override;
+    void ac_alterarExecute() override;
+    void ac_incluirUpdat() override;
     void ac_excluirExecute() override;
     void ac_salvarExecute() override;
     void ac_visualizarExecute() override;

@@ -205,7 +205,15 @@ void TfConsignadoVendedorImportar::limpaEntrada()
 {
     EdtCodigoBarraX->clear();
     editItemQuantidade->setText(QStringLiteral("1"));
+    totalDigitado_.reset();
     for (QLineEdit* e : {editItemValorItem, editValorDesconto, editValorAcrescimo, editItemValorTotal}) poeCaixa(e, Money(), 2);
+}
+
+Money TfConsignadoVendedorImportar::totalDaLinha() const
+{
+    return NFCupomItemCalculo::LinhaDoItem(caixa(editItemQuantidade), caixa(editItemValorItem), caixa(editValorDesconto),
+                                           caixa(editValorAcrescimo), totalDigitado_)
+        .total.roundedHalfUp(2);
 }
 
 // ---------------------------------------------------------------------- totals
@@ -394,7 +402,7 @@ bool TfConsignadoVendedorImportar::recalculaTotal(bool saiuQuantidade)
 {
     editItemNCM->setText(NFCupomItemCalculo::NCMOitoDigitos(editItemNCM->text()));
     const Money q = caixa(editItemQuantidade), d = caixa(editValorDesconto);
-    const Money total = ConsignadoVenda::TotalLinha(q, caixa(editItemValorItem), d, caixa(editValorAcrescimo));
+    const Money total = totalDaLinha();
     poeCaixa(editItemValorTotal, total, 2);
     if (idProduto_ <= 0) return false;
     if (!(total > d) || !(total > Money())) {
@@ -420,7 +428,7 @@ void TfConsignadoVendedorImportar::TotalSai()
     const Money total = caixa(editItemValorTotal);
     if (!(total > Money())) {
         ShowMessage(QStringLiteral("Atenção...\rO Valor Total não pode ser menor ou igual a zero"));
-        poeCaixa(editItemValorTotal, ConsignadoVenda::TotalLinha(q, p, caixa(editValorDesconto), caixa(editValorAcrescimo)), 2);
+        poeCaixa(editItemValorTotal, totalDaLinha(), 2);
         return;
     }
     if (q > Money()) {
@@ -433,7 +441,10 @@ void TfConsignadoVendedorImportar::TotalSai()
             poeCaixa(editValorDesconto, Money(), 4);
         }
     }
-    poeCaixa(editItemValorTotal, ConsignadoVenda::TotalLinha(q, p, caixa(editValorDesconto), caixa(editValorAcrescimo)), 2);
+    // What was typed is what the item stores, whatever per-piece value the panel shows.
+    totalDigitado_.reset();
+    if (q > Money()) totalDigitado_ = NFCupomItemCalculo::TTotalDigitado{q, p, caixa(editValorDesconto), caixa(editValorAcrescimo), total};
+    poeCaixa(editItemValorTotal, totalDaLinha(), 2);
     btGravarItem->setFocus();
 }
 
@@ -506,6 +517,7 @@ int TfConsignadoVendedorImportar::IncluirItem()
     i.precoCusto = ce::Valor(p, "PRCUSTO");
     i.descontoUnitario = caixa(editValorDesconto);
     i.acrescimoUnitario = caixa(editValorAcrescimo);
+    i.totalDigitado = totalDigitado_;
     i.aliqIcms = caixa(editItemAliqICMS);
     i.aliqIpi = caixa(editItemAliqIPI);
     i.aliqIcmsSt = caixa(editItemAliqICMS_ST);

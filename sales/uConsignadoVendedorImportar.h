@@ -5,6 +5,9 @@
 // transaction. A product can be imported into a receipt once, and never one already on it.
 #pragma once
 
+#include <optional>
+
+#include "sales/NFCupomItemCalculo.h"
 #include "sales/uFormBaseItem.h"
 
 class QLabel;
@@ -91,5 +94,8 @@ private:
 
     int idProduto_ = 0;
     Money estoque_, precoCusto_, precoCompra_;
+    // The line total typed in the panel, kept while the panel shows what it gave.
+    std::optional<NFCupomItemCalculo::TTotalDigitado> totalDigitado_;
+    Money totalDaLinha() const;
     Money totalQtd_;
 };

@@ -14,9 +14,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/Money.h"
+#include "sales/NFCupomItemCalculo.h"
 #include "sales/uNFCupomTotais.h"
 #include "shell/base/uFormBase.h"
 
@@ -465,6 +467,10 @@ private:
     void montaPainelItens(QVBoxLayout* painel);
     void montaReferenciados();
     void limpaPainelItem();
+    // The line total typed in the panel, kept while the panel shows what it gave: the item
+    // is then stored with that total.
+    std::optional<NFCupomItemCalculo::TTotalDigitado> totalDigitado_;
+    NFCupomItemCalculo::TLinhaItem linhaDoPainel();
     void mostraTotalItem();
     void confereDescontoItem();
     bool ajusteAutorizado();

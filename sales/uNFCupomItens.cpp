@@ -333,17 +333,21 @@ void TfNFCupom::montaReferenciados()
 void TfNFCupom::limpaPainelItem()
 {
     edtCodBarra->clear();
+    totalDigitado_.reset();
     defineEdit(editItemQuantidade, Money(1), 4);
     for (QLineEdit* e : {editItemValorItem, editValorDesconto, editValorAcrescimo, editItemValorTotal})
         defineEdit(e, Money(), e == editItemValorItem || e == editItemValorTotal ? 4 : 2);
 }
 
+calc::TLinhaItem TfNFCupom::linhaDoPainel()
+{
+    return calc::LinhaDoItem(valorEdit(editItemQuantidade), valorEdit(editItemValorItem), valorEdit(editValorDesconto),
+                             valorEdit(editValorAcrescimo), totalDigitado_);
+}
+
 void TfNFCupom::mostraTotalItem()
 {
-    defineEdit(editItemValorTotal,
-               calc::TotalItem(valorEdit(editItemQuantidade), valorEdit(editItemValorItem), valorEdit(editValorDesconto),
-                               valorEdit(editValorAcrescimo)),
-               4);
+    defineEdit(editItemValorTotal, linhaDoPainel().total, 4);
 }
 
 void TfNFCupom::confereDescontoItem()
@@ -543,12 +547,16 @@ void TfNFCupom::editItemValorTotalExit()
             mostraTotalItem();
             Abort();
         }
-        const calc::TDescAcresc r = calc::DoTotalDigitado(valorEdit(editItemQuantidade), valorEdit(editItemValorItem), total);
-        const Money bruto = valorEdit(editItemQuantidade).mul(valorEdit(editItemValorItem));
-        if (total != bruto) {
+        const Money q = valorEdit(editItemQuantidade), p = valorEdit(editItemValorItem);
+        const calc::TDescAcresc r = calc::DoTotalDigitado(q, p, total);
+        if (total != q.mul(p)) {
             defineEdit(editValorDesconto, r.desconto, 2);
             defineEdit(editValorAcrescimo, r.acrescimo, 2);
         }
+        // What was typed is what the item stores, whatever per-unit value the panel shows.
+        totalDigitado_.reset();
+        if (!q.isZero())
+            totalDigitado_ = calc::TTotalDigitado{q, p, valorEdit(editValorDesconto), valorEdit(editValorAcrescimo), total};
         mostraTotalItem();
     }
     if (ConfigGerais::Texto(QStringLiteral("PERMITE_EDITAR_IMPOSTO_NF")).trimmed() == QLatin1String("N")) btGravarItem->setFocus();
@@ -647,7 +655,7 @@ void TfNFCupom::IncluirItem()
     const bool complementoPreco = txt(cupomAtual(), "FINALIDADE").trimmed() == QLatin1String("2")
                                   && txt(cupomAtual(), "TIPO_COMPLEMENTO").trimmed() == QLatin1String("2");
     const Money q = valorEdit(editItemQuantidade), p = valorEdit(editItemValorItem);
-    const Money d = valorEdit(editValorDesconto), a = valorEdit(editValorAcrescimo), t = valorEdit(editItemValorTotal);
+    const Money t = valorEdit(editItemValorTotal);
     const Money aliquota = valorEdit(editItemAliqICMS), reducao = valorEdit(edtRedBaseCalcICMS);
     const Money bruto = q.mul(p);
     const Money base = calc::BaseICMS(t, aliquota, reducao);
@@ -695,13 +703,15 @@ void TfNFCupom::IncluirItem()
         defineValor(it, "PRECO", zeraPreco ? Money() : p);
         defineValor(it, "PRECOCUSTO", zeraPreco ? Money() : val(produtoAtual(), "PRCUSTO"));
         defineValor(it, "QUANTIDADE", complementoPreco ? Money() : q);
-        auto taxa = [&](Money porUnidade) {
-            return bruto.isZero() ? Money() : q.mul(porUnidade).mul(Money(100)).div(bruto).roundedHalfUp(2);
+        // The line's discount and surcharge as its total gives them (a typed total as typed).
+        const calc::TLinhaItem linha = linhaDoPainel();
+        auto taxa = [&](Money daLinha) {
+            return bruto.isZero() ? Money() : daLinha.mul(Money(100)).div(bruto).roundedHalfUp(2);
         };
-        defineValor(it, "TAXADESCONTO", taxa(d));
-        defineValor(it, "VALORDESCONTO", q.mul(d).roundedHalfUp(2));
-        defineValor(it, "TAXAACRESCIMO", taxa(a));
-        defineValor(it, "VALORACRESCIMO", q.mul(a).roundedHalfUp(2));
+        defineValor(it, "TAXADESCONTO", taxa(linha.desconto));
+        defineValor(it, "VALORDESCONTO", linha.desconto.roundedHalfUp(2));
+        defineValor(it, "TAXAACRESCIMO", taxa(linha.acrescimo));
+        defineValor(it, "VALORACRESCIMO", linha.acrescimo.roundedHalfUp(2));
         defineValor(it, "VALORTOTAL", complementoPreco ? Money() : t.roundedHalfUp(2));
         defineValor(it, "ICMS", aliquota);
         defineValor(it, "IPI", valorEdit(editItemAliqIPI));
@@ -851,6 +861,15 @@ void TfNFCupom::AlterarItem1Click()
     auto porUnidade = [&](const char* campo) { return q.isZero() ? Money() : val(rel, campo).div(q); };
     editValorDesconto->setText(FormatCurr(QStringLiteral("0.####"), porUnidade("VALORDESCONTO")));
     editValorAcrescimo->setText(FormatCurr(QStringLiteral("0.####"), porUnidade("VALORACRESCIMO")));
+    // A total the per-unit values shown do not give back (one typed over a quantity that does
+    // not divide it) stays the stored one.
+    totalDigitado_.reset();
+    {
+        const Money p = valorEdit(editItemValorItem), d = valorEdit(editValorDesconto), a = valorEdit(editValorAcrescimo);
+        const Money guardado = val(rel, "VALORTOTAL");
+        if (!q.isZero() && calc::TotalItem(q, p, d, a).roundedHalfUp(2) != guardado.roundedHalfUp(2))
+            totalDigitado_ = calc::TTotalDigitado{q, p, d, a, guardado};
+    }
     mostraTotalItem();
     sInserirAlterarItem = QStringLiteral("A");
     editItemQuantidade->setFocus();

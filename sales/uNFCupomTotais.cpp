@@ -271,6 +271,13 @@ bool TNFCupomTotais::AplicarDescontoAcrescimo(int operacao, Money v)
             VendaValores::Informa(QStringLiteral("Desconto não pode ser superior ou igual ao valor do Sub-Total."));
             return false;
         }
+        // Nor what the receipt still comes to after its items' own discounts.
+        if (v >= base) {
+            VendaValores::Informa(QStringLiteral("Desconto não pode ser superior ou igual ao valor do cupom após os descontos "
+                                                 "dos itens (%1).")
+                                      .arg(reais(base)));
+            return false;
+        }
         if (v <= Money()) {
             VendaValores::Informa(zerado);
             return false;

@@ -82,10 +82,18 @@ void TfNFCupom::btnGerarRemessaClick()
 {
     QSqlDatabase db = DMServer->Conexao();
     const QList<int> ids = marcados();
-    // 1. Every marked instalment is checked for an earlier remittance.
-    int jaEnviados = 0;
-    for (const BoletosCupom::Receber& x : BoletosCupom::LeReceber(db, DMClient->idEmpresa_DM, ids))
-        if (x.idBancoConta > 0) ++jaEnviados;
+    // 1. Every marked instalment still owing is checked for an earlier remittance; a paid one
+    // is not sent to the bank (nothing is owed on it).
+    int jaEnviados = 0, pagos = 0;
+    const QList<BoletosCupom::Receber> lidos = BoletosCupom::LeReceber(db, DMClient->idEmpresa_DM, ids);
+    for (const BoletosCupom::Receber& x : lidos) {
+        if (x.pago()) ++pagos;
+        else if (x.idBancoConta > 0) ++jaEnviados;
+    }
+    if (!lidos.isEmpty() && pagos == lidos.size()) {
+        ShowMessage(BoletosCupom::kTodosPagos);
+        return;
+    }
     if (jaEnviados > 0) {
         const QString texto = jaEnviados == 1
             ? QStringLiteral("Atenção... Este vencimento já foi gerado uma remessa. Deseja Continuar?")
@@ -141,11 +149,13 @@ void TfNFCupom::btnGerarRemessaClick()
     }
     // The tab shows the numbers just recorded.
     DMClient2->SelecionarLancamento_Receber_Cupom(DBEditIDCupom->text().toInt(), DBEditIDCliente->text().toInt());
-    ShowMessage(QStringLiteral("Remessa %1 gerada com os nossos números %2 a %3:\r%4")
-                    .arg(r.numeroRemessa)
-                    .arg(r.primeiroNossoNumero)
-                    .arg(r.ultimoNossoNumero)
-                    .arg(QDir::toNativeSeparators(r.arquivo)));
+    QString pronto = QStringLiteral("Remessa %1 gerada com os nossos números %2 a %3:\r%4")
+                         .arg(r.numeroRemessa)
+                         .arg(r.primeiroNossoNumero)
+                         .arg(r.ultimoNossoNumero)
+                         .arg(QDir::toNativeSeparators(r.arquivo));
+    if (pagos > 0) pronto += QStringLiteral("\r%1 vencimento(s) marcado(s) já pago(s) ficaram fora da remessa.").arg(pagos);
+    ShowMessage(pronto);
 }
 
 void TfNFCupom::sbImprimirBoletoClick()
@@ -158,9 +168,11 @@ void TfNFCupom::sbImprimirBoletoClick()
     }
     // Only instalments already registered have a slip; each prints with its own account.
     QList<int> restantes;
-    int semRemessa = 0;
+    int semRemessa = 0, pagos = 0;
     for (const BoletosCupom::Receber& x : BoletosCupom::LeReceber(db, DMClient->idEmpresa_DM, ids)) {
-        if (x.idBancoConta > 0)
+        if (x.pago())
+            ++pagos;  // nothing owed: no slip
+        else if (x.idBancoConta > 0)
             restantes << x.id;
         else
             ++semRemessa;
@@ -187,6 +199,7 @@ void TfNFCupom::sbImprimirBoletoClick()
         ShowMessage(e.message());
         return;
     }
+    if (pagos > 0) ShowMessage(QStringLiteral("Atenção...\r%1 vencimento(s) marcado(s) já pago(s) não têm boleto a imprimir.").arg(pagos));
     if (semRemessa > 0)
         ShowMessage(QStringLiteral("Atenção...\r%1 vencimento(s) marcado(s) ainda sem remessa não foram impressos: gere a remessa "
                                    "antes de imprimir os boletos.")

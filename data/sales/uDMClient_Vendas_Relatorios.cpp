@@ -32,20 +32,17 @@ const QString kJuncoes = QStringLiteral(
 
 // The cost and pieces of each receipt from its items, summed once per receipt (a join
 // that repeats the receipt, as the salesperson's regions do, does not repeat its items).
-// Every receipt has its row (0 and 0 without items), so the join is an inner one, which
-// the server runs as one pass over the items instead of one pass per receipt.
-QString JuncaoItens(bool decimais2)
-{
-    const QString custo = decimais2 ? QStringLiteral("cast(CI.QUANTIDADE as decimal(18,2)) * cast(CI.PRECOCUSTO as decimal(18,2))")
-                                    : QStringLiteral("CI.QUANTIDADE * CI.PRECOCUSTO");
-    const QString pecas = decimais2 ? QStringLiteral("cast(CI.QUANTIDADE as decimal(18,2))") : QStringLiteral("CI.QUANTIDADE");
-    return QStringLiteral(" inner join (select S.IDCUPOM, S.ID_EMPRESA, sum(S.CUSTO) as TOTALCUSTO, sum(S.PECAS) as PECAS from ("
-                          "select CI.IDCUPOM, CI.ID_EMPRESA, %1 as CUSTO, %2 as PECAS from CUPOMITEM CI"
-                          " union all select CZ.IDCUPOM, CZ.ID_EMPRESA, 0, 0 from CUPOMFISCAL CZ) S"
-                          " group by S.IDCUPOM, S.ID_EMPRESA) IT"
-                          " on IT.IDCUPOM = CU.IDCUPOM and IT.ID_EMPRESA = CU.ID_EMPRESA")
-        .arg(custo, pecas);
-}
+// Each item's cost is its quantity times its unit cost as stored (1.000 at 0,4167 cost
+// 416,70), kept to four decimals before the sum. Every receipt has its row (0 and 0 without
+// items), so the join is an inner one, which the server runs as one pass over the items
+// instead of one pass per receipt.
+const QString kJuncaoItens = QStringLiteral(
+    " inner join (select S.IDCUPOM, S.ID_EMPRESA, sum(S.CUSTO) as TOTALCUSTO, sum(S.PECAS) as PECAS from ("
+    "select CI.IDCUPOM, CI.ID_EMPRESA, cast(CI.QUANTIDADE * CI.PRECOCUSTO as decimal(18,4)) as CUSTO, CI.QUANTIDADE as PECAS"
+    " from CUPOMITEM CI"
+    " union all select CZ.IDCUPOM, CZ.ID_EMPRESA, 0, 0 from CUPOMFISCAL CZ) S"
+    " group by S.IDCUPOM, S.ID_EMPRESA) IT"
+    " on IT.IDCUPOM = CU.IDCUPOM and IT.ID_EMPRESA = CU.ID_EMPRESA");
 
 // The receipt columns of the consultation list, in the order its callers' order clauses
 // count on (" Order By 9, 1, 42 ": ID_ECF, IDCUPOM, PLACAVEICULO).
@@ -87,7 +84,7 @@ SqlFragment ConsultaCupons(const QDate& inicio, const QDate& fim, const SqlFragm
                       // The regions are there to filter on: a salesperson without one keeps his sales.
                       + QStringLiteral(" left join VENDEDOR_REGIAO vr on vr.ID_EMPRESA = CU.ID_EMPRESA"
                                        " and vr.ID_VENDEDOR = CU.ID_VENDEDOR")
-                      + JuncaoItens(true) + QStringLiteral(" where ") + (dataCaixa ? QStringLiteral("CU.DT_CAIXA") : QStringLiteral("CU.DATA"))
+                      + kJuncaoItens + QStringLiteral(" where ") + (dataCaixa ? QStringLiteral("CU.DT_CAIXA") : QStringLiteral("CU.DATA"))
                       + QStringLiteral(" between ? and ?"),
                   {inicio, fim});
     f.append(compl_);
@@ -131,7 +128,7 @@ bool TDMClient::RelCupom(const QDate& pDtInicio, const QDate& pDtFim, const SqlF
                      SqlFragment(QStringLiteral("select CU.*, ") + vrel::kNomes
                                  + QStringLiteral(", cast(coalesce(IT.TOTALCUSTO, 0) as decimal(18,6)) as TotalCusto, "
                                                   "coalesce(IT.PECAS, 0) as QuantidadePecas")
-                                 + vrel::kJuncoes + vrel::JuncaoItens(false) + QStringLiteral(" where 1=1"))
+                                 + vrel::kJuncoes + vrel::kJuncaoItens + QStringLiteral(" where 1=1"))
                          + vrel::Periodo(QStringLiteral("CU.DATA"), bUsarData, pDtInicio, pDtFim) + pSqlCompl
                          + SqlFragment(QStringLiteral(" order by CU.IDCUPOM")),
                      QStringLiteral("Relatório Cupom 2"));

@@ -289,6 +289,30 @@ TEST_F(NotaFiscalForm, FiltersAndTheSummaryCountEmptyStatusAsNotClosed)
     EXPECT_EQ(lista().FieldByName("ID").AsInteger(), 3);
 }
 
+// A money discount on the whole note is measured against what the note comes to after its
+// items' discounts: 100,00 of goods with 50,00 off the items takes at most 49,99 more.
+TEST_F(NotaFiscalForm, AMoneyDiscountCannotTakeTheNoteBelowZeroAfterItsItemDiscounts)
+{
+    TfNotaFiscal& f = abre("Entrada");
+    inclui(f);
+    preencheCabecalho(f);
+    for (const char* v : {"60", "50"}) {
+        SCOPED_TRACE(v);
+        // The totals of the last totalling: 100,00 of goods, 50,00 off the items.
+        f.vValorBruto = Money(100);
+        f.vValorLiquido = Money(50);
+        dialogs->shown.clear();
+        f.AplicarDescontoAcrescimo(NotaFiscalRotinas::OperacaoDesconto::DescontoValor, Money::parse(QString::fromLatin1(v)));
+        EXPECT_EQ(mensagens(), QStringList{QString::fromUtf8("Desconto não pode ser superior ou igual ao valor da nota após os "
+                                                             "descontos dos itens (R$ 50,00).")});
+        EXPECT_EQ(nota().FieldByName("VALOR_DESCONTO").AsMoney(), Money());
+    }
+    f.vValorBruto = Money(100);
+    f.vValorLiquido = Money(50);
+    f.AplicarDescontoAcrescimo(NotaFiscalRotinas::OperacaoDesconto::DescontoValor, Money::parse("49.99"));
+    EXPECT_EQ(nota().FieldByName("VALOR_DESCONTO").AsMoney(), Money::parse("49.99"));
+}
+
 TEST_F(NotaFiscalForm, DiscountDialogRefusalKeepsTheEarlierDiscountAndTotalsAreWritten)
 {
     TfNotaFiscal& f = abre("Entrada");

@@ -65,6 +65,29 @@ TEST_F(AjustaEstoque, TenToSevenKeepsBothAndTheDatabaseStockBeforeIsTheOneStored
     EXPECT_EQ(estoque(1), Money(2));
 }
 
+// A past adjustment is a record of what was done: it is not altered, and its quantity never
+// sets the stock again. 10 -> 7, two sold (5), then "Alterar" on it and its reason edited:
+// the stock stays 5 and the record keeps 10 and 7.
+TEST_F(AjustaEstoque, APastAdjustmentIsNotAlteredAndNeverSetsTheStockAgain)
+{
+    auto f = preenche("7", "QUEBRA NO DEPOSITO");
+    f->ac_salvar->trigger();
+    ASSERT_EQ(estoque(1), Money(7));
+    defineEstoque(1, "5");  // two sold since
+    dialogs->clear();
+    EXPECT_FALSE(f->ac_alterar->isVisible());
+    EXPECT_FALSE(f->ac_alterar->isEnabled());
+    ASSERT_EQ(DMClient->cdsProdutoAjustaEstoque->RecordCount(), 1);
+    f->ac_alterarExecute();  // as the F2 key or a call would
+    EXPECT_EQ(mensagens(), QStringList({"Atenção...\nUm ajuste gravado não pode ser alterado: para corrigir o estoque, faça "
+                                        "um novo ajuste."}));
+    f->edtObs->setText("QUEBRA NO DEPOSITO E CONTAGEM");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(estoque(1), Money(5));
+    EXPECT_EQ(linhas("select ESTOQUEANTERIOR, QUANTIDADE, OBS from PRODUTOAJUSTAESTOQUE"),
+              QStringList({"10|7|QUEBRA NO DEPOSITO"}));
+}
+
 TEST_F(AjustaEstoque, ANegativeQuantityOrNoReasonIsRefusedAndZeroIsAccepted)
 {
     const struct {

@@ -225,6 +225,35 @@ TEST_F(ConsignadoVenda_, TheDialogImportsByBarCodeAndRefusesAProductAlreadyOnThe
     d.ac_sairExecute();
 }
 
+// A line total typed in the import dialog is stored as typed: 300 pieces at 50,00 typed as
+// 14.500,00 are 14.500,00 with 500,00 off, not 14.499,99 from a per-piece 1,6667.
+TEST_F(ConsignadoVenda_, ATypedLineTotalIsStoredAsTyped)
+{
+    consignado(20, estoque_teste::kHoje.addDays(-3));
+    item(20, 1, 1, "300");
+    cupom(500);
+    ASSERT_TRUE(TfConsignadoVendedorImportar::CarregaOferta(7));
+    TfConsignadoVendedorImportar d;
+    d.iID_Cupom = 500;
+    d.iID_Vendedor = 7;
+    d.sID_CFOP = QStringLiteral("5.102");
+    d.NumeroItem = 500;
+    d.show();
+    QApplication::processEvents();
+    d.EdtCodigoBarraX->setText("111");
+    d.EdtCodigoBarraXEnter();
+    d.editItemQuantidade->setText("300");
+    d.QuantidadeSai();
+    d.editItemValorTotal->setText("14500,00");
+    d.TotalSai();
+    EXPECT_EQ(d.editItemValorTotal->text(), "14500,00");
+    d.btGravarItemClick();
+    EXPECT_EQ(linhas("select QUANTIDADE, VALORTOTAL, VALORDESCONTO, TAXADESCONTO, VALORACRESCIMO from CUPOMITEM where IDCUPOM = 500"),
+              QStringList{"300|14500|500|3.33|0"})
+        << mensagens().join('|').toStdString();
+    d.ac_sairExecute();
+}
+
 TEST_F(ConsignadoVenda_, AConsignmentBecomesAnOpenReceiptWithALinePerItemHoldingPieces)
 {
     consignado(20, estoque_teste::kHoje.addDays(-3), "S", "30");

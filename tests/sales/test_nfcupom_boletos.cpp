@@ -96,6 +96,42 @@ TEST_F(BoletosCupomTest, ARemittanceNumbersTheMarkedInstalmentsFromTheCounterAnd
     EXPECT_NE(r2.arquivo, r.arquivo);
 }
 
+// What the client paid at the counter is not billed again: each title carries what its
+// instalment still owes, and an instalment with nothing owed stays out of the remittance.
+TEST_F(BoletosCupomTest, ARemittanceBillsWhatIsStillOwedAndLeavesThePaidOut)
+{
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 25, QTD_PAGTOS = 1, IND_QUITADO = 'S' where ID = 701");  // paid
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1 where ID = 702");                     // 15 owed
+    // 2,00 of interest paid with 12,00: 15,00 still owed.
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_JUROS = 2, TOTAL_PAGO = 12, QTD_PAGTOS = 1 where ID = 704");
+    QTemporaryDir dir;
+    TZUZuBoleto boleto;
+    const BoletosCupom::Remessa r =
+        BoletosCupom::GeraRemessa(DMServer->Conexao(), boleto, 1, 5, {701, 702, 703, 704}, dir.path(), dir.path(), agora());
+    EXPECT_EQ(r.primeiroNossoNumero, 101);
+    EXPECT_EQ(r.ultimoNossoNumero, 103);
+    EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 103);
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
+    const Money esperado[] = {Money(15), Money(25), Money(15)};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(boleto.ListadeBoletos()[i]->ValorDocumento, esperado[i]) << i;
+    EXPECT_EQ(lancamento(701, "NOSSONUMERO"), QString());
+    EXPECT_EQ(lancamento(701, "GEROUBOLETO"), QStringLiteral("N"));
+    EXPECT_EQ(lancamento(702, "NOSSONUMERO"), QStringLiteral("101"));
+    EXPECT_EQ(lancamento(704, "NOSSONUMERO"), QStringLiteral("103"));
+
+    // Only paid ones marked: refused, nothing written.
+    TZUZuBoleto outro;
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 25 where ID = 703");
+    try {
+        BoletosCupom::GeraRemessa(DMServer->Conexao(), outro, 1, 5, {701, 703}, dir.path(), dir.path(), agora());
+        ADD_FAILURE() << "no refusal";
+    } catch (const BoletosCupom::ERecusa& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Atenção...\rOs vencimentos marcados já estão pagos: não há valor a enviar ao banco."));
+    }
+    EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 103);
+    EXPECT_EQ(conta("ULTIMA_REMESSA"), 5);
+}
+
 TEST_F(BoletosCupomTest, AFileThatCannotBeWrittenKeepsInstalmentsAndCounters)
 {
     QTemporaryDir dir;
@@ -346,6 +382,44 @@ TEST_F(BoletosCupomTest, TheFormMarksRemitsTheMarkedAtThePickedAccountAndStopsOn
     EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção... Este vencimento já foi gerado uma remessa. Deseja Continuar?")));
     EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 103);
     EXPECT_EQ(lancamento(701, "NOSSONUMERO"), QStringLiteral("101"));
+}
+
+// "Marcar Todos" then "Gerar Remessa" on a receipt whose first instalment was paid at the
+// counter and the second in part: the bank gets the part still owed and the rest, the paid one
+// stays out and the operator is told; with only paid ones marked nothing is asked or written.
+TEST_F(BoletosCupomTest, TheFormSendsOnlyWhatIsOwedAndSaysWhichStayedOut)
+{
+    QTemporaryDir dir;
+    ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[Cobranca]\nDIR_REMESSA=%1\nDIR_RETORNO=%1\n").arg(dir.path()));
+    cupomRow(900, "C", "S");
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 25, QTD_PAGTOS = 1, IND_QUITADO = 'S' where ID = 701");
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1 where ID = 702");
+    TfNFCupom& f = abre();
+    dialogs.service->onShowModal = [&](QDialog* d) {
+        if (auto* c = qobject_cast<TfConsultaContaCorrente*>(d)) {
+            DMClient2->SelecionarContaBancaria();
+            EXPECT_TRUE(DMClient2->cdsBanco_Conta->Locate("ID", 5));
+            c->Confirmou = true;
+        }
+        return 1;
+    };
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300));
+    f.sbMarcarClick();
+    f.btnGerarRemessaClick();
+    EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 103) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(lancamento(701, "NOSSONUMERO"), QString());
+    EXPECT_EQ(lancamento(702, "NOSSONUMERO"), QStringLiteral("101"));
+    EXPECT_EQ(mensagens().filter(QStringLiteral("1 vencimento(s) marcado(s) já pago(s) ficaram fora da remessa.")).size(), 1)
+        << mensagens().join(" | ").toStdString();
+
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 25 where ID <> 701");
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300));
+    f.sbMarcarClick();
+    dialogs.service->shown.clear();
+    f.btnGerarRemessaClick();
+    EXPECT_EQ(mensagens(), QStringList{BoletosCupom::kTodosPagos});
+    EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 103);
+    EXPECT_EQ(conta("ULTIMA_REMESSA"), 5);
 }
 
 TEST_F(BoletosCupomTest, TheFormPrintsTheRegisteredMarkedSlipsEachTimeAndNamesTheUnregistered)

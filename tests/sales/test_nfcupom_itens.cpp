@@ -239,6 +239,52 @@ TEST_F(NFCupomItens, TypedTotalsGiveADiscountOrASurcharge)
     EXPECT_EQ(itemValor("VALORTOTAL", 2), Money(110));
 }
 
+// A typed line total that does not divide by the quantity is stored as typed, with the
+// line's discount or surcharge what makes it up: 300 x 10,00 typed as 2.900,00 is 2.900,00
+// with 100,00 off, not 2.900,01 (or 2.901,00) from a unit discount rounded to cents.
+TEST_F(NFCupomItens, ATypedTotalIsStoredAsTypedWhateverTheQuantity)
+{
+    produto(6, "DOCE", "10", "5", "1000");
+    TfNFCupom& f = novo();
+    const struct {
+        const char *total, *desconto, *acrescimo, *taxaDesconto, *taxaAcrescimo;
+    } casos[] = {{"2900", "100", "0", "3.33", "0"}, {"3100", "0", "100", "0", "3.33"}};
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.total);
+        entra(f, "DOCE");
+        digita(f, f.editItemQuantidade, "300", &TfNFCupom::editItemQuantidadeExit);
+        digita(f, f.editItemValorTotal, c.total, &TfNFCupom::editItemValorTotalExit);
+        EXPECT_EQ(Money::parse(f.editItemValorTotal->text()), m(c.total));  // the box keeps what was typed
+        grava(f);
+        ++n;
+        ASSERT_EQ(itens(), n) << mensagens().join('|').toStdString();
+        EXPECT_EQ(itemValor("VALORTOTAL", n), m(c.total));
+        EXPECT_EQ(itemValor("VALORDESCONTO", n), m(c.desconto));
+        EXPECT_EQ(itemValor("VALORACRESCIMO", n), m(c.acrescimo));
+        EXPECT_EQ(itemValor("TAXADESCONTO", n), m(c.taxaDesconto));
+        EXPECT_EQ(itemValor("TAXAACRESCIMO", n), m(c.taxaAcrescimo));
+    }
+    // The receipt adds up to what was typed.
+    EXPECT_EQ(cupom().FieldByName("TOTALLIQUIDO").AsMoney(), Money(6000));
+    // Changing the first item shows and writes back its stored total, not 300 x its per-unit
+    // value (9,6667: 2.900,01).
+    ASSERT_TRUE(DMClient->cdsCupomItemRel->Locate("ID", 1));
+    RunHandler([&] { f.AlterarItem1Click(); });
+    ASSERT_EQ(f.sInserirAlterarItem, "A");
+    EXPECT_EQ(Money::parse(f.editItemValorTotal->text()), Money(2900));
+    grava(f);
+    EXPECT_EQ(itemValor("VALORTOTAL", 1), Money(2900));
+    EXPECT_EQ(itemValor("VALORDESCONTO", 1), Money(100));
+    // A new quantity is a new line: its total follows the per-unit values again.
+    ASSERT_TRUE(DMClient->cdsCupomItemRel->Locate("ID", 1));
+    RunHandler([&] { f.AlterarItem1Click(); });
+    digita(f, f.editItemQuantidade, "100", &TfNFCupom::editItemQuantidadeExit);
+    grava(f);
+    EXPECT_EQ(itemValor("QUANTIDADE", 1), Money(100));
+    EXPECT_EQ(itemValor("VALORTOTAL", 1), m("966.67"));  // 100 x (10 - 0,3333)
+}
+
 TEST_F(NFCupomItens, TheQuantityDiscountsTotalAgreesWithItsDiscount)
 {
     exec("update PRODUTO set DESCONTO_COMERCIAL = 5, VALOR_DESC_COMERCIAL_AVISTA = 10, VALOR_DESC_COMERCIAL_APRAZO = 4 where ID = 1");

@@ -200,6 +200,35 @@ TEST_F(DescontoCupom, ASurchargeClearsTheDiscountAndCancelClearsBoth)
     EXPECT_EQ(coluna(23, "TOTALLIQUIDO"), M("100"));
 }
 
+// A money discount on the whole receipt is measured against what the receipt still comes to
+// after its items' discounts, not against the goods: 100,00 with 50,00 off an item takes at
+// most 49,99 more.
+TEST_F(DescontoCupom, AMoneyDiscountCannotTakeTheReceiptBelowZeroAfterItsItemDiscounts)
+{
+    cupom(26);
+    item(26, 1, 2, "1", "100", "VALORDESCONTO, TAXADESCONTO, VALORTOTAL", "50, 50, 50");
+    abreCupom(26);
+    TNFCupomTotais t;
+    t.Emit_TipoRegime = "R";
+    t.SubTotalizaCupomAtual();
+    t.AtualizarTotaisCupom();
+    ASSERT_EQ(coluna(26, "TOTALLIQUIDO"), M("50"));
+    for (const char* v : {"60", "50"}) {
+        SCOPED_TRACE(v);
+        dialogs->clear();
+        EXPECT_FALSE(t.AplicarDescontoAcrescimo(opDescontoDinheiro, M(v)));
+        EXPECT_EQ(dialogs->lastText(),
+                  QString::fromUtf8("Desconto não pode ser superior ou igual ao valor do cupom após os descontos dos itens "
+                                    "(R$ 50,00)."));
+        EXPECT_EQ(coluna(26, "DESCONTO"), M("0"));
+        EXPECT_EQ(coluna(26, "TAXADESCONTO"), M("50"));  // the item's, as before
+        EXPECT_EQ(coluna(26, "TOTALLIQUIDO"), M("50"));
+    }
+    ASSERT_TRUE(t.AplicarDescontoAcrescimo(opDescontoDinheiro, M("49.99")));
+    EXPECT_EQ(coluna(26, "DESCONTO"), M("49.99"));
+    EXPECT_EQ(coluna(26, "TOTALLIQUIDO"), M("0.01"));
+}
+
 struct CasoRecusa { const char* nome; int operacao; const char* valor; const char* limite; const char* mensagem; };
 class DescontoRecusado : public DescontoCupom, public ::testing::WithParamInterface<CasoRecusa> {};
 

@@ -427,6 +427,45 @@ TEST_F(Orcamento, SearchByFieldKindAndFiltersKeepsToTheCompany)
     EXPECT_EQ(f.lblQtdNaoFechados->text(), "1");
 }
 
+// The quote's money discount is measured against its subtotal, which is after its items'
+// discounts: 100,00 with 50 % off the item takes at most 49,99 more.
+TEST_F(Orcamento, AMoneyDiscountCannotTakeTheQuoteBelowZeroAfterItsItemDiscounts)
+{
+    orcRow(32);
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, TAXADESCONTO) values (1, 32, 1, 1, 100, 50)");
+    TfOrcamento& f = abreOrc();
+    ASSERT_TRUE(l().Locate("ID", 32));
+    f.ac_alterar->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(o().State(), TDataSetState::dsEdit) << mensagens().join('|').toStdString();
+    auto escolhe = [&](const char* v) {
+        dialogs->onShowModal = [v](QDialog* d) {
+            auto* dlg = qobject_cast<TFDescontoAcrescimo*>(d);
+            if (!dlg) return 2;
+            dlg->ComboOperacao->setCurrentIndex(0);
+            dlg->EditEntrada->setText(QString::fromLatin1(v));
+            dlg->confirma();
+            return 1;
+        };
+        f.AplicarDescontoAcrescimo();
+        QApplication::processEvents();
+    };
+    auto linha = [&] {
+        return value("select cast(DESCONTO as varchar(20)) || '|' || cast(TOTALLIQUIDO as varchar(20)) from ORCAMENTO where ID = 32")
+            .toString();
+    };
+    for (const char* v : {"60", "50"}) {
+        SCOPED_TRACE(v);
+        dialogs->clear();
+        escolhe(v);
+        EXPECT_TRUE(dialogs->sawText("Desconto não pode ser superior ou igual ao valor do Sub-Total."))
+            << mensagens().join('|').toStdString();
+        EXPECT_EQ(f.lblTotal->text(), "R$ 50,00");
+    }
+    escolhe("49.99");
+    EXPECT_EQ(linha(), "49.99|0.01") << mensagens().join('|').toStdString();
+}
+
 TEST_F(Orcamento, TheQuoteDiscountIsCutToCentsAndARefusalKeepsTheEarlierOne)
 {
     // 4 x 50.00 = 200.00 and 1 x 99.99.

@@ -522,6 +522,25 @@ TEST_F(VendasTest, ReceiptListCountsEachReceiptOnceWithItsCostAndTexts)
     EXPECT_EQ(TDMClient::TextoExpedicao("X"), "");
 }
 
+// A receipt's cost is each item's quantity times its unit cost as stored, not a unit cost
+// cut to cents first: both receipt lists agree, and so does the margin.
+TEST_F(VendasTest, ReceiptCostMultipliesTheStoredUnitCostBeforeRounding)
+{
+    produto(1, "1", "0.4167", "1");
+    cupom(130, 1, 1, ", TOTALBRUTO, TOTALLIQUIDO", ", 1000, 1000");
+    item(130, 1, 1, "1000", "1", 1, ", PRECOCUSTO", ", 0.4167");  // 1.000 sweets at 0,4167
+    const SqlFragment daEmpresa(" and CU.ID_EMPRESA = ?", {1});
+    ASSERT_TRUE(DMClient->RelCupomRelatorio(QDate(2026, 5, 1), QDate(2026, 5, 31), daEmpresa, SqlFragment(), false));
+    TClientDataSet* ds = DMClient->cdsCupomRel;
+    ASSERT_TRUE(ds->Locate("IDCUPOM", 130));
+    EXPECT_EQ(campo(ds, "TotalCusto"), m("416.70"));
+    EXPECT_EQ(campo(ds, "QuantidadePecas"), Money(1000));
+    EXPECT_EQ(ds->FieldByName("xMargemVendidaCupom").DisplayText(), "139,98 %");  // 1000 / 416,70 x 100 - 100
+    ASSERT_TRUE(DMClient->RelCupom(QDate(), QDate(), daEmpresa, false));
+    ASSERT_TRUE(ds->Locate("IDCUPOM", 130));
+    EXPECT_EQ(campo(ds, "TotalCusto"), m("416.70"));
+}
+
 TEST_F(VendasTest, ASaleWhoseClientFormOrSalespersonIsGoneStaysInTheListsAndSums)
 {
     // Client 8, payment form 901, user 77 and salesperson 9 are not registered; client 1 has
