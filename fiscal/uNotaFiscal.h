@@ -244,8 +244,8 @@ public:
     std::function<void()> aposCustosFechamento;
     void sbFecharNotaClick();
     void sbReabrirNotaClick();
-    // The reopening; the NF-e cancellation reopens without the cancelled-note check.
-    void ReabrirNota(bool verificaCancelada);
+    // The reopening behind the supervisor password (also right after an NF-e cancellation).
+    void ReabreNota();
     void sbPagarContasAPagarClick();
     void sbSalvarAlteacaoVencimentosClick();
 

@@ -243,16 +243,14 @@ void TfNotaFiscal::sbFecharNotaClick()
 
 // ====================================================================== reopening
 
-void TfNotaFiscal::sbReabrirNotaClick() { ReabrirNota(true); }
+void TfNotaFiscal::sbReabrirNotaClick() { ReabreNota(); }
 
-void TfNotaFiscal::ReabrirNota(bool verificaCancelada)
+// A note whose NF-e was cancelled is reopened too: the password declined right after the
+// cancellation leaves its stock and payables for this button.
+void TfNotaFiscal::ReabreNota()
 {
     TClientDataSet& n = nff::notaFechamento();
     const QString situacao = nff::texto(n, "NFE_SITUACAO").trimmed();
-    if (verificaCancelada && situacao == QLatin1String("C")) {
-        nff::aviso(QStringLiteral("Atenção... \rNota CANCELADO!, não pode ser alterado."));
-        return;
-    }
     if (nff::texto(n, "STATUS_NOTA").trimmed() != QLatin1String("V")) return;
     fe::TReabertura rb;
     rb.nota = nff::lerNota(!Saida(), IDUsuario);

@@ -868,7 +868,7 @@ void TfNotaFiscal::bbCancelarNFeClick()
         }
     }
     // The cancelled note goes back to edition: stock returned, payables removed.
-    ReabrirNota(false);
+    ReabreNota();
 }
 
 void TfNotaFiscal::btnInutilizarClick()

@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <map>
 
 #include "data/NumeracaoSobTrava.h"
+#include "data/SqlParametros.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "data/uDMServer.h"
 #include "data/uDMClient.h"
@@ -63,15 +65,49 @@ void MostraTotais(const TotaisDocumentos& t, QLabel* qtd, QLabel* bruto, QLabel*
     liquidoAbertos->setText(FormatCurr(m, t.liquidoAbertos));
 }
 
-void LinhasPagamento(TClientDataSet* ds, QStringList& tipos, QStringList& valores, int largura)
+namespace {
+
+void Linhas(const QList<QPair<QString, Money>>& grupos, QStringList& tipos, QStringList& valores, int largura)
 {
     tipos = QStringList{QStringLiteral("     Tipo de Pagamento ")};
     valores = QStringList{QStringLiteral("   Valor ")};
-    if (Vazio(ds)) return;
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        tipos << (Texto(*ds, "DESCRICAO") + QString(40, QLatin1Char('.'))).left(35);
-        valores << FormatCurr(QStringLiteral("R$ #,##0.00"), Dinheiro(*ds, "VALORPAGTO")).rightJustified(largura, QLatin1Char(' '));
+    for (const auto& [descricao, valor] : grupos) {
+        tipos << (descricao + QString(40, QLatin1Char('.'))).left(35);
+        valores << FormatCurr(QStringLiteral("R$ #,##0.00"), valor).rightJustified(largura, QLatin1Char(' '));
     }
+}
+
+}  // namespace
+
+void LinhasPagamento(TClientDataSet* ds, QStringList& tipos, QStringList& valores, int largura)
+{
+    QList<QPair<QString, Money>> grupos;
+    if (!Vazio(ds))
+        for (ds->First(); !ds->Eof(); ds->Next()) grupos.append({Texto(*ds, "DESCRICAO"), Dinheiro(*ds, "VALORPAGTO")});
+    Linhas(grupos, tipos, valores, largura);
+}
+
+void LinhasFormaPagamentoDaLista(TClientDataSet* ds, QStringList& tipos, QStringList& valores, int largura)
+{
+    std::map<QString, Money> somas;
+    if (!Vazio(ds)) {
+        TPosicaoPreservada posicao(*ds);
+        for (ds->First(); !ds->Eof(); ds->Next()) somas[Texto(*ds, "FORMAPAGAMENTO")] += Dinheiro(*ds, "TOTALLIQUIDO");
+    }
+    QList<QPair<QString, Money>> grupos;
+    for (const auto& [descricao, valor] : somas) grupos.append({descricao, valor});
+    Linhas(grupos, tipos, valores, largura);
+}
+
+SqlFragment DocumentosDaLista(TClientDataSet* ds, const char* campoId, const QString& coluna)
+{
+    QList<qint64> ids;
+    if (!Vazio(ds)) {
+        TPosicaoPreservada posicao(*ds);
+        for (ds->First(); !ds->Eof(); ds->Next()) ids << ds->FieldByName(QString::fromLatin1(campoId)).AsInteger();
+    }
+    const SqlFragment lista = SqlParametros::ListaIDs(coluna, ids);
+    return SqlFragment(QStringLiteral(" and ") + lista.sql, lista.values);
 }
 
 }  // namespace historico_cliente
@@ -204,14 +240,9 @@ void TPainelOrdensServicoCliente::btnRelatorioClick()
     r.control(QStringLiteral("rlMargemMedia")).caption =
         FormatCurr(m, margens > 0 ? somaMargem.div(Money(margens)) : Money());
     r.control(QStringLiteral("rlQuantidade")).caption = QString::number(t.quantidade);
-    // The items of the same orders (this client's, every date) by payment form.
+    // The listed orders by payment form.
     QStringList tipos, valores;
-    if (DMClient2->SelecionaOSPagamentosPeriodo(
-            QDate(), QDate(), SqlFragment(QStringLiteral(" and OS.ID_CLIENTE = ? and OS.ID_EMPRESA = ?"), {IdCliente(), hc::Empresa()}),
-            false))
-        hc::LinhasPagamento(DMClient->sds_Con_2Camadas, tipos, valores, 18);
-    else
-        hc::LinhasPagamento(nullptr, tipos, valores, 18);
+    hc::LinhasFormaPagamentoDaLista(ds, tipos, valores, 18);
     r.control(QStringLiteral("RLMemo")).lines = tipos;
     r.control(QStringLiteral("RLMemoValor")).lines = valores;
     TPosicaoPreservada posicao(*ds);

@@ -27,6 +27,13 @@ void MostraTotais(const TotaisDocumentos& t, QLabel* qtd, QLabel* bruto, QLabel*
 // The payment lines of a summary report: the headings, then per row of `ds` its DESCRICAO
 // followed by dots and cut to 35 characters, and its VALORPAGTO padded to `largura`.
 void LinhasPagamento(TClientDataSet* ds, QStringList& tipos, QStringList& valores, int largura);
+// The same lines over the listed documents themselves: per payment form (the list's
+// FORMAPAGAMENTO, in order of description) the sum of their TOTALLIQUIDO, so that a summary's
+// lines add up to the net total of the rows the list shows, whatever filters made it.
+void LinhasFormaPagamentoDaLista(TClientDataSet* ds, QStringList& tipos, QStringList& valores, int largura);
+// The condition " and (...)" on `coluna` naming the documents `ds` lists by their `campoId`
+// (none: a condition no row meets), for a summary block that must cover the listed rows.
+SqlFragment DocumentosDaLista(TClientDataSet* ds, const char* campoId, const QString& coluna);
 
 }  // namespace historico_cliente
 

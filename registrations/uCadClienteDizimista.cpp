@@ -982,8 +982,11 @@ void TfCadClienteDizimista::btnRelCuponsClick(int tab)
     layout.control(trocas ? QStringLiteral("RLMemo3") : QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período Geral - Cliente :") + QString::number(id) +
                                                           QStringLiteral("-") + DsPrinc()->FieldByName(QStringLiteral("NOME")).AsString();
     QStringList tipos, valores;
+    // The payments of the listed receipts: the tab's period and kind (sales or exchanges).
     const bool pagamentos = DMClient->SelecionaCupomPagamentosPeriodo(
-        QDate(), QDate(), SqlFragment(QStringLiteral(" and CU.ID_CLIENTE = ? and CU.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
+        QDate(), QDate(),
+        SqlFragment(QStringLiteral(" and CU.ID_CLIENTE = ? and CU.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM})
+            + historico_cliente::DocumentosDaLista(&ds, "IDCUPOM", QStringLiteral("CU.IDCUPOM")),
         false, false);
     historico_cliente::LinhasPagamento(pagamentos ? DMClient->sds_Con_2Camadas : nullptr, tipos, valores, 10);
     layout.control(trocas ? QStringLiteral("RLMemo4") : QStringLiteral("RLMemo")).lines = tipos;

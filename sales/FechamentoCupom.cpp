@@ -287,8 +287,7 @@ const char* const kDetalhesDosChequesDoCupom =
 
 }  // namespace
 
-QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int idUsuario, bool abrirCaixaAutomatico,
-                               bool canceladoPermitido)
+QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int idUsuario, bool abrirCaixaAutomatico)
 {
     QSqlQuery q(db);
     executa(q, QStringLiteral("select NFE_SITUACAO, TIPO_OPERACAO, DATA, ID_CLIENTE from CUPOMFISCAL where IDCUPOM = ? and ID_EMPRESA = ?"),
@@ -299,8 +298,6 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int 
     const QDate data = q.value(2).toDate();
     const int cliente = q.value(3).toInt();
     q.finish();
-    if (situacao == QLatin1String("C") && !canceladoPermitido)
-        return QStringLiteral("Atenção...\rCupom CANCELADO, não pode ser alterado.");
     if (situacao == QLatin1String("A") || situacao == QLatin1String("L"))
         return QStringLiteral("Atenção...\rO documento fiscal deste Cupom está %1 na SEFAZ: cancele-o antes de reabrir o Cupom.")
             .arg(situacao == QLatin1String("A") ? QStringLiteral("AUTORIZADO") : QStringLiteral("em processamento (lote)"));
@@ -357,7 +354,7 @@ ResultadoReabertura Reabre(QSqlDatabase db, const Reabertura& r)
         ResultadoReabertura res;
         const Cupom c = bloqueiaCupom(db, r.idCupom, r.idEmpresa);
         if (c.validado != QLatin1String("S")) return res;
-        const QString motivo = MotivoRecusaReabertura(db, r.idCupom, r.idEmpresa, r.idUsuario, true, r.aposCancelamento);
+        const QString motivo = MotivoRecusaReabertura(db, r.idCupom, r.idEmpresa, r.idUsuario, true);
         if (!motivo.isEmpty() && motivo != QLatin1String("Atenção o Caixa precisa ser aberto para este Dia e Usuário."))
             throw ERecusa(motivo);
         const bool venda = c.tipo != QLatin1String("T");

@@ -131,7 +131,6 @@ struct Reabertura {
     Auditoria audita;
     QString textoAuditoria;         // the "R" row's text (every field of the receipt)
     QString tabelaAuditoria = QStringLiteral("CupomFiscal");
-    bool aposCancelamento = false;  // the note was just cancelled: a "C" receipt is reopened
 };
 
 struct ResultadoReabertura {
@@ -140,13 +139,12 @@ struct ResultadoReabertura {
 };
 
 // The refusals of a reopening, checked before anything is written (and again inside the
-// unit): a fiscal document cancelled ("C"), authorised ("A") or in process ("L"); a sale
-// whose instalments have payments; a sale whose cash movement lies in a closed day; a
-// sale without the user's cash day of the receipt's date. Empty when it may go on. With
-// `canceladoPermitido` a cancelled document is no refusal: the sale of a note the tax
-// authority has just cancelled is reopened.
-QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int idUsuario, bool abrirCaixaAutomatico,
-                               bool canceladoPermitido = false);
+// unit): a fiscal document authorised ("A") or in process ("L"); a sale whose instalments
+// have payments; a sale whose cash movement lies in a closed day; a sale without the user's
+// cash day of the receipt's date. Empty when it may go on. A cancelled document ("C") is no
+// refusal: the sale of a note the tax authority cancelled did not happen, and its payment,
+// stock and cash are undone whenever the supervisor reopens it.
+QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int idUsuario, bool abrirCaixaAutomatico);
 
 // The whole reopening.
 ResultadoReabertura Reabre(QSqlDatabase db, const Reabertura& r);

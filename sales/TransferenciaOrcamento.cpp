@@ -79,8 +79,9 @@ Linha Cabecalho(QSqlDatabase db, const Contexto& c, const QSqlRecord& o, int idC
     Define(l, QStringLiteral("IDCUPOM"), idCupom);
     const QVariant finalidade = Finalidade(db, c.idEmpresa);
     if (!finalidade.isNull()) Define(l, QStringLiteral("FINALIDADE"), finalidade);
-    for (const char* col : {"ID_EMPRESA", "ID_CLIENTE", "ID_FORMAPAGAMENTO", "ID_ICMS", "ID_VENDEDOR", "ID_USUARIO", "ID_ECF", "ID_CFOP", "COO",
-                            "DATA"})
+    // The sale is dated when it is made (a new receipt's date and time), not when it was
+    // quoted: its instalments, its cash day and the day's list follow from that date.
+    for (const char* col : {"ID_EMPRESA", "ID_CLIENTE", "ID_FORMAPAGAMENTO", "ID_ICMS", "ID_VENDEDOR", "ID_USUARIO", "ID_ECF", "ID_CFOP", "COO"})
         Define(l, QString::fromLatin1(col), o.value(QString::fromLatin1(col)));
     // A quote made before the sale CFOP was set has none: the receipt takes the settings' one.
     if (o.value(QStringLiteral("ID_CFOP")).toString().trimmed().isEmpty() && !c.idCfopItens.trimmed().isEmpty())

@@ -1920,10 +1920,10 @@ void TfCadOrdemServico::sbRelResumoPeriodoClick()
     r.control(QStringLiteral("rlTotalCusto")).caption = FormatCurr(m, custo);
     r.control(QStringLiteral("rlMargemMedia")).caption = FormatCurr(m, margens > 0 ? somaMargem.div(Money(margens)) : Money());
     r.control(QStringLiteral("rlQuantidade")).caption = QString::number(t.quantidade);
-    // The sums of the items per payment form of the company's orders of the period.
+    // The listed orders by payment form: the lines add up to the listed net total, with the
+    // list's salesperson and closed filters.
     QStringList tipos, valores;
-    const bool achou = DMClient2->SelecionaOSPagamentosPeriodo(dtpInicio->date(), dtpFinal->date(), daEmpresa("OS."), true);
-    historico_cliente::LinhasPagamento(achou ? DMClient->sds_Con_2Camadas : nullptr, tipos, valores, 18);
+    historico_cliente::LinhasFormaPagamentoDaLista(&l, tipos, valores, 18);
     r.control(QStringLiteral("RLMemo")).lines = tipos;
     r.control(QStringLiteral("RLMemoValor")).lines = valores;
     resumo.Preview(r, this);

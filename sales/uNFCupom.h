@@ -230,8 +230,7 @@ public:
     // Behind the supervisor password, after the checks of a reopening, undoes the closing
     // in one transaction.
     void sbReabrirCupomClick();
-    // `aposCancelamento`: the receipt's note was just cancelled, which does not stop the reopening.
-    bool DesvalidarCupom(bool aposCancelamento = false);
+    bool DesvalidarCupom();
     // The thermal print of the closed receipt, copy `via` (1 or 2): true when it was sent.
     // Raises EKorva when it cannot print; the receipt-printer module provides it.
     virtual bool EnviarCupomParaTermica(int via);

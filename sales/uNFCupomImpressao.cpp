@@ -30,6 +30,7 @@
 #include "shell/pasMensagem.h"
 #include "shell/util/uFuncoes.h"
 #include "registrations/CadastroControles.h"
+#include "registrations/HistoricoClienteGeral.h"
 #include "shell/base/DBControls.h"
 
 namespace cupom_impressao {
@@ -323,10 +324,12 @@ void TfNFCupom::sbRelResumoPeriodoClick()
             r.control(QStringLiteral("rlTitulo")).caption = QStringLiteral("Relatório de Cupom de Troca Resumido");
         }
         QStringList tipos{QStringLiteral("     Tipo de Pagamento ")}, valores{QStringLiteral("   Valor ")};
+        // The payments of the listed receipts (the list's filters included).
         if (DMClient->SelecionaCupomPagamentosPeriodo(
-                inicio, fim,
-                SqlFragment(QStringLiteral(" and CU.ID_EMPRESA = ? and CU.TIPO_OPERACAO = ?"), {DMClient->idEmpresa_DM, ModoCupom()}), true,
-                false)) {
+                QDate(), QDate(),
+                SqlFragment(QStringLiteral(" and CU.ID_EMPRESA = ? and CU.TIPO_OPERACAO = ?"), {DMClient->idEmpresa_DM, ModoCupom()})
+                    + historico_cliente::DocumentosDaLista(&lista, "IDCUPOM", QStringLiteral("CU.IDCUPOM")),
+                false, false)) {
             percorre(*DMClient->sds_Con_2Camadas, [&](TClientDataSet& ds) {
                 tipos << CompletarTexto(campo(ds, "DESCRICAO") + QString(40, QLatin1Char('.')), 35);
                 valores << CompletarTexto(FormatCurr(QStringLiteral("R$ #,##0.00"), valor(ds, "VALORPAGTO")), 18);

@@ -462,18 +462,13 @@ void TfNFCupom::sbReabrirCupomClick()
 {
     TClientDataSet& ds = cupomFechamento();
     if (!ds.Active() || ds.IsEmpty()) return;
-    // 1.
-    if (textoDe(ds, "NFE_SITUACAO").trimmed() == QLatin1String("C")) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\rCupom CANCELADO, não pode ser alterado."));
-        return;
-    }
-    // 2.
+    // A receipt whose note was cancelled is reopened too (its sale did not happen): the
+    // password declined right after the cancellation leaves it for this button.
     if (!SenhaMasterConfirmada(this)) return;
     DesvalidarCupom();
 }
 
-bool TfNFCupom::DesvalidarCupom(bool aposCancelamento)
+bool TfNFCupom::DesvalidarCupom()
 {
     TClientDataSet& ds = cupomFechamento();
     const int idCupom = ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger();
@@ -484,8 +479,7 @@ bool TfNFCupom::DesvalidarCupom(bool aposCancelamento)
     const bool automatico = ConfigGerais::Texto(QStringLiteral("UTILIZA_CAIXA_TESOURARIA")).trimmed() == QLatin1String("N");
     QString motivo;
     try {
-        motivo = fc::MotivoRecusaReabertura(DMServer->Conexao(), idCupom, DMClient->idEmpresa_DM, IDUsuario, automatico,
-                                            aposCancelamento);
+        motivo = fc::MotivoRecusaReabertura(DMServer->Conexao(), idCupom, DMClient->idEmpresa_DM, IDUsuario, automatico);
     } catch (const EKorva& e) {
         motivo = ErroBanco::ParaUsuario(e);
     }
@@ -498,7 +492,6 @@ bool TfNFCupom::DesvalidarCupom(bool aposCancelamento)
     r.idCupom = idCupom;
     r.idEmpresa = DMClient->idEmpresa_DM;
     r.idUsuario = IDUsuario;
-    r.aposCancelamento = aposCancelamento;
     r.agora = Clock::Now();
     r.audita = auditoria(IDUsuario);
     r.tabelaAuditoria = TabelaLog(ds);

@@ -896,7 +896,7 @@ void TfNFCupom::bbCancelarNFeClick()
     if (!temCupom()) return;
     // Only a cancelled note reopens the sale (behind the supervisor password); a refused
     // cancellation leaves the sale as it is.
-    if (CancelarNFe() && SenhaMasterConfirmada(this)) DesvalidarCupom(true);
+    if (CancelarNFe() && SenhaMasterConfirmada(this)) DesvalidarCupom();
 }
 
 bool TfNFCupom::CancelarNFe()

@@ -21,6 +21,7 @@
 #include "platform/IniFile.h"
 #include "registrations/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
+#include "registrations/HistoricoClienteGeral.h"
 #include "registrations/uConsultaCliente.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/PesquisaVendas.h"
@@ -2067,11 +2068,14 @@ void TfOrcamento::sbRelResumoPeriodoClick()
     r.control(QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período de : ")
                                                      + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
                                                      + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
-    // The payment totals per type of the company's quotes of the period.
+    // The payment totals per type of the listed quotes (the list's salesperson and closed
+    // filters included).
     QStringList tipos{QStringLiteral("     Tipo de Pagamento ")}, valores{QStringLiteral("   Valor ")};
-    if (DMClient2->SelecionaOrcamentoPagamentosPeriodo(dtpInicio->date(), dtpFinal->date(),
-                                                       SqlFragment(QStringLiteral(" and O.ID_EMPRESA = ?"), {DMClient->idEmpresa_DM}),
-                                                       true)) {
+    if (DMClient2->SelecionaOrcamentoPagamentosPeriodo(
+            QDate(), QDate(),
+            SqlFragment(QStringLiteral(" and O.ID_EMPRESA = ?"), {DMClient->idEmpresa_DM})
+                + historico_cliente::DocumentosDaLista(&listaOrc(), "ID", QStringLiteral("O.ID")),
+            false)) {
         TClientDataSet& t = *DMClient2->sds_Exec_2Camadas;
         QStringList textos;
         for (t.First(); !t.Eof(); t.Next()) {

@@ -85,8 +85,11 @@ bool TDMClient::SaldarConsignadoVendedor(int iID_Vendedor, const QString& sExcec
     try {
         TTransacao transacao(server_);
         for (const int id : IDsConsignados(server_->Conexao(), selecao)) {
+            // What comes back is what the salesperson still holds: the pieces sold through a
+            // receipt stay sold (taken = sold + returned + held).
             vendas_comum::Executa(server_->Conexao(),
-                                  QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QUANT_DEVOLVIDA = QUANTIDADE, STATUS = 'D' "
+                                  QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QUANT_DEVOLVIDA = coalesce(QUANTIDADE, 0) - "
+                                                 "coalesce(QTD_ACERTADO, 0), STATUS = 'D' "
                                                  "where ID_VENDEDORCONSIGNADO = ? and upper(STATUS) = 'C'"),
                                   {id});
             AjustaSaldoConsignado(server_->Conexao(), id, false);
@@ -113,11 +116,24 @@ bool TDMClient::ExcluirConsignadoVendedor(int iID_Vendedor, const QString& sExce
                                         QStringLiteral("executando..."));
     try {
         TTransacao transacao(server_);
+        // An open item with pieces sold through a receipt is not deleted: the whole run is
+        // refused, naming it, before anything is written.
+        const SqlFragment abertos = SqlFragment(QStringLiteral("upper(I.STATUS) = 'C' and I.ID_VENDEDORCONSIGNADO in ("))
+                                    + selecao + SqlFragment(QStringLiteral(")"));
+        const QString motivo = consignado_vendido::MotivoRecusaExclusao(server_->Conexao(), abertos);
+        if (!motivo.isEmpty()) {
+            transacao.Rollback();
+            janela.Fecha();
+            BringApplicationToFront();
+            ShowMessage(motivo + QStringLiteral("\nInforme esse consignado nas exceções para excluir os demais."));
+            return false;
+        }
         const QList<int> ids = IDsConsignados(server_->Conexao(), selecao);
         for (const int id : ids) {
             vendas_comum::Executa(server_->Conexao(),
-                                  QStringLiteral("delete from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = ? "
-                                                 "and upper(STATUS) = 'C'"),
+                                  QStringLiteral("delete from VENDEDORCONSIGNADO_ITEM I where I.ID_VENDEDORCONSIGNADO = ? "
+                                                 "and upper(I.STATUS) = 'C' and ")
+                                      + consignado_vendido::kSemPecasVendidas,
                                   {id});
             janela.Mostra(QStringLiteral("Excluindo o item do consignado "), QStringLiteral("executando..."));
         }

@@ -108,6 +108,18 @@ namespace troca_haver {
 void Credita(QSqlDatabase db, int idCli, int idEmp, Money valor);
 }  // namespace troca_haver
 
+// Consignment items whose pieces a receipt sold (uDMClient_Consignado.cpp).
+namespace consignado_vendido {
+// An item with pieces sold (settled through a receipt, QTD_ACERTADO, or linked to a receipt
+// item) is not deleted: taken = sold + returned + held, and the receipt item keeps pointing
+// at it. The refusal for the first such item among those `itens` selects (a condition on the
+// items aliased I, without "and"), naming the item, its consignment and the receipt; empty
+// when none has pieces sold. Database errors raise EDatabaseError.
+QString MotivoRecusaExclusao(QSqlDatabase db, const SqlFragment& itens);
+// The condition, on the items aliased I, of an item without pieces sold.
+extern const QString kSemPecasVendidas;
+}  // namespace consignado_vendido
+
 namespace promocao {
 // The promotion in force for a sale item (uDMClient_Promocao.cpp): values company,
 // payment-form group, product and the moment twice; VALOR_TAXA_PROMO, TIPO_APLICACAO_VLTX

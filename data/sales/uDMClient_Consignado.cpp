@@ -78,6 +78,33 @@ void limpaNomes(TClientDataSet& ds)
 
 }  // namespace consignado
 
+namespace consignado_vendido {
+
+const QString kSemPecasVendidas = QStringLiteral(
+    "coalesce(I.QTD_ACERTADO, 0) = 0 and not exists (select 1 from VENDEDORCONSIG_ITEM_CUPOM L "
+    "where L.ID_VENDEDORCONSIGNADO = I.ID_VENDEDORCONSIGNADO and L.ID_VENDEDORCONSIGNADO_ITEM = I.ID)");
+
+QString MotivoRecusaExclusao(QSqlDatabase db, const SqlFragment& itens)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral(
+                            "select first 1 I.ID_VENDEDORCONSIGNADO, I.ID, coalesce((select min(L.ID_CUPOM) from VENDEDORCONSIG_ITEM_CUPOM L "
+                            "where L.ID_VENDEDORCONSIGNADO = I.ID_VENDEDORCONSIGNADO and L.ID_VENDEDORCONSIGNADO_ITEM = I.ID), "
+                            "coalesce(I.ID_CUPOM, 0)) from VENDEDORCONSIGNADO_ITEM I where (")
+                        + itens.sql + QStringLiteral(") and not (") + kSemPecasVendidas
+                        + QStringLiteral(") order by I.ID_VENDEDORCONSIGNADO, I.ID");
+    if (!q.prepare(sql)) vendas_comum::Falha(q);
+    for (const QVariant& v : itens.values) q.addBindValue(v);
+    if (!q.exec()) vendas_comum::Falha(q);
+    if (!q.next()) return QString();
+    const int cupom = q.value(2).toInt();
+    return QStringLiteral("Atenção...\nO item %1 do consignado %2 tem peças vendidas").arg(q.value(1).toInt()).arg(q.value(0).toInt())
+           + (cupom > 0 ? QStringLiteral(" no Cupom nº %1").arg(cupom) : QString()) + QStringLiteral(" e não pode ser excluído.");
+}
+
+}  // namespace consignado_vendido
+
 namespace troca_haver {
 
 // Amounts in the float columns: rounded to cents.
@@ -275,13 +302,27 @@ bool TDMClient::DesfazerConsignadoItemCupom(int iIDCupom, int iIDCupomItem)
 
 bool TDMClient::ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario)
 {
+    const QString rotulo = QStringLiteral("Auxiliar Excluir Item Consignado Vendedor");
+    const SqlFragment item(QStringLiteral("I.ID = ? and I.ID_VENDEDORCONSIGNADO = ?"), {iID, iIDConsignado});
+    QString motivo;
+    try {
+        motivo = consignado_vendido::MotivoRecusaExclusao(server_->Conexao(), item);
+    } catch (const EKorva& e) {
+        MostraErroSQL(rotulo, e.message());
+        return false;
+    }
+    if (!motivo.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(motivo);
+        return false;
+    }
+    // The selection carries the condition too: a piece sold meanwhile keeps the item.
     TClientDataSet& ds = vc::Rascunho(*cdsExecSQL__);
     return vc::ExcluiComLog(server_, *this, ds,
-                            SqlFragment(QStringLiteral("select * from VENDEDORCONSIGNADO_ITEM where ID = ? and "
-                                                       "ID_VENDEDORCONSIGNADO = ?"),
-                                        {iID, iIDConsignado}),
-                            &cs::TextoItem, iIDUsuario, QStringLiteral("Vendedor Consignado Item"),
-                            QStringLiteral("Auxiliar Excluir Item Consignado Vendedor"))
+                            SqlFragment(QStringLiteral("select I.* from VENDEDORCONSIGNADO_ITEM I where ") + item.sql
+                                            + QStringLiteral(" and ") + consignado_vendido::kSemPecasVendidas,
+                                        item.values),
+                            &cs::TextoItem, iIDUsuario, QStringLiteral("Vendedor Consignado Item"), rotulo)
            == 1;
 }
 

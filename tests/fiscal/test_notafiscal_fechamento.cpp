@@ -317,13 +317,12 @@ TEST_F(NotaFiscalFechamentoTest, ReopeningUndoesTheClosingBehindThePasswordAndRe
     reabre(f, false);
     EXPECT_EQ(status(), "V");
 
-    // An authorised or processing NF-e, a cancelled note and a paid payable are refused.
+    // An authorised or processing NF-e and a paid payable are refused.
     struct Recusa {
         const char* situacao;
         bool paga;
         const char* mensagem;
     } recusas[] = {
-        {"C", false, "Nota CANCELADO!, não pode ser alterado."},
         {"A", false, "Cancele a NF-e antes."},
         {"L", false, "Cancele a NF-e antes."},
         {nullptr, true, "contas a pagar com pagamentos"},
@@ -343,12 +342,13 @@ TEST_F(NotaFiscalFechamentoTest, ReopeningUndoesTheClosingBehindThePasswordAndRe
         dialogs.service->supervisorPasswords.clear();
     }
 
-    exec("update NOTAFISCAL set NFE_SITUACAO = null where ID = 10");
+    // A note whose NF-e was cancelled (the password declined then) is reopened later with it.
+    exec("update NOTAFISCAL set NFE_SITUACAO = 'C' where ID = 10");
     exec("update LANCAMENTO_A_PAGAR set QTD_PAGTOS = 0");
     f.CarregarNotaSelecionada();
     dialogs.service->shown.clear();
     reabre(f);
-    EXPECT_EQ(status(), "E");
+    EXPECT_EQ(status(), "E") << mensagens().join(" | ").toStdString();
     EXPECT_EQ(estoque(1), Money(10));
     EXPECT_EQ(estoque(2), Money(10));
     EXPECT_EQ(count("NOTAFISCALPAGAMENTO where ID_NOTAFISCAL = 10"), 0);

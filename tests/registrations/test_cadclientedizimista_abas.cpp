@@ -158,6 +158,31 @@ TEST_F(AbasClienteDizimista, TheSalesAndExchangePanelsTotalTheListedReceiptsAndT
     EXPECT_EQ(dialogs->lastText(), "Atenção...\nNenhum registro a ser visualizado.");
 }
 
+// The sales tab's summary: the payment block covers the receipts the tab lists (its period,
+// sales only), as its totals do.
+TEST_F(AbasClienteDizimista, TheSalesSummarysPaymentBlockCoversTheListedReceiptsOnly)
+{
+    Recibo(10, 3, kDia, "C", "90.00", "90.00", "S");
+    Recibo(11, 3, kDia.addDays(-2), "C", "50.00", "50.00", "S");
+    Recibo(12, 3, kDia.addDays(-40), "C", "700.00", "700.00", "S");  // before the period
+    Recibo(15, 3, kDia, "T", "20.00", "20.00", "S");                 // an exchange
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (1, 'DINHEIRO') MATCHING (ID)");
+    int linha = 0;
+    for (const auto& [cupom, valor] : {std::pair{10, "90"}, {11, "50"}, {12, "700"}, {15, "20"}})
+        Exec(QStringLiteral("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (%1, %2, 1, 1, %3)")
+                 .arg(++linha).arg(cupom).arg(QString::fromLatin1(valor)));
+    auto f = AbreNaAba(3, TfCadClienteDizimista::tsCadastro);
+    f->Vendas.dtpInicio->setDate(kDia.addDays(-10));
+    f->PaginaExtra->setCurrentIndex(TfCadClienteDizimista::tsCupomVenda);
+    ASSERT_EQ(Coluna(DMClient->cdsCupomRel, "IDCUPOM"), (QStringList{"10", "11"})) << Mensagens().toStdString();
+    CapturaRelatorios();
+    f->Vendas.btnRelatorio->click();
+    ASSERT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+    QStringList valores;
+    for (const ReportItem* it : docs[0].itemsOf("RLMemoValor")) valores << it->text.trimmed();
+    EXPECT_EQ(valores.mid(1), QStringList{"R$ 140,00"});
+}
+
 TEST_F(AbasClienteDizimista, ZeroingTheCreditAsksWantsThePasswordAndAuditsInOneTransaction)
 {
     Exec("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) values (3, 1, 80, 30)");

@@ -653,11 +653,13 @@ TEST_F(ConsignadoVendedor, SaldarKeepsTheExceptedConsignmentsAndTouchesOnlyOpenI
     EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO = 9"), QStringList({"6:C:7:0"}));  // another company's
     EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO = 30"), QStringList({"7:D:2:2"}));  // another salesperson's
 
-    // An empty exception list reaches every consignment of the salesperson here.
+    // An empty exception list reaches every consignment of the salesperson here. Item 1 took
+    // 5 pieces, 1 came back and 1 was sold through a receipt: the 3 held come back too (4 in
+    // all), the sold one stays sold.
     f->edtExcecoes->clear();
     Autoriza();
     f->btnSaldar->click();
-    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO in (1, 23)"), QStringList({"1:D:5:5", "2:V:2:0", "3:D:3:3"}));
+    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO in (1, 23)"), QStringList({"1:D:5:4", "2:V:2:0", "3:D:3:3"}));
     EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO = 9"), QStringList({"6:C:7:0"}));
 }
 
@@ -668,18 +670,28 @@ TEST_F(ConsignadoVendedor, ExcluirDeletesOpenItemsAndRecomputesTheTotals)
     dialogs->answers.push_back(IDYES);
     f->btnExcluirConsig->click();  // password cancelled
     EXPECT_EQ(Count("VENDEDORCONSIGNADO_ITEM"), 7);
+    // Item 1 of consignment 1 has a piece sold in receipt 77: nothing is deleted, and the
+    // message names the item and the receipt.
+    Exec("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+         "QUANTIDADE) values (1, 1, 77, 1, 1)");
     Autoriza();
     f->btnExcluirConsig->click();
-    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO in (1, 5, 23)"), QStringList({"2:V:2:0", "3:C:3:0", "5:O:1:0"}));
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nO item 1 do consignado 1 tem peças vendidas no Cupom nº 77 e não pode ser excluído."
+                                 "\nInforme esse consignado nas exceções para excluir os demais."))
+        << Mensagens().toStdString();
+    EXPECT_EQ(Count("VENDEDORCONSIGNADO_ITEM"), 7);
+    // Consignment 1 excepted too: the open items of consignment 5 go.
+    f->edtExcecoes->setText("1,23");
+    Autoriza();
+    f->btnExcluirConsig->click();
+    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO in (1, 5, 23)"), QStringList({"1:C:5:1", "2:V:2:0", "3:C:3:0", "5:O:1:0"}));
     EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO = 9"), QStringList({"6:C:7:0"}));
-    const auto r = Rows("select ID, TOTAL, TOTAL_SALDO, TOTAL_PECAS, TOTAL_PECAS_SALDO from VENDEDORCONSIGNADO where ID in (1, 5) order by ID");
-    ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[0][1].toDouble(), 40.0);
-    EXPECT_EQ(r[0][2].toDouble(), 0.0);  // the open totals: nothing of the sold item is open
-    EXPECT_EQ(r[0][3].toDouble(), 2.0);
-    EXPECT_EQ(r[1][1].toDouble(), 10.0);
-    EXPECT_EQ(r[1][4].toDouble(), 1.0);
-    EXPECT_EQ(Value("select coalesce(TOTAL, -1) from VENDEDORCONSIGNADO where ID = 23").toDouble(), -1.0);  // excepted: untouched
+    const auto r = Rows("select ID, TOTAL, TOTAL_SALDO, TOTAL_PECAS, TOTAL_PECAS_SALDO from VENDEDORCONSIGNADO where ID = 5");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][1].toDouble(), 10.0);
+    EXPECT_EQ(r[0][4].toDouble(), 1.0);
+    for (int excetuado : {1, 23})  // excepted: untouched
+        EXPECT_EQ(Value(QStringLiteral("select coalesce(TOTAL, -1) from VENDEDORCONSIGNADO where ID = %1").arg(excetuado)).toDouble(), -1.0);
 }
 
 TEST_F(ConsignadoVendedor, ExceptionsThatAreNotWholeNumbersChangeNothing)

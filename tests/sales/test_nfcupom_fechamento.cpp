@@ -676,6 +676,35 @@ TEST_F(NFCupomReabertura, ReopeningUndoesEveryRowOfTheClosingAndOnlyThose)
     EXPECT_EQ(count("CUPOMFISCAL_CAIXA_MOVIMENTO"), 2);
 }
 
+// The note of a closed sale cancelled at the tax authority, the password declined then: the
+// sale is reopened later from the button, and everything its closing booked goes with it.
+TEST_F(NFCupomReabertura, TheSaleOfACancelledNoteIsReopenedLaterWithThePassword)
+{
+    TfNFCupom& f = fechado();
+    exec("update CUPOMFISCAL set NFE_SITUACAO = 'C' where IDCUPOM = 900");
+    DMClient->SelecionaCupomID(900);
+    ASSERT_EQ(estoque(501), M("8"));
+    ASSERT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 900"), 2);
+    ASSERT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C'"), 3);
+    // Without the password nothing changes.
+    const Contagem antes = conta();
+    RunHandler([&] { f.sbReabrirCupomClick(); });
+    EXPECT_EQ(validado(), "S");
+    EXPECT_EQ(conta(), antes);
+    // With it, the sale is open again: stock back, no payment, instalment or cash movement.
+    dialogs.service->shown.clear();
+    reabre(f);
+    EXPECT_EQ(validado(), "N") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(value("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "C");
+    EXPECT_EQ(estoque(501), M("10"));
+    EXPECT_EQ(estoque(502), M("10"));
+    EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 900"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C'"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+    EXPECT_EQ(count("CUPOMFISCAL_CAIXA_MOVIMENTO"), 0);
+    EXPECT_TRUE(mensagens().contains("CUPOM RE-ABERTO COM SUCESSO !!!"));
+}
+
 TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
 {
     struct Caso {

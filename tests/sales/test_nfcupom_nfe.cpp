@@ -405,6 +405,7 @@ TEST_F(NFCupomNFe, CancellationAndVoidingRecordTheSituationOnlyWhenAccepted)
         exec("update CUPOMFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where IDCUPOM = 900", {kChave.left(43)});
         DMClient->SelecionaCupomID(900);
         dialogs.service->shown.clear();
+        dialogs.service->supervisorPasswords.clear();
         janelas.clear();
         cStat = c.cStat;
         roda(f, c.cancela ? &TfNFCupom::bbCancelarNFeClick : &TfNFCupom::btnInutilizarClick);
@@ -415,9 +416,21 @@ TEST_F(NFCupomNFe, CancellationAndVoidingRecordTheSituationOnlyWhenAccepted)
         EXPECT_EQ(xmlGuardados(), c.xml);
         bool senha = false;
         for (const auto& s : dialogs.service->shown) senha = senha || s.kind == "supervisor";
-        EXPECT_EQ(senha, c.senhaPedida);  // declined here: the sale stays closed
+        EXPECT_EQ(senha, c.senhaPedida);  // declined here: the sale stays closed for now
         EXPECT_EQ(campo("VALIDADO"), "S");
         if (c.aviso) EXPECT_TRUE(mensagens().contains(QString::fromUtf8(c.aviso))) << mensagens().join(" | ").toStdString();
+        if (QLatin1String(c.situacao) == QLatin1String("C")) {
+            // The sale of a cancelled note is reopened later, with the password.
+            exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N', SENHA_MASTER = ? where ID_EMPRESA = 1",
+                 {ConfigGerais::DigestSenhaMaster("1234")});
+            ConfigGerais::Carrega(1);
+            DMClient->SelecionaCupomID(900);
+            dialogs.service->shown.clear();
+            dialogs.service->supervisorPasswords.push_back("1234");
+            roda(f, &TfNFCupom::sbReabrirCupomClick);
+            EXPECT_EQ(campo("VALIDADO"), "N") << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(campo("NFE_SITUACAO"), "C");
+        }
     }
 }
 

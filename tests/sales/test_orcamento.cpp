@@ -1135,6 +1135,48 @@ TEST_F(OrcamentoFechamento, ThePrintedItemValueIsTheScreens)
         EXPECT_EQ(r.FieldByName("xSubTotal").AsMoney(), tela.FieldByName("xSubTotal").AsMoney()) << r.RecNo();
 }
 
+// The period summary after a search with the list's filters: the payment block covers the
+// quotes the list shows.
+TEST_F(Orcamento, ThePeriodSummarysPaymentBlockCoversTheListedQuotesOnly)
+{
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO) values (1, 'DINHEIRO') matching (ID)");
+    orcRow(90, "S", 300, 1, 7);
+    orcRow(91, "N", 300, 1, 8);
+    exec("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) values (1, 90, 1, 90, ?)", {kHoje});
+    exec("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) values (2, 91, 1, 40, ?)", {kHoje});
+    TfOrcamento& f = abreOrc();
+    f.dtpInicio->setDate(kHoje);
+    f.dtpFinal->setDate(kHoje);
+    const struct {
+        const char* vendedor;
+        int fechado;  // 0 all, 1 open, 2 closed
+        QStringList valores;
+    } casos[] = {
+        {"VENDEDORA", 0, {"R$ 90,00"}},
+        {"Nenhum", 1, {"R$ 40,00"}},
+        {"Nenhum", 2, {"R$ 90,00"}},
+        {"Nenhum", 0, {"R$ 130,00"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.vendedor << "/" << c.fechado);
+        f.cboxFiltroVendedor->setCurrentIndex(f.cboxFiltroVendedor->findText(QString::fromLatin1(c.vendedor)));
+        f.cboxFiltro->setCurrentIndex(c.fechado);
+        f.bbLocalizarClick();
+        QStringList valores;
+        bool previsto = false;
+        dialogs->onShowModal = [&](QDialog* d) {
+            if (auto* w = qobject_cast<ReportPreviewWindow*>(d)) {
+                previsto = true;
+                for (const ReportItem* it : w->document().itemsOf("RLMemoValor")) valores << it->text.trimmed();
+            }
+            return 1;
+        };
+        f.sbRelResumoPeriodoClick();
+        ASSERT_TRUE(previsto) << mensagens().join('|').toStdString();
+        EXPECT_EQ(valores.mid(1), c.valores);
+    }
+}
+
 TEST_F(OrcamentoFechamento, TheThreePrintsAndThePeriodSummaryCarryTheirRowsAndTexts)
 {
     orcRow(60, "S", 300, 1, 7, "COT-60");

@@ -69,7 +69,7 @@ protected:
     TfOrcamento& naFicha(int id)
     {
         TfOrcamento& f = abreOrc();
-        DMClient2->SelecionaOrcamentoDia(kHoje.addDays(-5), kHoje, SqlFragment(" and ID_EMPRESA = ?", {1}));
+        DMClient2->SelecionaOrcamentoDia(kHoje.addDays(-60), kHoje, SqlFragment(" and ID_EMPRESA = ?", {1}));
         EXPECT_TRUE(DMClient2->cdsOrcamento->Locate("ID", id));
         f.MostraPaginaCadastro();
         QApplication::processEvents();
@@ -80,7 +80,9 @@ protected:
 
 TEST_F(TransferenciaOrcamentoTest, AClosedQuoteBecomesAnOpenReceiptOnce)
 {
+    // A quote made 40 days ago and sold today.
     quote(10);
+    exec("update ORCAMENTO set DATA = ? where ID = 10", {kHoje.addDays(-40)});
     item(10, 1, 1, 4, "10.00", "10");
     item(10, 2, 2, 1, "2.50");
     TfOrcamento& f = naFicha(10);
@@ -99,7 +101,9 @@ TEST_F(TransferenciaOrcamentoTest, AClosedQuoteBecomesAnOpenReceiptOnce)
     EXPECT_EQ(value("select ID_PDV" + cab).toInt(), 1);
     EXPECT_EQ(value("select TIPO_FRETE" + cab).toInt(), 9);
     EXPECT_EQ(value("select ID_ORCAMENTO_TRANSFERIDO" + cab).toInt(), 10);
-    EXPECT_EQ(value("select DATA" + cab).toDate(), kHoje.addDays(-2));
+    // The sale is dated when it is made, not when it was quoted.
+    EXPECT_EQ(value("select DATA" + cab).toDate(), kHoje);
+    EXPECT_EQ(value("select HORA" + cab).toTime(), QTime(10, 20, 30));
     EXPECT_EQ(value("select NUMERO" + cab).toString().size(), 8);
     EXPECT_EQ(value("select SERIE" + cab).toString().trimmed(), "1");
     EXPECT_EQ(Money::parse(value("select TOTALLIQUIDO" + cab).toString()), Money(90));
@@ -110,8 +114,8 @@ TEST_F(TransferenciaOrcamentoTest, AClosedQuoteBecomesAnOpenReceiptOnce)
     EXPECT_EQ(value("select ID_CFOP" + it).toString().trimmed(), "5.102");
     EXPECT_EQ(count(QStringLiteral("CUPOMITEM where IDCUPOM = %1").arg(idCupom)), 2);
 
-    // The receipt form's search lists it.
-    ASSERT_TRUE(DMClient->RelCupom(kHoje.addDays(-5), kHoje, SqlFragment(" and CU.ID_EMPRESA = ?", {1}), true));
+    // The receipt form's search lists it among today's.
+    ASSERT_TRUE(DMClient->RelCupom(kHoje, kHoje, SqlFragment(" and CU.ID_EMPRESA = ?", {1}), true));
     EXPECT_TRUE(DMClient->cdsCupomRel->Locate("IDCUPOM", idCupom));
 
     // Once only.
@@ -247,6 +251,9 @@ TEST_F(TransferenciaOrcamentoTest, ReplicationSplitsTheQuantitiesRoundingUp)
 
     const auto r = TransferenciaOrcamento::Replica(DMServer->Conexao(), contexto(), 20, Money(50));
     EXPECT_NE(r.idCupom, r.idReplica);
+    // Both receipts are dated when they are made; the quote was two days before.
+    for (int id : {r.idCupom, r.idReplica})
+        EXPECT_EQ(value("select DATA from CUPOMFISCAL where IDCUPOM = ?", {id}).toDate(), kHoje) << id;
     EXPECT_EQ(value("select ID_CUPOM_TRANSFERIDO from ORCAMENTO where ID = 20").toInt(), r.idCupom);
     const auto quantidades = [&](int id) {
         QStringList l;

@@ -1044,3 +1044,54 @@ TEST_F(OrdemServico, TheFourPrintsTheSummaryAndTheItemsViewCarryTheirRowsAndText
 }
 
 }  // namespace
+
+namespace {
+
+// The period summary after a search with the list's filters: the payment-form block adds up
+// the orders the list shows, as its totals do.
+TEST_F(OrdemServico, ThePeriodSummarysPaymentFormBlockCoversTheListedOrdersOnly)
+{
+    osRow(80, kHoje, 1, "S");
+    osRow(81, kHoje, 1, "N");
+    osRow(82, kHoje, 5, "N");
+    exec("update ORDEMSERVICO set ID_VENDEDOR = 8 where ID = 81");
+    for (const auto& [id, total] : {std::pair{80, "100"}, {81, "50"}, {82, "30"}})
+        exec(QStringLiteral("update ORDEMSERVICO set TOTALBRUTO = %1, TOTALLIQUIDO = %1 where ID = ?").arg(QString::fromLatin1(total)), {id});
+    TfCadOrdemServico& f = abreOS();
+    struct Caso {
+        const char* vendedor;  // the salesperson filter's entry
+        int fechado;           // the closed filter: 0 all, 1 open, 2 closed
+        QStringList tipos, valores;
+    };
+    const Caso casos[] = {
+        {"VENDEDORA", 0, {"A VISTA", "PRAZO 3X"}, {"R$ 100,00", "R$ 30,00"}},
+        {"Nenhum", 2, {"A VISTA"}, {"R$ 100,00"}},
+        {"Nenhum", 1, {"A VISTA", "PRAZO 3X"}, {"R$ 50,00", "R$ 30,00"}},
+        {"Nenhum", 0, {"A VISTA", "PRAZO 3X"}, {"R$ 150,00", "R$ 30,00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.vendedor << "/" << c.fechado);
+        f.cboxFiltroVendedor->setCurrentIndex(f.cboxFiltroVendedor->findText(QString::fromLatin1(c.vendedor)));
+        f.cboxFiltro->setCurrentIndex(c.fechado);
+        f.bbLocalizarClick();
+        QStringList tipos, valores;
+        dialogs->onShowModal = [&](QDialog* d) {
+            if (auto* w = qobject_cast<ReportPreviewWindow*>(d)) {
+                for (const ReportItem* it : w->document().itemsOf("RLMemo")) tipos << it->text.section('.', 0, 0);
+                for (const ReportItem* it : w->document().itemsOf("RLMemoValor")) valores << it->text.trimmed();
+            }
+            return 1;
+        };
+        f.sbRelResumoPeriodoClick();
+        ASSERT_FALSE(tipos.isEmpty());
+        EXPECT_EQ(tipos.mid(1), c.tipos);
+        EXPECT_EQ(valores.mid(1), c.valores);
+        // The lines add up to the listed net total.
+        Money listado, linhas;
+        for (l().First(); !l().Eof(); l().Next()) listado += l().FieldByName("TOTALLIQUIDO").AsMoney();
+        for (const QString& v : c.valores) linhas += Money::parse(QString(v).remove("R$ ").remove('.').replace(',', '.'));
+        EXPECT_EQ(linhas, listado);
+    }
+}
+
+}  // namespace

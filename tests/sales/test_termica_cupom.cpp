@@ -400,4 +400,43 @@ TEST_F(CupomRelatorioTest, ThePeriodSummaryTotalsThePaymentTypesOfTheSearch)
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
 }
 
+// The period summary after a search with the list's filters: the payment block covers the
+// receipts the list shows.
+TEST_F(CupomRelatorioTest, ThePeriodSummarysPaymentBlockCoversTheListedReceiptsOnly)
+{
+    vendaComParcelas();
+    cupomRow(71, "C", "N", "E", kHoje, 300, 1, "N", "", 8);
+    exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (3, 71, 1, 1, 40)");
+    impressora("3", porta);
+    TfNFCupom& f = abre("C");
+    f.dtpInicio->setDate(kHoje);
+    f.dtpFinal->setDate(kHoje);
+    struct Caso {
+        const char* vendedor;
+        int fechado;  // 0 all, 1 open, 2 closed
+        QStringList linhas;
+    };
+    const Caso casos[] = {
+        {"VENDEDORA", 0, {"CREDIARIO:R$ 14,00", "DINHEIRO:R$ 15,00"}},
+        {"Nenhum", 2, {"CREDIARIO:R$ 14,00", "DINHEIRO:R$ 15,00"}},
+        {"Nenhum", 1, {"DINHEIRO:R$ 40,00"}},
+        {"Nenhum", 0, {"CREDIARIO:R$ 14,00", "DINHEIRO:R$ 55,00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.vendedor << "/" << c.fechado);
+        f.cboxFiltroVendedor->setCurrentIndex(f.cboxFiltroVendedor->findText(QString::fromLatin1(c.vendedor)));
+        f.cboxFiltro->setCurrentIndex(c.fechado);
+        f.bbLocalizar->click();
+        docs.clear();
+        f.sbRelResumoPeriodo->click();
+        ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
+        QStringList tipos, valores, linhas;
+        for (const ReportItem* it : docs[0].itemsOf("RLMemo")) tipos << it->text.section('.', 0, 0);
+        for (const ReportItem* it : docs[0].itemsOf("RLMemoValor")) valores << it->text.trimmed();
+        for (int i = 1; i < tipos.size() && i < valores.size(); ++i) linhas << tipos[i] + ":" + valores[i];
+        linhas.sort();
+        EXPECT_EQ(linhas, c.linhas);
+    }
+}
+
 }  // namespace cupom_impressao_teste

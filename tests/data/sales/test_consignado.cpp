@@ -81,8 +81,14 @@ protected:
 TEST_F(ConsignadoTest, SettlingReturnsTheOpenItemsOfTheSalespersonAndZeroesTheOpenTotals)
 {
     quatroConsignados();
+    // Consignment 3 also holds 5 pieces taken, 1 returned and 2 sold.
+    item(3, 2, 1, "C", "5", "1", "2");
     ASSERT_TRUE(DMClient->SaldarConsignadoVendedor(7, "2"));
-    EXPECT_EQ(itens(), QStringList({"1|1|D|3|3", "1|2|D|2|2", "1|3|V|1|0", "2|1|C|5|0", "3|1|D|4|4", "4|1|C|2|0"}));
+    // What comes back is what the salesperson still holds: taken = sold + returned + held, so
+    // 4 taken with 1 sold gives 3 returned, and 5 taken with 2 sold gives 3 returned.
+    EXPECT_EQ(itens(), QStringList({"1|1|D|3|3", "1|2|D|2|2", "1|3|V|1|0", "2|1|C|5|0", "3|1|D|4|3", "3|2|D|5|3", "4|1|C|2|0"}));
+    EXPECT_EQ(linhas("select count(*) from VENDEDORCONSIGNADO_ITEM where QUANTIDADE - QUANT_DEVOLVIDA - QTD_ACERTADO < 0"),
+              QStringList({"0"}));
     EXPECT_EQ(cabecalhos(), QStringList({"1|60|0|6|0", "2|50|50|5|5", "3|40|0|4|0", "4|20|20|2|2"}));
     EXPECT_TRUE(dialogs->shown.empty());
     // The message panel was shown with its texts and closed.
@@ -111,9 +117,20 @@ TEST_F(ConsignadoTest, SettlingThatFailsAtTheLastConsignmentChangesNothing)
 TEST_F(ConsignadoTest, DeletingTheOpenItemsRecomputesTotalsAndOpenTotals)
 {
     quatroConsignados();
-    ASSERT_TRUE(DMClient->ExcluirConsignadoVendedor(7, "2"));
-    EXPECT_EQ(itens(), QStringList({"1|2|D|2|2", "1|3|V|1|0", "2|1|C|5|0", "4|1|C|2|0"}));
-    EXPECT_EQ(cabecalhos(), QStringList({"1|30|0|3|0", "2|50|50|5|5", "3|0|0|0|0", "4|20|20|2|2"}));
+    // The piece of consignment 3 sold in receipt 55: its item is not deleted, and neither is
+    // anything else of the run; the message names the receipt.
+    db->Exec("INSERT INTO VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+             "QUANTIDADE) VALUES (3, 1, 55, 1, 1)");
+    const QStringList comVendida = itens() + cabecalhos();
+    EXPECT_FALSE(DMClient->ExcluirConsignadoVendedor(7, "2"));
+    EXPECT_EQ(itens() + cabecalhos(), comVendida);
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO item 1 do consignado 3 tem peças vendidas no Cupom nº 55 e não pode ser excluído."
+                                   "\nInforme esse consignado nas exceções para excluir os demais.");
+    EXPECT_EQ(linhas("select count(*) from VENDEDORCONSIG_ITEM_CUPOM"), QStringList({"1"}));
+    // Spared, the rest goes.
+    ASSERT_TRUE(DMClient->ExcluirConsignadoVendedor(7, "2,3"));
+    EXPECT_EQ(itens(), QStringList({"1|2|D|2|2", "1|3|V|1|0", "2|1|C|5|0", "3|1|C|4|0", "4|1|C|2|0"}));
+    EXPECT_EQ(cabecalhos(), QStringList({"1|30|0|3|0", "2|50|50|5|5", "3|40|40|4|4", "4|20|20|2|2"}));
     EXPECT_TRUE(dialogs->progressTexts.contains("frmMensagem: Ajustando o saldo do consignado \nexecutando..."));
 
     db->Exec("CREATE OR ALTER EXCEPTION E_TESTE_CONSIG 'recusado pelo teste'");
@@ -174,11 +191,20 @@ TEST_F(ConsignadoTest, SelectionsNumberingSaleMarkAndItemDeletion)
 
     EXPECT_FALSE(DMClient->ExcluirRegVendedorConsignadoItem(9, 1, 1));
     EXPECT_TRUE(dialogs->shown.empty());
-    ASSERT_TRUE(DMClient->ExcluirRegVendedorConsignadoItem(3, 1, 1));
+    // Item 3 of consignment 1 has its piece sold in receipt 500: it stays, with its link.
+    db->Exec("INSERT INTO VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+             "QUANTIDADE) VALUES (1, 3, 500, 2, 1)");
+    EXPECT_FALSE(DMClient->ExcluirRegVendedorConsignadoItem(3, 1, 1));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO item 3 do consignado 1 tem peças vendidas no Cupom nº 500 e não pode ser excluído.");
+    EXPECT_EQ(linhas("select count(*) from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 1"), QStringList({"3"}));
+    EXPECT_EQ(linhas("select count(*) from LOG where ACAO = 'D'"), QStringList({"0"}));
+    // Item 2, returned, has nothing sold: it goes with its audit row.
+    ASSERT_TRUE(DMClient->ExcluirRegVendedorConsignadoItem(2, 1, 1));
     EXPECT_EQ(linhas("select count(*) from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 1"), QStringList({"2"}));
     EXPECT_EQ(linhas("select TABELA, CAMPOS from LOG where ACAO = 'D'"),
-              QStringList({"Vendedor Consignado Item|ID=3 | ID_VENDEDORCONSIGNADO=1 | ID_PRODUTO=2 | DATA_ACERTO= | STATUS=V | "
-                           "QUANTIDADE=1 | QUANT_DEVOLVIDA=0 | PRECO=10 | PRECOCUSTO=6 | QTD_ACERTADO=1"}));
+              QStringList({"Vendedor Consignado Item|ID=2 | ID_VENDEDORCONSIGNADO=1 | ID_PRODUTO=1 | DATA_ACERTO= | STATUS=D | "
+                           "QUANTIDADE=2 | QUANT_DEVOLVIDA=2 | PRECO=10 | PRECOCUSTO=6 | QTD_ACERTADO=0"}));
+    db->Exec("DELETE FROM VENDEDORCONSIG_ITEM_CUPOM");
 
     db->Exec("INSERT INTO VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
              "QUANTIDADE) VALUES (3, 1, 500, 1, 1)");
