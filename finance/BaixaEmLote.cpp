@@ -165,8 +165,12 @@ void CriaLista(TClientDataSet& ds, Carteira carteira)
     taxa("TXDesconto");
     if (pagar)
         campo("ID_PLANO_CONTA", TFieldType::ftInteger, 0, "Plano de Contas", false);
-    else
+    else {
         campo("Num_Nota", TFieldType::ftInteger, 0, "Nota", false);
+        // What the receivable's earlier payments charged: its fine and the days of interest.
+        campo("MultaCobrada", TFieldType::ftString, 1, "Multa cobrada", false);
+        campo("JurosCobradosAte", TFieldType::ftDate, 0, "Juros cobrados até", false);
+    }
     ds.CreateDataSet();
 }
 
@@ -184,6 +188,10 @@ void CalculaLinha(TClientDataSet& ds, Carteira carteira, const QDate& data, cons
     const QDate venc = F(ds, "Vencimento").AsDate();
     EncargosReceber::Encargos e;
     e.saldo = M(ds, "Saldo");
+    if (!Pagar(carteira)) {
+        e.cobrados.multa = F(ds, "MultaCobrada").AsString() == QLatin1String("S");
+        if (!F(ds, "JurosCobradosAte").IsNull()) e.cobrados.jurosAte = F(ds, "JurosCobradosAte").AsDate();
+    }
     if (!Pagar(carteira)) EncargosReceber::DasDatas(e, EncargosReceber::Variante::Lote, regras, venc, data);
     F(ds, "Atraso").SetAsInteger(static_cast<int>(data.daysTo(venc)));
     F(ds, "Juros").SetAsMoney(e.juros);
@@ -214,8 +222,11 @@ bool Acrescenta(TClientDataSet& ds, Carteira carteira, const Origem& o, const QD
     F(ds, kMarcar).SetAsString(QStringLiteral("N"));
     if (Pagar(carteira))
         F(ds, "ID_PLANO_CONTA").SetAsInteger(o.idPlanoConta);
-    else
+    else {
         F(ds, "Num_Nota").SetAsInteger(o.numNota);
+        F(ds, "MultaCobrada").SetAsString(o.cobrados.multa ? QStringLiteral("S") : QStringLiteral("N"));
+        if (o.cobrados.jurosAte.isValid()) F(ds, "JurosCobradosAte").SetAsDate(o.cobrados.jurosAte);
+    }
     CalculaLinha(ds, carteira, data, regras);
     ds.Post();
     return true;

@@ -57,6 +57,7 @@ protected:
         p.dataPagamento = data;
         p.idTipoPagamento = 1;
         p.encargos.saldo = BaixaReceber::SaldoDoLancamento(id);
+        p.encargos.cobrados = EncargosReceber::CobradosDoLancamento(id);
         EncargosReceber::DasDatas(p.encargos, EncargosReceber::Variante::Baixa, EncargosReceber::Regras::DaEmpresa(),
                                   vencimento, data);
         p.valor = EncargosReceber::Total(p.encargos);

@@ -445,6 +445,54 @@ TEST_F(BaixaLote, RecalculatingAllFollowsTheNewDateAndDropsTypedFigures)
     EXPECT_TRUE(dialogs->sawText("Recalculo efetuado com sucesso !!! "));
 }
 
+// A receivable 10 days late settled in two batches of one day: the first takes 500,00 of
+// its balance with the 10,00 interest and 20,00 fine (530,00); the second owes the 500,00
+// left and no second fine or interest for the same days (1.030,00 in all), recalculated too.
+TEST_F(BaixaLote, ASecondBatchOfTheSameDayChargesNoSecondFineNorTheSameDaysAgain)
+{
+    const int id = titulo(kHoje.addDays(-10), "1000.00");
+    roteiro = [&](TfBaixaEmLoteBase& l) {
+        tipo(l);
+        digita(l, id, "Saldo", "500,00");
+        EXPECT_EQ(linha(l, id).valorPagar, Money::parse("530.00"));
+        marca(l, id);
+        l.bbBaixar->click();
+        confirmou = l.bConfirmar;
+    };
+    baixaReceber(kHoje.addDays(-30), kHoje);
+    ASSERT_TRUE(confirmou) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("500.00"));
+
+    confirmou = false;
+    roteiro = [&](TfBaixaEmLoteBase& l) {
+        const Linha x = linha(l, id);
+        EXPECT_EQ(x.saldo, Money::parse("500.00"));
+        EXPECT_EQ(x.juros, Money());
+        EXPECT_EQ(x.multa, Money());
+        EXPECT_EQ(x.valorPagar, Money::parse("500.00"));
+        EXPECT_EQ(x.atraso, -10);
+        l.sbRecalcular->click();
+        EXPECT_EQ(linha(l, id).valorPagar, Money::parse("500.00")) << "recalculated";
+        // Six days later the 500,00 owe those six days of interest only.
+        l.dtpData->setDate(kHoje.addDays(6));
+        l.sbRecalcular->click();
+        EXPECT_EQ(linha(l, id).juros, Money::parse("3.00"));
+        EXPECT_EQ(linha(l, id).multa, Money());
+        l.dtpData->setDate(kHoje);
+        l.sbRecalcular->click();
+        tipo(l);
+        marca(l, id);
+        l.bbBaixar->click();
+        confirmou = l.bConfirmar;
+    };
+    baixaReceber(kHoje.addDays(-30), kHoje);
+    ASSERT_TRUE(confirmou) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("1030.00"));
+    EXPECT_EQ(total(id, "TOTAL_MULTA"), Money::parse("20.00"));
+    EXPECT_EQ(total(id, "TOTAL_JUROS"), Money::parse("10.00"));
+    EXPECT_TRUE(BaixaReceber::Saldado(BaixaReceber::SaldoDoLancamento(id)));
+}
+
 // ---------------------------------------------------------------- payables
 
 TEST_F(BaixaLote, APayableWithChargesPaysTheirSumOnTheChosenDateAndDebitsTheBankTwice)
