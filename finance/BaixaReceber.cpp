@@ -320,8 +320,15 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
         pagar ? Money() : movido, pagar ? movido : Money());
     int idExtrato = banco ? p.idExtrato : 0;
     if (banco && extrato) {
+        TClientDataSet* ex = DMClient2->cdsBanco_Conta_Extrato;
+        // What the bank takes is what was paid: an entry of another amount is refused.
+        const Money noBanco = ex->FieldByName(pagar ? QStringLiteral("VALOR_DEBITO") : QStringLiteral("VALOR_CREDITO")).AsMoney();
+        if (noBanco.roundedHalfUp(2) != p.valor.roundedHalfUp(2))
+            throw EDatabaseError(QStringLiteral("O valor do lançamento no extrato bancário (")
+                                 + FormatCurr(QStringLiteral("#,##0.00"), noBanco) + QStringLiteral(") difere do valor pago (")
+                                 + FormatCurr(QStringLiteral("#,##0.00"), p.valor) + QStringLiteral(")."));
         extrato->Grava();  // the entry, its audit row and the account's daily balances
-        idExtrato = DMClient2->cdsBanco_Conta_Extrato->FieldByName(QStringLiteral("ID")).AsInteger();
+        idExtrato = ex->FieldByName(QStringLiteral("ID")).AsInteger();
     }
 
     // The payment row: the next number of this instalment (its row locked meanwhile).
@@ -385,6 +392,8 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
         d.setWindowTitle(pagar ? QStringLiteral("Movimento de Conta Bancária ( Débito )")
                                : QStringLiteral("Movimento de Conta Bancária ( Crédito )"));
         d.editValor->setText(FormatCurr(QStringLiteral("0.00"), p.valor));
+        // The bank takes what was paid: charges and discounts are the payment's own figures.
+        d.bValorFixo = true;
         d.sDescricao = p.descricaoBanco;
         d.sNumDocumento = p.documentoBanco;
         d.sDataPagamento = p.dataPagamento;

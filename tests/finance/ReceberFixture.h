@@ -84,6 +84,7 @@ protected:
         if (auto* m = qobject_cast<TfCadBancoContaExtrato*>(d)) {
             m->show();
             QCoreApplication::processEvents();
+            if (noExtrato) noExtrato(*m);
             const int conta = contasExtrato.empty() ? kConta : contasExtrato.front();
             if (!contasExtrato.empty()) contasExtrato.pop_front();
             if (conta == 0) { m->bbCancelarClick(); m->hide(); return 2; }
@@ -97,6 +98,8 @@ protected:
         if (outro) return outro(d);
         return int(QDialog::Accepted);
     }
+    // What the operator does in the statement dialog before choosing the account.
+    std::function<void(TfCadBancoContaExtrato&)> noExtrato;
     // Drives any other modal window.
     std::function<int(QDialog*)> outro;
     Money total(int id, const char* coluna)
