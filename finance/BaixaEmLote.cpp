@@ -326,8 +326,8 @@ int Baixa(QWidget* owner, TClientDataSet& ds, const Opcoes& o, const std::functi
                     p.documentoCaixa = p.documentoCaixaBanco = parc.left(40);
                 }
                 if (banco) {
-                    // The principal's entry is the payment's link: its reversal removes it and
-                    // the charges' entry beside it (BaixaReceber::Estorna).
+                    // The principal's entry and the charges' entry beside it are the payment's
+                    // links: its reversal removes both (BaixaReceber::Estorna).
                     const Money encargos = p.encargos.juros + p.encargos.multa + p.encargos.outros;
                     const Money principal = encargos > Money() ? p.valor - encargos : p.valor;
                     const QString tipo = pagar ? QStringLiteral("D") : QStringLiteral("C");
@@ -336,7 +336,7 @@ int Baixa(QWidget* owner, TClientDataSet& ds, const Opcoes& o, const std::functi
                     p.idExtrato = InsereExtrato(o.idConta, o.idPlanoBanco, tipo, nome, docPrincipal, o.data,
                                                 pagar ? Money() : principal, pagar ? principal : Money());
                     if (encargos > Money())
-                        InsereExtrato(o.idConta, o.idPlanoJuros > 0 ? o.idPlanoJuros : o.idPlanoBanco, tipo,
+                        p.idExtratoEncargos = InsereExtrato(o.idConta, o.idPlanoJuros > 0 ? o.idPlanoJuros : o.idPlanoBanco, tipo,
                                       QStringLiteral("JUROS/") + nome, parc, o.data, pagar ? Money() : encargos,
                                       pagar ? encargos : Money());
                 }
