@@ -165,8 +165,12 @@ void CriaLista(TClientDataSet& ds, Carteira carteira)
     taxa("TXDesconto");
     if (pagar)
         campo("ID_PLANO_CONTA", TFieldType::ftInteger, 0, "Plano de Contas", false);
-    else
+    else {
         campo("Num_Nota", TFieldType::ftInteger, 0, "Nota", false);
+        // What the receivable's earlier payments charged: its fine and the days of interest.
+        campo("MultaCobrada", TFieldType::ftString, 1, "Multa cobrada", false);
+        campo("JurosCobradosAte", TFieldType::ftDate, 0, "Juros cobrados até", false);
+    }
     ds.CreateDataSet();
 }
 
@@ -184,6 +188,10 @@ void CalculaLinha(TClientDataSet& ds, Carteira carteira, const QDate& data, cons
     const QDate venc = F(ds, "Vencimento").AsDate();
     EncargosReceber::Encargos e;
     e.saldo = M(ds, "Saldo");
+    if (!Pagar(carteira)) {
+        e.cobrados.multa = F(ds, "MultaCobrada").AsString() == QLatin1String("S");
+        if (!F(ds, "JurosCobradosAte").IsNull()) e.cobrados.jurosAte = F(ds, "JurosCobradosAte").AsDate();
+    }
     if (!Pagar(carteira)) EncargosReceber::DasDatas(e, EncargosReceber::Variante::Lote, regras, venc, data);
     F(ds, "Atraso").SetAsInteger(static_cast<int>(data.daysTo(venc)));
     F(ds, "Juros").SetAsMoney(e.juros);
@@ -214,8 +222,11 @@ bool Acrescenta(TClientDataSet& ds, Carteira carteira, const Origem& o, const QD
     F(ds, kMarcar).SetAsString(QStringLiteral("N"));
     if (Pagar(carteira))
         F(ds, "ID_PLANO_CONTA").SetAsInteger(o.idPlanoConta);
-    else
+    else {
         F(ds, "Num_Nota").SetAsInteger(o.numNota);
+        F(ds, "MultaCobrada").SetAsString(o.cobrados.multa ? QStringLiteral("S") : QStringLiteral("N"));
+        if (o.cobrados.jurosAte.isValid()) F(ds, "JurosCobradosAte").SetAsDate(o.cobrados.jurosAte);
+    }
     CalculaLinha(ds, carteira, data, regras);
     ds.Post();
     return true;
@@ -315,8 +326,8 @@ int Baixa(QWidget* owner, TClientDataSet& ds, const Opcoes& o, const std::functi
                     p.documentoCaixa = p.documentoCaixaBanco = parc.left(40);
                 }
                 if (banco) {
-                    // The principal's entry is the payment's link: its reversal removes it and
-                    // the charges' entry beside it (BaixaReceber::Estorna).
+                    // The principal's entry and the charges' entry beside it are the payment's
+                    // links: its reversal removes both (BaixaReceber::Estorna).
                     const Money encargos = p.encargos.juros + p.encargos.multa + p.encargos.outros;
                     const Money principal = encargos > Money() ? p.valor - encargos : p.valor;
                     const QString tipo = pagar ? QStringLiteral("D") : QStringLiteral("C");
@@ -325,7 +336,7 @@ int Baixa(QWidget* owner, TClientDataSet& ds, const Opcoes& o, const std::functi
                     p.idExtrato = InsereExtrato(o.idConta, o.idPlanoBanco, tipo, nome, docPrincipal, o.data,
                                                 pagar ? Money() : principal, pagar ? principal : Money());
                     if (encargos > Money())
-                        InsereExtrato(o.idConta, o.idPlanoJuros > 0 ? o.idPlanoJuros : o.idPlanoBanco, tipo,
+                        p.idExtratoEncargos = InsereExtrato(o.idConta, o.idPlanoJuros > 0 ? o.idPlanoJuros : o.idPlanoBanco, tipo,
                                       QStringLiteral("JUROS/") + nome, parc, o.data, pagar ? Money() : encargos,
                                       pagar ? encargos : Money());
                 }

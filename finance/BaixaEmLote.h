@@ -42,6 +42,7 @@ struct Origem {
     Money valorParcela;
     Money saldo;
     int numNota = 0;       // receivables
+    EncargosReceber::Cobrados cobrados;  // receivables: what earlier payments charged
     int idPlanoConta = 0;  // payables
 };
 

@@ -116,34 +116,39 @@ int NovoIdPagamento(Carteira c)
 
 // The payable's payment row (the receivable's differs in its columns and its fees).
 void InserePagamentoPagar(int id, const BaixaReceber::Pagamento& p, int empresa, int usuario, int parcela, int movimento,
-                          int caixa, int extrato)
+                          int caixa, int extrato, int extratoEncargos)
 {
     const EncargosReceber::Encargos& e = p.encargos;
     Executa(QStringLiteral(
                 "insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
                 "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
                 "TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, "
-                "DIAS_PG, ID_BANCO_CONTA_EXTRATO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                "DIAS_PG, ID_BANCO_CONTA_EXTRATO, ID_BANCO_CONTA_EXTRATO_JUROS) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {id, p.idLancamento, empresa, p.idTipoPagamento, usuario, movimento, p.idPlanoConta, caixa, p.idChequeInterno,
              parcela, p.dataPagamento, Sql2(p.valor), Sql4(e.txDesconto), Sql2(e.desconto), Sql4(e.txJuros), Sql2(e.juros),
              Sql4(e.txMulta), Sql2(e.multa), Sql4(e.txOutros), Sql2(e.outros),
-             static_cast<int>(p.dataPagamento.daysTo(p.vencimento)), extrato},
+             static_cast<int>(p.dataPagamento.daysTo(p.vencimento)), extrato, extratoEncargos},
             Rotulo(Carteira::Pagar));
 }
 
 
 // The batch's bank posting puts a payment's interest, fine and other charges in an entry of
-// their own next to the linked one: "JUROS/" and the linked entry's description, the same
-// account and day, the charges' amount, named by no payment. Its ID (0: none).
-int ExtratoDosEncargos(int principal, int conta, const QDate& dia, const QString& descricao, const Money& encargos)
+// their own next to the linked one, and the payment keeps both links. A payment recorded
+// before it kept the second one: its entry is the one of "JUROS/" and the linked entry's
+// description, the same account and day, the charges' amount, named by no payment. Its ID
+// (0: none).
+int ExtratoDosEncargosAntigo(int principal, int conta, const QDate& dia, const QString& descricao, const Money& encargos)
 {
     if (!(encargos > Money())) return 0;
     QSqlQuery e(DMServer->Conexao());
     e.prepare(QStringLiteral(
         "select first 1 E.ID from BANCO_CONTA_EXTRATO E where E.ID_BANCO_CONTA = ? and E.DATA = ? and E.ID <> ? "
         "and E.DESCRICAO = ? and (E.VALOR_CREDITO = ? or E.VALOR_DEBITO = ?) "
-        "and not exists (select 1 from LANCAMENTO_A_RECEBER_PG R where R.ID_BANCO_CONTA_EXTRATO = E.ID) "
-        "and not exists (select 1 from LANCAMENTO_A_PAGAR_PG P where P.ID_BANCO_CONTA_EXTRATO = E.ID) "
+        "and not exists (select 1 from LANCAMENTO_A_RECEBER_PG R where R.ID_BANCO_CONTA_EXTRATO = E.ID "
+        "or R.ID_BANCO_CONTA_EXTRATO_JUROS = E.ID) "
+        "and not exists (select 1 from LANCAMENTO_A_PAGAR_PG P where P.ID_BANCO_CONTA_EXTRATO = E.ID "
+        "or P.ID_BANCO_CONTA_EXTRATO_JUROS = E.ID) "
         "order by abs(E.ID - ?)"));
     for (const QVariant& v : QVariantList{conta, dia, principal, (QStringLiteral("JUROS/") + descricao).left(80),
                                           Sql2(encargos), Sql2(encargos), principal})
@@ -176,8 +181,10 @@ bool ExtratoDePagamentoAntigo(QWidget* owner, int empresa, int movimento, const 
         "select E.ID, E.DOCUMENTO, E.DESCRICAO, B.AGENCIA, B.NUM_CONTA from BANCO_CONTA_EXTRATO E "
         "join BANCO_CONTA B on B.ID = E.ID_BANCO_CONTA "
         "where B.ID_EMPRESA = ? and E.DATA = ? and E.VALOR_CREDITO = ? and E.ID_PLANO_CONTA = ? "
-        "and not exists (select 1 from LANCAMENTO_A_RECEBER_PG R where R.ID_BANCO_CONTA_EXTRATO = E.ID) "
-        "and not exists (select 1 from LANCAMENTO_A_PAGAR_PG P where P.ID_BANCO_CONTA_EXTRATO = E.ID) order by E.ID"));
+        "and not exists (select 1 from LANCAMENTO_A_RECEBER_PG R where R.ID_BANCO_CONTA_EXTRATO = E.ID "
+        "or R.ID_BANCO_CONTA_EXTRATO_JUROS = E.ID) "
+        "and not exists (select 1 from LANCAMENTO_A_PAGAR_PG P where P.ID_BANCO_CONTA_EXTRATO = E.ID "
+        "or P.ID_BANCO_CONTA_EXTRATO_JUROS = E.ID) order by E.ID"));
     e.addBindValue(empresa);
     e.addBindValue(data);
     e.addBindValue(Sql2(valor));
@@ -319,9 +326,17 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
         banco ? p.documentoCaixaBanco : p.documentoCaixa, pagar ? QStringLiteral("D") : QStringLiteral("C"),
         pagar ? Money() : movido, pagar ? movido : Money());
     int idExtrato = banco ? p.idExtrato : 0;
+    const int idExtratoEncargos = banco ? p.idExtratoEncargos : 0;
     if (banco && extrato) {
+        TClientDataSet* ex = DMClient2->cdsBanco_Conta_Extrato;
+        // What the bank takes is what was paid: an entry of another amount is refused.
+        const Money noBanco = ex->FieldByName(pagar ? QStringLiteral("VALOR_DEBITO") : QStringLiteral("VALOR_CREDITO")).AsMoney();
+        if (noBanco.roundedHalfUp(2) != p.valor.roundedHalfUp(2))
+            throw EDatabaseError(QStringLiteral("O valor do lançamento no extrato bancário (")
+                                 + FormatCurr(QStringLiteral("#,##0.00"), noBanco) + QStringLiteral(") difere do valor pago (")
+                                 + FormatCurr(QStringLiteral("#,##0.00"), p.valor) + QStringLiteral(")."));
         extrato->Grava();  // the entry, its audit row and the account's daily balances
-        idExtrato = DMClient2->cdsBanco_Conta_Extrato->FieldByName(QStringLiteral("ID")).AsInteger();
+        idExtrato = ex->FieldByName(QStringLiteral("ID")).AsInteger();
     }
 
     // The payment row: the next number of this instalment (its row locked meanwhile).
@@ -340,18 +355,19 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
     const bool aluguel = !pagar && DMClient->bModuloImobiliaria && DM_Imob_Client;
     const int id = NovoIdPagamento(p.carteira);
     if (pagar) {
-        InserePagamentoPagar(id, p, empresa, usuario, parcela, movimento, caixa, idExtrato);
+        InserePagamentoPagar(id, p, empresa, usuario, parcela, movimento, caixa, idExtrato, idExtratoEncargos);
     } else {
         const EncargosReceber::Encargos& e = p.encargos;
         Executa(QStringLiteral(
                     "insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
                     "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, "
                     "VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, TAXA_HONORARIOS, VALOR_HONORARIOS, DIAS_PG, "
-                    "ID_BANCO_CONTA_EXTRATO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    "ID_BANCO_CONTA_EXTRATO, ID_BANCO_CONTA_EXTRATO_JUROS) "
+                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {id, p.idLancamento, empresa, p.idTipoPagamento, usuario, parcela, movimento, caixa, p.dataPagamento,
                  Sql2(p.valor), Sql4(e.txDesconto), Sql2(e.desconto), Sql4(e.txJuros), Sql2(e.juros), Sql4(e.txMulta),
                  Sql2(e.multa), Sql4(e.txOutros), Sql2(e.outros), Sql4(e.txHonorarios), Sql2(e.honorarios),
-                 static_cast<int>(p.dataPagamento.daysTo(p.vencimento)), idExtrato},
+                 static_cast<int>(p.dataPagamento.daysTo(p.vencimento)), idExtrato, idExtratoEncargos},
                 Rotulo(p.carteira));
     }
     GravaLogDaUnidade(usuario, QStringLiteral("I"), NomeLog(p.carteira), Clock::Now(),
@@ -385,6 +401,8 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
         d.setWindowTitle(pagar ? QStringLiteral("Movimento de Conta Bancária ( Débito )")
                                : QStringLiteral("Movimento de Conta Bancária ( Crédito )"));
         d.editValor->setText(FormatCurr(QStringLiteral("0.00"), p.valor));
+        // The bank takes what was paid: charges and discounts are the payment's own figures.
+        d.bValorFixo = true;
         d.sDescricao = p.descricaoBanco;
         d.sNumDocumento = p.documentoBanco;
         d.sDataPagamento = p.dataPagamento;
@@ -428,13 +446,13 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
                                      "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, "
                                      "cast(VALOR as varchar(30)) as VALOR, coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO, "
                                      "cast(coalesce(VALOR_JUROS, 0) + coalesce(VALOR_MULTA, 0) + coalesce(VALOR_OUTROS, 0) "
-                                     "as varchar(30)) as ENCARGOS "
+                                     "as varchar(30)) as ENCARGOS, coalesce(ID_BANCO_CONTA_EXTRATO_JUROS, -1) as EXTRATO_JUROS "
                                      "from LANCAMENTO_A_PAGAR_PG where ID = ? and ID_EMPRESA = ?")
                     : QStringLiteral("select ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
                                      "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, cast(VALOR as varchar(30)) as VALOR, "
                                      "coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO, "
                                      "cast(coalesce(VALOR_JUROS, 0) + coalesce(VALOR_MULTA, 0) + coalesce(VALOR_OUTROS, 0) "
-                                     "as varchar(30)) as ENCARGOS "
+                                     "as varchar(30)) as ENCARGOS, coalesce(ID_BANCO_CONTA_EXTRATO_JUROS, -1) as EXTRATO_JUROS "
                                      "from LANCAMENTO_A_RECEBER_PG where ID = ? and ID_EMPRESA = ?"));
     const int colunasTexto = pagar ? 11 : 9;
     q.addBindValue(idPagamento);
@@ -484,24 +502,27 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
                                            r.value(QStringLiteral("ID_CAIXA_MOVIMENTO")).toInt(), QStringLiteral("D"),
                                            Money::parse(r.value(QStringLiteral("VALOR")).toString())))
             throw EDatabaseError(QStringLiteral("Estorno do movimento de caixa"));
-        if (extrato > 0) {
-            // The statement entry paid with it goes, and its account's days follow.
+        // The statement entries posted with it go, each by its link, and their accounts' days follow.
+        // A payment recorded before the charges' entry was linked (-1) takes the one of its
+        // principal's description, day, account and amount that no payment names.
+        int extratoEncargos = r.value(QStringLiteral("EXTRATO_JUROS")).toInt();
+        auto remove = [&](int id) {
             QSqlQuery e(DMServer->Conexao());
             e.prepare(QStringLiteral("select ID_BANCO_CONTA, DATA, DESCRICAO from BANCO_CONTA_EXTRATO where ID = ?"));
-            e.addBindValue(extrato);
+            e.addBindValue(id);
             if (!e.exec()) throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
-            if (e.next()) {
-                const int conta = e.value(0).toInt();
-                const QDate dia = e.value(1).toDate();
-                const int encargos = ExtratoDosEncargos(extrato, conta, dia, e.value(2).toString(),
-                                                        Money::parse(r.value(QStringLiteral("ENCARGOS")).toString()));
-                if (!DMClient2->Excluir_Banco_Extrato(extrato)) throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
-                if (encargos > 0 && !DMClient2->Excluir_Banco_Extrato(encargos))
-                    throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
-                if (!SaldoBancario::Recalcula(conta, empresa, dia, dia))
-                    throw EDatabaseError(QStringLiteral("Grava Saldo da Conta Diário "));
-            }
-        }
+            if (!e.next()) return;
+            const int conta = e.value(0).toInt();
+            const QDate dia = e.value(1).toDate();
+            if (extratoEncargos < 0 && id == extrato)
+                extratoEncargos = ExtratoDosEncargosAntigo(extrato, conta, dia, e.value(2).toString(),
+                                                           Money::parse(r.value(QStringLiteral("ENCARGOS")).toString()));
+            if (!DMClient2->Excluir_Banco_Extrato(id)) throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
+            if (!SaldoBancario::Recalcula(conta, empresa, dia, dia))
+                throw EDatabaseError(QStringLiteral("Grava Saldo da Conta Diário "));
+        };
+        if (extrato > 0) remove(extrato);
+        if (extratoEncargos > 0 && extratoEncargos != extrato) remove(extratoEncargos);
         Executa(QStringLiteral("delete from %1 where ID = ? and ID_EMPRESA = ?").arg(tabela), {idPagamento, empresa},
                 QStringLiteral("Estorno ") + Rotulo(carteira));
         GravaLogDaUnidade(usuario, QStringLiteral("D"), NomeLog(carteira), Clock::Now(), texto);

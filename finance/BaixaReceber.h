@@ -60,6 +60,8 @@ struct Pagamento {
     // A statement entry the caller already wrote for this payment in the same unit (the
     // batch's bank posting): kept as the payment's link, so that a reversal removes it.
     int idExtrato = 0;
+    // The entry of the payment's charges the batch wrote beside it (0: none), linked too.
+    int idExtratoEncargos = 0;
 };
 
 // The checks that refuse a payment before anything is asked: true when it may go on
@@ -86,8 +88,10 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato);
 
 // Reverses payment idPagamento of the current company; true when it was removed. The
 // statement entry it was posted with (either side) is deleted with it and its account's
-// day recomputed; with it the batch's entry of the payment's charges ("JUROS/", same account,
-// day and amount, named by no payment). A receivable's bank payment stored without that link (older databases)
+// day recomputed; with it the batch's entry of the payment's charges, by its own link (a
+// payment recorded before that link was kept takes the "JUROS/" entry of the same account,
+// day and amount that no payment names). A receivable's bank payment stored without the
+// principal's link (older databases)
 // takes the one unlinked credit of its day and amount on the receivables account; among
 // several the operator chooses one (or stops), with none the operator is asked whether to
 // reverse it leaving the statement as it is.

@@ -1,6 +1,8 @@
 #include "finance/EncargosReceber.h"
 
 #include "data/ConfiguracoesGerais.h"
+#include "data/finance/LancamentosComum.h"
+#include "data/uDMClient.h"
 
 namespace encargosreceber_calc {
 
@@ -83,35 +85,57 @@ void DasDatas(Encargos& e, Variante v, const Regras& r, const QDate& vencimento,
 {
     if (v == Variante::Lote) {
         const Money saldo = e.saldo;
+        const Cobrados cobrados = e.cobrados;
         e = Encargos();
         e.saldo = saldo;
+        e.cobrados = cobrados;
     }
     const qint64 diff = (vencimento.isValid() && pagamento.isValid()) ? vencimento.daysTo(pagamento) : 0;
     e.dias = static_cast<int>(diff < 0 ? -diff : diff);
     e.atraso = diff > 0;
     const bool alemDaCarencia = e.dias > r.carencia;
+    // Interest and fine exist only for a payment late beyond the grace days; on any other
+    // date none is left from an earlier date in the boxes.
+    e.juros = e.multa = Money();
     if (e.atraso) {
         if (alemDaCarencia) {
-            e.juros = JurosProRata(e.dias, e.saldo, r.juros);
-            e.multa = ValorDaTaxa(e.saldo, r.multa);
-            if (v == Variante::Baixa) {
-                if (e.desconto <= Money()) e.desconto = Money();
-                e.outros = e.honorarios = Money();
-            } else {
-                e.desconto = Money();
-            }
+            // Every day of delay once: from the due date, or from the last day an earlier
+            // payment of this receivable charged; the fine once per receivable.
+            const QDate desde =
+                e.cobrados.jurosAte.isValid() && e.cobrados.jurosAte > vencimento ? e.cobrados.jurosAte : vencimento;
+            const qint64 diasJuros = desde.daysTo(pagamento);
+            if (diasJuros > 0) e.juros = JurosProRata(static_cast<int>(diasJuros), e.saldo, r.juros);
+            if (!e.cobrados.multa) e.multa = ValorDaTaxa(e.saldo, r.multa);
+        }
+        if (v == Variante::Baixa) {
+            if (e.desconto <= Money()) e.desconto = Money();
+            e.outros = e.honorarios = Money();
         } else {
-            if (v == Variante::Baixa) {
-                e.outros = e.honorarios = Money();
-                if (e.desconto <= Money()) e.desconto = Money();
-            } else {
-                e.desconto = Money();
-            }
+            e.desconto = Money();
         }
     } else if (alemDaCarencia) {
         if (v == Variante::NoLugar || e.desconto <= Money()) e.desconto = JurosProRata(e.dias, e.saldo, r.desconto);
     }
     TaxasDosValores(e);
+}
+
+Cobrados CobradosDoLancamento(int idLancamento)
+{
+    Cobrados c;
+    if (!DMClient2 || idLancamento == 0) return c;
+    QVariantList linha;
+    if (!lancamentos_comum::ConsultaLinha(
+            *DMClient2,
+            QStringLiteral("select max(case when VALOR_JUROS > 0 then DT_PAGAMENTO end), "
+                           "count(case when VALOR_MULTA > 0 then 1 end) from LANCAMENTO_A_RECEBER_PG "
+                           "where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ?"),
+            {idLancamento, DMClient ? DMClient->idEmpresa_DM : 0}, QStringLiteral("Encargos já cobrados do Lançamento a Receber"),
+            linha)
+        || linha.size() < 2)
+        return c;
+    if (!linha[0].isNull()) c.jurosAte = linha[0].toDate();
+    c.multa = linha[1].toInt() > 0;
+    return c;
 }
 
 bool ForaDosDiasDeSeguranca(const QDate& pagamento, const QDate& hoje, int diasSeguranca, int* dias)

@@ -3,6 +3,10 @@
 // CONTA_RECEBER_* settings and the open balance. One rule for every form that settles
 // receivables: the settlement dialog, the accounts-receivable form (in place) and the
 // batch settlement. Amounts are kept at 2 decimals and rates at 4, in exact decimals.
+// A receivable is fined once, and each day of delay bears interest once: what earlier
+// payments of the same receivable charged (Cobrados) is not charged again. The charges
+// follow the payment date as it stands: a date moved back to the due date or within the
+// grace days charges no interest or fine.
 #pragma once
 
 #include <QDate>
@@ -29,12 +33,22 @@ enum class Variante {
     Lote,     // the batch: every figure starts at 0 for each row
 };
 
+// What the receivable's earlier payments already charged.
+struct Cobrados {
+    bool multa = false;  // a fine was charged: none is charged again
+    QDate jurosAte;      // the last day interest was charged for (invalid: none yet)
+};
+
+// Read from the receivable's payments in the current company (nothing when it has none).
+Cobrados CobradosDoLancamento(int idLancamento);
+
 struct Encargos {
     Money saldo;  // the open balance the charges are based on
     Money juros, multa, outros, honorarios, desconto;           // 2 decimals
     Money txJuros, txMulta, txOutros, txHonorarios, txDesconto; // 4 decimals
     int dias = 0;        // whole days between due date and payment date (absolute)
     bool atraso = false; // paid strictly after the due date
+    Cobrados cobrados;   // the earlier payments' charges (kept by every variant)
 };
 
 // n × (monthly rate ÷ 30) × balance ÷ 100, at 2 decimals.

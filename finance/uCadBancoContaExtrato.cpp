@@ -152,6 +152,9 @@ void TfCadBancoContaExtrato::FormShow()
     }
     TfFormBaseLancamentos::FormShow();
 
+    // A payment's entry takes what was paid: the box shows it and is not typed.
+    editValor->setReadOnly(bValorFixo);
+    if (bValorFixo && !LeValorDigitado(editValor->text(), valorFixo_)) valorFixo_ = Money();
     const bool credito = sSinal == QLatin1String("+");
     imgCredito->setVisible(credito);
     imgDebito->setVisible(!credito);
@@ -209,8 +212,9 @@ void TfCadBancoContaExtrato::bbGravarClick()
         ucadbancocontaextrato::recusa(QStringLiteral("Atenção...\nO campo Nº Documento deve ser preenchido."), edtDocumento);
     if (!cboPlanoContas->currentData().isValid())
         ucadbancocontaextrato::recusa(QStringLiteral("Atenção...\nO campo Plano de Contas deve ser preenchido."), cboPlanoContas);
-    Money valor;
-    if (!LeValorDigitado(editValor->text(), valor) || valor <= Money())
+    Money valor = valorFixo_;
+    if (bValorFixo) editValor->setText(FormatCurr(QStringLiteral("0.00"), valorFixo_));
+    if ((!bValorFixo && !LeValorDigitado(editValor->text(), valor)) || valor <= Money())
         ucadbancocontaextrato::recusa(QStringLiteral("Atenção...\nO campo Valor deve ser maior ou diferente de zero ( 0 )."), editValor);
     // The amount is kept in cents.
     valor = Money::parse(valor.toSqlText(2));

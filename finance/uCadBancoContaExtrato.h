@@ -18,6 +18,8 @@
 #include <QDate>
 #include <functional>
 
+#include "platform/Money.h"
+
 #include "shell/base/uFormBaseLancamentos.h"
 
 class QCheckBox;
@@ -41,6 +43,9 @@ public:
     bool bPodeFecharTela = false;
     bool bVerificaCheque = true;
     bool bAdiarGravacao = false;
+    // The entry of a payment (a settlement): its amount is the one paid, placed in editValor
+    // by the caller, shown and not typed.
+    bool bValorFixo = false;
 
     TDBEdit* edtDescricao = nullptr;
     TDBEdit* edtDocumento = nullptr;
@@ -72,6 +77,7 @@ public Q_SLOTS:
     void cboContaChange();
 
 private:
+    Money valorFixo_;
     QDate dataAnterior_;
     int contaAnterior_ = 0;
     bool semContas_ = false;

@@ -690,6 +690,7 @@ void TfLancamentosAReceber::PreencherDados_Edit()
     const EncargosReceber::Regras r = EncargosReceber::Regras::DaEmpresa();
     EncargosReceber::Encargos e = leCaixas();
     const QDate venc = listaVazia() ? QDate() : DsPrinc()->FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate();
+    if (!listaVazia()) e.cobrados = EncargosReceber::CobradosDoLancamento(idAtual());
     EncargosReceber::DasDatas(e, EncargosReceber::Variante::NoLugar, r, venc, edtDataPagamento->date());
     diasDe(edtDataPagamento->date());
     mostraCaixas(e);

@@ -108,6 +108,7 @@ void TfLancamentosAReceberBaixa::FormShow()
     // A payment starts with no charge; the dates then give them.
     for (QLineEdit* e : {edtJuros, edtMulta, edtOutros, edtHonorarios, edtDesconto}) e->setText(QStringLiteral("0,00"));
     for (QLineEdit* e : {edtTxJuros, edtTxMulta, edtTxOutros, edtTxHonorarios, edtTxDesconto}) e->setText(QStringLiteral("0,0000"));
+    descontoDaData_ = Money();
     edtDataPagamento->setDate(Clock::Today());
     PreencherDados();
     edtValorPagar->setText(edtSaldo->text());
@@ -122,7 +123,12 @@ void TfLancamentosAReceberBaixa::PreencherDados()
     const EncargosReceber::Regras r = EncargosReceber::Regras::DaEmpresa();
     lblDiaCarencia->setText(QStringLiteral("Dias de Carência : ") + QString::number(r.carencia));
     EncargosReceber::Encargos e = LeCaixas();
+    e.cobrados = EncargosReceber::CobradosDoLancamento(iID_Lancamentos);
+    // A discount the operator typed is kept; the one an earlier date gave follows the new date.
+    const bool digitado = e.desconto > Money() && e.desconto != descontoDaData_;
+    if (!digitado) e.desconto = Money();
     EncargosReceber::DasDatas(e, EncargosReceber::Variante::Baixa, r, dtVencimento, edtDataPagamento->date());
+    descontoDaData_ = digitado ? Money() : e.desconto;
     if (e.atraso) {
         lblDiasAtraso->setText(QStringLiteral("Dias de atraso : ( ") + QString::number(e.dias) + QStringLiteral(" )"));
         lblDiasAtraso->setStyleSheet(QStringLiteral("color: red"));

@@ -60,4 +60,6 @@ public Q_SLOTS:
 private:
     EncargosReceber::Encargos LeCaixas() const;
     void MostraCaixas(const EncargosReceber::Encargos& e);
+    // The discount the dates gave last (a different one in the box was typed and is kept).
+    Money descontoDaData_;
 };

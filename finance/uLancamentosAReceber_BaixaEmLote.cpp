@@ -31,5 +31,8 @@ BaixaEmLote::Origem TfLancamentosAReceber_BaixaEmLote::OrigemDaLinha(TClientData
     o.valorParcela = ds.FieldByName(QStringLiteral("VALOR")).AsMoney();
     o.saldo = ds.FieldByName(QStringLiteral("xSaldoAPagar")).AsMoney();
     if (TField* n = ds.FindField(QStringLiteral("NUM_NOTA"))) o.numNota = n->AsInteger();
+    // A receivable with payments: the fine and the days of interest they already charged.
+    TField* pago = ds.FindField(QStringLiteral("TOTAL_PAGO"));
+    if (!pago || !pago->AsMoney().isZero()) o.cobrados = EncargosReceber::CobradosDoLancamento(o.id);
     return o;
 }

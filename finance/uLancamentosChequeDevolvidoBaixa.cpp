@@ -159,6 +159,7 @@ void TfLancamentosChequeDevolvidoBaixa::bbGravarClick()
         d.iID = 0;
         d.setWindowTitle(QStringLiteral("Movimento de Conta Bancária ( Crédito )"));
         d.editValor->setText(FormatCurr(QStringLiteral("0.00"), p.valor));
+        d.bValorFixo = true;  // the bank takes what was paid
         d.sDescricao = QStringLiteral("PAGAMENTO DE CHEQUE DEVOLVIDO");
         d.sNumDocumento = Documento(p);
         d.sDataPagamento = p.data;

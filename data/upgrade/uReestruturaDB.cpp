@@ -523,6 +523,7 @@ void TReestruturaDB::ReestruturarPagamentoChequeDevolvidoExtrato()
 {
     runStepFile("103_ReestruturarPagamentoChequeDevolvidoExtrato.sql");
 }
+void TReestruturaDB::ReestruturarPagamentoEncargosExtrato() { runStepFile("104_ReestruturarPagamentoEncargosExtrato.sql"); }
 void TReestruturaDB::ReestruturarTituloAntecipadoValor() { runStepFile("108_ReestruturarTituloAntecipadoValor.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
@@ -969,6 +970,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {101, "ReestruturarSenhasLegadas", &TReestruturaDB::ReestruturarSenhasLegadas, true},
         {102, "ReestruturarPapelPrograma", &TReestruturaDB::ReestruturarPapelPrograma, true},
         {103, "ReestruturarPagamentoChequeDevolvidoExtrato", &TReestruturaDB::ReestruturarPagamentoChequeDevolvidoExtrato, true},
+        {104, "ReestruturarPagamentoEncargosExtrato", &TReestruturaDB::ReestruturarPagamentoEncargosExtrato, true},
         {108, "ReestruturarTituloAntecipadoValor", &TReestruturaDB::ReestruturarTituloAntecipadoValor, true},
     };
     for (const Step& s : steps) {

@@ -57,6 +57,7 @@ protected:
         p.dataPagamento = data;
         p.idTipoPagamento = 1;
         p.encargos.saldo = BaixaReceber::SaldoDoLancamento(id);
+        p.encargos.cobrados = EncargosReceber::CobradosDoLancamento(id);
         EncargosReceber::DasDatas(p.encargos, EncargosReceber::Variante::Baixa, EncargosReceber::Regras::DaEmpresa(),
                                   vencimento, data);
         p.valor = EncargosReceber::Total(p.encargos);
@@ -83,6 +84,7 @@ protected:
         if (auto* m = qobject_cast<TfCadBancoContaExtrato*>(d)) {
             m->show();
             QCoreApplication::processEvents();
+            if (noExtrato) noExtrato(*m);
             const int conta = contasExtrato.empty() ? kConta : contasExtrato.front();
             if (!contasExtrato.empty()) contasExtrato.pop_front();
             if (conta == 0) { m->bbCancelarClick(); m->hide(); return 2; }
@@ -96,6 +98,8 @@ protected:
         if (outro) return outro(d);
         return int(QDialog::Accepted);
     }
+    // What the operator does in the statement dialog before choosing the account.
+    std::function<void(TfCadBancoContaExtrato&)> noExtrato;
     // Drives any other modal window.
     std::function<int(QDialog*)> outro;
     Money total(int id, const char* coluna)

@@ -445,6 +445,54 @@ TEST_F(BaixaLote, RecalculatingAllFollowsTheNewDateAndDropsTypedFigures)
     EXPECT_TRUE(dialogs->sawText("Recalculo efetuado com sucesso !!! "));
 }
 
+// A receivable 10 days late settled in two batches of one day: the first takes 500,00 of
+// its balance with the 10,00 interest and 20,00 fine (530,00); the second owes the 500,00
+// left and no second fine or interest for the same days (1.030,00 in all), recalculated too.
+TEST_F(BaixaLote, ASecondBatchOfTheSameDayChargesNoSecondFineNorTheSameDaysAgain)
+{
+    const int id = titulo(kHoje.addDays(-10), "1000.00");
+    roteiro = [&](TfBaixaEmLoteBase& l) {
+        tipo(l);
+        digita(l, id, "Saldo", "500,00");
+        EXPECT_EQ(linha(l, id).valorPagar, Money::parse("530.00"));
+        marca(l, id);
+        l.bbBaixar->click();
+        confirmou = l.bConfirmar;
+    };
+    baixaReceber(kHoje.addDays(-30), kHoje);
+    ASSERT_TRUE(confirmou) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("500.00"));
+
+    confirmou = false;
+    roteiro = [&](TfBaixaEmLoteBase& l) {
+        const Linha x = linha(l, id);
+        EXPECT_EQ(x.saldo, Money::parse("500.00"));
+        EXPECT_EQ(x.juros, Money());
+        EXPECT_EQ(x.multa, Money());
+        EXPECT_EQ(x.valorPagar, Money::parse("500.00"));
+        EXPECT_EQ(x.atraso, -10);
+        l.sbRecalcular->click();
+        EXPECT_EQ(linha(l, id).valorPagar, Money::parse("500.00")) << "recalculated";
+        // Six days later the 500,00 owe those six days of interest only.
+        l.dtpData->setDate(kHoje.addDays(6));
+        l.sbRecalcular->click();
+        EXPECT_EQ(linha(l, id).juros, Money::parse("3.00"));
+        EXPECT_EQ(linha(l, id).multa, Money());
+        l.dtpData->setDate(kHoje);
+        l.sbRecalcular->click();
+        tipo(l);
+        marca(l, id);
+        l.bbBaixar->click();
+        confirmou = l.bConfirmar;
+    };
+    baixaReceber(kHoje.addDays(-30), kHoje);
+    ASSERT_TRUE(confirmou) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("1030.00"));
+    EXPECT_EQ(total(id, "TOTAL_MULTA"), Money::parse("20.00"));
+    EXPECT_EQ(total(id, "TOTAL_JUROS"), Money::parse("10.00"));
+    EXPECT_TRUE(BaixaReceber::Saldado(BaixaReceber::SaldoDoLancamento(id)));
+}
+
 // ---------------------------------------------------------------- payables
 
 TEST_F(BaixaLote, APayableWithChargesPaysTheirSumOnTheChosenDateAndDebitsTheBankTwice)
@@ -528,6 +576,86 @@ TEST_F(BaixaLote, PayablesToTheCashDayAndRecalculatingSetsTheChargesBackToZero)
     EXPECT_EQ(value("select NUM_DOCUMENTO from CAIXA_MOVIMENTO where ID > 0").toString(),
               QString("VENC. Nº %1 Forn: FORNEC").arg(b));
     EXPECT_EQ(totalPagar(b, "TOTAL_MULTA"), Money::parse("1.50"));
+}
+
+// A batch into the bank writes a payment's charges in an entry of their own beside the
+// principal's. Another payment of the same client (or supplier), day, account and charges,
+// paid through the settlement into one entry, is reversed: its own entry goes, the batch's
+// two entries stay with the payment that is still settled. A payment recorded before the
+// charges' entry was linked still takes its own on reversal.
+TEST_F(BaixaLote, AReversalRemovesTheEntriesOfItsOwnPaymentOnly)
+{
+    struct Lado {
+        const char* nome;
+        BaixaReceber::Carteira carteira;
+        const char* tabelaPg;
+        const char* coluna;  // the instalment column of the payment row
+        const char* saldoLote;  // the account's day with the batch's entries
+    };
+    const Lado lados[] = {
+        {"receivable", BaixaReceber::Carteira::Receber, "LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER", "1030.00"},
+        {"payable", BaixaReceber::Carteira::Pagar, "LANCAMENTO_A_PAGAR_PG", "ID_LANCAMENTO_A_PAGAR", "-205.00"},
+    };
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.nome);
+        exec("delete from LANCAMENTO_A_PAGAR");
+        const bool receber = l.carteira == BaixaReceber::Carteira::Receber;
+        // The payables form lists today's; a receivable 10 days late owes 30,00 of charges.
+        const QDate venc = receber ? kHoje.addDays(-10) : kHoje;
+        const int a = receber ? titulo(venc, "1000.00", "DOC-A") : pagar(venc, "200.00", "S", "NF-A");
+        roteiro = [&](TfBaixaEmLoteBase& f) {
+            tipo(f);
+            banco(f);
+            if (!receber) {
+                f.cboPlanoBanco->setCurrentIndex(f.cboPlanoBanco->findData(9));
+                digita(f, a, "Juros", "5,00");
+            }
+            marca(f, a);
+            f.bbBaixar->click();
+            confirmou = f.bConfirmar;
+        };
+        confirmou = false;
+        if (receber)
+            baixaReceber(venc, venc);
+        else
+            baixaPagar();
+        ASSERT_TRUE(confirmou) << dialogs->texts().join('|').toStdString();
+        ASSERT_EQ(conta("BANCO_CONTA_EXTRATO"), 2);
+        ASSERT_EQ(money("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 11 and DATA = ?", {kHoje}),
+                  Money::parse(l.saldoLote));
+        const int pgA = value(QString("select ID from %1 where %2 = ?").arg(l.tabelaPg, l.coluna), {a}).toInt();
+
+        // The other payment: 30,00 (5,00) of charges too, into one entry of the same account.
+        const int b = receber ? titulo(venc, "1000.00", "DOC-B") : pagar(venc, "100.00", "S", "NF-B");
+        BaixaReceber::Pagamento p;
+        if (receber) {
+            p = pagamento(b, venc, kHoje);
+            ASSERT_EQ(p.encargos.juros + p.encargos.multa, Money::parse("30.00"));
+        } else {
+            p = pagamentoPagar(b, venc, kHoje, "105.00");
+            p.encargos.juros = Money::parse("5.00");
+            EncargosReceber::TaxasDosValores(p.encargos);
+            p.descricaoBanco = "FORNEC";
+        }
+        destinos = {1};
+        int pgB = 0;
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p, &pgB)) << mensagens().join('|').toStdString();
+        ASSERT_EQ(conta("BANCO_CONTA_EXTRATO"), 3);
+
+        dialogs->supervisorPasswords = {kSenha};
+        ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pgB, l.carteira)) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(conta("BANCO_CONTA_EXTRATO"), 2) << "the batch's two entries stay";
+        EXPECT_EQ(money("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 11 and DATA = ?", {kHoje}),
+                  Money::parse(l.saldoLote));
+        EXPECT_TRUE(BaixaReceber::Saldado(BaixaReceber::SaldoDoLancamento(a, l.carteira)));
+
+        // Recorded before the charges' link was kept: its reversal finds them as before.
+        exec(QString("update %1 set ID_BANCO_CONTA_EXTRATO_JUROS = null where ID = ?").arg(l.tabelaPg), {pgA});
+        dialogs->supervisorPasswords = {kSenha};
+        ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pgA, l.carteira)) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(conta("BANCO_CONTA_EXTRATO"), 0);
+        EXPECT_EQ(money("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 11 and DATA = ?", {kHoje}), Money());
+    }
 }
 
 TEST(BaixaEmLoteLista, ABalanceThatRoundsToZeroIsLeftOut)

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "finance/SaldoBancario.h"
 #include "finance/uLancamentosChequeDevolvidoBaixa.h"
@@ -234,6 +235,25 @@ TEST_F(ChequeDevolvido, ABankPaymentLeavesAZeroCashTraceAndTheStatementCredit)
               Money(100));
     EXPECT_EQ(count("CAIXA_MOVIMENTO where DESCRICAO = 'PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO' and VALOR_CREDITO = 0"), 1);
     EXPECT_EQ(value("select QUITADO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toString().trimmed(), "S");
+}
+
+// The bank takes what was paid: the statement dialog shows the 100,00 paid and an amount
+// typed over it is not taken.
+TEST_F(ChequeDevolvido, TheStatementCreditOfAPaymentIsTheAmountPaidWhateverIsTyped)
+{
+    const int id = cheque(1, kCPF, 7402);
+    devolvido(id);
+    bool soLeitura = false;
+    noExtrato = [&](TfCadBancoContaExtrato& m) {
+        soLeitura = m.editValor->isReadOnly();
+        m.editValor->setFocus();
+        m.editValor->selectAll();
+        QTest::keyClicks(m.editValor, "90,00");
+    };
+    ASSERT_GT(pagaNoBanco(id), 0) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(soLeitura);
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}), Money(100));
+    EXPECT_EQ(money("select sum(VALOR) from CHEQUE_EXTERNO_DEV_PAGTO"), Money(100));
 }
 
 // Reversing a payment into the bank takes its statement credit with it, and the account's

@@ -1,6 +1,8 @@
 // The settlement rule on the payables side and the payable settlement dialog.
 #include "tests/finance/PagarFixture.h"
 
+#include <QTest>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -167,6 +169,37 @@ TEST_F(BaixaDosDoisLados, AReversedBankPaymentTakesItsStatementEntryAndTheDayBal
         EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
         EXPECT_EQ(count(QString(l.tabelaPg)), 0);
         EXPECT_EQ(pago(l, id), Money());
+    }
+}
+
+// The bank takes what was paid: the statement dialog of a settlement shows the amount paid
+// and takes no other typed over it (a payment of 100,00 never goes to the bank as 90,00).
+TEST_F(BaixaDosDoisLados, TheStatementEntryOfAPaymentIsTheAmountPaidWhateverIsTyped)
+{
+    for (const Lado& l : kLados) {
+        SCOPED_TRACE(l.nome);
+        exec("delete from BANCO_CONTA_EXTRATO");
+        const int id = instalment(l);
+        destinos = {1};
+        bool soLeitura = false;
+        QString mostrado;
+        noExtrato = [&](TfCadBancoContaExtrato& m) {
+            soLeitura = m.editValor->isReadOnly();
+            mostrado = m.editValor->text();
+            m.editValor->setFocus();
+            m.editValor->selectAll();
+            QTest::keyClicks(m.editValor, "90,00");
+        };
+        int pgId = 0;
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, cem(l, id), &pgId)) << mensagens().join('|').toStdString();
+        noExtrato = {};
+        EXPECT_TRUE(soLeitura);
+        EXPECT_EQ(mostrado, "100,00");
+        const int extrato = coluna(l, "ID_BANCO_CONTA_EXTRATO", pgId).toInt();
+        EXPECT_EQ(money("select VALOR_CREDITO + VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {extrato}),
+                  Money::parse("100.00"));
+        EXPECT_EQ(money(QString("select VALOR from %1 where ID = ?").arg(l.tabelaPg), {pgId}), Money::parse("100.00"));
+        EXPECT_EQ(pago(l, id), Money::parse("100.00"));
     }
 }
 

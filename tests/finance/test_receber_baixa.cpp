@@ -86,7 +86,9 @@ TEST(EncargosReceber, ATypedDiscountSurvivesADateChangeInTheDialogButNotInPlace)
     EXPECT_EQ(l.desconto, Money());
 }
 
-TEST(EncargosReceber, LateToWithinGraceKeepsShownChargesAndVariantsTreatFeesApart)
+// The charges follow the payment date as it stands: a date moved from late to within the
+// grace days, or back to the due date, leaves no interest or fine of the earlier date.
+TEST(EncargosReceber, LateToWithinGraceDropsTheChargesAndVariantsTreatFeesApart)
 {
     Encargos e;
     e.saldo = Money::parse("1000.00");
@@ -95,9 +97,20 @@ TEST(EncargosReceber, LateToWithinGraceKeepsShownChargesAndVariantsTreatFeesApar
     Encargos l = e;
     EncargosReceber::DasDatas(e, Variante::Baixa, regras(), kVenc, kVenc.addDays(10));
     EXPECT_EQ(e.honorarios, Money()) << "the dialog clears fees and others when late";
-    EncargosReceber::DasDatas(e, Variante::Baixa, regras(), kVenc, kVenc.addDays(3));
-    EXPECT_EQ(e.juros, Money::parse("10.00"));
-    EXPECT_EQ(e.multa, Money::parse("20.00"));
+    for (int dias : {3, 0, -3}) {
+        SCOPED_TRACE(dias);
+        for (Variante v : {Variante::Baixa, Variante::NoLugar}) {
+            Encargos x = e;
+            EncargosReceber::DasDatas(x, Variante::Baixa, regras(), kVenc, kVenc.addDays(10));
+            ASSERT_EQ(x.juros, Money::parse("10.00"));
+            EncargosReceber::DasDatas(x, v, regras(), kVenc, kVenc.addDays(dias));
+            EXPECT_EQ(x.juros, Money());
+            EXPECT_EQ(x.multa, Money());
+            EXPECT_EQ(x.txJuros, Money());
+            EXPECT_EQ(x.txMulta, Money());
+            EXPECT_EQ(EncargosReceber::Total(x), Money::parse("1000.00"));
+        }
+    }
 
     EncargosReceber::DasDatas(l, Variante::NoLugar, regras(), kVenc, kVenc.addDays(10));
     EXPECT_EQ(l.honorarios, Money::parse("40.00")) << "in place fees and others are left as they are";
@@ -108,6 +121,42 @@ TEST(EncargosReceber, LateToWithinGraceKeepsShownChargesAndVariantsTreatFeesApar
     Encargos b = l;
     EncargosReceber::DasDatas(b, Variante::Lote, regras(), kVenc, kVenc.addDays(3));
     EXPECT_EQ(EncargosReceber::Total(b), Money::parse("1000.00")) << "the batch starts every row from 0";
+}
+
+// What earlier payments charged is not charged again: the fine once per receivable, each
+// day of interest once (1.000,00 ten days late owes 1.030,00; after 515,00 paid that day the
+// 515,00 left owes nothing more that day and 6 days of interest 6 days later).
+TEST(EncargosReceber, AnEarlierPaymentsFineAndDaysOfInterestAreNotChargedAgain)
+{
+    struct Caso {
+        const char* nome;
+        bool multaCobrada;
+        int jurosAte;  // days after the due date; 0: no interest charged yet
+        int dias;      // payment date minus due date
+        const char *juros, *multa, *aPagar;
+    };
+    const Caso casos[] = {
+        {"same day as the earlier payment", true, 10, 10, "0", "0", "515.00"},
+        {"6 days after it", true, 10, 16, "3.09", "0", "518.09"},
+        {"a date before the earlier payment", true, 10, 8, "0", "0", "515.00"},
+        {"earlier payment on time: all days and the fine", false, 0, 10, "5.15", "10.30", "530.45"},
+        {"fine forgiven earlier, interest charged", false, 10, 10, "0", "10.30", "525.30"},
+        {"within the grace days nothing", true, 0, 5, "0", "0", "515.00"},
+    };
+    for (const Caso& c : casos) {
+        for (Variante v : {Variante::Baixa, Variante::NoLugar, Variante::Lote}) {
+            SCOPED_TRACE(std::string(c.nome) + " variant " + std::to_string(int(v)));
+            Encargos e;
+            e.saldo = Money::parse("515.00");
+            e.cobrados.multa = c.multaCobrada;
+            if (c.jurosAte) e.cobrados.jurosAte = kVenc.addDays(c.jurosAte);
+            EncargosReceber::DasDatas(e, v, regras(), kVenc, kVenc.addDays(c.dias));
+            EXPECT_EQ(e.juros, Money::parse(c.juros));
+            EXPECT_EQ(e.multa, Money::parse(c.multa));
+            EXPECT_EQ(EncargosReceber::Total(e), Money::parse(c.aPagar));
+            EXPECT_EQ(e.dias, c.dias) << "the delay shown counts from the due date";
+        }
+    }
 }
 
 TEST(EncargosReceber, AZeroBalanceGivesZeroRatesAndRoundingIsExact)
@@ -589,6 +638,109 @@ TEST_F(BaixaDialogo, AZeroBalanceGivesZeroPercentagesAndAPartialPaymentLeavesThe
     });
     EXPECT_TRUE(dlg.bConfirmar);
     EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("700.00"));
+}
+
+// A receivable 10 days late owes 1.000,00 + 10,00 interest + 20,00 fine. Paid 515,00, the
+// 515,00 left owes no second fine and no second interest for the same days: on the same day
+// it is settled with 515,00 (1.030,00 in all), 6 days later with 6 days of interest on it.
+TEST_F(BaixaDialogo, ASecondPaymentChargesNoSecondFineNorTheSameDaysAgain)
+{
+    struct Caso {
+        int diasDepois;  // days from the first payment to the second
+        const char *juros, *multa, *aPagar, *totalPago, *totalJuros;
+    };
+    const Caso casos[] = {
+        {0, "0,00", "0,00", "515,00", "1030.00", "10.00"},
+        {6, "3,09", "0,00", "518,09", "1033.09", "13.09"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.diasDepois);
+        exec("delete from LANCAMENTO_A_RECEBER_PG");
+        exec("delete from CAIXA_MOVIMENTO where ID <> 0");
+        const QDate primeiro = kHoje.addDays(-c.diasDepois);
+        const QDate venc = primeiro.addDays(-10);
+        const int id = receber(venc);
+        {
+            TfLancamentosAReceberBaixa dlg;
+            prepara(dlg, id, venc);
+            dialogs->supervisorPasswords = {kSenha};
+            mostra(dlg, [&](TfLancamentosAReceberBaixa& m) {
+                m.edtDataPagamento->setDate(primeiro);
+                emit m.edtDataPagamento->editingFinished();
+                ASSERT_EQ(m.edtValorPagar->text(), "1030,00");
+                m.edtValorPagar->setText("515,00");
+                emit m.edtValorPagar->editingFinished();
+                m.cboTipoPagamento->setCurrentIndex(m.cboTipoPagamento->findData(1));
+                m.bbGravar->click();
+            });
+            ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+        }
+        ASSERT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("515.00"));
+        TfLancamentosAReceberBaixa dlg;
+        prepara(dlg, id, venc);
+        dlg.edtSaldo->setText("515,00");
+        mostra(dlg, [&](TfLancamentosAReceberBaixa& m) {
+            EXPECT_EQ(m.edtJuros->text(), c.juros);
+            EXPECT_EQ(m.edtMulta->text(), c.multa);
+            EXPECT_EQ(m.edtValorPagar->text(), c.aPagar);
+            EXPECT_EQ(m.lblDiasAtraso->text(), QString("Dias de atraso : ( %1 )").arg(10 + c.diasDepois));
+            m.cboTipoPagamento->setCurrentIndex(m.cboTipoPagamento->findData(1));
+            m.bbGravar->click();
+        });
+        ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+        EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse(c.totalPago));
+        EXPECT_EQ(total(id, "TOTAL_MULTA"), Money::parse("20.00"));
+        EXPECT_EQ(total(id, "TOTAL_JUROS"), Money::parse(c.totalJuros));
+        EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+    }
+}
+
+// The charges follow the payment date as it stands: 100,00 typed 10 days late owes 1,00
+// interest and 2,00 fine; the date set back to the due date (or within the grace days)
+// owes 100,00 again. A discount the dates gave goes when the date becomes late; a typed one
+// stays.
+TEST_F(BaixaDialogo, TheChargesFollowThePaymentDateAsItStands)
+{
+    const int id = receber(kHoje, "100.00");
+    TfLancamentosAReceberBaixa dlg;
+    prepara(dlg, id, kHoje);
+    dlg.edtSaldo->setText("100,00");
+    mostra(dlg, [&](TfLancamentosAReceberBaixa& m) {
+        auto data = [&m](const QDate& d) {
+            m.edtDataPagamento->setDate(d);
+            emit m.edtDataPagamento->editingFinished();
+        };
+        EXPECT_EQ(m.edtValorPagar->text(), "100,00");
+        data(kHoje.addDays(10));
+        EXPECT_EQ(m.edtJuros->text(), "1,00");
+        EXPECT_EQ(m.edtMulta->text(), "2,00");
+        EXPECT_EQ(m.edtValorPagar->text(), "103,00");
+        data(kHoje);
+        EXPECT_EQ(m.edtJuros->text(), "0,00");
+        EXPECT_EQ(m.edtMulta->text(), "0,00");
+        EXPECT_EQ(m.edtTxMulta->text(), "0,0000");
+        EXPECT_EQ(m.edtValorPagar->text(), "100,00");
+        data(kHoje.addDays(10));
+        data(kHoje.addDays(3));
+        EXPECT_EQ(m.edtValorPagar->text(), "100,00") << "within the grace days";
+        // 10 days early: 0,50 of discount; 1 day late it goes.
+        data(kHoje.addDays(-10));
+        EXPECT_EQ(m.edtDesconto->text(), "0,50");
+        EXPECT_EQ(m.edtValorPagar->text(), "99,50");
+        data(kHoje.addDays(1));
+        EXPECT_EQ(m.edtDesconto->text(), "0,00");
+        EXPECT_EQ(m.edtValorPagar->text(), "100,00");
+        m.edtDesconto->setText("4,00");
+        emit m.edtDesconto->editingFinished();
+        data(kHoje.addDays(-10));
+        EXPECT_EQ(m.edtDesconto->text(), "4,00") << "a typed discount is kept";
+        data(kHoje);
+        m.cboTipoPagamento->setCurrentIndex(m.cboTipoPagamento->findData(1));
+        m.bbGravar->click();
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("96.00"));
+    EXPECT_EQ(money("select VALOR_JUROS + VALOR_MULTA from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}), Money());
 }
 
 // ---------------------------------------------------------------- deleting a receivable

@@ -408,19 +408,53 @@ TEST_F(ReceberForm, APartialPaymentLeavesTheRestAndTheNextStartsFromZero)
     EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("570.00"));
     EXPECT_EQ(f->LStatus->text(), "Vencimento em Aberto.");
 
-    // The second settlement starts from 0: the charges of the open balance, no fees.
+    // The second settlement starts from 0, no fees; the first charged the fine and this
+    // day's interest, so the open balance owes none of them again.
     f->ac_incluir->trigger();
     ASSERT_TRUE(f->Pagando());
     EXPECT_EQ(f->edtSaldo->text(), "570,00");
     EXPECT_EQ(f->edtHonorarios->text(), "0,00");
-    EXPECT_EQ(f->edtJuros->text(), "5,70");
-    EXPECT_EQ(f->edtMulta->text(), "11,40");
+    EXPECT_EQ(f->edtJuros->text(), "0,00");
+    EXPECT_EQ(f->edtMulta->text(), "0,00");
+    EXPECT_EQ(f->edtValorPagar->text(), "570,00");
     tipoPagamento(*f);
     f->ac_salvar->trigger();
     ASSERT_FALSE(f->Pagando()) << mensagens().join('|').toStdString();
     EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("1070.00"));
+    EXPECT_EQ(total(id, "TOTAL_MULTA"), Money::parse("20.00"));
+    EXPECT_EQ(total(id, "TOTAL_JUROS"), Money::parse("10.00"));
     EXPECT_EQ(value("select max(PARCELA_PG) from LANCAMENTO_A_RECEBER_PG").toInt(), 2);
     EXPECT_EQ(f->LStatus->text(), "Vencimento Pago.");
+}
+
+// In place the charges follow the date as it stands too: typed 10 days late, then set back
+// to the due date, 100,00 owes neither the 1,00 interest nor the 2,00 fine.
+TEST_F(ReceberForm, InPlaceADateSetBackToTheDueDateDropsTheInterestAndFine)
+{
+    const int id = titulo(kHoje, "100.00");
+    auto f = abre();
+    periodo(*f, kHoje, kHoje);
+    f->ac_incluir->trigger();
+    ASSERT_TRUE(f->Pagando());
+    for (int dias : {10, 0, 10, 4}) {
+        f->edtDataPagamento->setDate(kHoje.addDays(dias));
+        emit f->edtDataPagamento->editingFinished();
+    }
+    EXPECT_EQ(f->edtJuros->text(), "0,00") << "4 days late is within the grace days";
+    f->edtDataPagamento->setDate(kHoje.addDays(10));
+    emit f->edtDataPagamento->editingFinished();
+    EXPECT_EQ(f->edtValorPagar->text(), "103,00");
+    f->edtDataPagamento->setDate(kHoje);
+    emit f->edtDataPagamento->editingFinished();
+    EXPECT_EQ(f->edtJuros->text(), "0,00");
+    EXPECT_EQ(f->edtMulta->text(), "0,00");
+    EXPECT_EQ(f->edtValorPagar->text(), "100,00");
+    tipoPagamento(*f);
+    f->ac_salvar->trigger();
+    ASSERT_FALSE(f->Pagando()) << mensagens().join('|').toStdString();
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("100.00"));
+    EXPECT_EQ(total(id, "TOTAL_JUROS") + total(id, "TOTAL_MULTA"), Money());
 }
 
 TEST_F(ReceberForm, InPlaceTheEarlyDiscountFollowsTheDateAndCancelWritesNothing)
@@ -635,8 +669,9 @@ TEST_F(ReceberForm, ThePaymentsReportListsEveryPaymentWithItsSums)
     const QStringList t = textos(previews[0]);
     EXPECT_TRUE(t.contains("Relatório de Pagamentos dos Lançamentos a Receber"));
     EXPECT_TRUE(t.contains("Quantidade de registros : 2"));
-    // First 400.00 with 10.00 and 20.00; then the rest 630.00 owed with 6.30 and 12.60.
-    for (const char* s : {"400,00", "648,90", "1.048,90", "16,30", "32,60", "1,00 %", "2,00 %", "1.000,00"})
+    // First 400.00 with 10.00 and 20.00; then the rest 630.00 owed the same day, with no
+    // second fine and no second interest for those days.
+    for (const char* s : {"400,00", "630,00", "1.030,00", "10,00", "20,00", "1,00 %", "2,00 %", "0,00 %", "1.000,00"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     EXPECT_TRUE(t.contains("Totais "));
 }

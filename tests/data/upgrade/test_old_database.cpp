@@ -302,6 +302,29 @@ TEST_F(OldDatabase, GetsTheChequeDepositTableAndTheDetailColumnsItLacks)
     EXPECT_NO_THROW(again.ReestruturarDB()) << again.report().failureText().toStdString();
 }
 
+// Payments recorded before a batch payment kept the link of its charges' statement entry
+// keep that link empty (their reversal finds the entry as before); a second run of the step
+// changes nothing.
+TEST_F(OldDatabase, PaymentsRecordedBeforeTheChargesLinkKeepItEmpty)
+{
+    insertRows();
+    Exec(db, "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+             "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS) "
+             "VALUES (1, 1, 1, 1, 0, 1, 9, 3, '2024-03-05', 130, 30)");
+    Exec(db, "INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+             "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, VALOR_JUROS) "
+             "VALUES (1, 1, 1, 1, 0, 9, 0, 3, 0, 1, '2024-03-05', 105, 5)");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    for (int vez = 1; vez <= 2; ++vez) {
+        ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+        for (const char* t : {"LANCAMENTO_A_RECEBER_PG", "LANCAMENTO_A_PAGAR_PG"}) {
+            SCOPED_TRACE(std::string(t) + " run " + std::to_string(vez));
+            EXPECT_EQ(ColumnType(db, t, "ID_BANCO_CONTA_EXTRATO_JUROS"), "INTEGER");
+            EXPECT_TRUE(ScalarQuery(db, QStringLiteral("SELECT ID_BANCO_CONTA_EXTRATO_JUROS FROM %1 WHERE ID = 1").arg(t)).isNull());
+        }
+    }
+}
+
 // A service order's closing links its movement twice (cash and instalment accounts): the key of
 // the link table takes the account, an older link without one keeps its row with account 0, and
 // the step runs again without a change.

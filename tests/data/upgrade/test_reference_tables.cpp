@@ -98,6 +98,8 @@ TEST_F(ReferenceTables, ColumnsAddedToExistingTablesHaveTheirTypes)
         {"LANCAMENTO_A_RECEBER_PG", "TAXA_OUTROS", "DECIMAL(12,5)", false},
         {"LANCAMENTO_A_PAGAR", "ID_PLANO_CONTA", "INTEGER", false},
         {"LANCAMENTO_A_PAGAR_PG", "ID_BANCO_CONTA_EXTRATO", "INTEGER", false},
+        {"LANCAMENTO_A_RECEBER_PG", "ID_BANCO_CONTA_EXTRATO_JUROS", "INTEGER", false},
+        {"LANCAMENTO_A_PAGAR_PG", "ID_BANCO_CONTA_EXTRATO_JUROS", "INTEGER", false},
         {"LANCAMENTO_A_RECEBER_ANTECIPADO", "VALOR_TITULO", "DECIMAL(18,2)", false},
         {"BANCO_CONTA", "CODIGO_CEDENTE", "VARCHAR(30)", false},
         {"BANCO_CONTA", "MENS_LOCAL_PAGTO", "CHAR(200)", false},
