@@ -729,11 +729,17 @@ bool TfCadProduto_buffet::GravaDependentes()
     // Stock rows of every company that has none.
     const Money compra = ds->FieldByName(QStringLiteral("PRCOMPRA")).AsMoney();
     const Money custo = ds->FieldByName(QStringLiteral("PRCUSTO")).AsMoney();
-    if (!DMClient->CriarEstoqueProdutoTodasEmpresa(id, compra, custo, custo, custo,
-                                                   ds->FieldByName(QStringLiteral("ID_PRODUTOSETOR")).AsInteger(),
-                                                   ds->FieldByName(QStringLiteral("ID_PRODUTOSUBSETOR")).AsInteger(), QStringLiteral("S"),
+    const Money venda = ds->FieldByName(QStringLiteral("PRVENDA")).AsMoney();
+    const int setor = ds->FieldByName(QStringLiteral("ID_PRODUTOSETOR")).AsInteger();
+    const int subSetor = ds->FieldByName(QStringLiteral("ID_PRODUTOSUBSETOR")).AsInteger();
+    if (!DMClient->CriarEstoqueProdutoTodasEmpresa(id, compra, custo, custo, custo, setor, subSetor, QStringLiteral("S"),
                                                    QStringLiteral("S")))
         return false;
+    // Sales and the product search read the prices, the classification and the active flag
+    // from the stock rows: what was saved here reaches them.
+    const QString ativo = ds->FieldByName(QStringLiteral("ATIVO")).AsString().trimmed() == QLatin1String("N") ? QStringLiteral("N")
+                                                                                                       : QStringLiteral("S");
+    if (!DMClient->GravarCadastroNoEstoqueProduto(id, compra, custo, venda, setor, subSetor, ativo)) return false;
     // Supplier links.
     for (int f : fornExcluidos_)
         if (!DMClient->ExcluirRegProd_Forn(id, f, IDUsuario)) return false;

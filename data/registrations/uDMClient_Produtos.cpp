@@ -16,6 +16,8 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <utility>
+#include <vector>
 
 namespace dmprod {
 
@@ -160,6 +162,26 @@ bool selecionaSemControles(TDMClientBase& dm, TClientDataSet& ds, const QString&
     const bool ok = dm.Seleciona(ds, sql, values, label);
     ds.EnableControls();
     return ok;
+}
+
+// Writes the prices given (column, value) to the product's stock rows: every company's, or
+// only the current company's when each company keeps its own prices (USAR_PRECO_PROD_EMPRESA).
+// A database error raises EDatabaseError.
+void gravaPrecosEstoque(QSqlDatabase db, int idEmpresa, int idProduto, const std::vector<std::pair<QString, QVariant>>& precos)
+{
+    QStringList sets;
+    QVariantList valores;
+    for (const auto& [coluna, valor] : precos) {
+        sets << coluna + QStringLiteral(" = ?");
+        valores << valor;
+    }
+    QString sql = QStringLiteral("update PRODUTOESTOQUE set ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" where ID_PRODUTO = ?");
+    valores << idProduto;
+    if (ConfigGerais::Flag(QStringLiteral("USAR_PRECO_PROD_EMPRESA"))) {
+        sql += QStringLiteral(" and ID_EMPRESA = ?");
+        valores << idEmpresa;
+    }
+    executaProdutos(db, sql, valores);
 }
 
 }  // namespace dmprod
@@ -390,7 +412,6 @@ bool TDMClient::AlteraPrecoProduto(int iCodigo, Money fPrCompra, Money fRateio, 
 {
     (void)sCFOP;
     const QString label = QStringLiteral("Auxiliar Alterar Preço de Compra");
-    const bool porEmpresa = ConfigGerais::Flag(QStringLiteral("USAR_PRECO_PROD_EMPRESA"));
     HourglassCursor cursor;
     try {
         TTransacao t(server_);
@@ -399,17 +420,36 @@ bool TDMClient::AlteraPrecoProduto(int iCodigo, Money fPrCompra, Money fRateio, 
                                        "where ID = ?"),
                         {QVariant::fromValue(fRateio), QVariant::fromValue(fPrCompra), fRedBaseCalcICMS,
                          ConversaoCST::CodigoRecebido(sCST), iCodigo});
-        QString estoque = QStringLiteral("update PRODUTOESTOQUE set PRCUSTO = ?, PRCOMPRA = ? where ID_PRODUTO = ?");
-        QVariantList valores{QVariant::fromValue(fRateio), QVariant::fromValue(fPrCompra), iCodigo};
-        if (porEmpresa) {
-            estoque += QStringLiteral(" and ID_EMPRESA = ?");
-            valores << idEmpresa_DM;
-        }
-        dmprod::executaProdutos(server_->Conexao(), estoque, valores);
+        dmprod::gravaPrecosEstoque(server_->Conexao(), idEmpresa_DM, iCodigo,
+                                   {{QStringLiteral("PRCUSTO"), QVariant::fromValue(fRateio)},
+                                    {QStringLiteral("PRCOMPRA"), QVariant::fromValue(fPrCompra)}});
         t.Commit();
         return true;
     } catch (const std::exception& e) {
         cursor.restore();
+        MostraErroSQL(label, dmprod::texto(e));
+    }
+    return false;
+}
+
+bool TDMClient::GravarCadastroNoEstoqueProduto(int iID_Produto, Money fPrCompra, Money fPrCusto, Money fPrVenda, int idSetor,
+                                               int idSubSetor, const QString& sAtivo)
+{
+    const QString label = QStringLiteral("Gravar Produto no Estoque das Empresas");
+    try {
+        TTransacao t(server_);
+        dmprod::gravaPrecosEstoque(server_->Conexao(), idEmpresa_DM, iID_Produto,
+                                   {{QStringLiteral("PRCOMPRA"), QVariant::fromValue(fPrCompra)},
+                                    {QStringLiteral("PRCUSTO"), QVariant::fromValue(fPrCusto)},
+                                    {QStringLiteral("PRVENDA"), QVariant::fromValue(fPrVenda)}});
+        // The classification and the active flag are the product's own in every company.
+        dmprod::executaProdutos(server_->Conexao(),
+                                QStringLiteral("update PRODUTOESTOQUE set ID_PRODUTOSETOR = ?, ID_PRODUTOSUBSETOR = ?, ATIVO = ? "
+                                               "where ID_PRODUTO = ?"),
+                                {idSetor, idSubSetor, sAtivo, iID_Produto});
+        t.Commit();
+        return true;
+    } catch (const std::exception& e) {
         MostraErroSQL(label, dmprod::texto(e));
     }
     return false;

@@ -86,7 +86,8 @@ TEST_F(CadProduto, ANewProductIsWrittenWithItsSupplierAndAStockRowInEveryCompany
     EXPECT_TRUE(f->PaginaExtra->isTabVisible(2));
     EXPECT_EQ(Log().back().acao, "I");
 
-    // A second save adds no stock row and changes no stock price; only this company's minimum.
+    // A second save adds no stock row; the new cost (and so sale) price reaches every company's
+    // stock row, where sales read it; the minimum is this company's only.
     ASSERT_TRUE(ds->Locate("ID", 42));
     f->ac_alterar->trigger();
     EXPECT_EQ(f->edtEstoqueMinimo->text(), "3,0");
@@ -94,7 +95,9 @@ TEST_F(CadProduto, ANewProductIsWrittenWithItsSupplierAndAStockRowInEveryCompany
     f->edtEstoqueMinimo->setText("4");
     f->ac_salvar->trigger();
     EXPECT_EQ(Count("PRODUTOESTOQUE where ID_PRODUTO = 42"), 3) << Mensagens().toStdString();
-    EXPECT_EQ(Count("PRODUTOESTOQUE where ID_PRODUTO = 42 and PRCUSTO = 7.25 and PRVENDA = 7.25"), 3);
+    EXPECT_EQ(Count("PRODUTOESTOQUE where ID_PRODUTO = 42 and PRCUSTO = 9 and PRVENDA = 9 and PRCOMPRA = 6.5"), 3);
+    ASSERT_TRUE(DMClient->LocalizaProdutoEmpresa(SqlFragment(" and P.ID = ? and PE.ID_EMPRESA = ?", {42, 1})));
+    EXPECT_EQ(DMClient->cdsConsProduto->FieldByName("PRVENDA").AsMoney(), Money(9));
     EXPECT_EQ(Value("select ESTOQUEMIN from PRODUTOESTOQUE where ID_PRODUTO = 42 and ID_EMPRESA = 1").toString(), "4");
     EXPECT_EQ(Count("PRODUTOESTOQUE where ID_PRODUTO = 42 and ESTOQUEMIN = 0"), 2);
     EXPECT_EQ(Value("select PRVENDA from PRODUTO where ID = 42").toString(), "9");
@@ -108,6 +111,37 @@ TEST_F(CadProduto, ANewProductIsWrittenWithItsSupplierAndAStockRowInEveryCompany
     EXPECT_EQ(titulo(7), QString::fromUtf8("% Comissão"));
     for (int c = 0; c < g->model()->columnCount(); ++c)
         if (g->model()->headerData(c, Qt::Horizontal).toString() == "ID_CFOP") EXPECT_TRUE(g->isColumnHidden(c));
+}
+
+// What the form saves of a product reaches the stock rows sales read: with prices kept per
+// company only the current company's prices change; the sector, sub-sector and active flag are
+// the product's in every company.
+TEST_F(CadProduto, ThePricesSectorAndActiveFlagReachTheStockRows)
+{
+    Empresa(2);
+    Produto(7, "BOLO DE CHOCOLATE", "N", "S", 900, {{1, "7.25", "7.25"}, {2, "8.00", "8.00"}});
+    Exec("INSERT INTO PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) VALUES (7, 31)");
+    Exec("INSERT INTO PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO) VALUES (10, 2, 'BOLOS')");
+    Exec("update CONFIGURACOES_GERAIS set USAR_PRECO_PROD_EMPRESA = 'S' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    auto f = AbreProduto();
+    TClientDataSet* ds = f->DsPrinc();
+    ASSERT_TRUE(ds->Locate("ID", 7));
+    f->ac_alterar->trigger();
+    ds->FieldByName("PRCUSTO").SetAsMoney(Money::parse("9.00"));
+    ds->FieldByName("ATIVO").SetAsString("N");
+    f->edtIDSubSetor->setText("2");
+    f->ac_salvar->trigger();
+    ASSERT_EQ(Value("select PRCUSTO from PRODUTO where ID = 7").toString(), "9") << Mensagens().toStdString();
+    QStringList estoque;
+    for (const QVariantList& r : Rows("select ID_EMPRESA, PRCUSTO, PRVENDA, ID_PRODUTOSUBSETOR, ATIVO from PRODUTOESTOQUE "
+                                      "where ID_PRODUTO = 7 order by ID_EMPRESA"))
+        estoque << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(r[0].toInt())
+                       .arg(Money::parse(r[1].toString()).toSqlText(2), Money::parse(r[2].toString()).toSqlText(2))
+                       .arg(r[3].toInt())
+                       .arg(r[4].toString());
+    EXPECT_EQ(estoque, (QStringList{"1 9.00 9.00 2 N", "2 8.00 8.00 2 N"}));
 }
 
 TEST_F(CadProduto, TheNineChecksComeInTheirOrder)
