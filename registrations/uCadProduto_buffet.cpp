@@ -666,7 +666,12 @@ void TfCadProduto_buffet::VerificaObrigatorios()
                                QStringLiteral("ac_pcad_produtosetor")),
                cbSetor);
     const QString sub = edtIDSubSetor->text().trimmed();
-    if (sub.isEmpty() || sub == QLatin1String("*"))
+    bool subNumero = false;
+    const int idSub = sub.toInt(&subNumero);
+    // A sub-sector of the product's sector: the sector node of the tree gives 0, which is
+    // none, and a code kept from another sector is not one of this sector's.
+    if (sub.isEmpty() || sub == QLatin1String("*") || !subNumero
+        || !DMClient->SelecionarSubSetorProdutounico(ds->FieldByName(QStringLiteral("ID_PRODUTOSETOR")).AsInteger(), idSub))
         recusa(QStringLiteral("Atenção...\nÉ necessário informar Sub-Setor do Produto."), sbSubSetor);
     if (ds->FieldByName(QStringLiteral("ID_UNIDADEMEDIDA")).IsNull())
         recusa(RecusaDaEscolha(QStringLiteral("Atenção...\nÉ necessário informar a Unidade de Medida."), cbUnidade,

@@ -13,8 +13,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "registrations/uCadProduto_buffet.h"
+#include "registrations/uConsultaSetorSubSetor.h"
 #include "registrations/CadastroControles.h"
 #include "platform/Clock.h"
 #include "shell/base/DBControls.h"
@@ -142,6 +144,47 @@ TEST_F(CadProduto, ThePricesSectorAndActiveFlagReachTheStockRows)
                        .arg(r[3].toInt())
                        .arg(r[4].toString());
     EXPECT_EQ(estoque, (QStringList{"1 9.00 9.00 2 N", "2 8.00 8.00 2 N"}));
+}
+
+// The sub-sector saved is one of the product's sector: the sector node of the tree (code 0)
+// and a code that only another sector has are refused; the sub-sector node is taken.
+TEST_F(CadProduto, TheSavedSubSectorIsOneOfTheProductsSector)
+{
+    Exec("INSERT INTO PRODUTOSETOR (IDSETOR, DESCRICAO, ORDEM) VALUES (11, 'DOCES', 0)");
+    Exec("INSERT INTO PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO) VALUES (11, 5, 'BALAS')");
+    auto f = AbreProduto();
+    f->ac_incluir->trigger();
+    Preenche(*f);
+    auto escolhe = [&](const std::function<QTreeWidgetItem*(QTreeWidget*)>& no) {
+        dialogs->onShowModal = [&](QDialog* d) {
+            auto* c = qobject_cast<TfConsultaSetorSubSetor*>(d);
+            EXPECT_TRUE(c);
+            if (!c) return 0;
+            c->MontaArvore();
+            c->TreeView->setCurrentItem(no(c->TreeView));
+            c->bbOK->click();
+            return 1;
+        };
+        f->sbSubSetor->click();
+        dialogs->onShowModal = nullptr;
+    };
+    const QString recusa = QStringLiteral("Atenção...\nÉ necessário informar Sub-Setor do Produto.");
+    escolhe([](QTreeWidget* t) { return t->topLevelItem(0)->child(0); });  // the sector node
+    EXPECT_EQ(f->edtIDSubSetor->text(), "0");
+    EXPECT_EQ(f->lblSubSetor->text(), QString::fromUtf8("É necessário ter um sub-setor"));
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), recusa);
+    EXPECT_EQ(Count("PRODUTO"), 0);
+    f->edtIDSubSetor->setText("5");  // sector 11's
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), recusa);
+    EXPECT_EQ(Count("PRODUTO"), 0);
+    escolhe([](QTreeWidget* t) { return t->topLevelItem(0)->child(0)->child(0); });  // 1)-REFRIGERANTES
+    EXPECT_EQ(f->edtIDSubSetor->text(), "1");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Count("PRODUTO where ID_PRODUTOSETOR = 10 and ID_PRODUTOSUBSETOR = 1"), 1) << Mensagens().toStdString();
 }
 
 TEST_F(CadProduto, TheNineChecksComeInTheirOrder)
