@@ -524,6 +524,8 @@ void TReestruturaDB::ReestruturarPagamentoChequeDevolvidoExtrato()
     runStepFile("103_ReestruturarPagamentoChequeDevolvidoExtrato.sql");
 }
 
+void TReestruturaDB::ReestruturarChavesCadastros() { runStepFile("116_ReestruturarChavesCadastros.sql"); }
+
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
     // Once, when the database first reaches this step: the rows the program writes from then
@@ -968,6 +970,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {101, "ReestruturarSenhasLegadas", &TReestruturaDB::ReestruturarSenhasLegadas, true},
         {102, "ReestruturarPapelPrograma", &TReestruturaDB::ReestruturarPapelPrograma, true},
         {103, "ReestruturarPagamentoChequeDevolvidoExtrato", &TReestruturaDB::ReestruturarPagamentoChequeDevolvidoExtrato, true},
+        {116, "ReestruturarChavesCadastros", &TReestruturaDB::ReestruturarChavesCadastros, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

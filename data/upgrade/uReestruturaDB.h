@@ -218,6 +218,7 @@ public:
     // The program's role and its rights in both databases; the last step.
     void ReestruturarPapelPrograma();
     void ReestruturarPagamentoChequeDevolvidoExtrato();
+    void ReestruturarChavesCadastros();
 
     const UpgradeReport& report() const { return m_report; }
 
