@@ -631,8 +631,23 @@ void TfCadProduto_buffet::ac_alterarExecute()
     edtCOMISSAO->setReadOnly(ConfigGerais::Flag(QStringLiteral("PRODUTO_ALT_COMISSAO")));
     carregaSubSetor();
     carregaDetalhes();
+    precosDaEmpresa();
     edtIDFornecedor->setText(QStringLiteral("0"));
     cbSetor->setFocus();
+}
+
+void TfCadProduto_buffet::precosDaEmpresa()
+{
+    // With prices kept per company the prices edited are this company's, read from its stock
+    // row (which CarregaEstoque has just read), not those another company saved last.
+    TClientDataSet* ds = DsPrinc();
+    if (!EmEdicaoDataSet(ds) || !ConfigGerais::Flag(QStringLiteral("USAR_PRECO_PROD_EMPRESA"))) return;
+    TClientDataSet& e = *DMClient->sdsEtoque;
+    if (!e.Active() || e.IsEmpty() || e.FieldByName(QStringLiteral("ID_PRODUTO")).AsInteger() != idProduto()) return;
+    for (const char* c : {"PRCOMPRA", "PRCUSTO", "PRVENDA"}) {
+        const TField& preco = e.FieldByName(QString::fromLatin1(c));
+        if (!preco.IsNull()) ds->FieldByName(QString::fromLatin1(c)).SetAsMoney(preco.AsMoney());
+    }
 }
 
 void TfCadProduto_buffet::edtDESCRICAOECFExit()

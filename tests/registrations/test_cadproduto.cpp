@@ -125,6 +125,7 @@ TEST_F(CadProduto, ThePricesSectorAndActiveFlagReachTheStockRows)
     Exec("INSERT INTO PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) VALUES (7, 31)");
     Exec("INSERT INTO PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO) VALUES (10, 2, 'BOLOS')");
     Exec("update CONFIGURACOES_GERAIS set USAR_PRECO_PROD_EMPRESA = 'S' where ID_EMPRESA = 1");
+    Exec("UPDATE OR INSERT INTO CONFIGURACOES_GERAIS (ID, ID_EMPRESA, USAR_PRECO_PROD_EMPRESA) VALUES (2, 2, 'S') MATCHING (ID_EMPRESA)");
     ConfigGerais::Carrega(1);
     auto f = AbreProduto();
     TClientDataSet* ds = f->DsPrinc();
@@ -144,6 +145,20 @@ TEST_F(CadProduto, ThePricesSectorAndActiveFlagReachTheStockRows)
                        .arg(r[3].toInt())
                        .arg(r[4].toString());
     EXPECT_EQ(estoque, (QStringList{"1 9.00 9.00 2 N", "2 8.00 8.00 2 N"}));
+
+    // The other company edits its own price: the form shows 8,00, and a save that changes no
+    // price leaves both companies' prices as they were.
+    DMClient->idEmpresa_DM = 2;
+    ASSERT_TRUE(ds->Locate("ID", 7));
+    f->ac_alterar->trigger();
+    EXPECT_EQ(ds->FieldByName("PRCUSTO").AsMoney(), Money::parse("8.00"));
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select list(ID_EMPRESA || '=' || cast(PRCUSTO as numeric(12,2)), ' ') from "
+                    "(select ID_EMPRESA, PRCUSTO from PRODUTOESTOQUE where ID_PRODUTO = 7 order by ID_EMPRESA)")
+                  .toString(),
+              "1=9.00 2=8.00")
+        << Mensagens().toStdString();
+    DMClient->idEmpresa_DM = 1;
 }
 
 // The sub-sector saved is one of the product's sector: the sector node of the tree (code 0)
