@@ -519,6 +519,12 @@ public:
     // CST_ENTRADA takes sCST as received ("000" when blank); sCFOP has no effect.
     bool AlteraPrecoProduto(int iCodigo, Money fPrCompra, Money fRateio, double fRedBaseCalcICMS, const QString& sCST,
                             const QString& sCFOP);
+    // What the product registration writes of a product to its stock rows, from which sales
+    // read it: the purchase, cost and sale prices (to the rows of the companies that
+    // AlteraPrecoProduto writes), the sector, sub-sector and active flag (to every company's
+    // row). Joins the caller's transaction; false after the "Erro SQL" message.
+    bool GravarCadastroNoEstoqueProduto(int iID_Produto, Money fPrCompra, Money fPrCusto, Money fPrVenda, int idSetor,
+                                        int idSubSetor, const QString& sAtivo);
     // A new product (no stock row). A blank codbar gives the internal code of the new
     // row's identifier. *pNovoID (when given) receives that identifier.
     bool InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm_sh, const QString& codbar, const QString& cst,
@@ -547,9 +553,14 @@ public:
     bool SelecionarSubSetorProduto_SDS(int iSetor);         // into sdsProdutoSubSetorCons
     // IDSUBSETOR of the sub-sector with that description; 0 when none.
     int SelecionarSubSetorPorProduto_SDS(const QString& sSetor);
-    // The highest sub-sector number of the sector (0 when none); -1 after a database
-    // error, so that the caller numbers nothing.
+    // The highest sub-sector number of the sector (0 when none), counting the numbers its
+    // products and stock rows still hold; -1 after a database error, so that the caller
+    // numbers nothing.
     int ContarSubSetorProduto(int iSetor);
+    // Deletes the sub-sector unless a product or a stock row is classified in it (then the
+    // refusal is told, naming them). 1: deleted; 0: it was no longer there; -1: refused or
+    // failed after the message.
+    int ExcluirSubSetorProduto(int iSetor, int iSubSetor);
     // The condition of the sub-sector search: " and IDSUBSETOR = ?" for a typed number
     // (a text that is no number finds nothing) and " and DESCRICAO like ?" finding the
     // typed text literally anywhere in the description; blank parts add nothing.
@@ -1614,6 +1625,9 @@ public:
     // True when the municipality is already in a region of the company (with the message), and
     // also after a database error: then the city must not be saved either.
     bool CidadeJaCadastradaOutraRegiao(int iID_Municipio, int iID_Empresa);
+    // Deletes the salesperson's regions in the company with their cities (inside the caller's
+    // transaction, when there is one); false after the "Erro SQL" message.
+    bool ExcluirRegioesVendedor(int iID_Vendedor, int iID_Empresa);
 
     // -- payment types of a payment form, SMS (uDMClient_Cadastros.cpp)
     bool Seleciona_FormaPagamento_TipoPagamentoID(int iID);

@@ -559,6 +559,7 @@ void TfCadEmpresa::ac_incluirExecute()
     TfCadTabela::ac_incluirExecute();
     TClientDataSet& ds = *DsPrinc();
     idNova_ = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    nomeFantasiaAnterior_.clear();
     ds.FieldByName(QStringLiteral("TIPO_REGIME")).SetAsString(QStringLiteral("S"));
     // The settings row of the new company, written with it.
     DMClient->Selecionar_Config_NFe(SqlFragment(QStringLiteral(" and ID = -1")));
@@ -579,6 +580,7 @@ void TfCadEmpresa::ac_alterarExecute()
     TClientDataSet& ds = *DsPrinc();
     if (!EmEdicaoDataSet(&ds)) return;
     idNova_ = 0;
+    nomeFantasiaAnterior_ = ds.FieldByName(QStringLiteral("NOMEFANTASIA")).AsString();
     // The NF-e pages are those of the company being altered.
     carregaConfigNFe(ds.FieldByName(QStringLiteral("ID")).AsInteger(), true);
     paginasNFe(true);
@@ -601,7 +603,12 @@ void TfCadEmpresa::edtNomeFantasiaExit()
 {
     edtNomeFantasia->UpdateRecord();
     TClientDataSet& ds = *DsPrinc();
-    ds.FieldByName(QStringLiteral("RAZAOSOCIAL")).SetAsString(ds.FieldByName(QStringLiteral("NOMEFANTASIA")).AsString());
+    const QString nome = ds.FieldByName(QStringLiteral("NOMEFANTASIA")).AsString();
+    TField& razao = ds.FieldByName(QStringLiteral("RAZAOSOCIAL"));
+    // A legal name of its own stays; one that only repeated the trade name follows it.
+    if (razao.AsString().trimmed().isEmpty() || razao.AsString().trimmed() == nomeFantasiaAnterior_.trimmed())
+        razao.SetAsString(nome);
+    nomeFantasiaAnterior_ = nome;
 }
 
 bool TfCadEmpresa::cbxMunicipioExit()

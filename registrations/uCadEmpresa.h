@@ -116,6 +116,9 @@ private:
 
     TClientDataSet* nfe_ = nullptr;
     int idNova_ = 0;          // the company being inserted, until it is saved
+    // The trade name the legal name was last seen beside: the legal name follows a new trade
+    // name only while it is empty or still that name.
+    QString nomeFantasiaAnterior_;
     QString senhasLidas_[3];
     TClientDataSet::ChangeLogState nfeAntes_{};
     bool nfeGuardado_ = false;  // the clear passwords as loaded, to know what was typed

@@ -282,6 +282,14 @@ void TfCadProdutoSetor::ac_nav_anteriorExecute() { TfCadTabela::ac_nav_anteriorE
 void TfCadProdutoSetor::ac_nav_proximoExecute() { TfCadTabela::ac_nav_proximoExecute(); CarregaSubSetores(); }
 void TfCadProdutoSetor::ac_nav_ultimoExecute() { TfCadTabela::ac_nav_ultimoExecute(); CarregaSubSetores(); }
 
+bool TfCadProdutoSetor::ExcluiDependentes()
+{
+    const int setor = setorAtual();
+    if (setor < 0) return true;
+    return DMClient->Executa(QStringLiteral("delete from PRODUTOSUBSETOR where IDSETOR = ?"), {setor},
+                             QStringLiteral("Excluir Sub-Setores do Setor"));
+}
+
 void TfCadProdutoSetor::ac_subIncluirExecute()
 {
     const int setor = setorAtual();
@@ -320,8 +328,11 @@ void TfCadProdutoSetor::ac_subexcluirExecute()
     if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo)
         != ModalResult::Yes)
         return;
-    s->Delete();
-    if (s->ApplyUpdates(0) > 0) s->CancelUpdates();
+    const int setor = s->FieldByName(QStringLiteral("IDSETOR")).AsInteger();
+    const int sub = s->FieldByName(QStringLiteral("IDSUBSETOR")).AsInteger();
+    if (DMClient->ExcluirSubSetorProduto(setor, sub) < 0) return;
+    // The list as the table now holds it.
+    DMClient->SelecionarSubSetorProdutoPorSetor(setor);
     bTela_Sofreu_Alteracoes = true;
 }
 

@@ -71,6 +71,11 @@ public Q_SLOTS:
     void CarregaSubSetores();
     void AtualizaAcoesSubSetor();
 
+protected:
+    // The sector's sub-sectors go with it (a sector that products hold is refused by its key,
+    // and they stay).
+    bool ExcluiDependentes() override;
+
 private:
     void habilitaSubSetor(bool on);
     int setorAtual();

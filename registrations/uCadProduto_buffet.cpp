@@ -631,8 +631,23 @@ void TfCadProduto_buffet::ac_alterarExecute()
     edtCOMISSAO->setReadOnly(ConfigGerais::Flag(QStringLiteral("PRODUTO_ALT_COMISSAO")));
     carregaSubSetor();
     carregaDetalhes();
+    precosDaEmpresa();
     edtIDFornecedor->setText(QStringLiteral("0"));
     cbSetor->setFocus();
+}
+
+void TfCadProduto_buffet::precosDaEmpresa()
+{
+    // With prices kept per company the prices edited are this company's, read from its stock
+    // row (which CarregaEstoque has just read), not those another company saved last.
+    TClientDataSet* ds = DsPrinc();
+    if (!EmEdicaoDataSet(ds) || !ConfigGerais::Flag(QStringLiteral("USAR_PRECO_PROD_EMPRESA"))) return;
+    TClientDataSet& e = *DMClient->sdsEtoque;
+    if (!e.Active() || e.IsEmpty() || e.FieldByName(QStringLiteral("ID_PRODUTO")).AsInteger() != idProduto()) return;
+    for (const char* c : {"PRCOMPRA", "PRCUSTO", "PRVENDA"}) {
+        const TField& preco = e.FieldByName(QString::fromLatin1(c));
+        if (!preco.IsNull()) ds->FieldByName(QString::fromLatin1(c)).SetAsMoney(preco.AsMoney());
+    }
 }
 
 void TfCadProduto_buffet::edtDESCRICAOECFExit()
@@ -666,7 +681,12 @@ void TfCadProduto_buffet::VerificaObrigatorios()
                                QStringLiteral("ac_pcad_produtosetor")),
                cbSetor);
     const QString sub = edtIDSubSetor->text().trimmed();
-    if (sub.isEmpty() || sub == QLatin1String("*"))
+    bool subNumero = false;
+    const int idSub = sub.toInt(&subNumero);
+    // A sub-sector of the product's sector: the sector node of the tree gives 0, which is
+    // none, and a code kept from another sector is not one of this sector's.
+    if (sub.isEmpty() || sub == QLatin1String("*") || !subNumero
+        || !DMClient->SelecionarSubSetorProdutounico(ds->FieldByName(QStringLiteral("ID_PRODUTOSETOR")).AsInteger(), idSub))
         recusa(QStringLiteral("Atenção...\nÉ necessário informar Sub-Setor do Produto."), sbSubSetor);
     if (ds->FieldByName(QStringLiteral("ID_UNIDADEMEDIDA")).IsNull())
         recusa(RecusaDaEscolha(QStringLiteral("Atenção...\nÉ necessário informar a Unidade de Medida."), cbUnidade,
@@ -729,11 +749,17 @@ bool TfCadProduto_buffet::GravaDependentes()
     // Stock rows of every company that has none.
     const Money compra = ds->FieldByName(QStringLiteral("PRCOMPRA")).AsMoney();
     const Money custo = ds->FieldByName(QStringLiteral("PRCUSTO")).AsMoney();
-    if (!DMClient->CriarEstoqueProdutoTodasEmpresa(id, compra, custo, custo, custo,
-                                                   ds->FieldByName(QStringLiteral("ID_PRODUTOSETOR")).AsInteger(),
-                                                   ds->FieldByName(QStringLiteral("ID_PRODUTOSUBSETOR")).AsInteger(), QStringLiteral("S"),
+    const Money venda = ds->FieldByName(QStringLiteral("PRVENDA")).AsMoney();
+    const int setor = ds->FieldByName(QStringLiteral("ID_PRODUTOSETOR")).AsInteger();
+    const int subSetor = ds->FieldByName(QStringLiteral("ID_PRODUTOSUBSETOR")).AsInteger();
+    if (!DMClient->CriarEstoqueProdutoTodasEmpresa(id, compra, custo, custo, custo, setor, subSetor, QStringLiteral("S"),
                                                    QStringLiteral("S")))
         return false;
+    // Sales and the product search read the prices, the classification and the active flag
+    // from the stock rows: what was saved here reaches them.
+    const QString ativo = ds->FieldByName(QStringLiteral("ATIVO")).AsString().trimmed() == QLatin1String("N") ? QStringLiteral("N")
+                                                                                                       : QStringLiteral("S");
+    if (!DMClient->GravarCadastroNoEstoqueProduto(id, compra, custo, venda, setor, subSetor, ativo)) return false;
     // Supplier links.
     for (int f : fornExcluidos_)
         if (!DMClient->ExcluirRegProd_Forn(id, f, IDUsuario)) return false;

@@ -145,6 +145,7 @@ private:
     [[noreturn]] void recusa(const QString& mensagem, QWidget* foco);
     void mostraTabsEdicao(bool edicao);
     void carregaDetalhes();
+    void precosDaEmpresa();
     void carregaSubSetor();
     void mostraFoto();
     void depoisDeMover(bool subSetor);

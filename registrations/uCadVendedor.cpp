@@ -861,6 +861,13 @@ void TfCadVendedor::ac_excluirExecute()
     TfCadTabela::ac_excluirExecute();
 }
 
+bool TfCadVendedor::ExcluiDependentes()
+{
+    TClientDataSet* ds = DsPrinc();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return true;
+    return DMClient2->ExcluirRegioesVendedor(idVendedor(), ds->FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger());
+}
+
 void TfCadVendedor::ac_imprimirExecute()
 {
     // An empty list says so in two lines here (the register page keeps the one-line text).

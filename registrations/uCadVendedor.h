@@ -158,6 +158,8 @@ public Q_SLOTS:
 
 protected:
     bool GravaDependentes() override;
+    // The salesperson's regions in its company go with it, with their cities.
+    bool ExcluiDependentes() override;
 
 private:
     void montaCadastro(QWidget* pagina);

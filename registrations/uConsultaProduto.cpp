@@ -32,7 +32,7 @@ const Campo kCampos[] = {
     {"Descrição Longa", "P.DESCRICAOLONGA"},     {"Descrição Curta", "P.DESCRICAOECF"},
     {"Referencia do Fabricante", "P.REFFABRICANTE"}, {"Nome Fornecedor", "F.NOMEFANTASIA"},
     {"Código de Barra", "P.CODBAR"},             {"Código do Fornecedor", "PF.ID_FORNECEDOR"},
-    {"Preço de Venda", "P.PRVENDA"},             {"Marca / Fabricante", "M.DESCRICAO"},
+    {"Preço de Venda", "PE.PRVENDA"},             {"Marca / Fabricante", "M.DESCRICAO"},
 };
 
 }  // namespace uconsultaproduto
@@ -142,13 +142,14 @@ SqlFragment TfConsultaProduto::CondicaoLocalizar() const
                 f.append(SqlFragment(QStringLiteral(" and exists (select 1 from PRODUTO_FORNECEDOR PF2 where PF2.ID_PRODUTO = P.ID")
                                          + id.sql + QLatin1Char(')'),
                                      id.values));
-        } else if (coluna == QLatin1String("P.PRVENDA") && tipo == tcIgual) {
+        } else if (coluna == QLatin1String("PE.PRVENDA") && tipo == tcIgual) {
+            // The company's own price, the one the list shows and the sale charges.
             bool ok = false;
             const Money preco = Money::parse(texto, &ok);
-            if (ok) f.andWhere(QStringLiteral("P.PRVENDA = ?"), preco.toSqlText(2));
+            if (ok) f.andWhere(QStringLiteral("PE.PRVENDA = ?"), preco.toSqlText(2));
             else f.append(SqlFragment(QStringLiteral(" and 1=0")));
         } else {
-            f.append(CondicaoPesquisa(coluna, tipo, texto, coluna == QLatin1String("P.PRVENDA")));
+            f.append(CondicaoPesquisa(coluna, tipo, texto, coluna == QLatin1String("PE.PRVENDA")));
         }
         break;
     }

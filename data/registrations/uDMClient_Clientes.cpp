@@ -7,6 +7,7 @@
 #include "data/Transacao.h"
 #include "data/registrations/CadastrosComum.h"
 #include "nfe/model/Emit.h"
+#include "shell/util/uFuncoes.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
@@ -138,13 +139,11 @@ NomesDinamicos ConfereNomes(TDMServer* server, const QString& sTabela, const QSt
     return r;
 }
 
-// Whole years from birth to today.
+// Whole years from birth to today, by the program's one age routine.
 int IdadeEmAnos(const QDate& nascimento, const QDate& hoje)
 {
     if (!nascimento.isValid() || !hoje.isValid()) return 0;
-    int anos = hoje.year() - nascimento.year();
-    if (hoje.month() < nascimento.month() || (hoje.month() == nascimento.month() && hoje.day() < nascimento.day())) --anos;
-    return anos;
+    return CalcularIdade(TDateTime(nascimento), TDateTime(hoje));
 }
 
 }  // namespace clientes_rotinas

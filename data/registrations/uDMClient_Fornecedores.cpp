@@ -343,6 +343,17 @@ bool TDMClient2::AlterarCidadesRegiaoVendedor(int iID_Regiao, int iID_Empresa, i
                    QStringLiteral("Seleciona Cidades Região Vendedor"));
 }
 
+bool TDMClient2::ExcluirRegioesVendedor(int iID_Vendedor, int iID_Empresa)
+{
+    // The cities first: a region left without its salesperson would keep them from every other.
+    return Executa(QStringLiteral("delete from VENDEDOR_REGIAO_MUNICIPIO RM where RM.ID_EMPRESA = ? "
+                                  "and exists (select 1 from VENDEDOR_REGIAO R where R.ID = RM.ID_REGIAO "
+                                  "and R.ID_EMPRESA = RM.ID_EMPRESA and R.ID_VENDEDOR = ?)"),
+                   {iID_Empresa, iID_Vendedor}, QStringLiteral("Excluir Cidades das Regiões do Vendedor"))
+           && Executa(QStringLiteral("delete from VENDEDOR_REGIAO where ID_EMPRESA = ? and ID_VENDEDOR = ?"), {iID_Empresa, iID_Vendedor},
+                      QStringLiteral("Excluir Regiões do Vendedor"));
+}
+
 bool TDMClient2::CidadeJaCadastradaOutraRegiao(int iID_Municipio, int iID_Empresa)
 {
     HourglassCursor cursor;

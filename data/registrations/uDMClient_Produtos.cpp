@@ -16,6 +16,8 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <utility>
+#include <vector>
 
 namespace dmprod {
 
@@ -160,6 +162,26 @@ bool selecionaSemControles(TDMClientBase& dm, TClientDataSet& ds, const QString&
     const bool ok = dm.Seleciona(ds, sql, values, label);
     ds.EnableControls();
     return ok;
+}
+
+// Writes the prices given (column, value) to the product's stock rows: every company's, or
+// only the current company's when each company keeps its own prices (USAR_PRECO_PROD_EMPRESA).
+// A database error raises EDatabaseError.
+void gravaPrecosEstoque(QSqlDatabase db, int idEmpresa, int idProduto, const std::vector<std::pair<QString, QVariant>>& precos)
+{
+    QStringList sets;
+    QVariantList valores;
+    for (const auto& [coluna, valor] : precos) {
+        sets << coluna + QStringLiteral(" = ?");
+        valores << valor;
+    }
+    QString sql = QStringLiteral("update PRODUTOESTOQUE set ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" where ID_PRODUTO = ?");
+    valores << idProduto;
+    if (ConfigGerais::Flag(QStringLiteral("USAR_PRECO_PROD_EMPRESA"))) {
+        sql += QStringLiteral(" and ID_EMPRESA = ?");
+        valores << idEmpresa;
+    }
+    executaProdutos(db, sql, valores);
 }
 
 }  // namespace dmprod
@@ -390,7 +412,6 @@ bool TDMClient::AlteraPrecoProduto(int iCodigo, Money fPrCompra, Money fRateio, 
 {
     (void)sCFOP;
     const QString label = QStringLiteral("Auxiliar Alterar Preço de Compra");
-    const bool porEmpresa = ConfigGerais::Flag(QStringLiteral("USAR_PRECO_PROD_EMPRESA"));
     HourglassCursor cursor;
     try {
         TTransacao t(server_);
@@ -399,17 +420,36 @@ bool TDMClient::AlteraPrecoProduto(int iCodigo, Money fPrCompra, Money fRateio, 
                                        "where ID = ?"),
                         {QVariant::fromValue(fRateio), QVariant::fromValue(fPrCompra), fRedBaseCalcICMS,
                          ConversaoCST::CodigoRecebido(sCST), iCodigo});
-        QString estoque = QStringLiteral("update PRODUTOESTOQUE set PRCUSTO = ?, PRCOMPRA = ? where ID_PRODUTO = ?");
-        QVariantList valores{QVariant::fromValue(fRateio), QVariant::fromValue(fPrCompra), iCodigo};
-        if (porEmpresa) {
-            estoque += QStringLiteral(" and ID_EMPRESA = ?");
-            valores << idEmpresa_DM;
-        }
-        dmprod::executaProdutos(server_->Conexao(), estoque, valores);
+        dmprod::gravaPrecosEstoque(server_->Conexao(), idEmpresa_DM, iCodigo,
+                                   {{QStringLiteral("PRCUSTO"), QVariant::fromValue(fRateio)},
+                                    {QStringLiteral("PRCOMPRA"), QVariant::fromValue(fPrCompra)}});
         t.Commit();
         return true;
     } catch (const std::exception& e) {
         cursor.restore();
+        MostraErroSQL(label, dmprod::texto(e));
+    }
+    return false;
+}
+
+bool TDMClient::GravarCadastroNoEstoqueProduto(int iID_Produto, Money fPrCompra, Money fPrCusto, Money fPrVenda, int idSetor,
+                                               int idSubSetor, const QString& sAtivo)
+{
+    const QString label = QStringLiteral("Gravar Produto no Estoque das Empresas");
+    try {
+        TTransacao t(server_);
+        dmprod::gravaPrecosEstoque(server_->Conexao(), idEmpresa_DM, iID_Produto,
+                                   {{QStringLiteral("PRCOMPRA"), QVariant::fromValue(fPrCompra)},
+                                    {QStringLiteral("PRCUSTO"), QVariant::fromValue(fPrCusto)},
+                                    {QStringLiteral("PRVENDA"), QVariant::fromValue(fPrVenda)}});
+        // The classification and the active flag are the product's own in every company.
+        dmprod::executaProdutos(server_->Conexao(),
+                                QStringLiteral("update PRODUTOESTOQUE set ID_PRODUTOSETOR = ?, ID_PRODUTOSUBSETOR = ?, ATIVO = ? "
+                                               "where ID_PRODUTO = ?"),
+                                {idSetor, idSubSetor, sAtivo, iID_Produto});
+        t.Commit();
+        return true;
+    } catch (const std::exception& e) {
         MostraErroSQL(label, dmprod::texto(e));
     }
     return false;
@@ -623,13 +663,71 @@ int TDMClient::SelecionarSubSetorPorProduto_SDS(const QString& sSetor)
     return v.isNull() ? 0 : v.toInt();
 }
 
+int TDMClient::ExcluirSubSetorProduto(int iSetor, int iSubSetor)
+{
+    const QString label = QStringLiteral("Excluir Sub-Setor");
+    HourglassCursor cursor;
+    try {
+        TTransacao t(server_);
+        // Refused in the deletion itself while a product or a stock row is classified in it.
+        const int n = dmprod::executaProdutos(
+            server_->Conexao(),
+            QStringLiteral("delete from PRODUTOSUBSETOR S where S.IDSETOR = ? and S.IDSUBSETOR = ? "
+                           "and not exists (select 1 from PRODUTO P where P.ID_PRODUTOSETOR = S.IDSETOR "
+                           "and P.ID_PRODUTOSUBSETOR = S.IDSUBSETOR) "
+                           "and not exists (select 1 from PRODUTOESTOQUE PE where PE.ID_PRODUTOSETOR = S.IDSETOR "
+                           "and PE.ID_PRODUTOSUBSETOR = S.IDSUBSETOR)"),
+            {iSetor, iSubSetor});
+        if (n > 0) {
+            t.Commit();
+            return n;
+        }
+        QSqlQuery q(server_->Conexao());
+        if (!q.prepare(QStringLiteral("select (select count(*) from PRODUTO where ID_PRODUTOSETOR = ? and ID_PRODUTOSUBSETOR = ?), "
+                                      "(select min(ID) from PRODUTO where ID_PRODUTOSETOR = ? and ID_PRODUTOSUBSETOR = ?), "
+                                      "(select count(*) from PRODUTOESTOQUE where ID_PRODUTOSETOR = ? and ID_PRODUTOSUBSETOR = ?) "
+                                      "from RDB$DATABASE")))
+            dmprod::erroDaConsulta(q);
+        for (int i = 0; i < 3; ++i) {
+            q.addBindValue(iSetor);
+            q.addBindValue(iSubSetor);
+        }
+        if (!q.exec() || !q.next()) dmprod::erroDaConsulta(q);
+        const int produtos = q.value(0).toInt();
+        const int primeiro = q.value(1).toInt();
+        const int estoques = q.value(2).toInt();
+        t.Commit();
+        if (produtos == 0 && estoques == 0) return 0;  // no longer there
+        cursor.restore();
+        BringApplicationToFront();
+        ShowMessage(produtos > 0
+                        ? QStringLiteral("Atenção...\nO Sub-Setor não pode ser excluído: há %1 produto(s) cadastrado(s) nele "
+                                         "(tabela Produto; o primeiro, ID %2).")
+                              .arg(produtos)
+                              .arg(primeiro)
+                        : QStringLiteral("Atenção...\nO Sub-Setor não pode ser excluído: o estoque de %1 produto(s) das empresas "
+                                         "o tem como sub-setor (tabela Produtoestoque).")
+                              .arg(estoques));
+        return -1;
+    } catch (const std::exception& e) {
+        cursor.restore();
+        MostraErroSQL(label, dmprod::texto(e));
+    }
+    return -1;
+}
+
 int TDMClient::ContarSubSetorProduto(int iSetor)
 {
     HourglassCursor cursor;
     try {
         QSqlQuery q(server_->Conexao());
-        if (!q.prepare(QStringLiteral("select max(IDSUBSETOR) from PRODUTOSUBSETOR where IDSETOR = ?"))) dmprod::erroDaConsulta(q);
-        q.addBindValue(iSetor);
+        // A number a product or a stock row of the sector still holds (its sub-sector deleted by
+        // an older version) is not given again: those products would pass to the new one.
+        if (!q.prepare(QStringLiteral("select max(N) from (select max(IDSUBSETOR) as N from PRODUTOSUBSETOR where IDSETOR = ? "
+                                      "union all select max(ID_PRODUTOSUBSETOR) from PRODUTO where ID_PRODUTOSETOR = ? "
+                                      "union all select max(ID_PRODUTOSUBSETOR) from PRODUTOESTOQUE where ID_PRODUTOSETOR = ?)")))
+            dmprod::erroDaConsulta(q);
+        for (int i = 0; i < 3; ++i) q.addBindValue(iSetor);
         if (!q.exec()) dmprod::erroDaConsulta(q);
         if (!q.next() || q.value(0).isNull()) return 0;
         return q.value(0).toInt();

@@ -526,6 +526,8 @@ void TReestruturaDB::ReestruturarPagamentoChequeDevolvidoExtrato()
 void TReestruturaDB::ReestruturarPagamentoEncargosExtrato() { runStepFile("104_ReestruturarPagamentoEncargosExtrato.sql"); }
 void TReestruturaDB::ReestruturarTituloAntecipadoValor() { runStepFile("108_ReestruturarTituloAntecipadoValor.sql"); }
 
+void TReestruturaDB::ReestruturarChavesCadastros() { runStepFile("116_ReestruturarChavesCadastros.sql"); }
+
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
     // Once, when the database first reaches this step: the rows the program writes from then
@@ -972,6 +974,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {103, "ReestruturarPagamentoChequeDevolvidoExtrato", &TReestruturaDB::ReestruturarPagamentoChequeDevolvidoExtrato, true},
         {104, "ReestruturarPagamentoEncargosExtrato", &TReestruturaDB::ReestruturarPagamentoEncargosExtrato, true},
         {108, "ReestruturarTituloAntecipadoValor", &TReestruturaDB::ReestruturarTituloAntecipadoValor, true},
+        {116, "ReestruturarChavesCadastros", &TReestruturaDB::ReestruturarChavesCadastros, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

@@ -220,6 +220,7 @@ public:
     void ReestruturarPagamentoChequeDevolvidoExtrato();
     void ReestruturarPagamentoEncargosExtrato();
     void ReestruturarTituloAntecipadoValor();
+    void ReestruturarChavesCadastros();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -66,13 +66,12 @@ QString DiaDaSemana(TDateTime data)
 
 int CalcularIdade(TDateTime nascimento, TDateTime referencia)
 {
-    // Years of 365.6 days written with two decimals; the decimals as months of
-    // 30.47 days, twelve of which make one more year.
-    const double anos = RoundDouble((referencia - nascimento) / 365.6, 2, Rounding::HalfAwayFromZero);
-    const QString texto = QString::number(std::fabs(anos), 'f', 2);
-    const int ponto = int(texto.indexOf(QLatin1Char('.')));
-    const int inteiros = texto.left(ponto).toInt() * (anos < 0 ? -1 : 1);
-    const int decimais = texto.mid(ponto + 1, 2).toInt();
-    const long meses = std::lround(decimais * 365.6 / 100.0 / 30.47);
-    return inteiros + (meses == 12 ? 1 : 0);
+    // Whole years by the calendar: the age goes up on the birthday itself (one born on 29
+    // February, on 1 March of a common year), whatever the time of day of either date.
+    const QDate n = nascimento.toQDate();
+    const QDate r = referencia.toQDate();
+    if (!n.isValid() || !r.isValid()) return 0;
+    int anos = r.year() - n.year();
+    if (r.month() < n.month() || (r.month() == n.month() && r.day() < n.day())) --anos;
+    return anos;
 }

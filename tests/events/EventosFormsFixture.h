@@ -28,6 +28,12 @@ protected:
         ConfigGerais::Carrega(1);
         Exec("UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) "
              "VALUES (5, 1, 'ANA PAULA', 'ANAP', 'x', CURRENT_DATE) MATCHING (PKIDUSUARIO)");
+        // The document types an order's closing writes its receivables with (a buffet
+        // database's defaults: 1 cash ... 7 store credit).
+        for (int t = 1; t <= 7; ++t)
+            Exec(QStringLiteral("INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) SELECT %1, 'DOC. %1' FROM RDB$DATABASE "
+                                "WHERE NOT EXISTS (SELECT 1 FROM TIPODOCUMENTO WHERE ID = %1)")
+                     .arg(t));
         NovoCliente c;
         c.id = 3;
         c.nome = "ANA MARIA SOUZA";

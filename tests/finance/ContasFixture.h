@@ -22,7 +22,7 @@ protected:
         FinancasTest::SetUp();
         exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N', BANCO_CONTA_CONCILIAR = 'S', "
              "INSERIR_CHEQUE_NO_EXTRATO_AUTO = 'N', SUBTRAIR_CHEQUE_PRE = 'N', CONTA_PAGAR_ID_PLANO_CONTA = 6 where ID_EMPRESA = 1");
-        exec("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) values (2, 'OUTRA LTDA', 'OUTRA', 1, "
+        exec("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) values (2, 'OUTRA LTDA', 'OUTRA', -1, "
              "'2026-01-01')");
         exec("insert into BANCO (ID, CODIGO, NOME) values (1, 341, 'ITAU')");
         conta(kConta, 1, "12345");

@@ -278,7 +278,9 @@ TEST_F(PagarCad, AnEmptyTypeOrAccountListSaysWhereItIsRegistered)
     const struct { const char* esvazia; const char* texto; } casos[] = {
         {"update PLANO_CONTA set SINAL = '+'",
          "O campo \"Plano de Contas\" deve ser preenchido.\nCadastre em Pré Cadastros > Plano de Contas."},
-        {"delete from TIPODOCUMENTO",
+        // The payables go first: a document type they name cannot be deleted.
+        {"execute block as begin delete from LANCAMENTO_A_PAGAR_PG; delete from LANCAMENTO_A_PAGAR; "
+         "delete from TIPODOCUMENTO; end",
          "O campo \"Tipo de Documento\" deve ser preenchido.\nCadastre em Pré Cadastros > Tipo de Documento."},
     };
     for (const auto& c : casos) {

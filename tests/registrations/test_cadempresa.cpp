@@ -335,4 +335,39 @@ TEST_F(CadEmpresa, EachCheckStopsTheSaveWithNothingWritten)
     f->ac_cancelar->trigger();
 }
 
+// The legal name follows a new trade name only while it merely repeated it (or is empty): a
+// legal name of its own stays as it was, on the screen and in the table.
+TEST_F(CadEmpresa, ANewTradeNameLeavesALegalNameOfItsOwn)
+{
+    Exec("update EMPRESA set NOMEFANTASIA = 'MATRIZ', RAZAOSOCIAL = 'MATRIZ COMERCIO LTDA', ID_MUNICIPIO = 4766, "
+         "TIPO_REGIME = 'S', CNPJ = '11.222.333/0001-81', CEP = '01.001-000' where ID = 1");
+    Exec("update EMPRESA set NOMEFANTASIA = 'FILIAL', RAZAOSOCIAL = 'FILIAL' where ID = 2");
+    auto f = Abre();
+    auto renomeia = [&](int id, const QString& nome) {
+        ASSERT_TRUE(DMClient->cdsEmpresa->Locate("ID", id));
+        f->ac_alterar->trigger();
+        f->edtNomeFantasia->setFocus();
+        f->edtNomeFantasia->selectAll();
+        QTest::keyClick(f->edtNomeFantasia, Qt::Key_Backspace);
+        QTest::keyClicks(f->edtNomeFantasia, nome);
+        QTest::keyClick(f->edtNomeFantasia, Qt::Key_Return);  // leaves the field
+    };
+    renomeia(1, "MATRIZ CENTRO");
+    EXPECT_EQ(f->edtRazaoSocial->text(), "MATRIZ COMERCIO LTDA");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select NOMEFANTASIA || '|' || RAZAOSOCIAL from EMPRESA where ID = 1").toString(),
+              "MATRIZ CENTRO|MATRIZ COMERCIO LTDA")
+        << Mensagens().toStdString();
+
+    // The same name in both: the legal name goes on following, change after change.
+    renomeia(2, "FILIAL SUL");
+    EXPECT_EQ(f->edtRazaoSocial->text(), "FILIAL SUL");
+    f->edtNomeFantasia->selectAll();
+    QTest::keyClick(f->edtNomeFantasia, Qt::Key_Backspace);
+    QTest::keyClicks(f->edtNomeFantasia, "FILIAL NORTE");
+    QTest::keyClick(f->edtNomeFantasia, Qt::Key_Return);
+    EXPECT_EQ(f->edtRazaoSocial->text(), "FILIAL NORTE");
+    f->ac_cancelar->trigger();
+}
+
 }  // namespace

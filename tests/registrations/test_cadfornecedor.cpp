@@ -320,7 +320,7 @@ TEST_F(CadFornecedor, ASupplierWithInvoicesBillsOrProductsIsNotDeleted)
 {
     Exec("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (1, 11)");
     Exec("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, "
-         "TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) values (900, 1, 10, 0, 0, 0, 5, "
+         "TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) values (900, 1, 10, 1, 0, 0, 5, "
          "'D', '77', '1', 1, 1, "
          "'2026-05-01', '2026-05-10', 100)");
     auto f = Abre();
@@ -402,7 +402,7 @@ TEST_F(FornecedorAcompanhamento, TheFiltersThePeriodAndTheCompany)
 {
     Insere(1, 5, "2026-05-14", "Atendimento", "Suporte");
     Insere(2, 5, "2026-05-10", "Venda", "Prospecção", 2);
-    Exec("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) values (2, 'OUTRA LTDA', 'OUTRA', 1, '2026-01-01')");
+    Exec("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) values (2, 'OUTRA LTDA', 'OUTRA', -1, '2026-01-01')");
     Insere(3, 5, "2026-05-14", "Venda", "Qualificação", 1, 2);
     auto f = Abre();
     MostraAba(*f, 10, TfCadFornecedor::tabAcompanhamento);

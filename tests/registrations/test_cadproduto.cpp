@@ -13,8 +13,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "registrations/uCadProduto_buffet.h"
+#include "registrations/uConsultaSetorSubSetor.h"
 #include "registrations/CadastroControles.h"
 #include "platform/Clock.h"
 #include "shell/base/DBControls.h"
@@ -86,7 +88,8 @@ TEST_F(CadProduto, ANewProductIsWrittenWithItsSupplierAndAStockRowInEveryCompany
     EXPECT_TRUE(f->PaginaExtra->isTabVisible(2));
     EXPECT_EQ(Log().back().acao, "I");
 
-    // A second save adds no stock row and changes no stock price; only this company's minimum.
+    // A second save adds no stock row; the new cost (and so sale) price reaches every company's
+    // stock row, where sales read it; the minimum is this company's only.
     ASSERT_TRUE(ds->Locate("ID", 42));
     f->ac_alterar->trigger();
     EXPECT_EQ(f->edtEstoqueMinimo->text(), "3,0");
@@ -94,7 +97,9 @@ TEST_F(CadProduto, ANewProductIsWrittenWithItsSupplierAndAStockRowInEveryCompany
     f->edtEstoqueMinimo->setText("4");
     f->ac_salvar->trigger();
     EXPECT_EQ(Count("PRODUTOESTOQUE where ID_PRODUTO = 42"), 3) << Mensagens().toStdString();
-    EXPECT_EQ(Count("PRODUTOESTOQUE where ID_PRODUTO = 42 and PRCUSTO = 7.25 and PRVENDA = 7.25"), 3);
+    EXPECT_EQ(Count("PRODUTOESTOQUE where ID_PRODUTO = 42 and PRCUSTO = 9 and PRVENDA = 9 and PRCOMPRA = 6.5"), 3);
+    ASSERT_TRUE(DMClient->LocalizaProdutoEmpresa(SqlFragment(" and P.ID = ? and PE.ID_EMPRESA = ?", {42, 1})));
+    EXPECT_EQ(DMClient->cdsConsProduto->FieldByName("PRVENDA").AsMoney(), Money(9));
     EXPECT_EQ(Value("select ESTOQUEMIN from PRODUTOESTOQUE where ID_PRODUTO = 42 and ID_EMPRESA = 1").toString(), "4");
     EXPECT_EQ(Count("PRODUTOESTOQUE where ID_PRODUTO = 42 and ESTOQUEMIN = 0"), 2);
     EXPECT_EQ(Value("select PRVENDA from PRODUTO where ID = 42").toString(), "9");
@@ -108,6 +113,93 @@ TEST_F(CadProduto, ANewProductIsWrittenWithItsSupplierAndAStockRowInEveryCompany
     EXPECT_EQ(titulo(7), QString::fromUtf8("% Comissão"));
     for (int c = 0; c < g->model()->columnCount(); ++c)
         if (g->model()->headerData(c, Qt::Horizontal).toString() == "ID_CFOP") EXPECT_TRUE(g->isColumnHidden(c));
+}
+
+// What the form saves of a product reaches the stock rows sales read: with prices kept per
+// company only the current company's prices change; the sector, sub-sector and active flag are
+// the product's in every company.
+TEST_F(CadProduto, ThePricesSectorAndActiveFlagReachTheStockRows)
+{
+    Empresa(2);
+    Produto(7, "BOLO DE CHOCOLATE", "N", "S", 900, {{1, "7.25", "7.25"}, {2, "8.00", "8.00"}});
+    Exec("INSERT INTO PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) VALUES (7, 31)");
+    Exec("INSERT INTO PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO) VALUES (10, 2, 'BOLOS')");
+    Exec("update CONFIGURACOES_GERAIS set USAR_PRECO_PROD_EMPRESA = 'S' where ID_EMPRESA = 1");
+    Exec("UPDATE OR INSERT INTO CONFIGURACOES_GERAIS (ID, ID_EMPRESA, USAR_PRECO_PROD_EMPRESA) VALUES (2, 2, 'S') MATCHING (ID_EMPRESA)");
+    ConfigGerais::Carrega(1);
+    auto f = AbreProduto();
+    TClientDataSet* ds = f->DsPrinc();
+    ASSERT_TRUE(ds->Locate("ID", 7));
+    f->ac_alterar->trigger();
+    ds->FieldByName("PRCUSTO").SetAsMoney(Money::parse("9.00"));
+    ds->FieldByName("ATIVO").SetAsString("N");
+    f->edtIDSubSetor->setText("2");
+    f->ac_salvar->trigger();
+    ASSERT_EQ(Value("select PRCUSTO from PRODUTO where ID = 7").toString(), "9") << Mensagens().toStdString();
+    QStringList estoque;
+    for (const QVariantList& r : Rows("select ID_EMPRESA, PRCUSTO, PRVENDA, ID_PRODUTOSUBSETOR, ATIVO from PRODUTOESTOQUE "
+                                      "where ID_PRODUTO = 7 order by ID_EMPRESA"))
+        estoque << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(r[0].toInt())
+                       .arg(Money::parse(r[1].toString()).toSqlText(2), Money::parse(r[2].toString()).toSqlText(2))
+                       .arg(r[3].toInt())
+                       .arg(r[4].toString());
+    EXPECT_EQ(estoque, (QStringList{"1 9.00 9.00 2 N", "2 8.00 8.00 2 N"}));
+
+    // The other company edits its own price: the form shows 8,00, and a save that changes no
+    // price leaves both companies' prices as they were.
+    DMClient->idEmpresa_DM = 2;
+    ASSERT_TRUE(ds->Locate("ID", 7));
+    f->ac_alterar->trigger();
+    EXPECT_EQ(ds->FieldByName("PRCUSTO").AsMoney(), Money::parse("8.00"));
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select list(ID_EMPRESA || '=' || cast(PRCUSTO as numeric(12,2)), ' ') from "
+                    "(select ID_EMPRESA, PRCUSTO from PRODUTOESTOQUE where ID_PRODUTO = 7 order by ID_EMPRESA)")
+                  .toString(),
+              "1=9.00 2=8.00")
+        << Mensagens().toStdString();
+    DMClient->idEmpresa_DM = 1;
+}
+
+// The sub-sector saved is one of the product's sector: the sector node of the tree (code 0)
+// and a code that only another sector has are refused; the sub-sector node is taken.
+TEST_F(CadProduto, TheSavedSubSectorIsOneOfTheProductsSector)
+{
+    Exec("INSERT INTO PRODUTOSETOR (IDSETOR, DESCRICAO, ORDEM) VALUES (11, 'DOCES', 0)");
+    Exec("INSERT INTO PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO) VALUES (11, 5, 'BALAS')");
+    auto f = AbreProduto();
+    f->ac_incluir->trigger();
+    Preenche(*f);
+    auto escolhe = [&](const std::function<QTreeWidgetItem*(QTreeWidget*)>& no) {
+        dialogs->onShowModal = [&](QDialog* d) {
+            auto* c = qobject_cast<TfConsultaSetorSubSetor*>(d);
+            EXPECT_TRUE(c);
+            if (!c) return 0;
+            c->MontaArvore();
+            c->TreeView->setCurrentItem(no(c->TreeView));
+            c->bbOK->click();
+            return 1;
+        };
+        f->sbSubSetor->click();
+        dialogs->onShowModal = nullptr;
+    };
+    const QString recusa = QStringLiteral("Atenção...\nÉ necessário informar Sub-Setor do Produto.");
+    escolhe([](QTreeWidget* t) { return t->topLevelItem(0)->child(0); });  // the sector node
+    EXPECT_EQ(f->edtIDSubSetor->text(), "0");
+    EXPECT_EQ(f->lblSubSetor->text(), QString::fromUtf8("É necessário ter um sub-setor"));
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), recusa);
+    EXPECT_EQ(Count("PRODUTO"), 0);
+    f->edtIDSubSetor->setText("5");  // sector 11's
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), recusa);
+    EXPECT_EQ(Count("PRODUTO"), 0);
+    escolhe([](QTreeWidget* t) { return t->topLevelItem(0)->child(0)->child(0); });  // 1)-REFRIGERANTES
+    EXPECT_EQ(f->edtIDSubSetor->text(), "1");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Count("PRODUTO where ID_PRODUTOSETOR = 10 and ID_PRODUTOSUBSETOR = 1"), 1) << Mensagens().toStdString();
 }
 
 TEST_F(CadProduto, TheNineChecksComeInTheirOrder)

@@ -182,4 +182,56 @@ TEST_F(Tabelas, DocumentTypesAreReadAgainWhenTheFormClosesAfterAChange)
     EXPECT_TRUE(TfCadTipoDocumento::cdsTipoDocumento()->Locate("ID", 900));
 }
 
+// A row that others point at is not deleted: the refusal names the table that holds them, no
+// success is told, and the row stays; one nobody points at is deleted.
+TEST_F(Tabelas, ARowOthersPointAtIsNotDeleted)
+{
+    Exec("INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) VALUES (9, 'BOLETO')");
+    Exec("INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) VALUES (10, 'CARNE')");
+    Exec("UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (0, 'PADRAO') MATCHING (ID)");
+    Exec("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+         "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
+         "values (301, 1, 'ANA', 'ANA', 0, 0, 4766, 'F', '1990-01-01', 'S', 4766, 4766, 0, 0, 0, 0, 1)");
+    Exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
+         "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) "
+         "values (900, 1, 301, 9, 0, 0, 1, 'M', 0, 1, 1, '2026-04-01', '2026-05-01', 100)");
+    Exec("update EMPRESA set ID_MUNICIPIO = 3509502 where ID = 1");  // Campinas
+    struct Caso {
+        const char* nome;
+        std::function<std::unique_ptr<TfCadTabela>()> abre;
+        const char* tabela;
+        int id;
+        QString quem;  // the table of the rows that point at it, as the refusal names it
+    };
+    const Caso casos[] = {
+        {"tipo de documento de uma conta a receber",
+         [this] { return std::unique_ptr<TfCadTabela>(Abre<TfCadTipoDocumento>("ac_pcad_tipodocumento")); }, "TIPODOCUMENTO", 9,
+         "\"Lancamento a receber\""},
+        {"banco da conta padrão", [this] { return std::unique_ptr<TfCadTabela>(Abre<TfCadBanco>("ac_pcad_banco")); }, "BANCO", 0,
+         "\"Banco conta\""},
+        {"município da empresa", [this] { return std::unique_ptr<TfCadTabela>(Abre<TfCadMunicipio>("ac_pcad_municipio")); },
+         "MUNICIPIO", 3509502, "\"Empresa\""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = c.abre();
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", c.id));
+        dialogs->clear();
+        dialogs->answers.push_back(IDYES);
+        f->ac_excluir->trigger();
+        EXPECT_EQ(Count(QStringLiteral("%1 where ID = %2").arg(QString::fromLatin1(c.tabela)).arg(c.id)), 1);
+        EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << Mensagens().toStdString();
+        EXPECT_TRUE(dialogs->lastText().contains("não pode ser excluído")) << dialogs->lastText().toStdString();
+        EXPECT_TRUE(dialogs->lastText().contains(c.quem)) << dialogs->lastText().toStdString();
+        EXPECT_TRUE(f->DsPrinc()->Locate("ID", c.id));
+    }
+    auto f = Abre<TfCadTipoDocumento>("ac_pcad_tipodocumento");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 10));
+    dialogs->clear();
+    dialogs->answers.push_back(IDYES);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(Count("TIPODOCUMENTO where ID = 10"), 0) << Mensagens().toStdString();
+    EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
+}
+
 }  // namespace

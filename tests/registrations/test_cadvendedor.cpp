@@ -268,6 +268,32 @@ TEST_F(CadVendedor, AReceiptInTheCurrentCompanyBlocksTheDeletion)
     EXPECT_EQ(Log().back().acao, "D");
 }
 
+// A deleted salesperson takes its regions in the company with their cities: the city is free
+// for another salesperson's region at once. Its copy in another company keeps its own.
+TEST_F(CadVendedor, ADeletedSalespersonTakesItsRegionsAndTheirCities)
+{
+    Regiao(50, 1, 8, "ZONA NORTE");
+    Cidade(50, 1, 8, 4766);
+    Cidade(50, 1, 8, 1);
+    Regiao(51, 1, 8, "ZONA SUL");
+    Regiao(52, 2, 8, "FILIAL NORTE");
+    Cidade(52, 2, 8, 4766);
+    Regiao(53, 1, 7, "CENTRO");
+    Cidade(53, 1, 7, 5);
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 8));
+    dialogs->answers.push_back(IDYES);
+    f->ac_excluir->trigger();
+    ASSERT_EQ(Count("VENDEDOR where ID = 8 and ID_EMPRESA = 1"), 0) << Mensagens().toStdString();
+    EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
+    EXPECT_EQ(Count("VENDEDOR_REGIAO where ID_EMPRESA = 1 and ID_VENDEDOR = 8"), 0);
+    EXPECT_EQ(Count("VENDEDOR_REGIAO_MUNICIPIO where ID_REGIAO in (50, 51)"), 0);
+    EXPECT_EQ(Count("VENDEDOR_REGIAO where ID in (52, 53)"), 2);
+    EXPECT_EQ(Count("VENDEDOR_REGIAO_MUNICIPIO where ID_REGIAO in (52, 53)"), 2);
+    dialogs->clear();
+    EXPECT_FALSE(DMClient2->CidadeJaCadastradaOutraRegiao(4766, 1)) << Mensagens().toStdString();
+}
+
 TEST_F(CadVendedor, ASalespersonWithClientsOrReceivablesIsNotDeleted)
 {
     Exec("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "

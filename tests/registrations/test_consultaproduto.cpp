@@ -112,11 +112,17 @@ TEST_F(ConsultaProduto, AProductWithThreeSuppliersIsListedOnceAndFoundByEachName
     EXPECT_EQ(Ids(), QStringList{"1"});
     Busca(c, "Código de Barra", "B1");
     EXPECT_EQ(Ids(), QStringList{"1"});
-    c.cbxCampos->setCurrentText("Preço de Venda");
-    c.cboxTipoConsulta->setCurrentIndex(tcIgual);
-    c.edtPesquisa->setText("12");
-    c.bbLocalizar->click();
-    EXPECT_EQ(Ids(), (QStringList{"1", "4"}));
+    // The price searched is the one the list shows: the company's own (product 1 sells at 9,90
+    // here, whatever its product row says).
+    auto precoIgual = [&](const QString& preco) {
+        c.cbxCampos->setCurrentText("Preço de Venda");
+        c.cboxTipoConsulta->setCurrentIndex(tcIgual);
+        c.edtPesquisa->setText(preco);
+        c.bbLocalizar->click();
+        return Ids();
+    };
+    EXPECT_EQ(precoIgual("12"), QStringList{"4"});
+    EXPECT_EQ(precoIgual("9,90"), QStringList{"1"});
     Busca(c, "Descrição Longa", "");
     EXPECT_EQ(Ids(), (QStringList{"1", "4"}));
     Busca(c, "Descrição Longa", "% ' or 1=1");

@@ -82,6 +82,74 @@ TEST_F(ProdutoTabelas, ANewSectorStartsWithTheDefaultSubSectorAndTheNextIsNumber
     EXPECT_EQ(Count(QStringLiteral("PRODUTOSUBSETOR where IDSETOR = %1 and DESCRICAO = 'PIRULITOS'").arg(id)), 1);
 }
 
+// A sub-sector that products are classified in is not deleted (the refusal says so and names
+// them); one without products is. A number a product still holds, its sub-sector gone before,
+// is not handed to a new, unrelated sub-sector.
+TEST_F(ProdutoTabelas, ASubSectorHoldingProductsStaysAndItsNumberIsNotGivenAgain)
+{
+    Exec("INSERT INTO PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO) VALUES (10, 2, 'SUCOS')");
+    Exec("INSERT INTO PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO) VALUES (10, 3, 'AGUAS')");
+    Produto(7, "SUCO DE UVA", "N", "S", 900, {});
+    Exec("update PRODUTO set ID_PRODUTOSUBSETOR = 2 where ID = 7");
+    Produto(8, "AGUA SEM GAS");  // its stock row says sub-sector 3, the product row 1
+    Exec("update PRODUTOESTOQUE set ID_PRODUTOSUBSETOR = 3 where ID_PRODUTO = 8");
+    auto f = Abre<TfCadProdutoSetor>("ac_pcad_produtosetor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("IDSETOR", 10));
+    f->ac_visualizar->trigger();
+    TClientDataSet* sub = DMClient->cdsProdutoSubSetor;
+    struct Caso { int numero; QString aviso; };
+    const Caso casos[] = {
+        {2, "Atenção...\nO Sub-Setor não pode ser excluído: há 1 produto(s) cadastrado(s) nele (tabela Produto; o primeiro, ID 7)."},
+        {3, "Atenção...\nO Sub-Setor não pode ser excluído: o estoque de 1 produto(s) das empresas o tem como sub-setor "
+            "(tabela Produtoestoque)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        ASSERT_TRUE(sub->Locate("IDSUBSETOR", c.numero));
+        dialogs->clear();
+        dialogs->answers.push_back(IDYES);
+        f->ac_subexcluir->trigger();
+        EXPECT_EQ(dialogs->lastText(), c.aviso);
+        EXPECT_EQ(Count(QStringLiteral("PRODUTOSUBSETOR where IDSETOR = 10 and IDSUBSETOR = %1").arg(c.numero)), 1);
+        EXPECT_TRUE(sub->Locate("IDSUBSETOR", c.numero));
+    }
+    // Once the product moves away the sub-sector goes; the product's old number stays taken.
+    Exec("update PRODUTOESTOQUE set ID_PRODUTOSUBSETOR = 1 where ID_PRODUTO = 8");
+    ASSERT_TRUE(sub->Locate("IDSUBSETOR", 3));
+    dialogs->answers.push_back(IDYES);
+    f->ac_subexcluir->trigger();
+    EXPECT_EQ(Count("PRODUTOSUBSETOR where IDSETOR = 10 and IDSUBSETOR = 3"), 0) << Mensagens().toStdString();
+    EXPECT_FALSE(sub->Locate("IDSUBSETOR", 3));
+    Exec("delete from PRODUTOSUBSETOR where IDSETOR = 10 and IDSUBSETOR = 2");  // as an older version left it
+    f->ac_subIncluir->trigger();
+    EXPECT_EQ(sub->FieldByName("IDSUBSETOR").AsInteger(), 3);
+    f->ac_subcancelar->trigger();
+    Exec("update PRODUTO set ID_PRODUTOSUBSETOR = 5 where ID = 7");
+    f->ac_subIncluir->trigger();
+    EXPECT_EQ(sub->FieldByName("IDSUBSETOR").AsInteger(), 6);
+    f->ac_subcancelar->trigger();
+}
+
+// A deleted sector takes its sub-sectors; one that products hold is refused with them kept.
+TEST_F(ProdutoTabelas, ADeletedSectorTakesItsSubSectors)
+{
+    Exec("INSERT INTO PRODUTOSETOR (IDSETOR, DESCRICAO, ORDEM) VALUES (11, 'DOCES', 0)");
+    Exec("INSERT INTO PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO) VALUES (11, 1, 'BALAS')");
+    Produto(7, "SUCO DE UVA");
+    auto f = Abre<TfCadProdutoSetor>("ac_pcad_produtosetor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("IDSETOR", 11));
+    dialogs->answers.push_back(IDYES);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(Count("PRODUTOSETOR where IDSETOR = 11"), 0) << Mensagens().toStdString();
+    EXPECT_EQ(Count("PRODUTOSUBSETOR where IDSETOR = 11"), 0);
+    ASSERT_TRUE(f->DsPrinc()->Locate("IDSETOR", 10));
+    dialogs->answers.push_back(IDYES);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(Count("PRODUTOSETOR where IDSETOR = 10"), 1);
+    EXPECT_EQ(Count("PRODUTOSUBSETOR where IDSETOR = 10"), 1);
+    EXPECT_NE(dialogs->lastText(), "Registro excluido com sucesso.");
+}
+
 TEST_F(ProdutoTabelas, TheSectorSearchNarrowsTheListByDescription)
 {
     Exec("INSERT INTO PRODUTOSETOR (IDSETOR, DESCRICAO, ORDEM) VALUES (11, 'BOLOS', 0)");

@@ -36,11 +36,12 @@ protected:
         db->CreateDataModules();
         DMClient->idEmpresa_DM = 1;
         DMClient->IDUsuario = 1;
+        // The company's municipality first: the company points at it.
+        Municipio(3550308, "SAO PAULO", "São Paulo", "SP", 3550308);
         Exec("UPDATE EMPRESA SET RAZAOSOCIAL = 'BUFFET ALEGRIA LTDA', NOMEFANTASIA = 'BUFFET ALEGRIA', "
              "CNPJ = '11.222.333/0001-81', ID_MUNICIPIO = 3550308, UF = 'SP', FONE1 = '(11) 3333-4444', "
              "EMAIL1 = 'contato@alegria.com.br' WHERE ID = 1");
         Exec("INSERT INTO PAIS (ID, CODIGO, NOME_PTBR, SIGLA2) VALUES (1058, 1058, 'BRASIL', 'BR')");
-        Municipio(3550308, "SAO PAULO", "São Paulo", "SP", 3550308);
         Municipio(3509502, "CAMPINAS", "Campinas", "SP", 3509502);
         Municipio(3548708, "SANTO ANDRE", "Santo André", "SP", 3548708);
         // Every query of a test shows its company header afresh.

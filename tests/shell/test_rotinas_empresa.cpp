@@ -64,7 +64,9 @@ TEST_F(RotinasEmpresa, CompaniesOtherThanTheCurrentAndThePlaceholder)
 
     ASSERT_TRUE(DMClient->SelecionaEmpresa_SDS(2));
     EXPECT_EQ(DMClient->sdsEmpresaCompleta->FieldByName("CIDADE").AsString(), "São Paulo");
-    // A company whose municipality row is missing still gives its data (the issuer's CNPJ of the notes).
+    // A company whose municipality row is missing still gives its data (the issuer's CNPJ of the
+    // notes): as in an older database, whose key on the municipality waits for its rows.
+    exec("alter table EMPRESA drop constraint FK_EMPRESA_MUNICIPIO");
     exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, CNPJ) values (4, 'LOJA 4', 'LOJA 4 LTDA', 999999, "
          "'11.222.333/0001-81')");
     ASSERT_TRUE(DMClient->SelecionaEmpresa_SDS(4));

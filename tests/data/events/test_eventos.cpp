@@ -8,6 +8,7 @@
 
 #include "data/Transacao.h"
 #include "data/events/uDM_Eventos_Client.h"
+#include "platform/Clock.h"
 #include "platform/Money.h"
 
 namespace {
@@ -228,6 +229,27 @@ TEST_F(Eventos, HonoreeNumberingAndTheOrderByNumber)
     EXPECT_EQ(valores(*ev->cdsConsulta_Buffet_Inf_Homenageados, "NOME"), QStringList({"CRIANCA 1", "CRIANCA 2"}));
     EXPECT_EQ(ev->cdsConsulta_Buffet_Inf_Homenageados->FieldByName("NOMECLIENTE").AsString(), "ANA CLIENTE");
     EXPECT_GT(ev->cdsConsulta_Buffet_Inf_Homenageados->FieldByName("xIdade").AsInteger(), 0);
+}
+
+// An honoree's age, in the order's list and in the view the contract and the order sheet read,
+// goes up on the birthday itself, not days before it.
+TEST_F(Eventos, AnHonoreesAgeGoesUpOnTheBirthday)
+{
+    pedido({.id = 12, .dataEvento = "2026-12-19"});
+    exec("INSERT INTO BUFFET_INF_HOMENAGEADOS (ID, ID_EMPRESA, ID_BUFFET_INF_PEDIDO, ID_CLIENTE, NOME, DTNASCIMENTO) "
+         "VALUES (1, 1, 12, 1, 'CRIANCA', '2020-12-25')");
+    struct Caso { QDate hoje; int idade; };
+    for (const Caso& c : {Caso{QDate(2026, 12, 16), 5}, Caso{QDate(2026, 12, 24), 5}, Caso{QDate(2026, 12, 25), 6}}) {
+        SCOPED_TRACE(c.hoje.toString("dd/MM/yyyy").toStdString());
+        Clock::SetFixed(QDateTime(c.hoje, QTime(18, 0)));
+        ASSERT_TRUE(ev->Selecionar_Buffet_Inf_Homenageados_CRUD(
+            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PEDIDO = ?"), {1, 12})));
+        EXPECT_EQ(ev->cdsBuffet_Inf_Homenageados->FieldByName("xIdade").AsInteger(), c.idade);
+        ASSERT_TRUE(ev->SelecionaHomenageadosBuffet_Inf(
+            SqlFragment(QStringLiteral(" and EVH.ID_EMPRESA = ? and EVH.ID_BUFFET_INF_PEDIDO = ?"), {1, 12})));
+        EXPECT_EQ(ev->cdsConsulta_Buffet_Inf_Homenageados->FieldByName("xIdade").AsInteger(), c.idade);
+    }
+    Clock::SetFixed(QDateTime());
 }
 
 // ---- texts and totals

@@ -33,7 +33,7 @@ protected:
         db = std::make_unique<TestDatabase>(onde, TestDatabase::Layout::Current);
         db->Exec(QStringList{
             QStringLiteral("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) "
-                           "values (2, 'OUTRA LTDA', 'OUTRA', 1, '2026-01-01')"),
+                           "values (2, 'OUTRA LTDA', 'OUTRA', -1, '2026-01-01')"),
             QStringLiteral("insert into MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) values (%1, 'CIDADE', 'SP', 'CIDADE')").arg(kMunicipio),
             QStringLiteral("insert into VENDEDOR (ID, ID_EMPRESA, NOME, FONE1) values (%1, 1, 'VENDEDORA', '1111')").arg(kVendedor),
             cliente(kCliente, 1, "ANA", kMunicipio), cliente(kOutroCliente, 1, "BRUNO", kMunicipio),

@@ -720,7 +720,7 @@ TEST_F(Caixa, AFixedPlanAccountThatIsNotSetStopsTheOperationNamingItsSetting)
 
 TEST_F(Caixa, ChartOfAccountsSelectionsCountsAndCodes)
 {
-    exec("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) values (2, 'B', 'B', 1, '2026-01-01')");
+    exec("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) values (2, 'B', 'B', -1, '2026-01-01')");
     exec("insert into PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, TIPO, ID_EMPRESA) values (6, '2.01', 'Despesas', '-', 'S', 1)");
     exec("insert into PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, TIPO, ID_EMPRESA) values (7, '2.01', 'Despesas', '-', 'A', 2)");
     ASSERT_TRUE(DMClient2->SelecionaPlano_de_Contas_Crud(SqlFragment(" and ID_EMPRESA = ?", {1}), " order by ID"));

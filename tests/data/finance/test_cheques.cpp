@@ -32,7 +32,7 @@ protected:
         Clock::SetFixed(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
         db = std::make_unique<TestDatabase>(TestDatabase::Where::Embedded, TestDatabase::Layout::Current);
         db->Exec(QStringList{
-            "insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) values (2, 'OUTRA LTDA', 'OUTRA', 1, "
+            "insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) values (2, 'OUTRA LTDA', 'OUTRA', -1, "
             "'2026-01-01')",
             "update CONFIGURACOES_GERAIS set SALVAR_LOG = 'S', UTILIZA_CAIXA_TESOURARIA = 'N' where ID_EMPRESA = 1",
             "insert into BANCO (ID, CODIGO, NOME) values (1, 341, 'ITAU')",

@@ -38,7 +38,7 @@ protected:
         db = std::make_unique<TestDatabase>(onde(), TestDatabase::Layout::Current);
         db->Exec(QStringList{
             QStringLiteral("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) "
-                           "values (2, 'OUTRA LTDA', 'OUTRA', 1, '2026-01-01')"),
+                           "values (2, 'OUTRA LTDA', 'OUTRA', -1, '2026-01-01')"),
             QStringLiteral("insert into MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) values (%1, 'CIDADE', 'SP', 'CIDADE')").arg(kMunicipio),
             QStringLiteral("update CONFIGURACOES_GERAIS set SALVAR_LOG = 'S', UTILIZA_CAIXA_TESOURARIA = 'N' where ID_EMPRESA = 1"),
             QStringLiteral("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (1, 'DINHEIRO', 'S')"),
@@ -392,7 +392,10 @@ TEST_F(Lancamentos, NoInstalmentDropsOutForWantOfSalespersonMunicipalityOrDocume
     const int a = receber(semVendedor);
     Receber semMunicipio;
     semMunicipio.cliente = kSemMunicipio;
-    semMunicipio.tipoDocumento = 999;  // not registered
+    // Not registered: as in an older database, whose key on the document type waits for its
+    // rows to be corrected.
+    exec("alter table LANCAMENTO_A_RECEBER drop constraint FK_LANCAMENTO_A_RECEBER_TIPODOC");
+    semMunicipio.tipoDocumento = 999;
     const int b = receber(semMunicipio);
     pagamento(false, a, {1, QDate(2026, 5, 20), "10.00", "0", "0"});
     pagamento(false, b, {1, QDate(2026, 5, 20), "15.00", "0", "0"});

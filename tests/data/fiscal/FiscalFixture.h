@@ -29,7 +29,7 @@ protected:
         db = std::make_unique<TestDatabase>(onde(), TestDatabase::Layout::Current);
         ResetSecretKeyCache();
         db->Exec({
-            "INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) VALUES (2, 'OUTRA LTDA', 'OUTRA', 1, '2026-01-01')",
+            "INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) VALUES (2, 'OUTRA LTDA', 'OUTRA', -1, '2026-01-01')",
             "UPDATE CONFIGURACOES_GERAIS SET SALVAR_LOG = 'S' WHERE ID_EMPRESA = 1",
             QStringLiteral("UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (%1, 'SAO PAULO', 'São Paulo', 'SP') "
                            "MATCHING (ID)").arg(kMunicipio),

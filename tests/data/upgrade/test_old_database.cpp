@@ -222,6 +222,34 @@ TEST_F(OldDatabase, FillsEmptyValues)
     EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM USUARIO WHERE LOGIN = 'MASTER'").toInt(), 0);
 }
 
+// Rows that already point at a missing row (a company whose municipality was deleted, an account
+// of a deleted bank) do not stop the upgrade: their keys wait, nothing is changed, the other
+// keys are made; once the rows are corrected, a later run makes the keys that waited.
+TEST_F(OldDatabase, RowsPointingAtMissingRowsKeepTheirKeyWaitingAndTheUpgradeGoesOn)
+{
+    insertRows();
+    Exec(db, "UPDATE EMPRESA SET ID_MUNICIPIO = 987654 WHERE ID = 2");
+    Exec(db, "INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, AGENCIA, NUM_CONTA) VALUES (5, 77, 1, '1', '2')");
+    {
+        TReestruturaDB upgrade(db, dbnfe, settings());
+        upgrade.RunAllSteps();
+        ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    }
+    EXPECT_FALSE(ConstraintExists(db, "FK_EMPRESA_MUNICIPIO"));
+    EXPECT_FALSE(ConstraintExists(db, "FK_BANCO_CONTA_BANCO"));
+    for (const char* k : {"FK_LANCAMENTO_A_RECEBER_TIPODOC", "FK_LANCAMENTO_A_PAGAR_TIPODOC"})
+        EXPECT_TRUE(ConstraintExists(db, k)) << k;
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_MUNICIPIO FROM EMPRESA WHERE ID = 2").toInt(), 987654);
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_BANCO FROM BANCO_CONTA WHERE ID = 5").toInt(), 77);
+
+    Exec(db, "UPDATE EMPRESA SET ID_MUNICIPIO = 1 WHERE ID = 2");
+    Exec(db, "UPDATE BANCO_CONTA SET ID_BANCO = 0 WHERE ID = 5");
+    TReestruturaDB later(db, dbnfe, settings());
+    ASSERT_NO_THROW(later.ReestruturarDB()) << later.report().failureText().toStdString();
+    EXPECT_TRUE(ConstraintExists(db, "FK_EMPRESA_MUNICIPIO"));
+    EXPECT_TRUE(ConstraintExists(db, "FK_BANCO_CONTA_BANCO"));
+}
+
 TEST_F(OldDatabase, AFailedStatementIsReportedAndTheRestStillRuns)
 {
     insertRows();

@@ -73,20 +73,33 @@ TEST(NomeMesDiaDaSemana, Nomes)
     EXPECT_EQ(DiaDaSemana(TDateTime(1.0)), QStringLiteral("Domingo"));  // 31/12/1899
 }
 
-TEST(CalcularIdade, AnosDe365vir6Dias)
+// Whole years by the calendar: the age goes up on the birthday, not days before it.
+TEST(CalcularIdade, AnosInteirosPeloCalendario)
 {
     const TDateTime ref = d(2026, 12, 16);
-    struct Caso { double dias; int idade; };
+    struct Caso { TDateTime nascimento; int idade; };
     const Caso casos[] = {
-        {3656, 10},          // exactly 10.00 "years"
-        {3655, 10},          // 9.9973 is written "10.00"
-        {0, 0},
-        {365.6 * 5 + 351, 6},   // 5.96 -> decimals 96 -> 12 months -> one more year
-        {365.6 * 5 + 346, 5},   // 5.946 -> "5.95" -> 11 months
+        {ref - 3656, 10},              // 12/12/2016: the tenth birthday has passed
+        {d(2016, 12, 16), 10},         // born on this day ten years ago
+        {d(2016, 12, 17), 9},          // one day short of ten
+        {ref, 0},
+        {d(2020, 12, 25), 5},          // nine days before the sixth birthday: still 5
+        {d(2020, 12, 28), 5},          // 2179 days (5.96 years of 365.6 days) is still 5
+        {d(2021, 1, 2), 5},
+        {d(2000, 12, 16), 26},
+        {d(2000, 6, 16), 26},
+        {d(2001, 6, 16), 25},
+        {d(2001, 12, 17), 24},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(CalcularIdade(ref - c.dias, ref), c.idade) << c.dias;
-    EXPECT_EQ(CalcularIdade(d(2000, 12, 16), ref), 26);
-    EXPECT_EQ(CalcularIdade(d(2000, 6, 16), ref), 26);   // 26.47 years
-    EXPECT_EQ(CalcularIdade(d(2001, 6, 16), ref), 25);
+        EXPECT_EQ(CalcularIdade(c.nascimento, ref), c.idade) << c.nascimento.toQDate().toString("dd/MM/yyyy").toStdString();
+    EXPECT_EQ(CalcularIdade(d(2020, 12, 25), d(2026, 12, 25)), 6);
+    EXPECT_EQ(CalcularIdade(d(2020, 12, 25), d(2026, 12, 24) + 0.99), 5);  // the time of day does not count
+    // Born on 29 February: one more year on 1 March of a common year, on 29 February of a leap one.
+    EXPECT_EQ(CalcularIdade(d(2020, 2, 29), d(2025, 2, 28)), 4);
+    EXPECT_EQ(CalcularIdade(d(2020, 2, 29), d(2025, 3, 1)), 5);
+    EXPECT_EQ(CalcularIdade(d(2020, 2, 29), d(2028, 2, 29)), 8);
+    // Across the turn of a year.
+    EXPECT_EQ(CalcularIdade(d(2019, 1, 1), d(2025, 12, 31)), 6);
+    EXPECT_EQ(CalcularIdade(d(2019, 1, 1), d(2026, 1, 1)), 7);
 }
