@@ -86,6 +86,25 @@ Money taxaImp(const Money& a, const Money& b)
     return (a * Money::fromDouble(100)) / b;
 }
 
+// The document's PIS (or COFINS) rate: the one rate its taxed items carry; else, with no rate or
+// several, the total over the base it was computed on (the items' bases, or the products less the
+// discount); 0 without a base.
+Money taxaNotaImp(const TNFe& nfe, bool cofins)
+{
+    QList<Money> taxas;
+    Money base;
+    for (int j = 0; j < nfe.Det.Count(); ++j) {
+        const TImposto& imp = nfe.Det.Items(j).Imposto;
+        const Money taxa = cofins ? imp.COFINS.pCOFINS : imp.PIS.pPIS;
+        base += cofins ? imp.COFINS.vBC : imp.PIS.vBC;
+        if (taxa > Money() && !taxas.contains(taxa)) taxas << taxa;
+    }
+    if (taxas.size() == 1) return taxas.first();
+    const TICMSTot& tot = nfe.Total.ICMSTot;
+    if (!(base > Money())) base = tot.vProd - tot.vDesc;
+    return taxaImp(cofins ? tot.vCOFINS : tot.vPIS, base);
+}
+
 // From a 14-character CNPJ text, 99.999.999/9999-99 (applied to whatever it holds).
 QString mascaraCNPJImp(const QString& c)
 {
@@ -476,9 +495,9 @@ bool TDMClient::ImportaCupomFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int
                                      fimp::dinheiroImp(tot.vProd), fimp::dinheiroImp(fimp::taxaImp(tot.vDesc, tot.vNF)),
                                      fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vNF),
                                      fimp::dinheiroImp(tot.vICMS), fimp::dinheiroImp(tot.vPIS), fimp::dinheiroImp(tot.vCOFINS),
-                                     // The rates are the totals' share of the products' value, not the totals again.
-                                     fimp::dinheiroImp(fimp::taxaImp(tot.vPIS, tot.vProd)),
-                                     fimp::dinheiroImp(fimp::taxaImp(tot.vCOFINS, tot.vProd)), Clock::Today(),
+                                     // The rates are the document's own, not its totals again.
+                                     fimp::dinheiroImp(fimp::taxaNotaImp(nfe, false)),
+                                     fimp::dinheiroImp(fimp::taxaNotaImp(nfe, true)), Clock::Today(),
                                      Clock::Today(), Clock::Now().time(), fimp::dinheiroImp(tot.vDesc), numero, serie,
                                      fimp::freteImp(nfe.Transp.modFrete).isEmpty()
                                          ? QVariant(QMetaType(QMetaType::Int))
