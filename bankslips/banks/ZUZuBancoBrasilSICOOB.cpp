@@ -399,11 +399,13 @@ void TZUZuBancoBrasilSICOOB::LerRetorno240(QStringList& ARetorno)
                     CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, StrToIntDef(motivo, 0)));
             }
         } else if (t) {
+            // Segment U: each amount from its own field.
             t->ValorMoraJuros = Valor(l, 18, 15);
-            t->ValorIOF = t->ValorMoraJuros;
             t->ValorDesconto = Valor(l, 33, 15);
             t->ValorAbatimento = Valor(l, 48, 15);
-            t->ValorRecebido = Valor(l, 63, 15);
+            t->ValorIOF = Valor(l, 63, 15);
+            t->ValorRecebido = Valor(l, 78, 15);
+            t->ValorOutrasDespesas = Valor(l, 108, 15);
             t->ValorOutrosCreditos = Valor(l, 123, 15);
             t->DataOcorrencia = DataDDMMAAAA(l, 138);
             t->DataCredito = DataDDMMAAAA(l, 146);

@@ -250,7 +250,10 @@ QStringList RetornoBB(const QString& banco = QStringLiteral("756"),
                                    {18, QStringLiteral("000000000000150")},
                                    {33, QStringLiteral("000000000000200")},
                                    {48, QStringLiteral("000000000000300")},
-                                   {63, QStringLiteral("000000000123356")},
+                                   {63, QStringLiteral("000000000000045")},
+                                   {78, QStringLiteral("000000000123356")},
+                                   {93, QStringLiteral("000000000123106")},
+                                   {108, QStringLiteral("000000000000070")},
                                    {123, QStringLiteral("000000000000030")},
                                    {138, QStringLiteral("16122026")},
                                    {146, QStringLiteral("00000000")}});
@@ -285,11 +288,14 @@ TEST(BancoBrasilSICOOB, ReadsCnab240Return)
     EXPECT_EQ(t->MotivoRejeicaoComando, (QStringList{QStringLiteral("90"), QStringLiteral("15")}));
     EXPECT_EQ(t->DescricaoMotivoRejeicaoComando,
               (QStringList{QStringLiteral("90-Baixa automática"), QStringLiteral("15-Protestado")}));
+    // Each amount of segment U from its own field: interest, discount, rebate, IOF, the amount
+    // paid, other expenses and other credits.
     EXPECT_EQ(t->ValorMoraJuros, Money::parse("1.50"));
-    EXPECT_EQ(t->ValorIOF, Money::parse("1.50"));
     EXPECT_EQ(t->ValorDesconto, Money(2));
     EXPECT_EQ(t->ValorAbatimento, Money(3));
+    EXPECT_EQ(t->ValorIOF, Money::parse("0.45"));
     EXPECT_EQ(t->ValorRecebido, Money::parse("1233.56"));
+    EXPECT_EQ(t->ValorOutrasDespesas, Money::parse("0.70"));
     EXPECT_EQ(t->ValorOutrosCreditos, Money::parse("0.30"));
     EXPECT_EQ(t->DataOcorrencia, D(2026, 12, 16));
     EXPECT_FALSE(t->DataCredito.isValid());
