@@ -137,6 +137,15 @@ void LerMotivosSegmentoT(TZUZuBancoClass* banco, TZUZuTitulo* t, const QString& 
     }
 }
 
+void ExigirLinhasMensagem(const TZUZuTitulo* t, int maximo)
+{
+    if (t->Mensagem.size() > maximo)
+        RaiseBoleto(QStringLiteral("A mensagem do documento \"%1\" tem %2 linhas: o banco aceita no máximo %3 linhas.")
+                        .arg(t->NumeroDocumento.trimmed())
+                        .arg(t->Mensagem.size())
+                        .arg(maximo));
+}
+
 void LerValoresSegmentoU(TZUZuTitulo* t, const QString& linha)
 {
     t->ValorMoraJuros = Valor(linha, 18, 15);

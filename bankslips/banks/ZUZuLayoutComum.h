@@ -100,6 +100,10 @@ void LerMotivosSegmentoT(TZUZuBancoClass* banco, TZUZuTitulo* t, const QString& 
 // dates (kept as they were when the line has none).
 void LerValoresSegmentoU(TZUZuTitulo* t, const QString& linha);
 
+// A title whose message has more lines than the bank's records hold is refused, naming the
+// limit, instead of losing the lines that do not fit.
+void ExigirLinhasMensagem(const TZUZuTitulo* t, int maximo);
+
 // The text at 1-based position `pos`, `len` characters (shorter at the end of the line).
 inline QString Campo(const QString& linha, int pos, int len)
 {
