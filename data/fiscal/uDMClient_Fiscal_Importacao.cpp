@@ -79,7 +79,8 @@ private:
 
 QVariant dinheiroImp(const Money& m) { return m.toSqlText(4); }
 
-// a / b × 100, 0 when the base is 0.
+// a / b × 100, 0 when the base is 0. A discount rate is taken over the products' value, the base
+// the discount came off (applied to it again, the rate gives back the discount).
 Money taxaImp(const Money& a, const Money& b)
 {
     if (b.isZero()) return Money();
@@ -388,7 +389,7 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int 
                              .Executa({idEmpresa_DM, idFornecedor, cfopNota, IDUsuario, numero, serie, datas.emissao,
                                        datas.entrada, nfe.Ide.hSaiEnt.toQTime(), Clock::Today(), fimp::dinheiroImp(tot.vProd),
                                        fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vDesc),
-                                       fimp::dinheiroImp(fimp::taxaImp(tot.vDesc, tot.vNF)), fimp::dinheiroImp(tot.vBC),
+                                       fimp::dinheiroImp(fimp::taxaImp(tot.vDesc, tot.vProd)), fimp::dinheiroImp(tot.vBC),
                                        fimp::dinheiroImp(tot.vICMS), fimp::dinheiroImp(tot.vBCST), fimp::dinheiroImp(tot.vST),
                                        fimp::dinheiroImp(tot.vIPI), fimp::dinheiroImp(tot.vPIS), fimp::dinheiroImp(tot.vCOFINS),
                                        fimp::dinheiroImp(tot.vFrete), fimp::dinheiroImp(tot.vSeg), fimp::dinheiroImp(tot.vOutro),
@@ -492,7 +493,7 @@ bool TDMClient::ImportaCupomFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int
             {
                 HourglassCursor cursor;
                 insereCupom.Executa({idCupom, idEmpresa_DM, idCliente, cfop, IDUsuario, datas.emissao,
-                                     fimp::dinheiroImp(tot.vProd), fimp::dinheiroImp(fimp::taxaImp(tot.vDesc, tot.vNF)),
+                                     fimp::dinheiroImp(tot.vProd), fimp::dinheiroImp(fimp::taxaImp(tot.vDesc, tot.vProd)),
                                      fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vNF),
                                      fimp::dinheiroImp(tot.vICMS), fimp::dinheiroImp(tot.vPIS), fimp::dinheiroImp(tot.vCOFINS),
                                      // The rates are the document's own, not its totals again.

@@ -253,6 +253,31 @@ TEST_F(Importacao, ZeroTotalsGiveZeroRatesInsteadOfFailing)
               "0.00 0.00");
 }
 
+// The discount rate of a note and of a receipt is the discount over the products it was taken
+// from: 10,00 off 110,00 is 9,09 %, the rate that gives back the 10,00 when applied to them.
+TEST_F(Importacao, TheDiscountRateIsTheDiscountOverTheProducts)
+{
+    TListaNotasFiscais notas;
+    TNFe& nota = documento(notas, 8, {"REF-A", "REF-B"});
+    nota.Total.ICMSTot.vProd = Money::parse("110");
+    for (int i = 0; i < nota.Det.Count(); ++i) nota.Det.Items(i).Prod.vProd = Money::parse("55");
+    ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(notas, 900)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(texto("select VALOR_TOTAL_PRODUTOS || '|' || VALOR_DESCONTO || '|' || VALOR_TOTAL_NOTA || '|' || TAXA_DESCONTO "
+                    "from NOTAFISCAL where ID = ?",
+                    {DMClient->IDUltimaNotaImportada}),
+              "110.00|10.00|100.00|9.09");
+
+    TListaNotasFiscais cupons;
+    TNFe& cupom = documento(cupons, 9, {"REF-A", "REF-B"});
+    cupom.Total.ICMSTot.vProd = Money::parse("110");
+    for (int i = 0; i < cupom.Det.Count(); ++i) cupom.Det.Items(i).Prod.vProd = Money::parse("55");
+    ASSERT_TRUE(DMClient->ImportaCupomFiscalVIVAVEd(cupons, 900, "C")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(texto("select TOTALBRUTO || '|' || DESCONTO || '|' || TOTALLIQUIDO || '|' || TAXADESCONTO from CUPOMFISCAL "
+                    "where IDCUPOM = ?",
+                    {DMClient->IDUltimoCupomImportado}),
+              "110.0000|10.0000|100.0000|9.0909");
+}
+
 TEST_F(Importacao, AnIssuerWithACPFIsTheSupplierOfThatMaskedCPF)
 {
     exec("update FORNECEDOR set CNPJ = null, CPF = '123.456.789-09', PF_PJ = 'F' where ID = ?", {kFornecedor});
@@ -356,7 +381,7 @@ TEST_F(Importacao, AReceiptImportCreatesTheClientWithTheReceipt)
                     "CHAVE_ACESSO || '|' || DIGITO_CHAVE_ACESSO || '|' || CPF_CNPJ_CLIENTE || '|' || TAXADESCONTO || '|' || "
                     "TOTPIS || '|' || MODELO_NF || '|' || NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = ?",
                     {cupom}),
-              QString("%1|000000055|001|C|2026-05-10|3526051122233300018155001000000123100000123|9|%2|10.0000|1.6500|55|A")
+              QString("%1|000000055|001|C|2026-05-10|3526051122233300018155001000000123100000123|9|%2|9.0909|1.6500|55|A")
                   .arg(cliente)
                   .arg(kCNPJMascara));
     // The rate columns hold rates: the items carry none, so the totals over the base the
