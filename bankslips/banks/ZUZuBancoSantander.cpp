@@ -555,6 +555,8 @@ QString TZUZuBancoSantander::GerarRegistroTransacao240(TZUZuTitulo* t)
     QString texto = p.toString();
 
     if (mov == QLatin1String("01")) {
+        // Seven message lines at most: two in segment R and five in segment S.
+        ExigirLinhasMensagem(t, 7);
         const TZUZuSacado& s = t->Sacado;
         const TZUZuSacadoAvalista& av = s.SacadoAvalista;
         const QString cep = ZeroFill(OnlyNumber(s.CEP), 8);

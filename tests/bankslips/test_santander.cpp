@@ -574,3 +574,29 @@ TEST(Santander, Cnab240WriteOffDaysAreTheTermAndALongerOneIsRefused)
     EXPECT_EQ(Msg([&] { x.remessa(); }), QStringLiteral("Prazo de 100 dias para baixa/devolução: o banco aceita no máximo 99 dias."));
     EXPECT_FALSE(x.arquivoGravado());
 }
+
+// Every message line given reaches a CNAB 240 file: seven fit (two in segment R, five in
+// segment S); a title with more is refused, naming the limit, and no file is written.
+TEST(Santander, Cnab240AMessageLongerThanTheLayoutHoldsIsRefused)
+{
+    Santander s;
+    s.boleto.LayoutRemessa = c240;
+    s.titulo(QStringLiteral("101"), QStringLiteral("1"), Money(10), D(2024, 3, 15));
+    TZUZuTitulo* t = s.titulo(QStringLiteral("101"), QStringLiteral("2"), Money(20), D(2024, 3, 15));
+    t->NumeroDocumento = QStringLiteral("DOC-2");
+    for (int i = 1; i <= 8; ++i)
+        t->Mensagem << QStringLiteral("linha %1").arg(i);
+    EXPECT_EQ(Msg([&] { s.remessa(); }),
+              QStringLiteral("A mensagem do documento \"DOC-2\" tem 8 linhas: o banco aceita no máximo 7 linhas."));
+    EXPECT_FALSE(s.arquivoGravado());
+    t->Mensagem.removeLast();
+    const QStringList l = s.remessa();
+    const QString& r = l[8];
+    const QString& sg = l[9];
+    ASSERT_EQ(F(r, 14, 1), QStringLiteral("R"));
+    ASSERT_EQ(F(sg, 14, 1), QStringLiteral("S"));
+    EXPECT_EQ(F(r, 100, 40).trimmed(), QStringLiteral("linha 1"));
+    EXPECT_EQ(F(r, 140, 40).trimmed(), QStringLiteral("linha 2"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(F(sg, 19 + 40 * i, 40).trimmed(), QStringLiteral("linha %1").arg(i + 3));
+}
