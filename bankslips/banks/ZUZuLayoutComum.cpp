@@ -146,6 +146,15 @@ void ExigirLinhasMensagem(const TZUZuTitulo* t, int maximo)
                         .arg(maximo));
 }
 
+void ExigirCaracteresMensagem(const TZUZuTitulo* t, int caracteres, int maximo)
+{
+    if (caracteres > maximo)
+        RaiseBoleto(QStringLiteral("A mensagem do documento \"%1\" tem %2 caracteres: o banco aceita no máximo %3 caracteres.")
+                        .arg(t->NumeroDocumento.trimmed())
+                        .arg(caracteres)
+                        .arg(maximo));
+}
+
 void LerValoresSegmentoU(TZUZuTitulo* t, const QString& linha)
 {
     t->ValorMoraJuros = Valor(linha, 18, 15);
