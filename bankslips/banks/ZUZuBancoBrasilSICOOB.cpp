@@ -286,7 +286,7 @@ QString TZUZuBancoBrasilSICOOB::GerarRegistroTransacao240(TZUZuTitulo* t)
         .zeros(134, 9)
         .date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
         .number(151, 15, Centavos(t->ValorDesconto))
-        .blanks(166, 15)
+        .number(166, 15, Centavos(t->ValorIOF))  // the IOF in its own field, as the return reads it
         .number(181, 15, Centavos(t->ValorAbatimento))
         .textRight(196, 25, t->NumeroDocumento)
         .text(221, 1, dias == 0 ? QStringLiteral("0") : QStringLiteral("1"))

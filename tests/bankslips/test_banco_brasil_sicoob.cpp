@@ -55,7 +55,7 @@ const TabelaCampos SegmentoPBBS = {{"fixo", 1, 8},          {"seq", 9, 5},
                                    {"b4", 108, 2},          {"processamento", 110, 8},
                                    {"codJuros", 118, 1},    {"juros", 119, 15},
                                    {"z2", 134, 9},          {"dataDesconto", 143, 8},
-                                   {"desconto", 151, 15},   {"b5", 166, 15},
+                                   {"desconto", 151, 15},   {"iof", 166, 15},
                                    {"abatimento", 181, 15}, {"documento", 196, 25},
                                    {"codProtesto", 221, 1}, {"diasProtesto", 222, 2},
                                    {"z3", 224, 4},          {"moeda", 228, 2},
@@ -157,6 +157,7 @@ TEST(BancoBrasilSICOOB, Cnab240ReadsEveryTitleBack)
     TZUZuTitulo* z = b.titulo(QStringLiteral("17"), QStringLiteral("125"), Money::parse("0.01"), D(2027, 2, 1));
     z->ValorDesconto = Money(1);
     z->DataDesconto = D(2027, 1, 20);
+    z->ValorIOF = Money::parse("0.12");
 
     const QStringList l = b.remessa(77);
     ASSERT_EQ(l.size(), 1 + 3 * 2 + 1);
@@ -206,6 +207,9 @@ TEST(BancoBrasilSICOOB, Cnab240ReadsEveryTitleBack)
     EXPECT_EQ(p3["codJuros"] + p3["juros"], QStringLiteral("1000000000000000"));
     EXPECT_EQ(D8(l[5], 143), D(2027, 1, 20));
     EXPECT_EQ(p3["desconto"], QStringLiteral("000000000000100"));
+    // The IOF the title carries is sent in its own field; none is zeros.
+    EXPECT_EQ(p3["iof"], QStringLiteral("000000000000012"));
+    EXPECT_EQ(p["iof"], QStringLiteral("000000000000000"));
 
     auto t = LerCampos(l[7], TrailerBBS);
     EXPECT_EQ(t["fixo"], QStringLiteral("00000005"));
