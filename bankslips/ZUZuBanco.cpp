@@ -148,6 +148,11 @@ QString TZUZuBancoClass::MontarCampoNossoNumero(TZUZuTitulo* ZUZuTitulo)
     return ZUZuTitulo ? ZUZuTitulo->NossoNumero() : QString();
 }
 
+QString TZUZuBancoClass::NossoNumeroRegistrado(TZUZuTitulo* ZUZuTitulo)
+{
+    return ZUZuTitulo ? ZUZuTitulo->NossoNumero() : QString();
+}
+
 QString TZUZuBancoClass::MontarLinhaDigitavel(const QString& CodigoBarras, TZUZuTitulo*)
 {
     fpModulo.FormulaDigito = frModulo10;

@@ -98,6 +98,11 @@ public:
     // the file form (240 or 400) unless the bank's own file has lines of other widths.
     virtual int LarguraRegistroRemessa(int numeroLinha, int larguraDoLayout) const;
 
+    // The nosso número a title read from a return file was registered with, by which it is
+    // found among the titles sent: the title's own unless the bank returns it with more (its
+    // check digit, for one).
+    virtual QString NossoNumeroRegistrado(TZUZuTitulo* ZUZuTitulo);
+
 protected:
     // Raises "Função <name> não implementada  para o banco <Nome>" with the lines that follow it.
     [[noreturn]] void ErroFuncaoNaoImplementada(const QString& NomeFuncao) const;
@@ -190,6 +195,7 @@ public:
     QString MontarCampoCarteira(TZUZuTitulo* t) { return fBancoClass->MontarCampoCarteira(t); }
     QString MontarCampoCodigoCedente(TZUZuTitulo* t) { return fBancoClass->MontarCampoCodigoCedente(t); }
     QString MontarCampoNossoNumero(TZUZuTitulo* t) { return fBancoClass->MontarCampoNossoNumero(t); }
+    QString NossoNumeroRegistrado(TZUZuTitulo* t) { return fBancoClass->NossoNumeroRegistrado(t); }
     QString MontarCodigoBarras(TZUZuTitulo* t) { return fBancoClass->MontarCodigoBarras(t); }
     QString MontarLinhaDigitavel(const QString& cb, TZUZuTitulo* t) { return fBancoClass->MontarLinhaDigitavel(cb, t); }
     void GerarRegistroHeader400(int n, QStringList& l) { fBancoClass->GerarRegistroHeader400(n, l); }

@@ -286,7 +286,7 @@ QString TZUZuBancoBrasilSICOOB::GerarRegistroTransacao240(TZUZuTitulo* t)
         .zeros(134, 9)
         .date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
         .number(151, 15, Centavos(t->ValorDesconto))
-        .blanks(166, 15)
+        .number(166, 15, Centavos(t->ValorIOF))  // the IOF in its own field, as the return reads it
         .number(181, 15, Centavos(t->ValorAbatimento))
         .textRight(196, 25, t->NumeroDocumento)
         .text(221, 1, dias == 0 ? QStringLiteral("0") : QStringLiteral("1"))
@@ -399,11 +399,13 @@ void TZUZuBancoBrasilSICOOB::LerRetorno240(QStringList& ARetorno)
                     CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, StrToIntDef(motivo, 0)));
             }
         } else if (t) {
+            // Segment U: each amount from its own field.
             t->ValorMoraJuros = Valor(l, 18, 15);
-            t->ValorIOF = t->ValorMoraJuros;
             t->ValorDesconto = Valor(l, 33, 15);
             t->ValorAbatimento = Valor(l, 48, 15);
-            t->ValorRecebido = Valor(l, 63, 15);
+            t->ValorIOF = Valor(l, 63, 15);
+            t->ValorRecebido = Valor(l, 78, 15);
+            t->ValorOutrasDespesas = Valor(l, 108, 15);
             t->ValorOutrosCreditos = Valor(l, 123, 15);
             t->DataOcorrencia = DataDDMMAAAA(l, 138);
             t->DataCredito = DataDDMMAAAA(l, 146);

@@ -588,7 +588,8 @@ void TZUZuBancoCecred::LerRetorno240(QStringList& ARetorno)
             LerMotivosSegmentoT(this, t, l, 222, false);
         } else if (t) {
             LerValoresSegmentoU(t, l);
-            t->ValorOutrosCreditos = Valor(l, 108, 15);
+            t->ValorOutrasDespesas = Valor(l, 108, 15);
+            t->ValorOutrosCreditos = Valor(l, 123, 15);
         }
     }
 }

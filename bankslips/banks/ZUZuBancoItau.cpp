@@ -807,7 +807,8 @@ void TZUZuBancoItau::LerRetorno240(QStringList& ARetorno)
             LerMotivosSegmentoT(this, t, l, 220, true);
         } else {
             LerValoresSegmentoU(t, l);
-            t->ValorOutrosCreditos = Valor(l, 108, 15);
+            t->ValorOutrasDespesas = Valor(l, 108, 15);
+            t->ValorOutrosCreditos = Valor(l, 123, 15);
         }
     }
 }

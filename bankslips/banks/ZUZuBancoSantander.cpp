@@ -302,6 +302,21 @@ QString TZUZuBancoSantander::CalcularDigitoVerificador(TZUZuTitulo* t)
     return QString::number(fpModulo.DigitoFinal);
 }
 
+// Thirteen digits whose last is the check digit of the twelve before it are those twelve, the
+// number the title was registered with; any other number is its own.
+QString TZUZuBancoSantander::NossoNumeroRegistrado(TZUZuTitulo* t)
+{
+    if (!t)
+        return QString();
+    const QString nosso = t->NossoNumero();
+    if (nosso.size() != 13 || OnlyNumber(nosso) != nosso)
+        return nosso;
+    fpModulo.CalculoPadrao();
+    fpModulo.Documento = nosso.left(12);
+    fpModulo.Calcular();
+    return QString::number(fpModulo.DigitoFinal) == nosso.right(1) ? nosso.left(12) : nosso;
+}
+
 QString TZUZuBancoSantander::MontarCampoNossoNumero(TZUZuTitulo* t)
 {
     switch (StrToIntDef(t->Carteira().trimmed(), -1)) {
@@ -540,6 +555,8 @@ QString TZUZuBancoSantander::GerarRegistroTransacao240(TZUZuTitulo* t)
     QString texto = p.toString();
 
     if (mov == QLatin1String("01")) {
+        // Seven message lines at most: two in segment R and five in segment S.
+        ExigirLinhasMensagem(t, 7);
         const TZUZuSacado& s = t->Sacado;
         const TZUZuSacadoAvalista& av = s.SacadoAvalista;
         const QString cep = ZeroFill(OnlyNumber(s.CEP), 8);
@@ -634,16 +651,9 @@ void TZUZuBancoSantander::LerRetorno240(QStringList& ARetorno)
         const QString segmento = Campo(l, 14, 1);
         if (segmento == QLatin1String("T")) {
             t = b->CriarTituloNaLista();
-            // The bank returns the nosso número followed by its check digit, as segment P sends
-            // them: the title holds the twelve digits before it.
-            const QString nosso = Campo(l, 41, 13);
-            if (OnlyNumber(nosso) == nosso && nosso.size() == 13) {
-                fpTamanhoMaximoNossoNum = 12;
-                t->setNossoNumero(nosso.left(12));
-                fpTamanhoMaximoNossoNum = 13;
-            } else {
-                t->setNossoNumero(nosso);
-            }
+            // The thirteen digits the bank returns: the nosso número followed by its check digit,
+            // as segment P sent them (NossoNumeroRegistrado gives the number registered).
+            t->setNossoNumero(Campo(l, 41, 13));
             t->setCarteira(Campo(l, 54, 1));
             t->NumeroDocumento = Campo(l, 55, 15);
             t->setVencimento(DataDDMMAAAA(l, 70));

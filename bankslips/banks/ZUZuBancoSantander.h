@@ -21,6 +21,7 @@ public:
     TZUZuTipoOcorrencia CodOcorrenciaToTipoRemessa(int CodOcorrencia) override;
     QString MontarCodigoBarras(TZUZuTitulo* ZUZuTitulo) override;
     QString MontarCampoNossoNumero(TZUZuTitulo* ZUZuTitulo) override;
+    QString NossoNumeroRegistrado(TZUZuTitulo* ZUZuTitulo) override;
     QString MontarCampoCodigoCedente(TZUZuTitulo* ZUZuTitulo) override;
     void GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemessa) override;
     QString GerarRegistroHeader240(int NumeroRemessa) override;

@@ -417,6 +417,10 @@ QString TZUZuBancoob::GerarRegistroHeader240(int NumeroRemessa)
 
 QString TZUZuBancoob::GerarRegistroTransacao240(TZUZuTitulo* t)
 {
+    // Segment S writes the message's lines one after the other in 200 characters.
+    QString mensagem = t->Mensagem.join(QString());
+    mensagem.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    ExigirCaracteresMensagem(t, int(mensagem.size()), 200);
     TZUZuCedente* c = Cedente();
     const QString mov = zuzubancoob::Movimento240(t->OcorrenciaOriginal.Tipo);
     auto proximo = [this]() { return ++iQtdRegistrosLote; };
@@ -554,8 +558,6 @@ QString TZUZuBancoob::GerarRegistroTransacao240(TZUZuTitulo* t)
         .literal(231, QStringLiteral("0"))
         .blanks(232, 9);
 
-    QString mensagem = t->Mensagem.join(QString());
-    mensagem.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     FixedRecord sg = RegistroCnab(240, QStringLiteral("Segmento S"));
     sg.number(1, 3, fpNumero)
         .literal(4, QStringLiteral("0001"))

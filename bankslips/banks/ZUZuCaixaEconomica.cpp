@@ -593,6 +593,11 @@ QString TZUZuCaixaEconomica::GerarRegistroTransacao240(TZUZuTitulo* t)
     const bool protestoDepois = t->DataProtesto().isValid() && t->DataProtesto() > venc;
     const QString codigoBaixa = protestoDepois && !baixaDepois ? QStringLiteral("2") : QStringLiteral("1");
 
+    // Seven message lines at most: two in segment R and five in segment S.
+    const QStringList& m = t->Mensagem;
+    ExigirLinhasMensagem(t, 7);
+    const bool linhasNoR = m.size() >= 3;
+
     // The numbering is taken from a copy, so a refused title leaves the counters as they were.
     int32_t registros = fQtRegLote;
     auto inicio = [&](FixedRecord& r, const char* segmento) {
@@ -637,12 +642,12 @@ QString TZUZuCaixaEconomica::GerarRegistroTransacao240(TZUZuTitulo* t)
     r.literal(18, QStringLiteral("0")).zeros(19, 8).zeros(27, 15).literal(42, QStringLiteral("0")).zeros(43, 8).zeros(51, 15)
         .literal(66, multa ? (t->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2")) : QStringLiteral("0"))
         .date(67, 8, multa ? (t->DataMulta.isValid() ? t->DataMulta : venc.addDays(1)) : QDate(), QStringLiteral("ddMMyyyy"))
-        .number(75, 15, multa ? Centesimos(t->PercentualMulta) : 0).blanks(90, 10).blanks(100, 40).blanks(140, 40)
+        .number(75, 15, multa ? Centesimos(t->PercentualMulta) : 0).blanks(90, 10)
+        .text(100, 40, linhasNoR ? m[0] : QString()).text(140, 40, linhasNoR ? m[1] : QString())
         .text(180, 50, s.Email).blanks(230, 11);
 
     QString texto = p.toString() + CRLF + q.toString() + CRLF + r.toString();
 
-    const QStringList& m = t->Mensagem;
     if (!m.isEmpty()) {
         FixedRecord seg = RegistroCnab(240, QStringLiteral("Segmento S"));
         inicio(seg, "S");
@@ -651,7 +656,7 @@ QString TZUZuCaixaEconomica::GerarRegistroTransacao240(TZUZuTitulo* t)
             seg.literal(18, QStringLiteral("2")).literal(19, QStringLiteral("00")).text(21, 140, mensagem)
                 .literal(161, QStringLiteral("00")).blanks(163, 78);
         } else {
-            // Lines 3 to 7, forty characters each.
+            // Lines 3 to 7, forty characters each (lines 1 and 2 are in segment R).
             QString linhas;
             for (int i = 2; i < qMin<int>(int(m.size()), 7); ++i)
                 linhas += PadRight(m[i], 40);
@@ -699,6 +704,8 @@ void TZUZuCaixaEconomica::GerarRegistroHeader400(int NumeroRemessa, QStringList&
 
 void TZUZuCaixaEconomica::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    // Six message lines at most: the message record holds six.
+    ExigirLinhasMensagem(t, 6);
     TZUZuCedente* c = Cedente();
     const QString modalidade = ZerosADireita(Modalidade(t), 2);
     const QString nn = t->Carteira() == QLatin1String("RG") && t->CarteiraEnvio == tceBanco

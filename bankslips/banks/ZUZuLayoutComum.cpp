@@ -137,6 +137,24 @@ void LerMotivosSegmentoT(TZUZuBancoClass* banco, TZUZuTitulo* t, const QString& 
     }
 }
 
+void ExigirLinhasMensagem(const TZUZuTitulo* t, int maximo)
+{
+    if (t->Mensagem.size() > maximo)
+        RaiseBoleto(QStringLiteral("A mensagem do documento \"%1\" tem %2 linhas: o banco aceita no máximo %3 linhas.")
+                        .arg(t->NumeroDocumento.trimmed())
+                        .arg(t->Mensagem.size())
+                        .arg(maximo));
+}
+
+void ExigirCaracteresMensagem(const TZUZuTitulo* t, int caracteres, int maximo)
+{
+    if (caracteres > maximo)
+        RaiseBoleto(QStringLiteral("A mensagem do documento \"%1\" tem %2 caracteres: o banco aceita no máximo %3 caracteres.")
+                        .arg(t->NumeroDocumento.trimmed())
+                        .arg(caracteres)
+                        .arg(maximo));
+}
+
 void LerValoresSegmentoU(TZUZuTitulo* t, const QString& linha)
 {
     t->ValorMoraJuros = Valor(linha, 18, 15);

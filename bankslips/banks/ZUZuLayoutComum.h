@@ -100,6 +100,13 @@ void LerMotivosSegmentoT(TZUZuBancoClass* banco, TZUZuTitulo* t, const QString& 
 // dates (kept as they were when the line has none).
 void LerValoresSegmentoU(TZUZuTitulo* t, const QString& linha);
 
+// A title whose message has more lines than the bank's records hold is refused, naming the
+// limit, instead of losing the lines that do not fit.
+void ExigirLinhasMensagem(const TZUZuTitulo* t, int maximo);
+// The same for a layout that writes the message's lines one after the other in one field:
+// `caracteres` is the length of the text it would write.
+void ExigirCaracteresMensagem(const TZUZuTitulo* t, int caracteres, int maximo);
+
 // The text at 1-based position `pos`, `len` characters (shorter at the end of the line).
 inline QString Campo(const QString& linha, int pos, int len)
 {

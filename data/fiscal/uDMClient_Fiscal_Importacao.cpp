@@ -79,11 +79,31 @@ private:
 
 QVariant dinheiroImp(const Money& m) { return m.toSqlText(4); }
 
-// a / b × 100, 0 when the base is 0.
+// a / b × 100, 0 when the base is 0. A discount rate is taken over the products' value, the base
+// the discount came off (applied to it again, the rate gives back the discount).
 Money taxaImp(const Money& a, const Money& b)
 {
     if (b.isZero()) return Money();
     return (a * Money::fromDouble(100)) / b;
+}
+
+// The document's PIS (or COFINS) rate: the one rate its taxed items carry; else, with no rate or
+// several, the total over the base it was computed on (the items' bases, or the products less the
+// discount); 0 without a base.
+Money taxaNotaImp(const TNFe& nfe, bool cofins)
+{
+    QList<Money> taxas;
+    Money base;
+    for (int j = 0; j < nfe.Det.Count(); ++j) {
+        const TImposto& imp = nfe.Det.Items(j).Imposto;
+        const Money taxa = cofins ? imp.COFINS.pCOFINS : imp.PIS.pPIS;
+        base += cofins ? imp.COFINS.vBC : imp.PIS.vBC;
+        if (taxa > Money() && !taxas.contains(taxa)) taxas << taxa;
+    }
+    if (taxas.size() == 1) return taxas.first();
+    const TICMSTot& tot = nfe.Total.ICMSTot;
+    if (!(base > Money())) base = tot.vProd - tot.vDesc;
+    return taxaImp(cofins ? tot.vCOFINS : tot.vPIS, base);
 }
 
 // From a 14-character CNPJ text, 99.999.999/9999-99 (applied to whatever it holds).
@@ -369,7 +389,7 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int 
                              .Executa({idEmpresa_DM, idFornecedor, cfopNota, IDUsuario, numero, serie, datas.emissao,
                                        datas.entrada, nfe.Ide.hSaiEnt.toQTime(), Clock::Today(), fimp::dinheiroImp(tot.vProd),
                                        fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vDesc),
-                                       fimp::dinheiroImp(fimp::taxaImp(tot.vDesc, tot.vNF)), fimp::dinheiroImp(tot.vBC),
+                                       fimp::dinheiroImp(fimp::taxaImp(tot.vDesc, tot.vProd)), fimp::dinheiroImp(tot.vBC),
                                        fimp::dinheiroImp(tot.vICMS), fimp::dinheiroImp(tot.vBCST), fimp::dinheiroImp(tot.vST),
                                        fimp::dinheiroImp(tot.vIPI), fimp::dinheiroImp(tot.vPIS), fimp::dinheiroImp(tot.vCOFINS),
                                        fimp::dinheiroImp(tot.vFrete), fimp::dinheiroImp(tot.vSeg), fimp::dinheiroImp(tot.vOutro),
@@ -473,12 +493,12 @@ bool TDMClient::ImportaCupomFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int
             {
                 HourglassCursor cursor;
                 insereCupom.Executa({idCupom, idEmpresa_DM, idCliente, cfop, IDUsuario, datas.emissao,
-                                     fimp::dinheiroImp(tot.vProd), fimp::dinheiroImp(fimp::taxaImp(tot.vDesc, tot.vNF)),
+                                     fimp::dinheiroImp(tot.vProd), fimp::dinheiroImp(fimp::taxaImp(tot.vDesc, tot.vProd)),
                                      fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vNF),
                                      fimp::dinheiroImp(tot.vICMS), fimp::dinheiroImp(tot.vPIS), fimp::dinheiroImp(tot.vCOFINS),
-                                     // The rates are the totals' share of the products' value, not the totals again.
-                                     fimp::dinheiroImp(fimp::taxaImp(tot.vPIS, tot.vProd)),
-                                     fimp::dinheiroImp(fimp::taxaImp(tot.vCOFINS, tot.vProd)), Clock::Today(),
+                                     // The rates are the document's own, not its totals again.
+                                     fimp::dinheiroImp(fimp::taxaNotaImp(nfe, false)),
+                                     fimp::dinheiroImp(fimp::taxaNotaImp(nfe, true)), Clock::Today(),
                                      Clock::Today(), Clock::Now().time(), fimp::dinheiroImp(tot.vDesc), numero, serie,
                                      fimp::freteImp(nfe.Transp.modFrete).isEmpty()
                                          ? QVariant(QMetaType(QMetaType::Int))

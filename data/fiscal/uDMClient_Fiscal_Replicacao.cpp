@@ -16,10 +16,11 @@
 
 namespace fiscal_replicacao {
 
-// The note's columns a copy takes unchanged.
+// The note's columns a copy takes unchanged. Who issues it, when it leaves, when it was changed
+// and whether it is cancelled belong to the new note, not to its source.
 const QStringList kColunasNotaCopiadas = {
-    "ID_EMPRESA", "ID_FORNECEDOR", "ID_CFOP", "ID_TRANSPORTADORA", "ID_USUARIO", "ID_ECF", "CANCELADA",
-    "TIPO_OPERACAO", "TIPO_NOTA", "CODIGO_MODELO", "DATA_ENTRADA_SAIDA", "HORA_ENTRADA_SAIDA", "DATA_ALT",
+    "ID_EMPRESA", "ID_FORNECEDOR", "ID_CFOP", "ID_TRANSPORTADORA", "ID_ECF",
+    "TIPO_OPERACAO", "TIPO_NOTA", "CODIGO_MODELO",
     "VALOR_TOTAL_PRODUTOS", "VALOR_TOTAL_NOTA", "VALOR_DESCONTO", "TAXA_DESCONTO", "DESCONTO_ITENS", "VALOR_ACRESCIMO",
     "TAXA_ACRESCIMO", "ACRESCIMO_ITENS", "BASE_CALC_ICMS", "VALOR_ICMS", "BASE_CALC_ICMS_ST", "VALOR_ICMS_ST",
     "VALOR_IPI", "VALOR_PIS", "VALOR_COFINS", "VALOR_FRETE", "VALOR_SEGURO", "OUTRAS_DESPESAS_ACESSORIAS",
@@ -96,11 +97,17 @@ bool TDMClient::ReplicarNotaFiscal(TClientDataSet& cdsNotaFiscal)
             QStringList colunas = frep::kColunasNotaCopiadas;
             QVariantList valores;
             for (const QString& c : colunas) valores << frep::valorRep(cdsNotaFiscal, c);
+            // A new note, issued now by the current user: not cancelled, leaving at its issue
+            // until the user gives another moment, with no access key or authority answer yet.
+            const QDateTime agora = Clock::Now();
             colunas << QStringLiteral("NUMERO") << QStringLiteral("SERIE") << QStringLiteral("STATUS_NOTA")
                     << QStringLiteral("INDICADOR_FORMA_PAGAMENTO") << QStringLiteral("DATA_EMISSAO")
-                    << QStringLiteral("XMLNFEGERADO") << QStringLiteral("XMLNFEENVIADO");
-            valores << numero << serie << QStringLiteral("E") << QStringLiteral("0") << Clock::Today() << QStringLiteral("N")
-                    << QStringLiteral("N");
+                    << QStringLiteral("XMLNFEGERADO") << QStringLiteral("XMLNFEENVIADO") << QStringLiteral("CANCELADA")
+                    << QStringLiteral("ID_USUARIO") << QStringLiteral("DATA_ENTRADA_SAIDA")
+                    << QStringLiteral("HORA_ENTRADA_SAIDA") << QStringLiteral("DATA_ALT");
+            valores << numero << serie << QStringLiteral("E") << QStringLiteral("0") << agora.date() << QStringLiteral("N")
+                    << QStringLiteral("N") << QStringLiteral("N") << IDUsuario << agora.date() << agora.time()
+                    << agora.date();
             QStringList marcas;
             for (int i = 0; i < colunas.size(); ++i) marcas << QStringLiteral("?");
             QSqlQuery q(db);

@@ -528,10 +528,13 @@ bool TDMClient::GerarEstoqueInicialEmpresa()
     return true;
 }
 
+// The later of the note's date and the company's latest entry invoice of the product (a sale
+// is no entry).
 bool TDMClient::Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Produto, const QDate& dtNota)
 {
     const QVariant ultima = ConsultaValor(
-        QStringLiteral("select max(NF.DATA_EMISSAO) from NOTAFISCAL NF where NF.ID_EMPRESA = ? and exists "
+        QStringLiteral("select max(NF.DATA_EMISSAO) from NOTAFISCAL NF where NF.ID_EMPRESA = ? and NF.TIPO_OPERACAO = 'E' "
+                       "and exists "
                        "(select 1 from NOTAFISCAL_ITEM NI where NI.ID_NOTAFISCAL = NF.ID and NI.ID_PRODUTO = ?)"),
         {iID_Empresa, iID_Produto}, QStringLiteral("Localiza Última entrada Estoque"));
     const bool leu = ultima.isValid();

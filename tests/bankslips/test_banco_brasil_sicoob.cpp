@@ -55,7 +55,7 @@ const TabelaCampos SegmentoPBBS = {{"fixo", 1, 8},          {"seq", 9, 5},
                                    {"b4", 108, 2},          {"processamento", 110, 8},
                                    {"codJuros", 118, 1},    {"juros", 119, 15},
                                    {"z2", 134, 9},          {"dataDesconto", 143, 8},
-                                   {"desconto", 151, 15},   {"b5", 166, 15},
+                                   {"desconto", 151, 15},   {"iof", 166, 15},
                                    {"abatimento", 181, 15}, {"documento", 196, 25},
                                    {"codProtesto", 221, 1}, {"diasProtesto", 222, 2},
                                    {"z3", 224, 4},          {"moeda", 228, 2},
@@ -157,6 +157,7 @@ TEST(BancoBrasilSICOOB, Cnab240ReadsEveryTitleBack)
     TZUZuTitulo* z = b.titulo(QStringLiteral("17"), QStringLiteral("125"), Money::parse("0.01"), D(2027, 2, 1));
     z->ValorDesconto = Money(1);
     z->DataDesconto = D(2027, 1, 20);
+    z->ValorIOF = Money::parse("0.12");
 
     const QStringList l = b.remessa(77);
     ASSERT_EQ(l.size(), 1 + 3 * 2 + 1);
@@ -206,6 +207,9 @@ TEST(BancoBrasilSICOOB, Cnab240ReadsEveryTitleBack)
     EXPECT_EQ(p3["codJuros"] + p3["juros"], QStringLiteral("1000000000000000"));
     EXPECT_EQ(D8(l[5], 143), D(2027, 1, 20));
     EXPECT_EQ(p3["desconto"], QStringLiteral("000000000000100"));
+    // The IOF the title carries is sent in its own field; none is zeros.
+    EXPECT_EQ(p3["iof"], QStringLiteral("000000000000012"));
+    EXPECT_EQ(p["iof"], QStringLiteral("000000000000000"));
 
     auto t = LerCampos(l[7], TrailerBBS);
     EXPECT_EQ(t["fixo"], QStringLiteral("00000005"));
@@ -250,7 +254,10 @@ QStringList RetornoBB(const QString& banco = QStringLiteral("756"),
                                    {18, QStringLiteral("000000000000150")},
                                    {33, QStringLiteral("000000000000200")},
                                    {48, QStringLiteral("000000000000300")},
-                                   {63, QStringLiteral("000000000123356")},
+                                   {63, QStringLiteral("000000000000045")},
+                                   {78, QStringLiteral("000000000123356")},
+                                   {93, QStringLiteral("000000000123106")},
+                                   {108, QStringLiteral("000000000000070")},
                                    {123, QStringLiteral("000000000000030")},
                                    {138, QStringLiteral("16122026")},
                                    {146, QStringLiteral("00000000")}});
@@ -285,11 +292,14 @@ TEST(BancoBrasilSICOOB, ReadsCnab240Return)
     EXPECT_EQ(t->MotivoRejeicaoComando, (QStringList{QStringLiteral("90"), QStringLiteral("15")}));
     EXPECT_EQ(t->DescricaoMotivoRejeicaoComando,
               (QStringList{QStringLiteral("90-Baixa automática"), QStringLiteral("15-Protestado")}));
+    // Each amount of segment U from its own field: interest, discount, rebate, IOF, the amount
+    // paid, other expenses and other credits.
     EXPECT_EQ(t->ValorMoraJuros, Money::parse("1.50"));
-    EXPECT_EQ(t->ValorIOF, Money::parse("1.50"));
     EXPECT_EQ(t->ValorDesconto, Money(2));
     EXPECT_EQ(t->ValorAbatimento, Money(3));
+    EXPECT_EQ(t->ValorIOF, Money::parse("0.45"));
     EXPECT_EQ(t->ValorRecebido, Money::parse("1233.56"));
+    EXPECT_EQ(t->ValorOutrasDespesas, Money::parse("0.70"));
     EXPECT_EQ(t->ValorOutrosCreditos, Money::parse("0.30"));
     EXPECT_EQ(t->DataOcorrencia, D(2026, 12, 16));
     EXPECT_FALSE(t->DataCredito.isValid());

@@ -666,3 +666,26 @@ TEST(Bancoob, OccurrenceAndReasonTables)
     EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoDebitoTarifas, 4), QStringLiteral("Tarifa de Protesto"));
     EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoVencimentoAlterado, 4), QString());
 }
+
+// Segment S holds the whole message, its lines one after the other, in 200 characters: every
+// character given reaches the file, and a longer message is refused, naming the limit, with no
+// file written.
+TEST(Bancoob, Cnab240AMessageLongerThanSegmentSHoldsIsRefused)
+{
+    Bancoob b;
+    b.boleto.LayoutRemessa = c240;
+    b.titulo(QStringLiteral("1"), QStringLiteral("1"), Money(10), D(2026, 12, 30));
+    TZUZuTitulo* t = b.titulo(QStringLiteral("1"), QStringLiteral("2"), Money(20), D(2026, 12, 30));
+    t->NumeroDocumento = QStringLiteral("DOC-2");
+    t->Mensagem = QStringList{QString(100, QLatin1Char('A')), QString(101, QLatin1Char('B'))};
+    EXPECT_EQ(Msg([&] { b.remessa(); }),
+              QStringLiteral("A mensagem do documento \"DOC-2\" tem 201 caracteres: o banco aceita no máximo 200 caracteres."));
+    EXPECT_FALSE(b.arquivoGravado());
+    t->Mensagem[1].chop(1);
+    const QStringList l = b.remessa();
+    QString partes;
+    for (const QString& linha : l)
+        if (F(linha, 14, 1) == QLatin1String("S") && F(linha, 9, 5).toInt() > 4)
+            partes = F(linha, 19, 200);
+    EXPECT_EQ(partes, QString(100, QLatin1Char('A')) + QString(100, QLatin1Char('B')));
+}

@@ -160,7 +160,7 @@ TEST(Caixa, Cnab240ReadsBackByPosition)
     b->ValorMoraJuros = Money::parse("0.1");
     b->DataMoraJuros = D(2027, 2, 2);
     TZUZuTitulo* c = cx.titulo(QStringLiteral("RG"), QString(), Money::parse("1"), D(2027, 3, 1));
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= 7; ++i)
         c->Mensagem << QStringLiteral("linha %1").arg(i);
     c->EspecieDoc = QStringLiteral("xx");
 
@@ -231,11 +231,19 @@ TEST(Caixa, Cnab240ReadsBackByPosition)
     EXPECT_EQ(F(sb, 21, 140).trimmed(), QStringLiteral("A / B"));
     EXPECT_EQ(F(sb, 161, 2), QStringLiteral("00"));
 
-    // Title C: no nosso número (zeros), kind "99", message lines 3 to 7 only.
+    // Title B's two lines are in segment S alone: its segment R has no message.
+    EXPECT_EQ(F(l[7], 100, 80).trimmed(), QString());
+    EXPECT_EQ(F(ra, 100, 80).trimmed(), QString());
+
+    // Title C: no nosso número (zeros), kind "99", its seven message lines: 1 and 2 in
+    // segment R, 3 to 7 in segment S.
     const QString& pc = l[9];
     EXPECT_EQ(F(pc, 41, 17), QStringLiteral("14000000000000000"));
     EXPECT_EQ(F(pc, 107, 2), QStringLiteral("99"));
     EXPECT_EQ(F(pc, 118, 1), QStringLiteral("3"));
+    const QString& rc = l[11];
+    EXPECT_EQ(F(rc, 100, 40).trimmed(), QStringLiteral("linha 1"));
+    EXPECT_EQ(F(rc, 140, 40).trimmed(), QStringLiteral("linha 2"));
     const QString& sc = l[12];
     EXPECT_EQ(F(sc, 18, 1), QStringLiteral("3"));
     for (int i = 0; i < 5; ++i)
@@ -280,6 +288,39 @@ TEST(Caixa, Cnab240CountsAndAFailedRemittanceLeavesNothing)
     EXPECT_EQ(F(l[9], 24, 6), QStringLiteral("000010"));
 }
 
+// Every message line given reaches the file: seven fit a CNAB 240 title (two in segment R, five
+// in segment S) and six a CNAB 400 title (its message record); a title with more is refused,
+// naming the limit, and no file is written.
+TEST(Caixa, AMessageLongerThanTheLayoutHoldsIsRefused)
+{
+    struct Caso {
+        TZUZuLayoutRemessa layout;
+        int linhas;
+        int maximo;
+    } casos[] = {{c240, 8, 7}, {c240, 12, 7}, {c400, 7, 6}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        Caixa cx;
+        cx.boleto.LayoutRemessa = c.layout;
+        cx.titulo(QStringLiteral("RG"), QStringLiteral("1"), Money(10), D(2027, 1, 10));
+        TZUZuTitulo* t = cx.titulo(QStringLiteral("RG"), QStringLiteral("2"), Money(20), D(2027, 1, 10));
+        t->NumeroDocumento = QStringLiteral("DOC-2");
+        for (int i = 1; i <= c.linhas; ++i)
+            t->Mensagem << QStringLiteral("linha %1").arg(i);
+        EXPECT_EQ(Msg([&] { cx.remessa(); }),
+                  QStringLiteral("A mensagem do documento \"DOC-2\" tem %1 linhas: o banco aceita no máximo %2 linhas.")
+                      .arg(c.linhas)
+                      .arg(c.maximo));
+        EXPECT_FALSE(cx.arquivoGravado());
+        // At the limit every line is written.
+        while (t->Mensagem.size() > c.maximo)
+            t->Mensagem.removeLast();
+        const QString texto = cx.remessa().join(QLatin1Char('\n'));
+        for (int i = 1; i <= c.maximo; ++i)
+            EXPECT_TRUE(texto.contains(QStringLiteral("linha %1").arg(i), Qt::CaseInsensitive)) << i;
+    }
+}
+
 TEST(Caixa, Cnab400ReadsBackByPosition)
 {
     Caixa cx;
@@ -303,7 +344,7 @@ TEST(Caixa, Cnab400ReadsBackByPosition)
     b->Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
     b->Mensagem = QStringList{QStringLiteral("so uma")};
     TZUZuTitulo* c = cx.titulo(QStringLiteral("SR"), QStringLiteral("5"), Money::parse("1"), D(2027, 3, 1));
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= 6; ++i)
         c->Mensagem << QStringLiteral("m%1").arg(i);
 
     const QStringList l = cx.remessa(42);

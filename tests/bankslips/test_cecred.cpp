@@ -284,8 +284,9 @@ TEST(Cecred, ReadsCnab240Return)
         Linha(240, {{1, "0850001300001U"}, {78, "000000000009000"}}),  // before any T: skipped
         Linha(240, {{1, "0850001300002T 06"}, {38, "00012345678000000123"}, {58, "1DOC-1"},
                     {74, "30122026000000000123456"}, {106, "SEU1"}, {214, "0100"}}),
-        Linha(240, {{1, "0850001300003U 06"}, {18, "000000000000150"}, {78, "000000000123606"},
-                    {108, "000000000000077"}, {138, "2012202621122026"}}),
+        Linha(240, {{1, "0850001300003U 06"}, {18, "000000000000150"}, {33, "000000000000200"}, {48, "000000000000300"},
+                    {63, "000000000000045"}, {78, "000000000123606"}, {93, "000000000123356"}, {108, "000000000000077"},
+                    {123, "000000000000033"}, {138, "2012202621122026"}}),
         Linha(240, {{1, "0850001300004T 03"}, {38, "00012345678000000456"}, {214, "00"}}),
         Linha(240, {{1, "08500015"}}),
         Linha(240, {{1, "08599999"}}),
@@ -301,9 +302,14 @@ TEST(Cecred, ReadsCnab240Return)
     EXPECT_EQ(a->NossoNumero(), QStringLiteral("00000000000000123"));
     EXPECT_EQ(a->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(a->ValorDocumento, Money::parse("1234.56"));
+    // Each amount of segment U from its own field: other expenses (108-122) are no credits.
     EXPECT_EQ(a->ValorMoraJuros, Money::parse("1.5"));
+    EXPECT_EQ(a->ValorDesconto, Money(2));
+    EXPECT_EQ(a->ValorAbatimento, Money(3));
+    EXPECT_EQ(a->ValorIOF, Money::parse("0.45"));
     EXPECT_EQ(a->ValorRecebido, Money::parse("1236.06"));
-    EXPECT_EQ(a->ValorOutrosCreditos, Money::parse("0.77"));
+    EXPECT_EQ(a->ValorOutrasDespesas, Money::parse("0.77"));
+    EXPECT_EQ(a->ValorOutrosCreditos, Money::parse("0.33"));
     EXPECT_EQ(a->DataCredito, D(2026, 12, 21));
     EXPECT_EQ(a->MotivoRejeicaoComando, (QStringList{QStringLiteral("01"), QStringLiteral("00")}));
     EXPECT_EQ(a->DescricaoMotivoRejeicaoComando.first(), QStringLiteral("01-Liquidação normal"));

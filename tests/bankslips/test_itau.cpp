@@ -155,7 +155,9 @@ TEST(Itau, ReadsCnab240Return)
         Linha(240, {{1, "3410001300001U 06"}}),
         Linha(240, {{1, "3410001300002T 15"}, {38, "10912345678"}, {59, "DOC-1"}, {74, "10012027000000000123456"},
                     {214, "0005"}}),
-        Linha(240, {{1, "3410001300003U 15"}, {78, "000000000123456"}, {138, "0401202705012027"}}),
+        Linha(240, {{1, "3410001300003U 15"}, {18, "000000000000150"}, {33, "000000000000200"}, {48, "000000000000300"},
+                    {63, "000000000000045"}, {78, "000000000123456"}, {93, "000000000123206"}, {108, "000000000000070"},
+                    {123, "000000000000030"}, {138, "0401202705012027"}}),
         Linha(240, {{1, "34100015"}}),
         Linha(240, {{1, "34199999"}}),
     };
@@ -170,7 +172,14 @@ TEST(Itau, ReadsCnab240Return)
     EXPECT_EQ(t->MotivoRejeicaoComando, QStringList{QStringLiteral("05")});
     EXPECT_EQ(t->DescricaoMotivoRejeicaoComando,
               QStringList{QStringLiteral("SOLICITAÇÃO DE BAIXA PARA TÍTULO JÁ BAIXADO OU LIQUIDADO")});
+    // Each amount of segment U from its own field.
+    EXPECT_EQ(t->ValorMoraJuros, Money::parse("1.50"));
+    EXPECT_EQ(t->ValorDesconto, Money(2));
+    EXPECT_EQ(t->ValorAbatimento, Money(3));
+    EXPECT_EQ(t->ValorIOF, Money::parse("0.45"));
     EXPECT_EQ(t->ValorRecebido, Money::parse("1234.56"));
+    EXPECT_EQ(t->ValorOutrasDespesas, Money::parse("0.70"));
+    EXPECT_EQ(t->ValorOutrosCreditos, Money::parse("0.30"));
     EXPECT_EQ(t->DataCredito, D(2027, 1, 5));
     EXPECT_EQ(it.boleto.Banco()->TipoOCorrenciaToCod(toRetornoConfirmaRecebimentoInstrucaoNaoNegativar), QStringLiteral("94"));
 }

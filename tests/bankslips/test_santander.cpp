@@ -342,7 +342,9 @@ TEST(Santander, ReadsCnab240Return)
     EXPECT_EQ(s.boleto.Banco()->TamanhoMaximoNossoNum(), 12);
     ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 4);
     TZUZuTitulo* a = s.boleto.ListadeBoletos()[0];
-    EXPECT_EQ(a->NossoNumero(), QStringLiteral("000000000001"));  // without the check digit 9
+    // The thirteen digits of the file, its check digit 9 last; the title registered is number 1.
+    EXPECT_EQ(a->NossoNumero(), QStringLiteral("0000000000019"));
+    EXPECT_EQ(s.boleto.Banco()->NossoNumeroRegistrado(a), QStringLiteral("000000000001"));
     EXPECT_EQ(a->Carteira(), QStringLiteral("005"));
     EXPECT_EQ(a->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(a->Vencimento(), D(2024, 3, 15));
@@ -486,7 +488,33 @@ TEST(Santander, OccurrenceTablesFollowTheRemittanceLayout)
 }
 
 // Segment T returns the nosso número with its check digit, as segment P sent it: the title
-// read back holds the number of the title registered, so that it is found by it.
+// read back holds the file's thirteen digits, and the bank gives the number of the title
+// registered out of them, so that it is found by it. Thirteen digits whose last is not the
+// check digit of the twelve before it are a number of their own.
+TEST(Santander, Cnab240ReturnKeepsTheThirteenDigitsAndFindsTheTitleItRegistered)
+{
+    struct Caso {
+        const char* arquivo;
+        const char* registrado;
+    } casos[] = {{"0000000001406", "000000000140"},  // 140, check digit 6
+                 {"0000000001407", "0000000001407"},
+                 {"1234567890128", "1234567890128"},
+                 {"42", "0000000000042"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        Santander s;
+        s.boleto.LayoutRemessa = c240;
+        s.boleto.LeCedenteRetorno = true;
+        s.retorno({Linha(240, {{1, "03300000"}, {143, "205032024"}, {158, "000042"}}), Linha(240, {{1, "03300011"}}),
+                   Linha(240, {{14, "T"}, {16, "02"}, {41, c.arquivo}, {54, "5"}}), Linha(240, {{14, "U"}}),
+                   Linha(240, {{1, "03300015"}}), Linha(240, {{1, "03399999"}})});
+        ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 1);
+        TZUZuTitulo* t = s.boleto.ListadeBoletos()[0];
+        EXPECT_EQ(t->NossoNumero(), QString::fromLatin1(c.arquivo).rightJustified(13, QLatin1Char('0')));
+        EXPECT_EQ(s.boleto.Banco()->NossoNumeroRegistrado(t), QLatin1String(c.registrado));
+    }
+}
+
 TEST(Santander, Cnab240ReturnFindsTheTitleItRegistered)
 {
     Santander s;
@@ -504,7 +532,8 @@ TEST(Santander, Cnab240ReturnFindsTheTitleItRegistered)
                Linha(240, {{14, "T"}, {16, "02"}, {41, F(p, 45, 13)}, {54, "5"}}), Linha(240, {{14, "U"}}),
                Linha(240, {{1, "03300015"}}), Linha(240, {{1, "03399999"}})});
     ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 1);
-    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->NossoNumero(), F(p, 45, 13));
+    EXPECT_EQ(s.boleto.Banco()->NossoNumeroRegistrado(s.boleto.ListadeBoletos()[0]), registrado);
     EXPECT_EQ(s.boleto.Banco()->TamanhoMaximoNossoNum(), 12);
 }
 
@@ -544,4 +573,30 @@ TEST(Santander, Cnab240WriteOffDaysAreTheTermAndALongerOneIsRefused)
     u->setVencimento(D(2024, 3, 14));
     EXPECT_EQ(Msg([&] { x.remessa(); }), QStringLiteral("Prazo de 100 dias para baixa/devolução: o banco aceita no máximo 99 dias."));
     EXPECT_FALSE(x.arquivoGravado());
+}
+
+// Every message line given reaches a CNAB 240 file: seven fit (two in segment R, five in
+// segment S); a title with more is refused, naming the limit, and no file is written.
+TEST(Santander, Cnab240AMessageLongerThanTheLayoutHoldsIsRefused)
+{
+    Santander s;
+    s.boleto.LayoutRemessa = c240;
+    s.titulo(QStringLiteral("101"), QStringLiteral("1"), Money(10), D(2024, 3, 15));
+    TZUZuTitulo* t = s.titulo(QStringLiteral("101"), QStringLiteral("2"), Money(20), D(2024, 3, 15));
+    t->NumeroDocumento = QStringLiteral("DOC-2");
+    for (int i = 1; i <= 8; ++i)
+        t->Mensagem << QStringLiteral("linha %1").arg(i);
+    EXPECT_EQ(Msg([&] { s.remessa(); }),
+              QStringLiteral("A mensagem do documento \"DOC-2\" tem 8 linhas: o banco aceita no máximo 7 linhas."));
+    EXPECT_FALSE(s.arquivoGravado());
+    t->Mensagem.removeLast();
+    const QStringList l = s.remessa();
+    const QString& r = l[8];
+    const QString& sg = l[9];
+    ASSERT_EQ(F(r, 14, 1), QStringLiteral("R"));
+    ASSERT_EQ(F(sg, 14, 1), QStringLiteral("S"));
+    EXPECT_EQ(F(r, 100, 40).trimmed(), QStringLiteral("linha 1"));
+    EXPECT_EQ(F(r, 140, 40).trimmed(), QStringLiteral("linha 2"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(F(sg, 19 + 40 * i, 40).trimmed(), QStringLiteral("linha %1").arg(i + 3));
 }

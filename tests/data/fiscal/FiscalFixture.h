@@ -13,6 +13,7 @@
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
 #include "platform/SecretBox.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 

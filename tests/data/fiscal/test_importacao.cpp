@@ -253,6 +253,31 @@ TEST_F(Importacao, ZeroTotalsGiveZeroRatesInsteadOfFailing)
               "0.00 0.00");
 }
 
+// The discount rate of a note and of a receipt is the discount over the products it was taken
+// from: 10,00 off 110,00 is 9,09 %, the rate that gives back the 10,00 when applied to them.
+TEST_F(Importacao, TheDiscountRateIsTheDiscountOverTheProducts)
+{
+    TListaNotasFiscais notas;
+    TNFe& nota = documento(notas, 8, {"REF-A", "REF-B"});
+    nota.Total.ICMSTot.vProd = Money::parse("110");
+    for (int i = 0; i < nota.Det.Count(); ++i) nota.Det.Items(i).Prod.vProd = Money::parse("55");
+    ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(notas, 900)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(texto("select VALOR_TOTAL_PRODUTOS || '|' || VALOR_DESCONTO || '|' || VALOR_TOTAL_NOTA || '|' || TAXA_DESCONTO "
+                    "from NOTAFISCAL where ID = ?",
+                    {DMClient->IDUltimaNotaImportada}),
+              "110.00|10.00|100.00|9.09");
+
+    TListaNotasFiscais cupons;
+    TNFe& cupom = documento(cupons, 9, {"REF-A", "REF-B"});
+    cupom.Total.ICMSTot.vProd = Money::parse("110");
+    for (int i = 0; i < cupom.Det.Count(); ++i) cupom.Det.Items(i).Prod.vProd = Money::parse("55");
+    ASSERT_TRUE(DMClient->ImportaCupomFiscalVIVAVEd(cupons, 900, "C")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(texto("select TOTALBRUTO || '|' || DESCONTO || '|' || TOTALLIQUIDO || '|' || TAXADESCONTO from CUPOMFISCAL "
+                    "where IDCUPOM = ?",
+                    {DMClient->IDUltimoCupomImportado}),
+              "110.0000|10.0000|100.0000|9.0909");
+}
+
 TEST_F(Importacao, AnIssuerWithACPFIsTheSupplierOfThatMaskedCPF)
 {
     exec("update FORNECEDOR set CNPJ = null, CPF = '123.456.789-09', PF_PJ = 'F' where ID = ?", {kFornecedor});
@@ -296,6 +321,47 @@ TEST_F(Importacao, AFailingDocumentTellsWhyAndLeavesNothingOfTheRun)
     }
 }
 
+// The receipt's PIS and COFINS rates: the note's own rate where its items carry one, else the
+// total over the base it was computed on (the items' bases, or the products less the discount).
+TEST_F(Importacao, AReceiptKeepsTheNotesOwnPisAndCofinsRates)
+{
+    struct Caso {
+        const char* nome;
+        const char* pPis[2];
+        const char* pCofins[2];
+        const char* vBC[2];  // each item's PIS and COFINS base
+        const char* vPIS;
+        const char* vCOFINS;
+        const char* esperado;  // TAXAPIS|TAXACOFINS
+    } casos[] = {
+        {"taxa da nota", {"1.65", "1.65"}, {"7.6", "7.6"}, {"50", "50"}, "1.65", "7.60", "1.6500|7.6000"},
+        {"um item isento", {"1.65", "0"}, {"7.6", "0"}, {"50", "0"}, "0.83", "3.80", "1.6500|7.6000"},
+        {"sem taxa nos itens", {"0", "0"}, {"0", "0"}, {"0", "0"}, "1.65", "7.60", "1.6500|7.6000"},
+        {"taxas diferentes", {"1.65", "0.65"}, {"7.6", "3"}, {"40", "40"}, "0.92", "4.24", "1.1500|5.3000"},
+        {"nada de PIS", {"0", "0"}, {"0", "0"}, {"0", "0"}, "0", "0", "0.0000|0.0000"},
+    };
+    int numero = 60;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TListaNotasFiscais docs;
+        TNFe& nfe = documento(docs, ++numero, {"REF-A", "REF-B"});
+        nfe.Total.ICMSTot.vProd = Money::parse("110");  // 2 × 55,00, less 10,00 of discount: a base of 100,00
+        nfe.Total.ICMSTot.vPIS = Money::parse(c.vPIS);
+        nfe.Total.ICMSTot.vCOFINS = Money::parse(c.vCOFINS);
+        for (int i = 0; i < 2; ++i) {
+            TDetCollectionItem& d = nfe.Det.Items(i);
+            d.Prod.vProd = Money::parse("55");
+            d.Imposto.PIS.pPIS = Money::parse(c.pPis[i]);
+            d.Imposto.PIS.vBC = Money::parse(c.vBC[i]);
+            d.Imposto.COFINS.pCOFINS = Money::parse(c.pCofins[i]);
+            d.Imposto.COFINS.vBC = Money::parse(c.vBC[i]);
+        }
+        ASSERT_TRUE(DMClient->ImportaCupomFiscalVIVAVEd(docs, 900, "C")) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(texto("select TAXAPIS || '|' || TAXACOFINS from CUPOMFISCAL where IDCUPOM = ?", {DMClient->IDUltimoCupomImportado}),
+                  QString::fromLatin1(c.esperado));
+    }
+}
+
 TEST_F(Importacao, AReceiptImportCreatesTheClientWithTheReceipt)
 {
     TListaNotasFiscais docs;
@@ -315,13 +381,14 @@ TEST_F(Importacao, AReceiptImportCreatesTheClientWithTheReceipt)
                     "CHAVE_ACESSO || '|' || DIGITO_CHAVE_ACESSO || '|' || CPF_CNPJ_CLIENTE || '|' || TAXADESCONTO || '|' || "
                     "TOTPIS || '|' || MODELO_NF || '|' || NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = ?",
                     {cupom}),
-              QString("%1|000000055|001|C|2026-05-10|3526051122233300018155001000000123100000123|9|%2|10.0000|1.6500|55|A")
+              QString("%1|000000055|001|C|2026-05-10|3526051122233300018155001000000123100000123|9|%2|9.0909|1.6500|55|A")
                   .arg(cliente)
                   .arg(kCNPJMascara));
-    // The rate columns hold rates: the totals over the products' value, not the totals again.
+    // The rate columns hold rates: the items carry none, so the totals over the base the
+    // taxes were computed on (the products' 110,00 less the 10,00 of discount), not the totals again.
     EXPECT_EQ(texto("select TOTPIS || '|' || TAXAPIS || '|' || TOTCOFINS || '|' || TAXACOFINS from CUPOMFISCAL where IDCUPOM = ?",
                     {cupom}),
-              "1.6500|1.5000|7.6000|6.9091");
+              "1.6500|1.6500|7.6000|7.6000");
     EXPECT_EQ(texto("select list(ID || ':' || ID_PRODUTO || ':' || trim(coalesce(CST, '')), ' ') from "
                     "(select * from CUPOMITEM where IDCUPOM = ? order by ID)",
                     {cupom}),

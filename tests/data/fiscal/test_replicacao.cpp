@@ -51,6 +51,36 @@ TEST_F(Replicacao, TheCopyTakesTheNextNumberOfThePrincipalSeriesAndItsItemsInOrd
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 5"), 3);  // the source is untouched
 }
 
+// A copy is a new note: not cancelled, issued by the user who replicates it, leaving when it is
+// issued, changed today, with no access key, protocol answer or tax-authority state of its own.
+TEST_F(Replicacao, TheCopyIsANewNoteOfTheCurrentUserAndMoment)
+{
+    exec("update CONFIGURACOES_GERAIS set SERIE_NFE_PRINCIPAL_EMPRESA = '001' where ID_EMPRESA = 1");
+    notaComTresItens();
+    exec("update NOTAFISCAL set CANCELADA = 'S', ID_USUARIO = 2, DATA_ENTRADA_SAIDA = '2026-01-10', "
+         "HORA_ENTRADA_SAIDA = '08:30:00', DATA_ALT = '2026-01-10', DIGITO_CHAVE_ACESSO = '9', RESPOSTA_SEFAZ = 'autorizada', "
+         "CARTA_CORRECAO = 'corrigida', XMLNFEENVIADO = 'S' where ID = 5");
+    ASSERT_TRUE(DMClient->SelecionaNotaFiscalID(5));
+    DMClient->IDUsuario = 3;
+    Clock::SetFixed(QDateTime(QDate(2026, 5, 25), QTime(15, 45, 10)));
+    ASSERT_TRUE(DMClient->ReplicarNotaFiscal(*DMClient->cdsNotaFiscal)) << dialogs->texts().join('|').toStdString();
+    const int nova = DMClient->IDUltimaNotaReplicada;
+    ASSERT_GT(nova, 0);
+    ASSERT_NE(nova, 5);
+    EXPECT_EQ(texto("select coalesce(CANCELADA, '-') || '|' || ID_USUARIO || '|' || DATA_EMISSAO || '|' || DATA_ENTRADA_SAIDA "
+                    "|| '|' || HORA_ENTRADA_SAIDA || '|' || DATA_ALT || '|' || STATUS_NOTA || '|' || XMLNFEGERADO || '|' || "
+                    "XMLNFEENVIADO from NOTAFISCAL where ID = ?",
+                    {nova}),
+              "N|3|2026-05-25|2026-05-25|15:45:10.0000|2026-05-25|E|N|N");
+    EXPECT_EQ(count("NOTAFISCAL where ID = ? and CHAVE_ACESSO is null and DIGITO_CHAVE_ACESSO is null and NFE_SITUACAO is null "
+                    "and RESPOSTA_SEFAZ is null and CARTA_CORRECAO is null",
+                    {nova}),
+              1);
+    // The source keeps what it had.
+    EXPECT_EQ(texto("select CANCELADA || '|' || ID_USUARIO || '|' || DATA_ENTRADA_SAIDA from NOTAFISCAL where ID = 5"),
+              "S|2|2026-01-10");
+}
+
 TEST_F(Replicacao, AFailureAtTheSecondItemLeavesNoNoteAndNoSequenceRow)
 {
     exec("update CONFIGURACOES_GERAIS set SERIE_NFE_PRINCIPAL_EMPRESA = '001' where ID_EMPRESA = 1");

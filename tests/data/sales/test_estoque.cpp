@@ -239,11 +239,15 @@ TEST_F(EstoqueTest, CountItemsAndTheirCalculatedFields)
 TEST_F(EstoqueTest, LastEntryDateKeepsTheLaterOne)
 {
     produto(1, "1", "1", "2");
-    // The company's latest invoice of the product.
+    // The company's latest entry invoice of the product; its later sale is no entry.
     db->Exec({"INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, SERIE, "
-              "DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_NOTA) VALUES (1, 1, 0, '1.101', 0, 1, '000000001', "
-              "'001', '2026-05-10', '2026-05-10', '10:00:00', 'E')",
-              "INSERT INTO NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) VALUES (1, 1, 1, '1.101', 1)"});
+              "DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_NOTA, TIPO_OPERACAO) VALUES (1, 1, 0, '1.101', 0, 1, "
+              "'000000001', '001', '2026-05-10', '2026-05-10', '10:00:00', 'E', 'E')",
+              "INSERT INTO NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) VALUES (1, 1, 1, '1.101', 1)",
+              "INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, SERIE, "
+              "DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_NOTA, TIPO_OPERACAO) VALUES (2, 1, 0, '5.102', 0, 1, "
+              "'000000002', '001', '2026-05-20', '2026-05-20', '10:00:00', 'E', 'S')",
+              "INSERT INTO NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) VALUES (1, 2, 1, '5.102', 1)"});
     ASSERT_TRUE(DMClient->Aplica_Data_Ultima_Entrada_Estoque(1, 1, QDate(2026, 5, 1)));
     EXPECT_EQ(valor("select DT_ULTIMA_ENTRADA from PRODUTO where ID = 1").toDate(), QDate(2026, 5, 10));
     ASSERT_TRUE(DMClient->Aplica_Data_Ultima_Entrada_Estoque(1, 1, QDate(2026, 6, 2)));

@@ -124,10 +124,11 @@ protected:
                                 "VALUES (%1, 0, 0, 0, 0, 1, '5.102', '%1', 'Produto %1')").arg(id));
         Exec(db, QStringLiteral("UPDATE PRODUTO SET DT_ULTIMA_ENTRADA = '%1' WHERE ID = %2").arg(QLatin1String(since)).arg(id));
     }
-    void invoice(int id, int company, const char* date, int productId)
+    // An invoice of the product: an entry ("E") unless another operation is given.
+    void invoice(int id, int company, const char* date, int productId, const char* operation = "E")
     {
-        Exec(db, QStringLiteral("INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA) "
-                                "VALUES (%1, %2, 0, '1.102', 0, 0, '%3', '%3', '10:00:00')").arg(id).arg(company).arg(QLatin1String(date)));
+        Exec(db, QStringLiteral("INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_OPERACAO) "
+                                "VALUES (%1, %2, 0, '1.102', 0, 0, '%3', '%3', '10:00:00', '%4')").arg(id).arg(company).arg(QLatin1String(date)).arg(QLatin1String(operation)));
         Exec(db, QStringLiteral("INSERT INTO NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP) VALUES (1, %1, %2, '1.102')").arg(id).arg(productId));
     }
 };
@@ -143,6 +144,10 @@ TEST_F(UpgradeBackfills, LastStockEntryIsTheLatestInvoiceOfTheProduct)
     invoice(1, 2, "2024-03-05", 10);
     invoice(2, 1, "2024-01-10", 10);
     invoice(3, 1, "2023-11-20", 11);
+    // Sales are no entries: a later sale leaves the entry date where it was.
+    invoice(4, 1, "2024-06-01", 11, "S");
+    invoice(5, 2, "2024-07-01", 10, "S");
+    invoice(6, 1, "2024-08-01", 12, "S");
     TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
     upgrade.AplicarDataUltimaEntradaEstoque();
     EXPECT_TRUE(upgrade.report().ok()) << upgrade.report().failureText().toStdString();
