@@ -42,7 +42,8 @@ QString Ordem(int indice, const QString& t)
 {
     switch (indice) {
     case 0: return QStringLiteral(" Order by %1.ID_FORNECEDOR ").arg(t);
-    case 1: return QStringLiteral(" Order by FORNECEDOR.NOMEFANTASIA,%1.DT_VENCIMENTO ").arg(t);
+    // By name, two suppliers named alike stay apart: the supplier's id comes before the due date.
+    case 1: return QStringLiteral(" Order by FORNECEDOR.NOMEFANTASIA,%1.ID_FORNECEDOR,%1.DT_VENCIMENTO ").arg(t);
     case 2: return QStringLiteral(" Order by MUNICIPIO.NOMEACENTUADO,FORNECEDOR.BAIRRO,FORNECEDOR.ENDERECO,FORNECEDOR.ENDERECONUM ");
     case 4:
         if (t == kPagar) return QStringLiteral(" Order by %1.DT_ULT_PAGTO,FORNECEDOR.NOMEFANTASIA ").arg(t);
@@ -281,7 +282,7 @@ void TfParamRelLancamentosAPagar::GerarConsultaSQL()
     case prp::kPagamentosPorFornecedor: {
         if (plano) w.andWhere(QStringLiteral("LANCAMENTO_A_PAGAR_PG.ID_PLANO_CONTA = ?"), *plano);
         const SqlFragment ordemPagamentos(modelo == prp::kPagamentosPorFornecedor
-                                              ? QStringLiteral(" Order by FORNECEDOR.RAZAOSOCIAL, V_DT_PAGAMENTO ")
+                                              ? QStringLiteral(" Order by FORNECEDOR.RAZAOSOCIAL, LANCAMENTO_A_PAGAR.ID_FORNECEDOR, V_DT_PAGAMENTO ")
                                               : QStringLiteral(" Order by V_DT_PAGAMENTO, FORNECEDOR.RAZAOSOCIAL "));
         DMClient2->SelecionarLancamento_A_Pagar_Periodo_PG(DataInicio(), DataFim(), w, ordemPagamentos);
         DMClient2->SelecionaResumoTipoPagtoContaPagarPagas(DataInicio(), DataFim(), w);

@@ -123,7 +123,8 @@ QString TfParamRelLancamentosAReceber::Ordem(int indice)
 {
     // The consultation lists NOME 1, NOMEACENTUADO 11, BAIRRO 10, ENDERECO 7, ENDERECONUM 8,
     // ID_CLIENTE 15, DT_VENCIMENTO 24, DT_EMISSAO 25, DT_ULT_PAGTO 28, NomeVendedor 36, RAZAO 40.
-    static const char* const ordens[] = {" Order by 15 ",          " Order by 1,24 ",  " Order by 11,10,7,8 ",
+    // By name, two clients named alike stay apart: the client's id comes before the due date.
+    static const char* const ordens[] = {" Order by 15 ",          " Order by 1,15,24 ",  " Order by 11,10,7,8 ",
                                          " Order by 24,1 ",        " Order by 28,1 ",  " Order by 25,1,24 ",
                                          " Order by 36,24 ",       " Order by 36,11,40,1,24 "};
     return indice >= 0 && indice < 8 ? QString::fromLatin1(ordens[indice]) : QString::fromLatin1(ordens[3]);
@@ -300,7 +301,7 @@ void TfParamRelLancamentosAReceber::GerarConsultaSQL()
         if (cboxFiltroSaldo->currentIndex() == 1) sub.sql = QStringLiteral(" and ") + prr::Saldo(QStringLiteral("xLR")) + QStringLiteral(" > 0 ");
         if (cboxFiltroSaldo->currentIndex() == 2) sub.sql = QStringLiteral(" and ") + prr::Saldo(QStringLiteral("xLR")) + QStringLiteral(" <= 0 ");
         DMClient2->SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(campoData, DataInicio(), DataFim(), w,
-                                                                      SqlFragment(" Order by 46 desc,1,24"), QStringLiteral("NOME"), sub);
+                                                                      SqlFragment(" Order by 46 desc,1,15,24"), QStringLiteral("NOME"), sub);
     }
     // 6.
     if (modelo == prr::kPorDocumento) {

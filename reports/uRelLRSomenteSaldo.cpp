@@ -25,7 +25,7 @@ TRelLRSomenteSaldo::TRelLRSomenteSaldo(QObject* owner) : TfFormBaseRelatorio(own
                                    {QStringLiteral("Prazo"), QStringLiteral("PRAZO"), 40}});
     Grupo(r, QStringLiteral("RLGroupQtde"), QStringLiteral("QTDEEMATRASO"), QStringLiteral("RLBandQtde"),
           {{QStringLiteral("Parcelas em Atraso:"), QStringLiteral("QTDEEMATRASO"), 0, 300}}, d, QString(), {});
-    Grupo(r, QStringLiteral("RLGroupCliente"), QStringLiteral("NOME"), QStringLiteral("RLBandCliente"),
+    Grupo(r, QStringLiteral("RLGroupCliente"), QStringLiteral("ID_CLIENTE"), QStringLiteral("RLBandCliente"),
           {{QString(), QStringLiteral("ID_CLIENTE"), 0, 50}, {QString(), QStringLiteral("NOME"), 52, 260},
            {QStringLiteral("Razão"), QStringLiteral("RAZAO"), 320, 280}, {QStringLiteral("Telefone 1:"), QStringLiteral("FONE1"), 610, 180},
            {QStringLiteral("Celular 1:"), QStringLiteral("CELULAR1"), 800, 200}},

@@ -74,7 +74,7 @@ TfRelLancamentoAPagarDetalhado::TfRelLancamentoAPagarDetalhado(QObject* owner) :
         for (const TColuna& k : rpd::ColunasValores()) cols.push_back(k);
         cols.push_back({QStringLiteral("Emissão"), QStringLiteral("DT_EMISSAO"), 64});
         cols.push_back(prazo);
-        Grupo(f, QStringLiteral("RLGroupFornecedor"), QStringLiteral("NOMEFANTASIA"), QStringLiteral("RLBandFornecedor"),
+        Grupo(f, QStringLiteral("RLGroupFornecedor"), QStringLiteral("ID_FORNECEDOR"), QStringLiteral("RLBandFornecedor"),
               {{QString(), QStringLiteral("ID_FORNECEDOR"), 0, 50}, {QString(), QStringLiteral("NOMEFANTASIA"), 52, 300},
                {QStringLiteral("Telefone 1:"), QStringLiteral("FONE1"), 360, 190},
                {QStringLiteral("Celular 1:"), QStringLiteral("CELULAR1"), 560, 190},

@@ -53,7 +53,7 @@ TfRelLancamentoAReceberDetalhado::TfRelLancamentoAReceberDetalhado(QObject* owne
         cols.push_back(antecipado);
         cols.push_back({QStringLiteral("Emissão"), QStringLiteral("DT_EMISSAO"), 64});
         cols.push_back(prazo);
-        Grupo(c, QStringLiteral("RLGroupCliente"), QStringLiteral("NOME"), QStringLiteral("RLBandCliente"),
+        Grupo(c, QStringLiteral("RLGroupCliente"), QStringLiteral("ID_CLIENTE"), QStringLiteral("RLBandCliente"),
               {{QString(), QStringLiteral("ID_CLIENTE"), 0, 50}, {QString(), QStringLiteral("NOME"), 52, 260},
                {QStringLiteral("Razão"), QStringLiteral("RAZAO"), 320, 280}, {QStringLiteral("Telefone 1:"), QStringLiteral("FONE1"), 610, 180},
                {QStringLiteral("Celular 1:"), QStringLiteral("CELULAR1"), 800, 200}},

@@ -28,7 +28,7 @@ TfRelLanctoRecResumidoCliente::TfRelLanctoRecResumidoCliente(QObject* owner) : T
            {QStringLiteral("RLPeriodoDetalheAgrupadoCliente"), QStringLiteral("rlClienteVendedorAgrupadoCliente"),
             QStringLiteral("rlFiltroAgrupadoCliente")});
     ReportBand& d = r.addBand(QStringLiteral("RLBandDocumento"), BandKind::Detail, 15);
-    ReportBand& h = Grupo(r, QStringLiteral("RLGroupCliente"), QStringLiteral("NOME"), QStringLiteral("RLBandCliente"),
+    ReportBand& h = Grupo(r, QStringLiteral("RLGroupCliente"), QStringLiteral("ID_CLIENTE"), QStringLiteral("RLBandCliente"),
                           {{QStringLiteral("ID Cliente"), QStringLiteral("ID_CLIENTE"), 0, 90}, {QStringLiteral("Nome"), QStringLiteral("NOME"), 92, 300},
                            {QStringLiteral("CPF"), QStringLiteral("CPF"), 400, 150}, {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 555, 163}},
                           d, QStringLiteral("Documento"),

@@ -1003,8 +1003,10 @@ bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_Cliente(const QString& sCa
         cdsRel_Pedido_inf_Cliente->Close();
         return false;
     }
+    // One row per client (or salesperson): by its id as well, so that two of one name stay apart.
+    const QString id = nome.startsWith(QLatin1String("C."), Qt::CaseInsensitive) ? QStringLiteral("C.ID") : QStringLiteral("V.ID");
     return relatorio(*cdsRel_Pedido_inf_Cliente, nome + QStringLiteral(", ") + ev::kTotaisPedido, ev::JuncoesPedido(true), sCampoData,
-                     pDtInicio, pDtFim, pSqlCompl, QStringLiteral(" group by %1 order by %1").arg(nome), titulo);
+                     pDtInicio, pDtFim, pSqlCompl, QStringLiteral(" group by %1, %2 order by %1, %2").arg(nome, id), titulo);
 }
 
 namespace {

@@ -896,16 +896,19 @@ bool TDMClient2::SelecionaCaixaValoresAdic_Periodo(const QDate& pDtInicial, cons
     // Declared amounts per payment type, each once; against them what the receipts linked to
     // the movements of the days where that type was declared were paid with that type: a
     // receipt paid partly in cash and partly by card counts only its cash part under cash, as
-    // the drawer form of a single day does.
+    // the drawer form of a single day does, and as there the sales only (no exchange), less
+    // the change given back.
     const QString sql = QStringLiteral(
         "select D.ID_EMPRESA, D.ID_TIPOPAGTO, T.DESCRICAO as TIPO_PAGAMENTO, D.VALOR, "
         "coalesce(S.VALOR_VENDA, 0) as VALOR_VENDA, D.VALOR - coalesce(S.VALOR_VENDA, 0) as DIFERENCA "
         "from (select V.ID_EMPRESA, V.ID_TIPOPAGTO, sum(V.VALOR) as VALOR from CAIXA_VALORES_ADIC V "
         "      join CAIXA C on C.ID = V.ID_CAIXA and C.ID_EMPRESA = V.ID_EMPRESA "
         "      where C.ID_EMPRESA = ? and C.DATA between ? and ? group by V.ID_EMPRESA, V.ID_TIPOPAGTO) D "
-        "left join (select P.ID_TIPOPAGAMENTO as ID_TIPOPAGTO, sum(P.VALOR) as VALOR_VENDA from CUPOMPAGAMENTO P "
+        "left join (select P.ID_TIPOPAGAMENTO as ID_TIPOPAGTO, sum(")
+        + PagamentoSemTroco::Valor(QStringLiteral("P"), QStringLiteral("CF")) + QStringLiteral(") as VALOR_VENDA from CUPOMPAGAMENTO P "
         "      join CUPOMFISCAL CF on CF.IDCUPOM = P.IDCUPOM and CF.ID_EMPRESA = P.ID_EMPRESA "
-        "      where CF.ID_EMPRESA = ? and CF.PDV_CANCELADO = 'N' and exists (select 1 from CUPOMFISCAL_CAIXA_MOVIMENTO L "
+        "      where CF.ID_EMPRESA = ? and CF.TIPO_OPERACAO = 'C' and CF.PDV_CANCELADO = 'N' "
+        "      and exists (select 1 from CUPOMFISCAL_CAIXA_MOVIMENTO L "
         "         join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO and M.ID_EMPRESA = L.ID_EMPRESA "
         "         join CAIXA C on C.ID = M.ID_CAIXA and C.ID_EMPRESA = M.ID_EMPRESA "
         "         where L.ID_CUPOM = CF.IDCUPOM and L.ID_EMPRESA = CF.ID_EMPRESA and C.DATA between ? and ? "

@@ -191,6 +191,19 @@ TEST_F(PagarModelos, GroupedListingsRestartTheirSumsAndTheIssueDateRegroups)
     EXPECT_EQ(TextsOf(*doc, "rlFieldData").value(0), QStringLiteral("Vencimento"));
 }
 
+// Two suppliers of one trade name are two groups, each with its own balance.
+TEST_F(PagarModelos, SuppliersNamedAlikeAreGroupedApartByTheirIds)
+{
+    Fornecedor(13, "DOCES", "OUTRA DOCES LTDA", 3550308);
+    Pagar(6, 13, QDate(2026, 3, 12), QDate(2026, 3, 1), "70.00", "0", "D", 1);
+    const ReportDocument* doc = Visualiza(2);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBFornecedorNOMEFANTASIA"), (QStringList{"BALOES", "DOCES", "DOCES", "SOM FESTA"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSomaSaldoFornecedor"), (QStringList{"Saldo à Pagar : 150,00", "Saldo à Pagar : 0,00",
+                                                                    "Saldo à Pagar : 70,00", "Saldo à Pagar : 410,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSaldoAPagaragrupaforn"), QStringList{"Saldo à Pagar : 630,00"});
+}
+
 TEST_F(PagarModelos, PaymentsOfTheDaysAndPerSupplierWithTheirMemos)
 {
     const ReportDocument* doc = Visualiza(5);

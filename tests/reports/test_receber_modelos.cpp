@@ -166,6 +166,31 @@ TEST_F(ReceberModelos, TheDefaultRateCountsOnlyOverdueBalances)
     }
 }
 
+// Two clients named alike are two groups: each with its own id and its own sums.
+TEST_F(ReceberModelos, ClientsNamedAlikeAreGroupedApartByTheirIds)
+{
+    Cliente(102, "ANA FESTA", 3550308);
+    Titulo(6, 102, QDate(2026, 3, 14), QDate(2026, 3, 1), "40.00", "0", "C");
+    struct Caso {
+        int modelo;
+        QStringList ids, saldos;  // no balance row in the document summary
+    };
+    const Caso casos[] = {
+        {2, {"100", "102", "101"}, {"Saldo: 100,00", "Saldo: 40,00", "Saldo: 150,00"}},
+        // By the number of instalments in arrears first: two for Ana (100) and Bruno, one for the other Ana.
+        {10, {"100", "101", "102"}, {"Saldo: 100,00", "Saldo: 150,00", "Saldo: 40,00"}},
+        {11, {"100", "102", "101"}, {}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modelo);
+        const ReportDocument* doc = Visualiza(c.modelo);
+        ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
+        QStringList ids = TextsOf(*doc, "RLDBClienteID_CLIENTE");
+        for (QString& i : ids) i = i.section(u' ', -1);  // after the caption, when there is one
+        EXPECT_EQ(ids, c.ids) << Juntos(doc->texts()).toStdString();
+        if (!c.saldos.isEmpty()) EXPECT_EQ(TextsOf(*doc, "rlSomaSaldoCliente"), c.saldos);
+    }
+}
+
 TEST_F(ReceberModelos, ClientGroupsSumTheirOwnRowsAndTheFiltersNarrowThem)
 {
     const ReportDocument* doc = Visualiza(2);

@@ -471,6 +471,22 @@ TEST_F(Eventos, AnOrderLackingAPartnerStaysInTheViewAndEveryReport)
 
 // ---- period reports
 
+// The summary per client sums each client apart: two clients of one name are two rows.
+TEST_F(Eventos, TheClientSummaryKeepsClientsNamedAlikeApart)
+{
+    cliente(3, 1, "ANA CLIENTE");
+    pedido({.id = 10, .dataEvento = "2026-02-14", .liquido = QStringLiteral("2400.00"), .cliente = 1});
+    pedido({.id = 11, .dataEvento = "2026-02-15", .liquido = QStringLiteral("300.00"), .cliente = 3});
+    ASSERT_TRUE(ev->Relatorio_Buffet_Inf_Periodo_Cliente("C.NOME", "BIP.DATA_EVENTO", QDate(2026, 2, 1), QDate(2026, 2, 28)));
+    TClientDataSet& r = *ev->cdsRel_Pedido_inf_Cliente;
+    QStringList linhas;
+    for (r.First(); !r.Eof(); r.Next())
+        linhas << r.FieldByName("NOME").AsString() + "=" + r.FieldByName("CONTAR_PEDIDO").AsString() + ":" +
+                      r.FieldByName("PED_TOTALLIQUIDO").AsMoney().toPlainString();
+    linhas.sort();
+    EXPECT_EQ(linhas, (QStringList{"ANA CLIENTE=1:2400", "ANA CLIENTE=1:300"}));
+}
+
 TEST_F(Eventos, ASummaryWithoutOrdersGivesOneEmptyRow)
 {
     pedido({.id = 10, .dataEvento = "2026-02-14"});

@@ -623,6 +623,36 @@ TEST_F(ValoresGaveta, EachDrawerRowShowsTheSalesOfItsPaymentType)
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
 }
 
+// What the drawer sold is what it kept: a receipt of 50,00 paid with 80,00 in cash sold 50,00
+// (the 30,00 of change went back), and an exchange sold nothing. The period summary says what
+// the day's drawer form says.
+TEST_F(ValoresGaveta, TheSummaryAndTheDrawerFormLeaveTheChangeAndTheExchangesOut)
+{
+    exec("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, "
+         "ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO, TROCO, TIPO_OPERACAO, DT_CAIXA, PDV_CANCELADO) "
+         "values (4, 1, 1, 1, 1, 1, '5.102', 1, 1, ?, '11:00', 50, 30, 'C', ?, 'N')",
+         {kHoje, kHoje});
+    exec("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, "
+         "ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO, TROCO, TIPO_OPERACAO, DT_CAIXA, PDV_CANCELADO) "
+         "values (5, 1, 1, 1, 1, 1, '5.102', 1, 1, ?, '12:00', 20, 0, 'T', ?, 'N')",
+         {kHoje, kHoje});
+    for (const auto& [cupom, valor] : {std::pair{4, "80"}, std::pair{5, "20"}}) {
+        exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) values (?, ?, 1, 901, ?, ?)",
+             {DMServer->GenID("CUPOMPAGAMENTO"), cupom, valor, kHoje});
+        exec("insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
+             "values (?, ?, 1, 5, ?, ?)",
+             {cupom, mov, dia, valor});
+    }
+    ASSERT_TRUE(DMClient2->SelecionaCaixaValoresAdic_Caixa(dia, 1));
+    ASSERT_TRUE(DMClient2->cdsCaixa_Valores_Adic->Locate("ID_TIPOPAGTO", 901));
+    EXPECT_EQ(DMClient2->cdsCaixa_Valores_Adic->FieldByName("xValorVenda").AsMoney(), Money(140));  // 60 + 30 + 50
+    ASSERT_TRUE(DMClient2->SelecionaCaixaValoresAdic_Periodo(kHoje, kHoje, 1));
+    TClientDataSet& ds = *DMClient->cdsAuxiliar__;
+    ASSERT_TRUE(ds.Locate("ID_TIPOPAGTO", 901));
+    EXPECT_EQ(ds.FieldByName("valor_venda").AsMoney(), Money(140));
+    EXPECT_EQ(ds.FieldByName("diferenca").AsMoney(), Money(-45));  // 95 counted against 140 kept
+}
+
 TEST_F(ValoresGaveta, ThePeriodSummaryCountsEachPaymentUnderItsOwnTypeOnce)
 {
     ASSERT_TRUE(DMClient2->SelecionaCaixaValoresAdic_Periodo(kHoje.addDays(-1), kHoje, 1));
