@@ -125,7 +125,7 @@ void ConfereParcelasLidas(int idEmpresa, int idCliente, qint64 numNota, const st
     try {
         atuais = Consulta(QStringLiteral("select ID, PARCELA, DT_VENCIMENTO, VALOR, TOTAL_DESCONTO, TOTAL_JUROS, TOTAL_MULTA, "
                                          "TOTAL_OUTROS, TOTAL_HONORARIOS, TOTAL_PAGO, QTD_PAGTOS, IND_QUITADO from LANCAMENTO_A_RECEBER "
-                                         "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? with lock"),
+                                         "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? and TIPO_LANCAMENTO = 'L' with lock"),
                           {idEmpresa, idCliente, numNota});
     } catch (const EDatabaseError& e) {
         if (CaixaDia::EhConflito(e.message(), e.nativeCode())) throw ELoteAlterado();
@@ -135,7 +135,8 @@ void ConfereParcelasLidas(int idEmpresa, int idCliente, qint64 numNota, const st
     const auto texto = [](const Linha& l, const char* c) { return l.value(QString::fromLatin1(c)).toString().trimmed(); };
     QMap<int, const Linha*> lidasPorId;
     for (const Linha& l : lidas)
-        if (l.value(QStringLiteral("NUM_NOTA")).toLongLong() == numNota && l.value(QStringLiteral("ID_CLIENTE")).toInt() == idCliente)
+        if (l.value(QStringLiteral("NUM_NOTA")).toLongLong() == numNota && l.value(QStringLiteral("ID_CLIENTE")).toInt() == idCliente
+            && l.value(QStringLiteral("TIPO_LANCAMENTO")).toString().trimmed() == QLatin1String("L"))
             lidasPorId.insert(l.value(QStringLiteral("ID")).toInt(), &l);
     int conferidas = 0;
     for (const Linha& a : atuais) {

@@ -343,6 +343,49 @@ TEST_F(ContratoLote, AnInstalmentWithAPaymentInTheRangeRefusesTheRenegotiation)
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {ids[3]}), 1);
 }
 
+// A receipt and a buffet order of the client carry the same number (this edition's own
+// documents, the lots switch off): the order chosen is the one summed, shown and replaced.
+TEST_F(ContratoLote, TheRenegotiationOfAnOrderSumsShowsAndReplacesOnlyTheOrder)
+{
+    DMClient->bModuloLoteamento = false;
+    const int recibo1 = receber(500, kAna, kHoje.addDays(5), "100.00", "0", "C", 0, 0, 1);
+    const int recibo2 = receber(500, kAna, kHoje.addDays(35), "100.00", "0", "C", 0, 0, 2);
+    const int pedido1 = receber(500, kAna, kHoje.addDays(10), "250.00", "0", "P", 0, 0, 1);
+    const int pedido2 = receber(500, kAna, kHoje.addDays(40), "250.00", "0", "P", 0, 0, 2);
+    exec("update LANCAMENTO_A_RECEBER set PARCELA_DE = 2 where NUM_NOTA = 500");
+    auto f = abre();
+    QStringList vistos;
+    naRenegociacao = [&](TfRenegociarDivida& w) {
+        vistos << w.EditSaldoRestante->text() << w.EditValorParcela->text() << w.EditParcelaApartir->text()
+               << w.EditParcelaAte->text();
+        w.dblEmpresa_Cobranca->setCurrentIndex(0);
+        Q_EMIT w.dblEmpresa_Cobranca->activated(0);
+        Q_EMIT w.EditParcelaAte->editingFinished();  // the range's balance
+        vistos << w.EditSaldoRestantePeriodoParcela->text();
+        digita(w.edtHonorarios, "10");
+        digita(w.edtDespesasCobranca, "5");
+        w.btCalcular->click();
+        vistos << w.edtParcelaCalculada->text();
+        w.bbGravarClick();
+        EXPECT_TRUE(w.bConfirmar);
+    };
+    seleciona(pedido2);
+    f->btnRenegociacao->click();
+    DMClient->bModuloLoteamento = true;
+    // 2 x 250,00 of the order; the new instalment 250,00 + 15,00 of fees.
+    EXPECT_EQ(vistos, (QStringList{"500,00", "250,00", "1", "2", "500,00", "265,00"})) << dialogs->texts().join("|").toStdString();
+    ASSERT_TRUE(dialogs->sawText("Parcelas renegociadas com sucesso!")) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID in (?, ?)", {pedido1, pedido2}), 0) << "the order's instalments replaced";
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID in (?, ?) and VALOR = 100 and coalesce(TOTAL_PAGO, 0) = 0", {recibo1, recibo2}), 2)
+        << "the receipt stays as it was";
+    EXPECT_EQ(value("select list(ID_LANCTO, ',') from (select ID_LANCTO from LANCTO_A_REC_REFINAN order by ID_LANCTO)").toString(),
+              QString::number(pedido1) + "," + QString::number(pedido2));
+    // What the new instalments owe is what the order owed, with the fees.
+    EXPECT_EQ(money("select sum(VALOR + TOTAL_JUROS + TOTAL_HONORARIOS + TOTAL_OUTROS) from LANCAMENTO_A_RECEBER where "
+                    "TIPO_LANCAMENTO = 'P' and NUM_NOTA = 500"),
+              M("530.00"));
+}
+
 // ---------------------------------------------------------------- present value and settlement
 
 TEST_F(ContratoLote, ThePresentValueOfTwelveInstalmentsWithAndWithoutIgpm)
