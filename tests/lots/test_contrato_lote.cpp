@@ -683,6 +683,36 @@ TEST_F(Quitacao, TheViewTellsAnUnsettledLotAndPrintsTheSettledOnesTotals)
     EXPECT_TRUE(t.contains("Quantidade de registros : 3"));
 }
 
+// Development 12 lot 3 of the same buyer gives the settled sale's number 123 too: its view shows
+// none of the other lot's payments.
+TEST_F(Quitacao, TheViewOfALotWhoseNumberMeetsASettledOnesShowsNothingOfIt)
+{
+    plano(1, 3, 3, "100.00");
+    lote(12, 3, kAna);
+    auto f = abre();
+    noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };
+    seleciona(ids[1]);
+    f->btnQuitar->click();
+    ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
+    QStringList vistos;
+    naVisao = [&](TfMostrar_Dados_Lotes_QuitadosAmortizados& v) {
+        v.dtpInicio->setDate(kHoje.addDays(-1));
+        v.dtpFim->setDate(kHoje);
+        for (int i = 0; i < v.cboxLotes->count(); ++i) {
+            v.cboxLotes->setCurrentIndex(i);
+            dialogs->clear();
+            try {
+                v.bbVisualizarClick();
+                vistos << v.cboxLotes->itemText(i) + ": " + QString::number(DMClient2->cdsConsulta_A_Receber_PG->RecordCount());
+            } catch (const EAbort&) {
+                vistos << v.cboxLotes->itemText(i) + ": " + dialogs->lastText();
+            }
+        }
+    };
+    f->btnDemonstrativo->click();
+    EXPECT_EQ(vistos, (QStringList{"Lote : 023 - Quadra: B: 3", "Lote : 003 - Quadra: B: Atenção...\nNenhum registro a ser visualizado."}));
+}
+
 // ---------------------------------------------------------------- IGP-M adjustment
 
 class Reajuste : public ContratoLote {
