@@ -640,6 +640,47 @@ TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSet
     EXPECT_LT(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), M("750.00"));
 }
 
+// A partly paid instalment owes its balance: the window shows it, the present value discounts
+// it, and the settlement pays it once (40,00 of the first of three 100,00 already received).
+TEST_F(Quitacao, APartlyPaidInstalmentCountsAndIsSettledAtItsBalance)
+{
+    plano(1, 3, 3, "100.00");
+    exec("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (901, ?, 1, 1, 1, 1, 0, 0, ?, 40)",
+         {ids[1], kHoje.addDays(-3)});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 40, QTD_PAGTOS = 1, DT_ULT_PAGTO = ? where ID = ?", {kHoje.addDays(-3), ids[1]});
+    // A receipt of the client with the sale's number is no part of it.
+    receber(123, kAna, kHoje.addMonths(1), "500.00", "0", "C", 0, 0, 2);
+    auto f = abre();
+    QStringList vistos;
+    noValorPresente = [&](TfCalcularValorPresente& w) {
+        vistos << w.EditSaldoRestante->text() << w.lblSomaAPartir->text() << w.EditParcelasRestante->text();
+        w.bbGravarClick();
+        vistos << w.EditVPL->text();
+        w.bbPagar->click();
+    };
+    seleciona(ids[1]);
+    f->btnQuitar->click();
+    // At 1 % a month: 100,00 one month off is 99,01, two months 98,03; the 60,00 owed three months off 58,24.
+    EXPECT_EQ(vistos, (QStringList{"260,00", "A partir desta parcela |Saldo Financiado : R$ 260,00", "3", "255,28"}))
+        << dialogs->texts().join("|").toStdString();
+    ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID <> 901", {ids[1]}), M("58.24"));
+    EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID <> 901", {ids[1]}),
+              M("1.76"));
+    EXPECT_EQ(pago(2), M("98.03"));
+    EXPECT_EQ(pago(3), M("99.01"));
+    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("255.28"));
+    // Every instalment of the sale settled exactly: nothing owed, nothing paid twice.
+    for (int p : {1, 2, 3})
+        EXPECT_EQ(money("select VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO - TOTAL_PAGO from "
+                        "LANCAMENTO_A_RECEBER where ID = ?",
+                        {ids[p]}),
+                  Money())
+            << p;
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where TIPO_LANCAMENTO = 'C' and coalesce(TOTAL_PAGO, 0) = 0 and coalesce(IND_QUITADO, 'N') <> 'S'"), 1);
+}
+
 TEST_F(Quitacao, TheViewTellsAnUnsettledLotAndPrintsTheSettledOnesTotals)
 {
     plano(1, 3, 3, "100.00");
