@@ -92,7 +92,8 @@ const QStringList& ColunasBackup()
         "PARCELA", "PARCELA_DE", "DT_EMISSAO", "DT_VENCIMENTO", "VALOR", "NUM_DOCUMENTO", "OBS", "TOTAL_DESCONTO", "TOTAL_JUROS",
         "TOTAL_MULTA", "TOTAL_OUTROS", "TOTAL_PAGO", "QTD_PAGTOS", "DT_ULT_PAGTO", "ANTECIPADO", "DIAS_PG", "INDICE_REAJUSTE",
         "VALOR_ORIGINAL", "IND_QUITADO", "MES_ANO_REAJUSTE", "GEROUBOLETO", "TITULOENVIADO", "ID_BANCO_CONTA", "DATA_ENVIO",
-        "NOSSONUMERO", "NUMARQREMESSA", "DATADEFINIUTITULO", "LT_ENTRADA", "LT_REAJUSTE_IGPM"};
+        "NOSSONUMERO", "NUMARQREMESSA", "DATADEFINIUTITULO", "LT_ENTRADA", "LT_REAJUSTE_IGPM", "TOTAL_HONORARIOS", "ENCARGO_JUROS",
+        "ENCARGO_HONORARIOS", "ENCARGO_OUTROS"};
     return l;
 }
 
@@ -340,16 +341,18 @@ void Desfaz(const Estorno& e, const std::function<void(const QString&)>& mostra)
     QStringList colunas = ColunasBackup();
     colunas.removeAll(QStringLiteral("DT_ULT_PAGTO"));
     QStringList marcas;
-    for (int i = 0; i < colunas.size() + 3; ++i) marcas << QStringLiteral("?");
-    const QString insere = QStringLiteral("insert into LANCAMENTO_A_RECEBER (ID, DATA_ALT, TOTAL_HONORARIOS, %1) values (%2)")
+    for (int i = 0; i < colunas.size() + 2; ++i) marcas << QStringLiteral("?");
+    const QString insere = QStringLiteral("insert into LANCAMENTO_A_RECEBER (ID, DATA_ALT, %1) values (%2)")
                                .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
     for (const Linha& b : backup) {
         const int idLanc = inteiro(b, "ID_LANCTO");
         // An instalment the operation left in place (before its start) is still there as it is.
         if (!Consulta(QStringLiteral("select ID from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"), {idLanc, e.idEmpresa}).empty())
             continue;
-        QVariantList valores{idLanc, Clock::Now(), 0};
-        for (const QString& col : colunas) valores << b.value(col);
+        QVariantList valores{idLanc, Clock::Now()};
+        // The fees the instalment owed come back with it (a copy written without them: none).
+        for (const QString& col : colunas)
+            valores << (col == QLatin1String("TOTAL_HONORARIOS") && b.value(col).isNull() ? QVariant(0) : b.value(col));
         Executa(insere, valores);
         VinculaLote(e.idEmpresa, idLote, idEmpreendimento, idLanc);
         mostra(QStringLiteral("Aguarde... \nRetornando parcelas do financiamento. Parcela:(")

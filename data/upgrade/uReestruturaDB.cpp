@@ -523,6 +523,7 @@ void TReestruturaDB::ReestruturarPagamentoChequeDevolvidoExtrato()
 {
     runStepFile("103_ReestruturarPagamentoChequeDevolvidoExtrato.sql");
 }
+void TReestruturaDB::ReestruturarEncargosRenegociacao() { runStepFile("110_ReestruturarEncargosRenegociacao.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
@@ -968,6 +969,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {101, "ReestruturarSenhasLegadas", &TReestruturaDB::ReestruturarSenhasLegadas, true},
         {102, "ReestruturarPapelPrograma", &TReestruturaDB::ReestruturarPapelPrograma, true},
         {103, "ReestruturarPagamentoChequeDevolvidoExtrato", &TReestruturaDB::ReestruturarPagamentoChequeDevolvidoExtrato, true},
+        {110, "ReestruturarEncargosRenegociacao", &TReestruturaDB::ReestruturarEncargosRenegociacao, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

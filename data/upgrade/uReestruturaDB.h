@@ -218,6 +218,10 @@ public:
     // The program's role and its rights in both databases; the last step.
     void ReestruturarPapelPrograma();
     void ReestruturarPagamentoChequeDevolvidoExtrato();
+    // The charges a receivable's writer put on it (ENCARGO_JUROS, ENCARGO_HONORARIOS,
+    // ENCARGO_OUTROS), kept apart from those its payments add, in the receivables and their
+    // renegotiation copies.
+    void ReestruturarEncargosRenegociacao();
 
     const UpgradeReport& report() const { return m_report; }
 
