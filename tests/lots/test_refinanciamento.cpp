@@ -354,6 +354,35 @@ TEST_F(Refinanciamento, SettlingFiveToEightOfSixtyWritesEverythingInOneTransacti
     EXPECT_EQ(abertos, (QStringList{"frmRefinanciamento", "fLanctoARecRefinanciamento"}));
 }
 
+// Instalment 2 had 30,00 of its 100,00 received: its Price row and its settlement take the 70,00
+// it owes, so that it ends paid once, not 30,00 beyond its value.
+TEST_F(Refinanciamento, APartlyPaidInstalmentIsSettledAtWhatItOwes)
+{
+    plano(1, 6, 6);
+    exec("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (900, ?, 1, 1, 1, 1, 0, 0, ?, 30)",
+         {ids[2], kHoje.addDays(-2)});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 30, QTD_PAGTOS = 1, DT_ULT_PAGTO = ? where ID = ?", {kHoje.addDays(-2), ids[2]});
+    auto f = abre();
+    double prestacao2 = -1;
+    naConfirmacao = [&](TfLanctoARecRefinanciamento& c) {
+        ASSERT_TRUE(c.cdsPriceBaixa->Locate("Parcela", 2));
+        prestacao2 = c.cdsPriceBaixa->FieldByName("Prestacao").AsFloat();
+    };
+    refinancia(*f, 3);
+    ASSERT_TRUE(confirmou) << dialogs->texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(prestacao2, 70.0);
+    for (int p : {1, 2, 3})
+        EXPECT_EQ(money("select VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO - TOTAL_PAGO from "
+                        "LANCAMENTO_A_RECEBER where ID = ?",
+                        {ids[p]}),
+                  Money())
+            << p;
+    // The money taken for the three is their amortisations, 70,00 less its interest for the second.
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID <> 900"),
+              money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ? and DESCRICAO starting with 'Quita'", {caixa}));
+}
+
 TEST_F(Refinanciamento, BankPostingWritesALineALinkAndAZeroMovementPerInstalment)
 {
     plano(1, 6, 6);
