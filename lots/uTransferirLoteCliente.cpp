@@ -145,11 +145,18 @@ void TfTransferirLoteCliente::bbGravarClick()
         if (!soma.empty()) transferido = Money::fromSqlText(soma.front().value(QStringLiteral("SALDO")).toString());
         bool passo = m.Executa(QStringLiteral(" update LANCAMENTO_A_RECEBER LAR SET ID_CLIENTE = ? ") + aTransferir,
                                QVariantList{novo} + chave, script);
-        // The lot to the new client.
-        passo = passo
-                && m.Executa(QStringLiteral(" update LT_LOTE  SET ID_CLIENTE = ? , STATUS = 'T'  Where ID_EMPRESA = ? and ID_CLIENTE = ? "
-                                            "and ID_EMPREENDIMENTO = ? and LOTE_NUM = ? and QUADRA = ? and ID = ?"),
-                             {novo, empresa, iId_Cliente, iId_Empreendimento, sNumero_Lote.trimmed().toInt(), sQuadra, iID}, script);
+        // The lot to the new client, only while it is still the former buyer's as read: a lot
+        // another station changed meanwhile is not transferred, and nothing of it stays.
+        if (passo
+            && m.ExecutaContando(QStringLiteral(" update LT_LOTE  SET ID_CLIENTE = ? , STATUS = 'T'  Where ID_EMPRESA = ? and ID_CLIENTE = ? "
+                                                "and ID_EMPREENDIMENTO = ? and LOTE_NUM = ? and QUADRA = ? and ID = ?"),
+                                 {novo, empresa, iId_Cliente, iId_Empreendimento, sNumero_Lote.trimmed().toInt(), sQuadra, iID})
+                   != 1) {
+            t.Rollback();
+            BringApplicationToFront();
+            ShowMessage(refinanciamento_sql::kLoteAlterado);
+            return;
+        }
         if (passo) {
             TClientDataSet& tr = *m.cdsTransf_Lote_Cliente;
             tr.Close();

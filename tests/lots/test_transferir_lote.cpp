@@ -171,6 +171,27 @@ TEST_F(TransferenciaTest, AnUnlinkedInstalmentGoesOnlyWhenItsNumberNamesOneLotOf
     }
 }
 
+// Another station gave the lot to Carla while the window was up: nothing is transferred, and
+// neither the lot nor any receivable goes to Bruno.
+TEST_F(TransferenciaTest, ALotChangedAtAnotherStationIsNotTransferred)
+{
+    listaDaAna();
+    conduz = [&](TfTransferirLoteCliente& f) {
+        exec("update LT_LOTE set ID_CLIENTE = ? where ID_EMPREENDIMENTO = 1 and ID = 23", {kCarla});
+        f.edtCodigoCliente->setText(QString::number(kBruno));
+        dialogs->clear();
+        f.bbGravarClick();
+        EXPECT_FALSE(f.bConfirmar);
+    };
+    AbrirTransferirLoteCliente(nullptr, kAna, "ANA");
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nEste lote foi alterado em outra estação; confira e repita a operação."))
+        << dialogs->texts().join(" | ").toStdString();
+    EXPECT_FALSE(dialogs->sawText("Operação de transferência efetuada com sucesso !!!"));
+    EXPECT_EQ(value("select ID_CLIENTE from LT_LOTE where ID_EMPREENDIMENTO = 1 and ID = 23").toInt(), kCarla);
+    EXPECT_EQ(donos(), QStringList(6, QString::number(kAna)).join(','));
+    EXPECT_EQ(value("select count(*) from TRANSF_LOTE_CLIENTE").toInt(), 0);
+}
+
 TEST_F(TransferenciaTest, AFailureAtTheTransferRowChangesNothing)
 {
     db->Exec(QStringList{"CREATE EXCEPTION E_TESTE_TRANSF 'transferencia recusada pelo teste'",
