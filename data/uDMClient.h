@@ -1421,7 +1421,9 @@ public:
     bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto, Money dMulta, Money dJuros,
                                                              Money dOutros, Money dDesconto, Money dPago,
                                                              const QDate& dtDataPagto);
-    // The same with the fees paid (TOTAL_HONORARIOS), in one statement.
+    // The same with the fees paid (TOTAL_HONORARIOS), in one statement, for the sums of the
+    // receivable's payments: the interest, other charges and fees its writer put on it
+    // (ENCARGO_JUROS, ENCARGO_OUTROS, ENCARGO_HONORARIOS) are added to them.
     bool AtualizarTotaisPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto, Money dMulta, Money dJuros, Money dOutros,
                                                  Money dDesconto, Money dPago, const QDate& dtDataPagto, Money dHonorarios);
     // Sums every stored payment of the instalment (exact decimals), the latest payment

@@ -92,7 +92,8 @@ const QStringList& ColunasBackup()
         "PARCELA", "PARCELA_DE", "DT_EMISSAO", "DT_VENCIMENTO", "VALOR", "NUM_DOCUMENTO", "OBS", "TOTAL_DESCONTO", "TOTAL_JUROS",
         "TOTAL_MULTA", "TOTAL_OUTROS", "TOTAL_PAGO", "QTD_PAGTOS", "DT_ULT_PAGTO", "ANTECIPADO", "DIAS_PG", "INDICE_REAJUSTE",
         "VALOR_ORIGINAL", "IND_QUITADO", "MES_ANO_REAJUSTE", "GEROUBOLETO", "TITULOENVIADO", "ID_BANCO_CONTA", "DATA_ENVIO",
-        "NOSSONUMERO", "NUMARQREMESSA", "DATADEFINIUTITULO", "LT_ENTRADA", "LT_REAJUSTE_IGPM"};
+        "NOSSONUMERO", "NUMARQREMESSA", "DATADEFINIUTITULO", "LT_ENTRADA", "LT_REAJUSTE_IGPM", "TOTAL_HONORARIOS", "ENCARGO_JUROS",
+        "ENCARGO_HONORARIOS", "ENCARGO_OUTROS"};
     return l;
 }
 
@@ -125,7 +126,7 @@ void ConfereParcelasLidas(int idEmpresa, int idCliente, qint64 numNota, const st
     try {
         atuais = Consulta(QStringLiteral("select ID, PARCELA, DT_VENCIMENTO, VALOR, TOTAL_DESCONTO, TOTAL_JUROS, TOTAL_MULTA, "
                                          "TOTAL_OUTROS, TOTAL_HONORARIOS, TOTAL_PAGO, QTD_PAGTOS, IND_QUITADO from LANCAMENTO_A_RECEBER "
-                                         "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? with lock"),
+                                         "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? and TIPO_LANCAMENTO = 'L' with lock"),
                           {idEmpresa, idCliente, numNota});
     } catch (const EDatabaseError& e) {
         if (CaixaDia::EhConflito(e.message(), e.nativeCode())) throw ELoteAlterado();
@@ -135,7 +136,8 @@ void ConfereParcelasLidas(int idEmpresa, int idCliente, qint64 numNota, const st
     const auto texto = [](const Linha& l, const char* c) { return l.value(QString::fromLatin1(c)).toString().trimmed(); };
     QMap<int, const Linha*> lidasPorId;
     for (const Linha& l : lidas)
-        if (l.value(QStringLiteral("NUM_NOTA")).toLongLong() == numNota && l.value(QStringLiteral("ID_CLIENTE")).toInt() == idCliente)
+        if (l.value(QStringLiteral("NUM_NOTA")).toLongLong() == numNota && l.value(QStringLiteral("ID_CLIENTE")).toInt() == idCliente
+            && l.value(QStringLiteral("TIPO_LANCAMENTO")).toString().trimmed() == QLatin1String("L"))
             lidasPorId.insert(l.value(QStringLiteral("ID")).toInt(), &l);
     int conferidas = 0;
     for (const Linha& a : atuais) {
@@ -339,16 +341,18 @@ void Desfaz(const Estorno& e, const std::function<void(const QString&)>& mostra)
     QStringList colunas = ColunasBackup();
     colunas.removeAll(QStringLiteral("DT_ULT_PAGTO"));
     QStringList marcas;
-    for (int i = 0; i < colunas.size() + 3; ++i) marcas << QStringLiteral("?");
-    const QString insere = QStringLiteral("insert into LANCAMENTO_A_RECEBER (ID, DATA_ALT, TOTAL_HONORARIOS, %1) values (%2)")
+    for (int i = 0; i < colunas.size() + 2; ++i) marcas << QStringLiteral("?");
+    const QString insere = QStringLiteral("insert into LANCAMENTO_A_RECEBER (ID, DATA_ALT, %1) values (%2)")
                                .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
     for (const Linha& b : backup) {
         const int idLanc = inteiro(b, "ID_LANCTO");
         // An instalment the operation left in place (before its start) is still there as it is.
         if (!Consulta(QStringLiteral("select ID from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"), {idLanc, e.idEmpresa}).empty())
             continue;
-        QVariantList valores{idLanc, Clock::Now(), 0};
-        for (const QString& col : colunas) valores << b.value(col);
+        QVariantList valores{idLanc, Clock::Now()};
+        // The fees the instalment owed come back with it (a copy written without them: none).
+        for (const QString& col : colunas)
+            valores << (col == QLatin1String("TOTAL_HONORARIOS") && b.value(col).isNull() ? QVariant(0) : b.value(col));
         Executa(insere, valores);
         VinculaLote(e.idEmpresa, idLote, idEmpreendimento, idLanc);
         mostra(QStringLiteral("Aguarde... \nRetornando parcelas do financiamento. Parcela:(")

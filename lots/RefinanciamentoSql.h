@@ -37,7 +37,7 @@ class ELoteAlterado : public EKorva {
 public:
     ELoteAlterado() : EKorva(kLoteAlterado) {}
 };
-// Inside the caller's transaction, before anything is written: the sale's instalments locked
+// Inside the caller's transaction, before anything is written: the sale's lot instalments ('L') locked
 // and compared with `lidas`, the rows this station read (LinhasDaLista; rows of other sales
 // are ignored). Raises ELoteAlterado when a row read is gone or changed (value, charges,
 // payments, settled mark, due date), when an instalment with an open balance was not among

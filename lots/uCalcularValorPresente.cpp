@@ -33,6 +33,15 @@ Money saldoDaLinha(TClientDataSet& ds)
         if (TField* f = ds.FindField(QString::fromLatin1(c))) s -= f->AsMoney();
     return s;
 }
+
+// A row of the lot sale `nota`: its number and a lot instalment ('L'), never a receipt's or a
+// buffet order's of the same number.
+bool daVenda(TClientDataSet& ds, const QString& nota)
+{
+    TField* tipo = ds.FindField(QStringLiteral("TIPO_LANCAMENTO"));
+    return ds.FieldByName(QStringLiteral("NUM_NOTA")).AsString().trimmed() == nota.trimmed()
+           && (!tipo || tipo->AsString().trimmed() == QLatin1String("L"));
+}
 }  // namespace
 
 TfCalcularValorPresente::TfCalcularValorPresente(QWidget* parent)
@@ -94,14 +103,15 @@ int TfCalcularValorPresente::AtualizarSaldoRestante()
     int abertas = 0, daqui = 0, primeira = 0;
     ds.DisableControls();
     for (ds.First(); !ds.Eof(); ds.Next()) {
-        if (ds.FieldByName(QStringLiteral("NUM_NOTA")).AsString().trimmed() != iNum_Nota_Lancamento.trimmed()) continue;
-        if (!(saldoDaLinha(ds) > Money())) continue;  // paid off
+        if (!daVenda(ds, iNum_Nota_Lancamento)) continue;
+        // What is owed: a partly paid instalment counts its balance only.
+        const Money v = saldoDaLinha(ds);
+        if (!(v > Money())) continue;  // paid off
         const int p = ds.FieldByName(QStringLiteral("PARCELA")).AsInteger();
         if (abertas == 0 || p < primeira) {
             primeira = p;
             total_ = ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
         }
-        const Money v = ds.FieldByName(QStringLiteral("VALOR")).AsMoney();
         aberto += v;
         ++abertas;
         if (p >= aPartir) {
@@ -128,7 +138,8 @@ int TfCalcularValorPresente::AtualizarSaldoRestante()
 
 bool TfCalcularValorPresente::localiza(int parcela)
 {
-    return lista().Locate(QStringLiteral("NUM_NOTA;PARCELA"), {iNum_Nota_Lancamento.trimmed().toLongLong(), parcela});
+    return lista().Locate(QStringLiteral("NUM_NOTA;PARCELA;TIPO_LANCAMENTO"),
+                          {iNum_Nota_Lancamento.trimmed().toLongLong(), parcela, QStringLiteral("L")});
 }
 
 void TfCalcularValorPresente::mensagemNaoLocalizada()
@@ -161,11 +172,28 @@ void TfCalcularValorPresente::CalcularVPL()
 {
     TClientDataSet& ds = lista();
     int de = total_;
-    if (ds.Active() && !ds.IsEmpty() && ds.FieldByName(QStringLiteral("NUM_NOTA")).AsString().trimmed() == iNum_Nota_Lancamento.trimmed())
+    if (ds.Active() && !ds.IsEmpty() && daVenda(ds, iNum_Nota_Lancamento))
         de = ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
-    const int n = de - int(EditParcelaApartir->Value()) + 1;
-    const int m = int(EditParcelasRestante->Value());
-    EditVPL->SetValue(ValorPresenteParcelas(n, m, EditTaxaDeJuros->Value() / 100.0, EditValorParcela->AsMoney().toDouble()));
+    // The present value of what each open instalment from the start owes, by the same rule
+    // the settlement spreads it with: instalment p discounted de - p + 1 months.
+    const int aPartir = int(EditParcelaApartir->Value());
+    std::map<int, Money> saldos;
+    if (ds.Active()) {
+        const TBookmark marca = ds.GetBookmark();
+        ds.DisableControls();
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            if (!daVenda(ds, iNum_Nota_Lancamento)) continue;
+            const int p = ds.FieldByName(QStringLiteral("PARCELA")).AsInteger();
+            const Money saldo = saldoDaLinha(ds);
+            if (p >= aPartir && saldo > Money()) saldos[p] += saldo;
+        }
+        if (marca && ds.BookmarkValid(marca)) ds.GotoBookmark(marca);
+        ds.EnableControls();
+    }
+    Money vpl;
+    for (const Money& v : TfLancamentosAReceberBaixa_LotesQuitar::PresentesDosSaldos(de, aPartir, saldos, EditTaxaDeJuros->Value()))
+        vpl += v;
+    EditVPL->SetValue(vpl);
     const double indice = EdtIndiceIGMP->Value();
     if (indice > 0) EditVPL_mais_IGPM->SetValue(EditVPL->AsMoney().toDouble() * indice);
     else EditVPL_mais_IGPM->SetValue(EditVPL->AsMoney());

@@ -160,12 +160,23 @@ qint64 TDMLoteamentoClient::NumeroNotaLote(int iID_Empreendimento, int iID_Lote)
 
 QString TDMLoteamentoClient::SaldoReceber(const QString& a) { return lt::Saldo(a); }
 
-QString TDMLoteamentoClient::CondicaoReceberDoLote(const QString& lar, const QString& emp, const QString& lote)
+QString TDMLoteamentoClient::CondicaoReceberDoLote(const QString& lar, const QString& lote)
 {
-    return QStringLiteral(" and %1.NUM_NOTA = %2.ID||%3.ID and not exists (select 1 from LT_LOTE_LANCAMENTO_A_RECEBER LLR"
-                          " where LLR.ID_EMPRESA = %1.ID_EMPRESA and LLR.ID_LANCAMENTO_A_RECEBER = %1.ID"
-                          " and (LLR.ID_LOTE <> %3.ID or LLR.ID_EMPREENDIMENTO <> %3.ID_EMPREENDIMENTO)) ")
-        .arg(lar, emp, lote);
+    // A receivable's link row names its lot exactly. Without one (instalments written before
+    // the links), a lot sale's instalment ('L', never a receipt's or an order's) of the lot's
+    // number counts when its client holds or held the lot and no other lot of that client
+    // gives the same number (development 1 lot 23 and development 12 lot 3 both give 123).
+    return QStringLiteral(
+               " and (exists (select 1 from LT_LOTE_LANCAMENTO_A_RECEBER LLR where LLR.ID_EMPRESA = %1.ID_EMPRESA"
+               " and LLR.ID_LANCAMENTO_A_RECEBER = %1.ID and LLR.ID_LOTE = %2.ID and LLR.ID_EMPREENDIMENTO = %2.ID_EMPREENDIMENTO)"
+               " or (%1.TIPO_LANCAMENTO = 'L' and %1.NUM_NOTA = %2.ID_EMPREENDIMENTO||%2.ID"
+               " and not exists (select 1 from LT_LOTE_LANCAMENTO_A_RECEBER LLR where LLR.ID_EMPRESA = %1.ID_EMPRESA"
+               " and LLR.ID_LANCAMENTO_A_RECEBER = %1.ID)"
+               " and (%1.ID_CLIENTE = %2.ID_CLIENTE or exists (select 1 from TRANSF_LOTE_CLIENTE TLR where TLR.ID_EMPRESA = %2.ID_EMPRESA"
+               " and TLR.ID_LOTE = %2.ID and TLR.ID_EMPREENDIMENTO = %2.ID_EMPREENDIMENTO and TLR.ID_CLIENTE_ANTIGO = %1.ID_CLIENTE))"
+               " and not exists (select 1 from LT_LOTE LOU where LOU.ID_EMPRESA = %2.ID_EMPRESA and LOU.ID_CLIENTE = %1.ID_CLIENTE"
+               " and LOU.ID_EMPREENDIMENTO||LOU.ID = %1.NUM_NOTA and (LOU.ID <> %2.ID or LOU.ID_EMPREENDIMENTO <> %2.ID_EMPREENDIMENTO)))) ")
+        .arg(lar, lote);
 }
 
 void TDMLoteamentoClient::criaDataSets()
@@ -282,7 +293,7 @@ QVariant TDMLoteamentoClient::valor(const SqlFragment& sql, const QString& titul
 SqlFragment TDMLoteamentoClient::listaLotes(bool uniao, int variante, const QDate& dtVencto) const
 {
     const QDate hoje = Clock::Today();
-    const QString doLote = CondicaoReceberDoLote(QStringLiteral("LAR"), QStringLiteral("E"), QStringLiteral("L"));
+    const QString doLote = CondicaoReceberDoLote(QStringLiteral("LAR"), QStringLiteral("L"));
     auto soma = [&](const QString& expr, const QString& condicao) {
         return QStringLiteral("coalesce((Select Sum(%1) From LANCAMENTO_A_RECEBER LAR Where LAR.ID_EMPRESA = L.id_empresa%2%3), 0)")
             .arg(expr, doLote, condicao);
@@ -336,7 +347,7 @@ bool TDMLoteamentoClient::SelecionarConsulta_LT_Lotes_Com_Cli_Transf(const SqlFr
     const QString titulo = QStringLiteral("Consulta Lotes");
     if (!ordemValida(pOrdem, titulo)) return false;
     const QDate hoje = Clock::Today();
-    const QString doLote = CondicaoReceberDoLote(QStringLiteral("LAR"), QStringLiteral("E"), QStringLiteral("L"));
+    const QString doLote = CondicaoReceberDoLote(QStringLiteral("LAR"), QStringLiteral("L"));
     auto soma = [&](const QString& expr, const QString& condicao) {
         return QStringLiteral("coalesce((Select Sum(%1) From LANCAMENTO_A_RECEBER LAR Where LAR.ID_EMPRESA = TLC.id_empresa"
                               " and LAR.ID_CLIENTE = TLC.id_cliente_antigo%2%3), 0)")
@@ -626,7 +637,7 @@ bool TDMLoteamentoClient::RelInformeRendimentos(const SqlFragment& sWhere, const
         {dtInicial, dtFinal, dtInicial, dtFinal, dtInicial, dtFinal, dtInicial, dtFinal});
     sql.append(sWhere);
     sql.append(SqlFragment(QStringLiteral(" And lt_e.id = L.id_empreendimento And lt_e.id_empresa = L.id_empresa and l.id_empresa = lr.id_empresa")
-                           + CondicaoReceberDoLote(QStringLiteral("lr"), QStringLiteral("lt_e"), QStringLiteral("l"))
+                           + CondicaoReceberDoLote(QStringLiteral("lr"), QStringLiteral("l"))
                            + QStringLiteral(" Group By e.razaosocial, e.cnpj, e.inscricao_junta_comercial, e.data_insc_junta_comercial, "
                                             "e.endereco, e.endereconum, e.complemento, e.bairro, e.cep, m.nome, m.uf, c.nome, c.rg, c.cpf, "
                                             "l.quadra, l.lote_num, l.data_venda, lr.id_empresa, lr.id_cliente, lr.num_nota ")

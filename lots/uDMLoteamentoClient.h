@@ -108,9 +108,10 @@ public:
     // ---- pieces the lot windows share
     // The NUM_NOTA of a lot sale: the development id followed by the lot id.
     static qint64 NumeroNotaLote(int iID_Empreendimento, int iID_Lote);
-    // " and <alias>.ID ... " : the receivable <lar> is one of the lot <lote> of development
-    // <emp>: same company and number, and no link row giving it to another lot.
-    static QString CondicaoReceberDoLote(const QString& lar, const QString& emp, const QString& lote);
+    // " and (...)": the receivable <lar> is one of the lot <lote> (an LT_LOTE alias): its link
+    // row names that lot, or, without any link row, it is a lot sale's instalment of the lot's
+    // number whose client holds or held the lot and holds no other lot of the same number.
+    static QString CondicaoReceberDoLote(const QString& lar, const QString& lote);
     // The open balance of receivable `a` (value and charges less discount and payments).
     static QString SaldoReceber(const QString& a);
 

@@ -123,6 +123,22 @@ std::vector<Money> TfLancamentosAReceberBaixa_LotesQuitar::PresentesPorParcela(i
     return l;
 }
 
+std::vector<Money> TfLancamentosAReceberBaixa_LotesQuitar::PresentesDosSaldos(int ultima, int aPartir,
+                                                                             const std::map<int, Money>& saldos,
+                                                                             double taxaPercentual)
+{
+    std::vector<Money> l(size_t(std::max(500, ultima + 1)));
+    const double taxa = taxaPercentual / 100.0;
+    for (const auto& [p, saldo] : saldos) {
+        if (p < aPartir || p > ultima || !(saldo > Money())) continue;
+        const int k = ultima - p + 1;
+        const double v = saldo.toDouble();
+        l[size_t(p)] = Money::fromDouble(ValorPresenteParcelas(k, -1, taxa, v))
+                       - (k > 1 ? Money::fromDouble(ValorPresenteParcelas(k - 1, -1, taxa, v)) : Money());
+    }
+    return l;
+}
+
 TfLancamentosAReceberBaixa_LotesQuitar::Pagamento TfLancamentosAReceberBaixa_LotesQuitar::CalculaPagamento(Money valorParcela,
                                                                                                          Money presente)
 {
@@ -236,13 +252,18 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
     int ultima = 0;
     for (const rs::Linha& l : parcelas) ultima = qMax(ultima, l.value(QStringLiteral("PARCELA_DE")).toInt());
     if (ultima < iParcela_APartir) ultima = iParcela_APartir;
-    Listar_Amortizacao = PresentesPorParcela(ultima, iParcela_APartir, dValorParcela_Hoje, dTaxaJuros);
+    // What each open instalment owes: a partly paid one only the rest.
+    std::map<int, Money> saldos;
     std::vector<const rs::Linha*> abertas;
     for (const rs::Linha& l : parcelas) {
         const int p = l.value(QStringLiteral("PARCELA")).toInt();
-        if (p >= iParcela_APartir && p <= ultima && Money::parse(l.value(QStringLiteral("SALDO")).toString()) > Money())
+        const Money saldo = Money::parse(l.value(QStringLiteral("SALDO")).toString());
+        if (p >= iParcela_APartir && p <= ultima && saldo > Money()) {
             abertas.push_back(&l);
+            saldos[p] += saldo;
+        }
     }
+    Listar_Amortizacao = PresentesDosSaldos(ultima, iParcela_APartir, saldos, dTaxaJuros);
     if (abertas.empty()) throw EDatabaseError(QStringLiteral("Nenhuma parcela em aberto a partir da parcela informada."));
     Money somaAbertas;
     for (const rs::Linha* l : abertas) somaAbertas += Listar_Amortizacao[size_t(l->value(QStringLiteral("PARCELA")).toInt())];
@@ -287,7 +308,7 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
         rs::Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set VALOR_ORIGINAL = VALOR, OBS = coalesce(OBS, '') || ?, DATA_ALT = ? "
                                    "where ID = ?"),
                     {obs, Clock::Now(), id});
-        const Pagamento v = CalculaPagamento(dValorParcela_Hoje, Listar_Amortizacao[size_t(p)]);
+        const Pagamento v = CalculaPagamento(Money::parse(l.value(QStringLiteral("SALDO")).toString()), Listar_Amortizacao[size_t(p)]);
         rs::Pagamento pg;
         pg.idLancamento = id;
         pg.idEmpresa = empresa;

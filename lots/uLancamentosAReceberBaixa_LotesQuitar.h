@@ -3,14 +3,15 @@
 // sale's unpaid lot instalments from the start as settled, writes the audit row, posts the money
 // to the operator's cash of the day or to a bank account (a zero cash movement and one statement
 // line of the whole amount, the account's daily balance recomputed), and writes one payment per
-// open instalment: its share of the present value, the discount (or interest) against the
-// instalment value. The shares always add up to the money posted: whatever the total holds
+// open instalment: its share of the present value of what it owes (its balance: a partly paid
+// instalment owes only the rest), the discount (or interest) against that balance. The shares always add up to the money posted: whatever the total holds
 // beyond them (the IGP-M correction) falls on the first instalment settled. The unit first
 // locks the sale's instalments and refuses, writing nothing, when another station changed them
 // after the client's list was read (the present value came from that list).
 #pragma once
 
 #include <QDate>
+#include <map>
 #include <vector>
 
 #include "platform/Money.h"
@@ -60,8 +61,12 @@ public:
     // The present value of each instalment from `aPartir` to `ultima` (indexed by number, 500
     // entries at least): `ultima` the one-step value, each earlier one the next increment.
     static std::vector<Money> PresentesPorParcela(int ultima, int aPartir, Money valorParcela, double taxaPercentual);
-    // The payment of one instalment at its present value: discount when below the instalment
-    // value, interest when above; rates against the value at 4 decimals.
+    // The same for what each instalment owes (`saldos`, by number; one not listed owes
+    // nothing): instalment p is discounted ultima - p + 1 months, its share the increment of
+    // the present value of its own balance. With equal balances the shares are those above.
+    static std::vector<Money> PresentesDosSaldos(int ultima, int aPartir, const std::map<int, Money>& saldos, double taxaPercentual);
+    // The payment of one instalment at its present value: discount when below what it owes,
+    // interest when above; rates against what it owes at 4 decimals.
     struct Pagamento {
         Money pago, desconto, juros;
         double taxaDesconto = 0, taxaJuros = 0;

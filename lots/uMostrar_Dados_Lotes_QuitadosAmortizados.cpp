@@ -57,13 +57,17 @@ void TfMostrar_Dados_Lotes_QuitadosAmortizados::SelecionaPagamentos()
     if (!l.Locate(QStringLiteral("ID"), Lotes[size_t(i)])) throw EAbort();
     const int empresa = l.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
     const int empreendimento = l.FieldByName(QStringLiteral("ID_EMPREENDIMENTO")).AsInteger();
-    // The sale's number: the development's digits followed by the lot's.
-    const QString nota = QString::number(empreendimento) + QString::number(l.FieldByName(QStringLiteral("ID")).AsInteger());
+    // The lot's own receivables, as every lot figure finds them (two lots' numbers may meet:
+    // development 1 lot 23 and development 12 lot 3 both give 123).
     DMClient2->SelecionarLancamento_A_Receber_Periodo_PG(
         DataInicio(), DataFim(),
         SqlFragment(QStringLiteral(" and LANCAMENTO_A_RECEBER.ID_EMPRESA = ? and LANCAMENTO_A_RECEBER.ID_CLIENTE = ? and "
-                                   "LANCAMENTO_A_RECEBER.NUM_NOTA = ? and LANCAMENTO_A_RECEBER.IND_QUITADO = 'S' "),
-                    {empresa, l.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(), nota.toLongLong()}),
+                                   "LANCAMENTO_A_RECEBER.IND_QUITADO = 'S' and exists (select 1 from LT_LOTE LT where "
+                                   "LT.ID_EMPRESA = LANCAMENTO_A_RECEBER.ID_EMPRESA and LT.ID_EMPREENDIMENTO = ? and LT.ID = ?")
+                        + TDMLoteamentoClient::CondicaoReceberDoLote(QStringLiteral("LANCAMENTO_A_RECEBER"), QStringLiteral("LT"))
+                        + QStringLiteral(") "),
+                    {empresa, l.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(), empreendimento,
+                     l.FieldByName(QStringLiteral("ID")).AsInteger()}),
         SqlFragment(QStringLiteral(" Order By LANCAMENTO_A_RECEBER_PG.DT_PAGAMENTO, LANCAMENTO_A_RECEBER.DT_VENCIMENTO, "
                                    "LANCAMENTO_A_RECEBER.PARCELA")));
     DMLoteamentoClient->SelecionarFoto_Empreendimento(empreendimento, empresa);

@@ -121,35 +121,42 @@ void TfTransferirLoteCliente::bbGravarClick()
     }
     if (!DMClient || !DMLoteamentoClient) return;
     const int empresa = DMClient->idEmpresa_DM;
-    const qint64 numNota = TDMLoteamentoClient::NumeroNotaLote(iId_Empreendimento, iID);
     TDMLoteamentoClient& m = *DMLoteamentoClient;
     const QString script = QStringLiteral("Script");
     bool feito = false;
     try {
         TTransacao t(DMServer);
-        // The lot to the new client.
-        bool passo = m.Executa(QStringLiteral(" update LT_LOTE  SET ID_CLIENTE = ? , STATUS = 'T'  Where ID_EMPRESA = ? and ID_CLIENTE = ? "
-                                              "and ID_EMPREENDIMENTO = ? and LOTE_NUM = ? and QUADRA = ? and ID = ?"),
-                               {novo, empresa, iId_Cliente, iId_Empreendimento, sNumero_Lote.trimmed().toInt(), sQuadra, iID}, script);
-        // The former buyer's unpaid instalments of this sale: what they still owe is the value
-        // passed on, read here in the unit that moves them.
+        // The former buyer's unpaid instalments of this sale, found as every lot figure finds
+        // a lot's receivables (before the lot changes hands: an unlinked one counts by the
+        // lot's client): what they still owe is the value passed on, read in the unit that
+        // moves them.
         const QString aTransferir =
-            QStringLiteral(" Where LAR.ID_EMPRESA = ? and LAR.ID_CLIENTE = ? and LAR.NUM_NOTA = ? and coalesce(LAR.TOTAL_PAGO, 0) <= 0 "
-                           "and LAR.TIPO_LANCAMENTO= 'L' and not exists (select 1 from LT_LOTE_LANCAMENTO_A_RECEBER LLR "
-                           "where LLR.ID_EMPRESA = LAR.ID_EMPRESA and LLR.ID_LANCAMENTO_A_RECEBER = LAR.ID "
-                           "and (LLR.ID_LOTE <> ? or LLR.ID_EMPREENDIMENTO <> ?))");
-        const QVariantList chave{empresa, iId_Cliente, numNota, iID, iId_Empreendimento};
+            QStringLiteral(" Where LAR.ID_EMPRESA = ? and LAR.ID_CLIENTE = ? and coalesce(LAR.TOTAL_PAGO, 0) <= 0 "
+                           "and LAR.TIPO_LANCAMENTO= 'L' and exists (select 1 from LT_LOTE LT where LT.ID_EMPRESA = LAR.ID_EMPRESA "
+                           "and LT.ID_EMPREENDIMENTO = ? and LT.ID = ?")
+            + TDMLoteamentoClient::CondicaoReceberDoLote(QStringLiteral("LAR"), QStringLiteral("LT")) + QStringLiteral(")");
+        const QVariantList chave{empresa, iId_Cliente, iId_Empreendimento, iID};
         Money transferido;
-        if (passo) {
-            const std::vector<refinanciamento_sql::Linha> soma = refinanciamento_sql::Consulta(
-                QStringLiteral("select cast(coalesce(sum(%1), 0) as numeric(18,2)) as SALDO from LANCAMENTO_A_RECEBER LAR")
-                        .arg(TDMLoteamentoClient::SaldoReceber(QStringLiteral("LAR")))
-                    + aTransferir,
-                chave);
-            if (!soma.empty()) transferido = Money::fromSqlText(soma.front().value(QStringLiteral("SALDO")).toString());
+        const std::vector<refinanciamento_sql::Linha> soma = refinanciamento_sql::Consulta(
+            QStringLiteral("select cast(coalesce(sum(%1), 0) as numeric(18,2)) as SALDO from LANCAMENTO_A_RECEBER LAR")
+                    .arg(TDMLoteamentoClient::SaldoReceber(QStringLiteral("LAR")))
+                + aTransferir,
+            chave);
+        if (!soma.empty()) transferido = Money::fromSqlText(soma.front().value(QStringLiteral("SALDO")).toString());
+        bool passo = m.Executa(QStringLiteral(" update LANCAMENTO_A_RECEBER LAR SET ID_CLIENTE = ? ") + aTransferir,
+                               QVariantList{novo} + chave, script);
+        // The lot to the new client, only while it is still the former buyer's as read: a lot
+        // another station changed meanwhile is not transferred, and nothing of it stays.
+        if (passo
+            && m.ExecutaContando(QStringLiteral(" update LT_LOTE  SET ID_CLIENTE = ? , STATUS = 'T'  Where ID_EMPRESA = ? and ID_CLIENTE = ? "
+                                                "and ID_EMPREENDIMENTO = ? and LOTE_NUM = ? and QUADRA = ? and ID = ?"),
+                                 {novo, empresa, iId_Cliente, iId_Empreendimento, sNumero_Lote.trimmed().toInt(), sQuadra, iID})
+                   != 1) {
+            t.Rollback();
+            BringApplicationToFront();
+            ShowMessage(refinanciamento_sql::kLoteAlterado);
+            return;
         }
-        passo = passo && m.Executa(QStringLiteral(" update LANCAMENTO_A_RECEBER LAR SET ID_CLIENTE = ? ") + aTransferir,
-                                   QVariantList{novo} + chave, script);
         if (passo) {
             TClientDataSet& tr = *m.cdsTransf_Lote_Cliente;
             tr.Close();

@@ -371,8 +371,14 @@ void TfrmRefinanciamento::Preencher_Tabela_Price()
     std::vector<rf::ParcelaAberta> parcelas;
     for (ds.First(); !ds.Eof(); ds.Next()) {
         if (ds.FieldByName(QStringLiteral("NUM_NOTA")).AsInteger() != iNum_Nota_Lancamento) continue;
+        // What the instalment owes: a partly paid one only the rest, which is what its settlement pays.
+        Money saldo;
+        for (const char* c : {"VALOR", "TOTAL_MULTA", "TOTAL_JUROS", "TOTAL_OUTROS", "TOTAL_HONORARIOS"})
+            if (TField* f = ds.FindField(QString::fromLatin1(c))) saldo += f->AsMoney();
+        for (const char* c : {"TOTAL_DESCONTO", "TOTAL_PAGO"})
+            if (TField* f = ds.FindField(QString::fromLatin1(c))) saldo -= f->AsMoney();
         parcelas.push_back({ds.FieldByName(QStringLiteral("ID")).AsInteger(), ds.FieldByName(QStringLiteral("PARCELA")).AsInteger(),
-                            ds.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate(), ds.FieldByName(QStringLiteral("VALOR")).AsMoney()});
+                            ds.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate(), saldo});
     }
     ds.First();
     cdsPrice->DisableControls();

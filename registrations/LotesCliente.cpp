@@ -81,16 +81,20 @@ bool inicio(TPainelReceberCliente& r)
     return true;
 }
 
-// The instalment list kept to one contract (its NUM_NOTA) on its first instalment, while it lives.
+// The instalment list kept to one contract on its first instalment, while it lives: its NUM_NOTA
+// and its kind (a receipt, a buffet order and a lot sale may share the number), so that what the
+// window sums, what it reads from the current row and what it writes are the same instalments.
 // The restriction takes the place of a lot filter, which is lifted for good.
 class ContratoRestrito {
 public:
-    ContratoRestrito(TPainelReceberCliente& r, const QString& numNota)
+    ContratoRestrito(TPainelReceberCliente& r, const QString& numNota, const QString& tipo)
     {
         r.SoltaFiltroLote();
         TClientDataSet& ds = parcelas();
         ds.SetFilter(QString());
-        ds.OnFilterRecord = [numNota](TClientDataSet& d) { return hc::Texto(d, "NUM_NOTA") == numNota; };
+        ds.OnFilterRecord = [numNota, tipo](TClientDataSet& d) {
+            return hc::Texto(d, "NUM_NOTA") == numNota && hc::Texto(d, "TIPO_LANCAMENTO") == tipo;
+        };
         ds.SetFiltered(true);
         ds.First();
     }
@@ -205,7 +209,7 @@ void Renegocia(TPainelReceberCliente& r)
     const int id = r.IdAtual();
     const QString nota = hc::Texto(ds, "NUM_NOTA");
     {
-        ContratoRestrito contrato(r, nota);
+        ContratoRestrito contrato(r, nota, hc::Texto(ds, "TIPO_LANCAMENTO"));
         LoteDoDocumento lote;
         if (DMClient->bModuloLoteamento && !loteDaParcela(ds, lote)) return;
         const int parcela = ds.FieldByName(QStringLiteral("PARCELA")).AsInteger();
@@ -273,7 +277,7 @@ void Refinancia(TPainelReceberCliente& r)
     const int id = r.IdAtual();
     const QString nota = hc::Texto(ds, "NUM_NOTA");
     {
-        ContratoRestrito contrato(r, nota);
+        ContratoRestrito contrato(r, nota, hc::Texto(ds, "TIPO_LANCAMENTO"));
         const int primeira = r.IdAtual();
         const int empresa = DMClient->idEmpresa_DM;
         if (!DMLoteamentoClient->Get_ContaReceber_Lote(primeira, empresa)) {

@@ -673,17 +673,22 @@ namespace lancamentos_totais {
 
 // One UPDATE of the totals; DIAS_PG from the due date and the same payment date. A
 // receivable's fees go in the same statement: a second UPDATE of the row in the same
-// transaction costs the engine a new record version each time.
+// transaction costs the engine a new record version each time. With the fees (a receivable's
+// sums of its payments) the charges its writer put on the instalment itself (ENCARGO_JUROS,
+// ENCARGO_OUTROS, ENCARGO_HONORARIOS: a renegotiation's) stay under what the payments add.
 bool Atualiza(TDMClientBase& modulo, const QString& tabela, bool dataAlt, int id, int qtd, Money multa, Money juros,
               Money outros, Money desconto, Money pago, const QDate& data, const QString& rotulo,
               const std::optional<Money>& honorarios = std::nullopt)
 {
     const QVariant dt = lc::DataPagamento(data);
+    const bool proprios = honorarios.has_value();
     const QString sql = QStringLiteral(
-        "update %1 set TOTAL_PAGO = ?, TOTAL_MULTA = ?, TOTAL_JUROS = ?, TOTAL_OUTROS = ?, TOTAL_DESCONTO = ?, "
+        "update %1 set TOTAL_PAGO = ?, TOTAL_MULTA = ?, TOTAL_JUROS = %4?, TOTAL_OUTROS = %5?, TOTAL_DESCONTO = ?, "
         "QTD_PAGTOS = ?, DT_ULT_PAGTO = ?, DIAS_PG = DT_VENCIMENTO - cast(? as date)%2%3 where ID = ?")
         .arg(tabela, dataAlt ? QStringLiteral(", DATA_ALT = current_timestamp") : QString(),
-             honorarios ? QStringLiteral(", TOTAL_HONORARIOS = ?") : QString());
+             proprios ? QStringLiteral(", TOTAL_HONORARIOS = coalesce(ENCARGO_HONORARIOS, 0) + ?") : QString(),
+             proprios ? QStringLiteral("coalesce(ENCARGO_JUROS, 0) + ") : QString(),
+             proprios ? QStringLiteral("coalesce(ENCARGO_OUTROS, 0) + ") : QString());
     QVariantList valores{pago.toSqlText(2), multa.toSqlText(2), juros.toSqlText(2), outros.toSqlText(2),
                          desconto.toSqlText(2), qtd, dt, dt};
     if (honorarios) valores << honorarios->toSqlText(2);

@@ -71,8 +71,8 @@ private:
     bool aberta_ = false;
 };
 
-// The columns a copy takes from the instalment (besides its own ID, ID_LANCTO,
-// ID_REFINANCIAMENTO and TOTAL_HONORARIOS).
+// The columns a copy takes from the instalment (besides its own ID, ID_LANCTO and
+// ID_REFINANCIAMENTO): all it owes, its fees too, so that an undo gives it back as it was.
 const QStringList& ColunasCopiadas()
 {
     static const QStringList l = {
@@ -81,7 +81,7 @@ const QStringList& ColunasCopiadas()
         "TOTAL_PAGO", "TOTAL_MULTA", "TOTAL_JUROS", "TOTAL_DESCONTO", "QTD_PAGTOS", "ANTECIPADO", "TOTAL_OUTROS", "DIAS_PG",
         "INDICE_REAJUSTE", "VALOR_ORIGINAL", "OBS", "IND_QUITADO", "MES_ANO_REAJUSTE", "GEROUBOLETO", "TITULOENVIADO",
         "ID_BANCO_CONTA", "DATA_ENVIO", "NOSSONUMERO", "NUMARQREMESSA", "DATADEFINIUTITULO", "LT_ENTRADA",
-        "LT_REAJUSTE_IGPM"};
+        "LT_REAJUSTE_IGPM", "TOTAL_HONORARIOS", "ENCARGO_JUROS", "ENCARGO_HONORARIOS", "ENCARGO_OUTROS"};
     return l;
 }
 
@@ -336,11 +336,14 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
                                "ID_VENDEDOR, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, "
                                "DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, "
                                "QTD_PAGTOS, ANTECIPADO, TOTAL_OUTROS, INDICE_REAJUSTE, VALOR_ORIGINAL, MES_ANO_REAJUSTE, "
-                               "TOTAL_HONORARIOS, ID_REFINANCIAMENTO) values (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, "
-                               "0, 0, 'N', ?, 0, ?, ?, ?, ?) returning ID"),
+                               "TOTAL_HONORARIOS, ID_REFINANCIAMENTO, ENCARGO_JUROS, ENCARGO_HONORARIOS, ENCARGO_OUTROS) "
+                               "values (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, 0, 0, 'N', ?, 0, ?, ?, ?, ?, ?, ?, ?) "
+                               "returning ID"),
+                // The charges are the instalment's own as well: its payments add to them.
                 {empresa, nIDCliente, nIDTipoDoc, nIDVendedor, usuario, sTipoLancto, nNumNota, k, nTotalParcela, hoje,
                  vencimento, valorParcela.toSqlText(2), sNumDoc, vJuros.toSqlText(2), vlDespesasCobr.toSqlText(2),
-                 valorParcela.toSqlText(2), mesAno, vlHonorarios.toSqlText(2), idRefinanciamento});
+                 valorParcela.toSqlText(2), mesAno, vlHonorarios.toSqlText(2), idRefinanciamento, vJuros.toSqlText(2),
+                 vlHonorarios.toSqlText(2), vlDespesasCobr.toSqlText(2)});
             const int idParcela = rr::IdentificadorInserido(q, "LANCAMENTO_A_RECEBER");
             rr::Executa(q,
                         QStringLiteral("insert into COBRANCA_LANCAMENTO_A_RECEBER (ID_EMPRESA_COBRANCA, ID_LANCAMENTO_A_RECEBER, "

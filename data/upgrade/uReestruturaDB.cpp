@@ -526,6 +526,7 @@ void TReestruturaDB::ReestruturarPagamentoChequeDevolvidoExtrato()
 }
 void TReestruturaDB::ReestruturarPagamentoEncargosExtrato() { runStepFile("104_ReestruturarPagamentoEncargosExtrato.sql"); }
 void TReestruturaDB::ReestruturarTituloAntecipadoValor() { runStepFile("108_ReestruturarTituloAntecipadoValor.sql"); }
+void TReestruturaDB::ReestruturarEncargosRenegociacao() { runStepFile("110_ReestruturarEncargosRenegociacao.sql"); }
 
 void TReestruturaDB::ReestruturarChavesCadastros() { runStepFile("116_ReestruturarChavesCadastros.sql"); }
 
@@ -975,6 +976,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {103, "ReestruturarPagamentoChequeDevolvidoExtrato", &TReestruturaDB::ReestruturarPagamentoChequeDevolvidoExtrato, true},
         {104, "ReestruturarPagamentoEncargosExtrato", &TReestruturaDB::ReestruturarPagamentoEncargosExtrato, true},
         {108, "ReestruturarTituloAntecipadoValor", &TReestruturaDB::ReestruturarTituloAntecipadoValor, true},
+        {110, "ReestruturarEncargosRenegociacao", &TReestruturaDB::ReestruturarEncargosRenegociacao, true},
         {116, "ReestruturarChavesCadastros", &TReestruturaDB::ReestruturarChavesCadastros, true},
     };
     for (const Step& s : steps) {

@@ -220,6 +220,10 @@ public:
     void ReestruturarPagamentoChequeDevolvidoExtrato();
     void ReestruturarPagamentoEncargosExtrato();
     void ReestruturarTituloAntecipadoValor();
+    // The charges a receivable's writer put on it (ENCARGO_JUROS, ENCARGO_HONORARIOS,
+    // ENCARGO_OUTROS), kept apart from those its payments add, in the receivables and their
+    // renegotiation copies.
+    void ReestruturarEncargosRenegociacao();
     void ReestruturarChavesCadastros();
 
     const UpgradeReport& report() const { return m_report; }

@@ -343,6 +343,49 @@ TEST_F(ContratoLote, AnInstalmentWithAPaymentInTheRangeRefusesTheRenegotiation)
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {ids[3]}), 1);
 }
 
+// A receipt and a buffet order of the client carry the same number (this edition's own
+// documents, the lots switch off): the order chosen is the one summed, shown and replaced.
+TEST_F(ContratoLote, TheRenegotiationOfAnOrderSumsShowsAndReplacesOnlyTheOrder)
+{
+    DMClient->bModuloLoteamento = false;
+    const int recibo1 = receber(500, kAna, kHoje.addDays(5), "100.00", "0", "C", 0, 0, 1);
+    const int recibo2 = receber(500, kAna, kHoje.addDays(35), "100.00", "0", "C", 0, 0, 2);
+    const int pedido1 = receber(500, kAna, kHoje.addDays(10), "250.00", "0", "P", 0, 0, 1);
+    const int pedido2 = receber(500, kAna, kHoje.addDays(40), "250.00", "0", "P", 0, 0, 2);
+    exec("update LANCAMENTO_A_RECEBER set PARCELA_DE = 2 where NUM_NOTA = 500");
+    auto f = abre();
+    QStringList vistos;
+    naRenegociacao = [&](TfRenegociarDivida& w) {
+        vistos << w.EditSaldoRestante->text() << w.EditValorParcela->text() << w.EditParcelaApartir->text()
+               << w.EditParcelaAte->text();
+        w.dblEmpresa_Cobranca->setCurrentIndex(0);
+        Q_EMIT w.dblEmpresa_Cobranca->activated(0);
+        Q_EMIT w.EditParcelaAte->editingFinished();  // the range's balance
+        vistos << w.EditSaldoRestantePeriodoParcela->text();
+        digita(w.edtHonorarios, "10");
+        digita(w.edtDespesasCobranca, "5");
+        w.btCalcular->click();
+        vistos << w.edtParcelaCalculada->text();
+        w.bbGravarClick();
+        EXPECT_TRUE(w.bConfirmar);
+    };
+    seleciona(pedido2);
+    f->btnRenegociacao->click();
+    DMClient->bModuloLoteamento = true;
+    // 2 x 250,00 of the order; the new instalment 250,00 + 15,00 of fees.
+    EXPECT_EQ(vistos, (QStringList{"500,00", "250,00", "1", "2", "500,00", "265,00"})) << dialogs->texts().join("|").toStdString();
+    ASSERT_TRUE(dialogs->sawText("Parcelas renegociadas com sucesso!")) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID in (?, ?)", {pedido1, pedido2}), 0) << "the order's instalments replaced";
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID in (?, ?) and VALOR = 100 and coalesce(TOTAL_PAGO, 0) = 0", {recibo1, recibo2}), 2)
+        << "the receipt stays as it was";
+    EXPECT_EQ(value("select list(ID_LANCTO, ',') from (select ID_LANCTO from LANCTO_A_REC_REFINAN order by ID_LANCTO)").toString(),
+              QString::number(pedido1) + "," + QString::number(pedido2));
+    // What the new instalments owe is what the order owed, with the fees.
+    EXPECT_EQ(money("select sum(VALOR + TOTAL_JUROS + TOTAL_HONORARIOS + TOTAL_OUTROS) from LANCAMENTO_A_RECEBER where "
+                    "TIPO_LANCAMENTO = 'P' and NUM_NOTA = 500"),
+              M("530.00"));
+}
+
 // ---------------------------------------------------------------- present value and settlement
 
 TEST_F(ContratoLote, ThePresentValueOfTwelveInstalmentsWithAndWithoutIgpm)
@@ -597,6 +640,47 @@ TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSet
     EXPECT_LT(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), M("750.00"));
 }
 
+// A partly paid instalment owes its balance: the window shows it, the present value discounts
+// it, and the settlement pays it once (40,00 of the first of three 100,00 already received).
+TEST_F(Quitacao, APartlyPaidInstalmentCountsAndIsSettledAtItsBalance)
+{
+    plano(1, 3, 3, "100.00");
+    exec("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (901, ?, 1, 1, 1, 1, 0, 0, ?, 40)",
+         {ids[1], kHoje.addDays(-3)});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 40, QTD_PAGTOS = 1, DT_ULT_PAGTO = ? where ID = ?", {kHoje.addDays(-3), ids[1]});
+    // A receipt of the client with the sale's number is no part of it.
+    receber(123, kAna, kHoje.addMonths(1), "500.00", "0", "C", 0, 0, 2);
+    auto f = abre();
+    QStringList vistos;
+    noValorPresente = [&](TfCalcularValorPresente& w) {
+        vistos << w.EditSaldoRestante->text() << w.lblSomaAPartir->text() << w.EditParcelasRestante->text();
+        w.bbGravarClick();
+        vistos << w.EditVPL->text();
+        w.bbPagar->click();
+    };
+    seleciona(ids[1]);
+    f->btnQuitar->click();
+    // At 1 % a month: 100,00 one month off is 99,01, two months 98,03; the 60,00 owed three months off 58,24.
+    EXPECT_EQ(vistos, (QStringList{"260,00", "A partir desta parcela |Saldo Financiado : R$ 260,00", "3", "255,28"}))
+        << dialogs->texts().join("|").toStdString();
+    ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID <> 901", {ids[1]}), M("58.24"));
+    EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID <> 901", {ids[1]}),
+              M("1.76"));
+    EXPECT_EQ(pago(2), M("98.03"));
+    EXPECT_EQ(pago(3), M("99.01"));
+    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("255.28"));
+    // Every instalment of the sale settled exactly: nothing owed, nothing paid twice.
+    for (int p : {1, 2, 3})
+        EXPECT_EQ(money("select VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO - TOTAL_PAGO from "
+                        "LANCAMENTO_A_RECEBER where ID = ?",
+                        {ids[p]}),
+                  Money())
+            << p;
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where TIPO_LANCAMENTO = 'C' and coalesce(TOTAL_PAGO, 0) = 0 and coalesce(IND_QUITADO, 'N') <> 'S'"), 1);
+}
+
 TEST_F(Quitacao, TheViewTellsAnUnsettledLotAndPrintsTheSettledOnesTotals)
 {
     plano(1, 3, 3, "100.00");
@@ -638,6 +722,36 @@ TEST_F(Quitacao, TheViewTellsAnUnsettledLotAndPrintsTheSettledOnesTotals)
     EXPECT_TRUE(t.contains(TValidateEdit::Texto(soma, 2))) << "the paid total";
     EXPECT_TRUE(t.contains("300,00")) << "the instalments' total";
     EXPECT_TRUE(t.contains("Quantidade de registros : 3"));
+}
+
+// Development 12 lot 3 of the same buyer gives the settled sale's number 123 too: its view shows
+// none of the other lot's payments.
+TEST_F(Quitacao, TheViewOfALotWhoseNumberMeetsASettledOnesShowsNothingOfIt)
+{
+    plano(1, 3, 3, "100.00");
+    lote(12, 3, kAna);
+    auto f = abre();
+    noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };
+    seleciona(ids[1]);
+    f->btnQuitar->click();
+    ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
+    QStringList vistos;
+    naVisao = [&](TfMostrar_Dados_Lotes_QuitadosAmortizados& v) {
+        v.dtpInicio->setDate(kHoje.addDays(-1));
+        v.dtpFim->setDate(kHoje);
+        for (int i = 0; i < v.cboxLotes->count(); ++i) {
+            v.cboxLotes->setCurrentIndex(i);
+            dialogs->clear();
+            try {
+                v.bbVisualizarClick();
+                vistos << v.cboxLotes->itemText(i) + ": " + QString::number(DMClient2->cdsConsulta_A_Receber_PG->RecordCount());
+            } catch (const EAbort&) {
+                vistos << v.cboxLotes->itemText(i) + ": " + dialogs->lastText();
+            }
+        }
+    };
+    f->btnDemonstrativo->click();
+    EXPECT_EQ(vistos, (QStringList{"Lote : 023 - Quadra: B: 3", "Lote : 003 - Quadra: B: Atenção...\nNenhum registro a ser visualizado."}));
 }
 
 // ---------------------------------------------------------------- IGP-M adjustment

@@ -99,6 +99,67 @@ TEST_F(LotesTest, TwoSalesSharingANumberEachSumTheirOwnReceivables)
     EXPECT_EQ(ir.FieldByName("ANO_FIM").AsInteger(), 2026);
 }
 
+// What a lot's figures take: its own linked instalments, and an unlinked lot instalment of its
+// number only when nothing else can claim it; never a receipt's or a buffet order's of the same
+// number, nor one of another client, nor one whose number two of its client's lots give.
+TEST_F(LotesTest, ALotsFiguresTakeOnlyItsOwnReceivables)
+{
+    lote(1, 23, kAna);    // 123
+    lote(12, 3, kBruno);  // 123 too
+    lote(1, 45, kCarla);  // 145
+    receber(123, kAna, QDate(2026, 3, 10), "1000.00", "400.00", "L", 1, 23);
+    receber(123, kBruno, QDate(2026, 3, 10), "700.00", "0", "L", 12, 3);
+    // Of Ana, number 123: a buffet order and a receipt, and a lot instalment without link (her one lot of 123).
+    receber(123, kAna, QDate(2026, 3, 20), "300.00", "50.00", "P", 0, 0, 2);
+    receber(123, kAna, QDate(2026, 3, 20), "80.00", "0", "C", 0, 0, 3);
+    receber(123, kAna, QDate(2026, 5, 20), "60.00", "0", "L", 0, 0, 4);
+    // Of Carla, who holds no lot of 123, and an unlinked one of her own lot 145.
+    receber(123, kCarla, QDate(2026, 3, 20), "150.00", "0", "L", 0, 0, 2);
+    receber(145, kCarla, QDate(2026, 3, 20), "90.00", "10.00", "L", 0, 0, 1);
+
+    struct Caso {
+        int emp, lote;
+        const char *recebido, *aReceber, *aberto;
+    };
+    const Caso casos[] = {
+        {1, 23, "400", "660", "600"},  // 600 + 60 open, 600 of it due
+        {12, 3, "0", "700", "700"},
+        {1, 45, "10", "80", "80"},
+    };
+    ASSERT_TRUE(m().SelecionarConsulta_LT_Lotes(SqlFragment(" and L.ID_EMPRESA=?", {1})));
+    TClientDataSet& ds = *m().cdsConsulta_LT_Lote;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lote);
+        ASSERT_TRUE(linha(ds, c.emp, c.lote));
+        EXPECT_EQ(campo(ds, "xValorRecebido"), M(c.recebido));
+        EXPECT_EQ(campo(ds, "xValorAReceber"), M(c.aReceber));
+        EXPECT_EQ(campo(ds, "xSaldoAbertoAReceber"), M(c.aberto));
+    }
+    ASSERT_TRUE(m().SelecionarConsulta_LT_LotesPorVencto(SqlFragment(" and L.ID_EMPRESA=?", {1}), QDate(2026, 12, 31)));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lote);
+        ASSERT_TRUE(linha(ds, c.emp, c.lote));
+        EXPECT_EQ(campo(ds, "xValorRecebido"), M(c.recebido));
+        EXPECT_EQ(campo(ds, "xValorAReceber"), M(c.aReceber));
+    }
+    ASSERT_TRUE(m().SelecionarConsulta_LT_Lotes_Com_Cli_Transf(SqlFragment(" and L.ID_EMPRESA=?", {1}), " order by 1"));
+    TClientDataSet& u = *m().cdsConsulta_LT_LoteUnion;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lote);
+        ASSERT_TRUE(linha(u, c.emp, c.lote));
+        EXPECT_EQ(campo(u, "xValorRecebido"), M(c.recebido));
+        EXPECT_EQ(campo(u, "xValorAReceber"), M(c.aReceber));
+    }
+    // Two lots of one client giving the same number: an unlinked instalment of it is neither's.
+    exec("update LT_LOTE set ID_CLIENTE = ? where ID = 3 and ID_EMPREENDIMENTO = 12", {kAna});
+    exec("update LANCAMENTO_A_RECEBER set ID_CLIENTE = ? where ID_CLIENTE = ? and NUM_NOTA = 123", {kAna, kBruno});
+    ASSERT_TRUE(m().SelecionarConsulta_LT_Lotes(SqlFragment(" and L.ID_EMPRESA=?", {1})));
+    ASSERT_TRUE(linha(ds, 1, 23));
+    EXPECT_EQ(campo(ds, "xValorAReceber"), M("600"));
+    ASSERT_TRUE(linha(ds, 12, 3));
+    EXPECT_EQ(campo(ds, "xValorAReceber"), M("700"));
+}
+
 TEST_F(LotesTest, ReceivedCountsOnlyTheCurrentClientWhileTheBalanceIsTheWholeSale)
 {
     lote(1, 23, kBruno, "T");

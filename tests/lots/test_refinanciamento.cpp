@@ -354,6 +354,35 @@ TEST_F(Refinanciamento, SettlingFiveToEightOfSixtyWritesEverythingInOneTransacti
     EXPECT_EQ(abertos, (QStringList{"frmRefinanciamento", "fLanctoARecRefinanciamento"}));
 }
 
+// Instalment 2 had 30,00 of its 100,00 received: its Price row and its settlement take the 70,00
+// it owes, so that it ends paid once, not 30,00 beyond its value.
+TEST_F(Refinanciamento, APartlyPaidInstalmentIsSettledAtWhatItOwes)
+{
+    plano(1, 6, 6);
+    exec("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (900, ?, 1, 1, 1, 1, 0, 0, ?, 30)",
+         {ids[2], kHoje.addDays(-2)});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 30, QTD_PAGTOS = 1, DT_ULT_PAGTO = ? where ID = ?", {kHoje.addDays(-2), ids[2]});
+    auto f = abre();
+    double prestacao2 = -1;
+    naConfirmacao = [&](TfLanctoARecRefinanciamento& c) {
+        ASSERT_TRUE(c.cdsPriceBaixa->Locate("Parcela", 2));
+        prestacao2 = c.cdsPriceBaixa->FieldByName("Prestacao").AsFloat();
+    };
+    refinancia(*f, 3);
+    ASSERT_TRUE(confirmou) << dialogs->texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(prestacao2, 70.0);
+    for (int p : {1, 2, 3})
+        EXPECT_EQ(money("select VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO - TOTAL_PAGO from "
+                        "LANCAMENTO_A_RECEBER where ID = ?",
+                        {ids[p]}),
+                  Money())
+            << p;
+    // The money taken for the three is their amortisations, 70,00 less its interest for the second.
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID <> 900"),
+              money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ? and DESCRICAO starting with 'Quita'", {caixa}));
+}
+
 TEST_F(Refinanciamento, BankPostingWritesALineALinkAndAZeroMovementPerInstalment)
 {
     plano(1, 6, 6);
@@ -604,8 +633,10 @@ TEST_F(Refinanciamento, UndoingACashRefinancingBringsTheOldInstalmentsBack)
          "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (900, ?, 1, 1, 1, 1, 0, 0, ?, 10)",
          {ids[2], kHoje});
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1 where ID = ?", {ids[2]});
+    // Instalment 5 (replaced by the refinancing) owes 30,00 of fees besides its value.
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_HONORARIOS = 30 where ID = ?", {ids[5]});
     auto f = abre();
-    const QString antes = value("select list(ID || ':' || PARCELA || ':' || VALOR || ':' || TOTAL_PAGO || ':' || DT_VENCIMENTO, ',') from "
+    const QString antes = value("select list(ID || ':' || PARCELA || ':' || VALOR || ':' || TOTAL_PAGO || ':' || TOTAL_HONORARIOS || ':' || DT_VENCIMENTO, ',') from "
                                 "(select * from LANCAMENTO_A_RECEBER order by ID)")
                               .toString();
     const int links = count("LT_LOTE_LANCAMENTO_A_RECEBER");
@@ -627,7 +658,7 @@ TEST_F(Refinanciamento, UndoingACashRefinancingBringsTheOldInstalmentsBack)
     f->btnHistoricoRefinanciamento->click();
     EXPECT_EQ(vistos, (QStringList{"Sim", "Refinanciamento desfeito com sucesso!!!", "Estornado", "Atenção...\nRefinanciamento já estornado."}))
         << dialogs->texts().join("|").toStdString();
-    EXPECT_EQ(value("select list(ID || ':' || PARCELA || ':' || VALOR || ':' || TOTAL_PAGO || ':' || DT_VENCIMENTO, ',') from "
+    EXPECT_EQ(value("select list(ID || ':' || PARCELA || ':' || VALOR || ':' || TOTAL_PAGO || ':' || TOTAL_HONORARIOS || ':' || DT_VENCIMENTO, ',') from "
                     "(select * from LANCAMENTO_A_RECEBER order by ID)")
                   .toString(),
               antes);
@@ -673,6 +704,8 @@ TEST_F(Refinanciamento, APaymentOnANewInstalmentRefusesTheUndo)
 TEST_F(Refinanciamento, UndoingARenegotiationDeletesNoStatementLine)
 {
     plano(1, 4, 4);
+    // Instalment 4 owes 30,00 of collection fees besides its value.
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_HONORARIOS = 30 where ID = ?", {ids[4]});
     // A renegotiation ("X") of instalments 3 and 4 into one new instalment, with its backup.
     exec("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, ID_MUNICIPIO) values (5, 1, 3, 'ADVOCACIA', 9001)");
     ASSERT_TRUE(DMClient->RenegociarVencimentos(kAna, 1, 7, 123, 3, 4, 1, "L", "E1-QB-L023", QDateTime(QDate(2026, 9, 10), QTime(0, 0)),
@@ -697,6 +730,9 @@ TEST_F(Refinanciamento, UndoingARenegotiationDeletesNoStatementLine)
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {nova}), 0);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID in (?, ?)", {ids[3], ids[4]}), 2);
+    // Each comes back owing what it owed.
+    EXPECT_EQ(money("select TOTAL_HONORARIOS from LANCAMENTO_A_RECEBER where ID = ?", {ids[4]}), Money(30));
+    EXPECT_EQ(money("select TOTAL_HONORARIOS from LANCAMENTO_A_RECEBER where ID = ?", {ids[3]}), Money());
     // The restored instalments get the lot's link back (read from the sale's other instalments).
     EXPECT_EQ(count("LT_LOTE_LANCAMENTO_A_RECEBER where ID_LANCAMENTO_A_RECEBER in (?, ?) and ID_LOTE = 23", {ids[3], ids[4]}), 2);
 }

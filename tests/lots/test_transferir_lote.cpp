@@ -145,6 +145,53 @@ TEST_F(TransferenciaTest, ATransferMovesOnlyTheFormerBuyersUnpaidLotInstalmentsO
     EXPECT_EQ(m().cdsConsulta_LT_Lote->FieldByName("ID_EMPREENDIMENTO").AsInteger(), 12);
 }
 
+// An instalment without link row whose number both of the buyer's lots give (1 and 23, 12 and 3)
+// belongs to neither for sure: it stays with her, and nothing of it is passed on. Without the
+// other lot it is the sale's own, and it goes.
+TEST_F(TransferenciaTest, AnUnlinkedInstalmentGoesOnlyWhenItsNumberNamesOneLotOfTheBuyer)
+{
+    for (bool outroLoteDela : {true, false}) {
+        SCOPED_TRACE(outroLoteDela);
+        exec("delete from TRANSF_LOTE_CLIENTE");
+        exec("update LT_LOTE set ID_CLIENTE = ?, STATUS = 'V'", {kAna});
+        exec("update LANCAMENTO_A_RECEBER set ID_CLIENTE = ?", {kAna});
+        if (!outroLoteDela) exec("update LT_LOTE set ID_CLIENTE = ? where ID_EMPREENDIMENTO = 12 and ID = 3", {kCarla});
+        const int solto = receber(123, kAna, QDate(2026, 7, 10), "400.00", "0", "L", 0, 0, 5);
+        listaDaAna();
+        conduz = [&](TfTransferirLoteCliente& f) {
+            f.edtCodigoCliente->setText(QString::number(kBruno));
+            f.bbGravarClick();
+        };
+        dialogs->clear();
+        ASSERT_TRUE(AbrirTransferirLoteCliente(nullptr, kAna, "ANA")) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(value("select ID_CLIENTE from LANCAMENTO_A_RECEBER where ID = ?", {solto}).toInt(), outroLoteDela ? kAna : kBruno);
+        EXPECT_EQ(money("select VALOR_TRANSFERIDO from TRANSF_LOTE_CLIENTE"), outroLoteDela ? M("2000") : M("2400"));
+        for (int id : abertos) EXPECT_EQ(value("select ID_CLIENTE from LANCAMENTO_A_RECEBER where ID = ?", {id}).toInt(), kBruno);
+        exec("delete from LANCAMENTO_A_RECEBER where ID = ?", {solto});
+    }
+}
+
+// Another station gave the lot to Carla while the window was up: nothing is transferred, and
+// neither the lot nor any receivable goes to Bruno.
+TEST_F(TransferenciaTest, ALotChangedAtAnotherStationIsNotTransferred)
+{
+    listaDaAna();
+    conduz = [&](TfTransferirLoteCliente& f) {
+        exec("update LT_LOTE set ID_CLIENTE = ? where ID_EMPREENDIMENTO = 1 and ID = 23", {kCarla});
+        f.edtCodigoCliente->setText(QString::number(kBruno));
+        dialogs->clear();
+        f.bbGravarClick();
+        EXPECT_FALSE(f.bConfirmar);
+    };
+    AbrirTransferirLoteCliente(nullptr, kAna, "ANA");
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nEste lote foi alterado em outra estação; confira e repita a operação."))
+        << dialogs->texts().join(" | ").toStdString();
+    EXPECT_FALSE(dialogs->sawText("Operação de transferência efetuada com sucesso !!!"));
+    EXPECT_EQ(value("select ID_CLIENTE from LT_LOTE where ID_EMPREENDIMENTO = 1 and ID = 23").toInt(), kCarla);
+    EXPECT_EQ(donos(), QStringList(6, QString::number(kAna)).join(','));
+    EXPECT_EQ(value("select count(*) from TRANSF_LOTE_CLIENTE").toInt(), 0);
+}
+
 TEST_F(TransferenciaTest, AFailureAtTheTransferRowChangesNothing)
 {
     db->Exec(QStringList{"CREATE EXCEPTION E_TESTE_TRANSF 'transferencia recusada pelo teste'",

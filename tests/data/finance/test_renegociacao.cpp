@@ -78,6 +78,8 @@ TEST_P(RenegociacaoLocal, ReplacesTheRangeByNewInstalmentsUnderOneAgreement)
 {
     if (GetParam() == TestDatabase::Where::Server) GTEST_SKIP() << "coberto no banco embutido";
     documento120();
+    // Instalment 4 owes 30,00 of collection fees besides its value.
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_HONORARIOS = 30 where ID = ?", {parcelas[4]});
     ASSERT_TRUE(renegocia(4)) << dialogs->texts().join('|').toStdString();
 
     const QVariantList controle = linha("select ID, CAIXA_OU_BANCO, PARC_INIC_AMORT, PARC_FIM_AMORT, QUANT_PARC_REFIN, "
@@ -127,7 +129,8 @@ TEST_P(RenegociacaoLocal, ReplacesTheRangeByNewInstalmentsUnderOneAgreement)
         EXPECT_EQ(copias[i].value(1).toInt(), 3 + i);
         EXPECT_EQ(copias[i].value(2).toInt(), 6);
         EXPECT_EQ(dinheiro(copias[i].value(3)), QString("%1.00").arg(103 + i));
-        EXPECT_TRUE(copias[i].value(4).isNull());
+        // Each copy keeps what its instalment owed, the fees too.
+        EXPECT_EQ(dinheiro(copias[i].value(4)), 3 + i == 4 ? "30.00" : "0.00");
     }
     for (int p : {3, 4, 5}) EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID = ?", {parcelas[p]}), 0);
     // Untouched: 1, 2 and 6 with their old PARCELA_DE, and the other client's.
@@ -262,6 +265,52 @@ TEST_P(RenegociacaoLocal, AnInstalmentWithPaymentsInTheRangeRefusesItAndNothingI
         for (const char* t : {"LANCTO_A_REC_CONTRREFI", "LANCTO_A_REC_REFINAN", "COBRANCA_ACORDO", "COBRANCA_LANCAMENTO_A_RECEBER"})
             EXPECT_EQ(naTabela(t), 0) << t;
     }
+}
+
+// A new instalment owes 300,00: 265,00 of value, 10,00 of interest, 20,00 of fees and 5,00 of
+// costs. Summing its payments again keeps those charges and adds the payments' own.
+TEST_P(RenegociacaoLocal, RecalculatingANewInstalmentsTotalsKeepsItsCharges)
+{
+    if (GetParam() == TestDatabase::Where::Server) GTEST_SKIP() << "coberto no banco embutido";
+    documento120();
+    ASSERT_TRUE(renegocia(4)) << dialogs->texts().join('|').toStdString();
+    const int R = conta("select ID from LANCTO_A_REC_CONTRREFI");
+    const int id = conta("select ID from LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO = ? and PARCELA = 1", {R});
+    const int outra = conta("select ID from LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO = ? and PARCELA = 2", {R});
+    auto deve = [this](int i) {
+        return dinheiro(linha("select VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO - "
+                              "TOTAL_PAGO from LANCAMENTO_A_RECEBER where ID = ?",
+                              {i})
+                            .value(0));
+    };
+    auto encargos = [this](int i) {
+        const QVariantList l = linha("select TOTAL_JUROS, TOTAL_HONORARIOS, TOTAL_OUTROS from LANCAMENTO_A_RECEBER where ID = ?", {i});
+        return dinheiro(l.value(0)) + "|" + dinheiro(l.value(1)) + "|" + dinheiro(l.value(2));
+    };
+    // "Recalcular" with no payment.
+    ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(outra));
+    EXPECT_EQ(deve(outra), "300.00");
+    EXPECT_EQ(encargos(outra), "10.00|20.00|5.00");
+    // A payment of 103,00 with 3,00 of late interest of its own: 200,00 still owed.
+    exec("insert into LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS) values (?, 1, 1, 1, 1, 0, 0, '2027-02-10', 103, 3)",
+         {id});
+    ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(id));
+    EXPECT_EQ(deve(id), "200.00");
+    EXPECT_EQ(encargos(id), "13.00|20.00|5.00");
+    // Reversed: the whole 300,00 owed again.
+    exec("delete from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id});
+    ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(id));
+    EXPECT_EQ(deve(id), "300.00");
+    // Renegotiated once more, the copies keep the charges as the instalment's own.
+    ASSERT_TRUE(DMClient->RenegociarVencimentos(kCliente, 1, kVendedor, 120, 1, 2, 1, "L", "REN-120",
+                                                QDateTime(QDate(2027, 6, 30), QTime(0, 0)), Money(600), kAgencia, Money(), Money(),
+                                                Money()))
+        << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(conta("select count(*) from LANCTO_A_REC_REFINAN where ID_LANCTO in (?, ?) and ENCARGO_JUROS = 10 and "
+                    "ENCARGO_HONORARIOS = 20 and ENCARGO_OUTROS = 5 and TOTAL_HONORARIOS = 20",
+                    {id, outra}),
+              2);
 }
 
 TEST_P(RenegociacaoLocal, TotalPaidOfTheRefinancedInstalments)

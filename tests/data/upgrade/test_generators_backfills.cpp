@@ -338,7 +338,7 @@ class TituloAntecipadoValor : public NewDatabaseTest {};
 TEST_F(TituloAntecipadoValor, TheStepGivesTheOlderRowsTheirFaceValueOnce)
 {
     Exec(db, "ALTER TABLE LANCAMENTO_A_RECEBER_ANTECIPADO DROP VALOR_TITULO");
-    Exec(db, "INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA) VALUES (90, 1, 1)");
+    Exec(db, "INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA) VALUES (90, 0, 1)");
     for (int id : {501, 502})
         Exec(db, QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
                                 "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, "
