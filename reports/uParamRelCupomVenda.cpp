@@ -519,6 +519,8 @@ void TfParamRelCupomVenda::bbVisualizarClick()
             ResumoTiposPagamento(*r, QStringLiteral("RLMemo7"), QStringLiteral("RLMemo8"), 35);
             rel.sSqlComplemento = resumo_;
             rel.bDataCaixa = cbDT_CAIXA->isChecked();
+            rel.dInicio = DataInicio();
+            rel.dFim = DataFim();
         } else {
             r = &rel.rlControleNFe();
             caption(*r, QStringLiteral("RLLabel50"));

@@ -169,7 +169,12 @@ void TfRelCupomResumidoPeriodo::RLBand27BeforePrint()
     texto.lines = QStringList{QStringLiteral("     Tipo de Pagamento ")};
     valor.lines = QStringList{QStringLiteral("   Valor ")};
     const QDate dia = r.field(QStringLiteral("DATA")).toDate();
-    if (!DMClient || !DMClient->SelecionaCupomPagamentosPeriodo(dia, dia, sSqlComplemento, true, bDataCaixa)) return;
+    const bool periodo = dInicio.isValid() && dFim.isValid();
+    SqlFragment doDia = sSqlComplemento;
+    doDia.andWhere(QStringLiteral("CU.DATA = ?"), dia);
+    if (!DMClient
+        || !DMClient->SelecionaCupomPagamentosPeriodo(periodo ? dInicio : dia, periodo ? dFim : dia, doDia, true, periodo && bDataCaixa))
+        return;
     PreencheMemosTipoPagamento(texto, valor, {{QStringLiteral("     Tipo de Pagamento "), QStringLiteral("   Valor ")}},
                                *DMClient->sds_Con_2Camadas, QStringLiteral("DESCRICAO"), QStringLiteral("VALORPAGTO"), 35, 18);
 }

@@ -15,6 +15,9 @@ public:
 
     SqlFragment sSqlComplemento;
     bool bDataCaixa = false;
+    // The period of the listing: a day's payment types are those of the receipts of that sale
+    // date that the listing shows (by the cash day when bDataCaixa). Unset: that day alone.
+    QDate dInicio, dFim;
 
     Report& RLReportAgrupaVendedor() { return Layout(QStringLiteral("RLReportAgrupaVendedor")); }
     Report& rlControleNFe() { return Layout(QStringLiteral("rlControleNFe")); }

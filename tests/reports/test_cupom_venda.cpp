@@ -450,6 +450,15 @@ TEST_F(CupomVenda, ByTheCashDayTheTotalsAndThePaymentsAreOfTheReceiptsListed)
     ASSERT_EQ(tipos.size(), 2) << tipos.join("|").toStdString();
     EXPECT_TRUE(tipos[1].startsWith("PIX")) << tipos[1].toStdString();
     EXPECT_EQ(TextsOf(*doc, "RLMemoValor").value(1).trimmed(), "R$ 38,50");
+
+    // Grouped by date: the receipt's day (its sale date) shows the payment it was listed with.
+    doc = Visualiza(V::kPorData);
+    ASSERT_TRUE(doc) << Erros().toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBDataDia"), QStringList{"27/02/2026"});
+    const QStringList dia = TextsOf(*doc, "RLMemo9");
+    ASSERT_EQ(dia.size(), 2) << dia.join("|").toStdString();
+    EXPECT_TRUE(dia[1].startsWith("PIX")) << dia[1].toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLMemo10").value(1).trimmed(), "R$ 38,50");
 }
 
 // The payment memo under the listing is over the receipts the listing shows: a municipality or an
