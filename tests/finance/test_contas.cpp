@@ -642,9 +642,11 @@ TEST_F(FormContas, TheFiveStatementVariantsShowTheirRowsAndFigures)
         EXPECT_TRUE(j.contains(variante == 4 ? "VENDAS" : "DEPOSITO INICIAL")) << variante << j.toStdString();
         if (variante <= 1) {
             EXPECT_TRUE(textos.contains("Saldo Conta Corrente (A+B+C) :")) << variante;
-            // The last day printed: its balance 799,99 + C = 30 (open cheque), then + D = 50 (to reconcile)
-            EXPECT_TRUE(textos.contains("R$ 829,99")) << variante << j.toStdString();
-            EXPECT_TRUE(textos.contains("R$ 879,99")) << variante << j.toStdString();
+            // The last day printed: its balance 799,99; the open cheque of 30,00 never raises it (the
+            // default setting leaves it out: C = 0,00), then + D = 50 (to reconcile).
+            EXPECT_TRUE(textos.contains("R$ 0,00")) << variante << j.toStdString();
+            EXPECT_FALSE(textos.contains("R$ 829,99")) << variante << j.toStdString();
+            EXPECT_TRUE(textos.contains("R$ 849,99")) << variante << j.toStdString();
             EXPECT_TRUE(textos.contains("R$ -0,01")) << variante << j.toStdString();  // A, before the period
             EXPECT_TRUE(textos.contains("115")) << variante;
         }
