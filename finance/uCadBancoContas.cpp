@@ -872,6 +872,15 @@ void TfCadBancoContas::sbExcluirClick()
         return;
     }
     if (!AskYesNo(QStringLiteral("Deseja realmente excluir este registro ?"))) return;
+    // The credit of a receivable's or a returned cheque's payment goes only with that payment,
+    // reversed where it was made: deleted alone, the money would be recorded nowhere.
+    QString recebido;
+    if (!DMClient2->PagamentoRecebidoDoExtrato(ex->FieldByName(QStringLiteral("ID")).AsInteger(), recebido)) return;
+    if (!recebido.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(recebido);
+        return;
+    }
     if (!SenhaMasterConfirmada(this)) return;
     const QString texto = TextoLogExclusao(*ex);
     const int id = ex->FieldByName(QStringLiteral("ID")).AsInteger();
