@@ -934,8 +934,13 @@ void TfCadBancoContas::sbExcluirClick()
                 throw EDatabaseError(rotulo);
             }
         }
-        if (!DMClient2->Executa(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID = ?"), {id}, rotulo))
+        // Deleted meanwhile at another station: nothing is deleted here, nor audited as deleted.
+        const quint64 erros = TDMClientBase::ErrosReportados();
+        if (!DMClient2->ExecutaAlterando(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID = ?"), {id}, rotulo)) {
+            if (TDMClientBase::ErrosReportados() == erros)
+                throw EDatabaseError(QStringLiteral("O lançamento não foi encontrado: foi excluído em outra estação."));
             throw EDatabaseError(rotulo);
+        }
         if (!AuditaExclusao(IDUsuario, QStringLiteral("Banco_Conta_Extrato"), texto)) throw EDatabaseError(rotulo);
         // The period shown and the entry's own day; the later days follow.
         if (!SaldoBancario::Recalcula(conta, ucadbancocontas::empresa(), SaldoBancario::Menor(dtInicioMov->date(), data),

@@ -486,9 +486,14 @@ void TfCadTalaoCheque::sbExcluirClick()
                 return;
             }
         }
-        if (!DMClient2->Executa(QStringLiteral("delete from CHEQUE_INTERNO where ID = ? and ID <> 0"), {id}, rotulo)
-            || !AuditaExclusao(IDUsuario, QStringLiteral("Cheque_Interno"), texto))
+        // Deleted meanwhile at another station: nothing is deleted here, nor audited as deleted.
+        const quint64 erros = TDMClientBase::ErrosReportados();
+        if (!DMClient2->ExecutaAlterando(QStringLiteral("delete from CHEQUE_INTERNO where ID = ? and ID <> 0"), {id}, rotulo)) {
+            if (TDMClientBase::ErrosReportados() == erros)
+                throw EDatabaseError(QStringLiteral("O cheque não foi encontrado: foi excluído em outra estação."));
             throw EDatabaseError(rotulo);
+        }
+        if (!AuditaExclusao(IDUsuario, QStringLiteral("Cheque_Interno"), texto)) throw EDatabaseError(rotulo);
         t.Commit();
         feito = true;
     } catch (const EAbort&) {

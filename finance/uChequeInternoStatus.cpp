@@ -125,17 +125,17 @@ void TfChequeInternoStatus::bbGravarClick()
                 aux.Close();
                 bool ok = true;
                 if (status == QLatin1String("C"))
-                    ok = DMClient2->Executa(QStringLiteral("update BANCO_CONTA_EXTRATO set CONCILIADO = 'S', DATA = ?, DATA_ALT = ? "
-                                                           "where ID = ?"),
-                                            {data, Clock::Now(), idExtrato}, rotulo);
+                    ok = DMClient2->ExecutaAlterando(QStringLiteral("update BANCO_CONTA_EXTRATO set CONCILIADO = 'S', DATA = ?, DATA_ALT = ? "
+                                                                    "where ID = ?"),
+                                                     {data, Clock::Now(), idExtrato}, rotulo);
                 else if (status == QLatin1String("A"))
-                    ok = DMClient2->Executa(QStringLiteral("update BANCO_CONTA_EXTRATO set CONCILIADO = 'N', DATA_ALT = ? where ID = ?"),
-                                            {Clock::Now(), idExtrato}, rotulo);
+                    ok = DMClient2->ExecutaAlterando(QStringLiteral("update BANCO_CONTA_EXTRATO set CONCILIADO = 'N', DATA_ALT = ? where ID = ?"),
+                                                     {Clock::Now(), idExtrato}, rotulo);
                 else
                     // A stopped or cancelled cheque leaves the statement, and points to no entry.
                     ok = DMClient2->Executa(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID = ?"), {idExtrato}, rotulo)
-                         && DMClient2->Executa(QStringLiteral("update CHEQUE_INTERNO set ID_BANCO_CONTA_EXTRATO = 0 where ID = ?"),
-                                               {idCheque}, rotulo);
+                         && DMClient2->ExecutaAlterando(QStringLiteral("update CHEQUE_INTERNO set ID_BANCO_CONTA_EXTRATO = 0 where ID = ?"),
+                                                        {idCheque}, rotulo);
                 if (!ok) throw EDatabaseError(rotulo);
                 const QDate de = status == QLatin1String("C") ? SaldoBancario::Menor(anterior, data) : anterior;
                 const QDate ate = status == QLatin1String("C") ? SaldoBancario::Maior(anterior, data) : anterior;

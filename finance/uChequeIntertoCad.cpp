@@ -183,9 +183,9 @@ void TfChequeIntertoCad::bbGravarClick()
         if (noExtrato) {
             extrato->Grava();
             const int idNovo = DMClient2->cdsBanco_Conta_Extrato->FieldByName(QStringLiteral("ID")).AsInteger();
-            if (!DMClient2->Executa(QStringLiteral("update CHEQUE_INTERNO set ID_BANCO_CONTA_EXTRATO = ? where ID = ?"),
-                                    {idNovo, ds->FieldByName(QStringLiteral("ID")).AsInteger()},
-                                    QStringLiteral("Vincula Cheque ao Extrato")))
+            if (!DMClient2->ExecutaAlterando(QStringLiteral("update CHEQUE_INTERNO set ID_BANCO_CONTA_EXTRATO = ? where ID = ?"),
+                                             {idNovo, ds->FieldByName(QStringLiteral("ID")).AsInteger()},
+                                             QStringLiteral("Vincula Cheque ao Extrato")))
                 throw EDatabaseError(QStringLiteral("Vincula Cheque ao Extrato"));
             ds->Edit();
             ds->FieldByName(QStringLiteral("ID_BANCO_CONTA_EXTRATO")).SetValue(idNovo);

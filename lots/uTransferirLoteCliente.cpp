@@ -127,10 +127,18 @@ void TfTransferirLoteCliente::bbGravarClick()
     bool feito = false;
     try {
         TTransacao t(DMServer);
-        // The lot to the new client.
-        bool passo = m.Executa(QStringLiteral(" update LT_LOTE  SET ID_CLIENTE = ? , STATUS = 'T'  Where ID_EMPRESA = ? and ID_CLIENTE = ? "
-                                              "and ID_EMPREENDIMENTO = ? and LOTE_NUM = ? and QUADRA = ? and ID = ?"),
-                               {novo, empresa, iId_Cliente, iId_Empreendimento, sNumero_Lote.trimmed().toInt(), sQuadra, iID}, script);
+        // The lot to the new client, while it is still this client's.
+        const quint64 erros = TDMClientBase::ErrosReportados();
+        bool passo = m.ExecutaAlterando(QStringLiteral(" update LT_LOTE  SET ID_CLIENTE = ? , STATUS = 'T'  Where ID_EMPRESA = ? and ID_CLIENTE = ? "
+                                                       "and ID_EMPREENDIMENTO = ? and LOTE_NUM = ? and QUADRA = ? and ID = ?"),
+                                        {novo, empresa, iId_Cliente, iId_Empreendimento, sNumero_Lote.trimmed().toInt(), sQuadra, iID}, script);
+        if (!passo && TDMClientBase::ErrosReportados() == erros) {
+            t.Rollback();
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nEste lote não está mais com este cliente (foi transferido ou alterado em outra "
+                                       "estação): nada foi alterado."));
+            return;
+        }
         // The former buyer's unpaid instalments of this sale: what they still owe is the value
         // passed on, read here in the unit that moves them.
         const QString aTransferir =
