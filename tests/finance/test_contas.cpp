@@ -437,6 +437,22 @@ TEST_F(Cheques, AChequeWhoseEntryIsGoneIsKeptAsTheWarningSays)
     EXPECT_EQ(DMClient2->cdsCheque_Interno->RecordCount(), 1);
 }
 
+// A cheque or a statement line deleted at another station after this one listed it: nothing is
+// told as deleted here, nor audited as deleted.
+TEST_F(Cheques, AChequeDeletedAtAnotherStationIsNotToldAsDeletedHere)
+{
+    const int t = talao(kConta, 101, 120);
+    const int chq = cheque(t, 104, "25");
+    auto f = abre(t);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    exec("delete from CHEQUE_INTERNO where ID = ?", {chq});
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->sbExcluir->click();
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("O cheque não foi encontrado: foi excluído em outra estação.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(logs("D").isEmpty());
+}
+
 TEST_F(Cheques, AChequeAPaymentRefersToIsNotDeleted)
 {
     const int t = talao(kConta, 101, 120);
@@ -645,6 +661,19 @@ TEST_F(FormContas, AnEntryWhoseChequePaidAPayableSaysWhichPaymentHoldsIt)
         << mensagens().join('|').toStdString();
     EXPECT_FALSE(dialogs->sawText("FOREIGN KEY"));
     EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso."));
+}
+
+TEST_F(FormContas, ALineDeletedAtAnotherStationIsNotToldAsDeletedHere)
+{
+    const int ex = lancamento(kConta, dt(5), "40", "0");
+    auto f = abre();
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
+    exec("delete from BANCO_CONTA_EXTRATO where ID = ?", {ex});
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->sbExcluir->click();
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("O lançamento não foi encontrado: foi excluído em outra estação.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(logs("D").isEmpty());
 }
 
 TEST_F(FormContas, AFailureMidDeletionChangesNothing)
