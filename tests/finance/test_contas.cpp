@@ -412,10 +412,20 @@ TEST_F(Cheques, AStoppedChequeSetBackIsADebitOfItsAccountAgain)
     EXPECT_EQ(value("select DATA from BANCO_CONTA_EXTRATO where ID = ?", {compensado}).toDate(), dt(16));
     EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "16/05:430.00"}));
 
+    // A stopped cheque changed in the cheque dialog stays without a debit.
+    status(*f, chq, 2, dt(17));
+    ASSERT_EQ(count("BANCO_CONTA_EXTRATO where NUM_CHEQUE = 101"), 0);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    respondeCheque(101, "75,00");
+    f->sbAlterar->click();
+    EXPECT_EQ(money("select VALOR from CHEQUE_INTERNO where ID = ?", {chq}), Money(75)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where NUM_CHEQUE = 101"), 0);
+    EXPECT_EQ(ligado(), 0);
+
     // Without the setting a cheque set back posts nothing.
     configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "N");
-    status(*f, chq, 3, dt(17));  // Cancelado
-    status(*f, chq, 0, dt(18));
+    status(*f, chq, 3, dt(18));  // Cancelado
+    status(*f, chq, 0, dt(19));
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO where NUM_CHEQUE = 101"), 0);
     EXPECT_EQ(ligado(), 0);
 }
