@@ -57,6 +57,8 @@ TEST_F(AlteracaoSemLinha, AWriteOfARowThatIsNotThereIsNoSuccess)
         {"AlterarCidadesRegiaoVendedor", [&] { return DMClient2->AlterarCidadesRegiaoVendedor(999, 1, 999, 999, 998); }},
         {"Aplica_Data_Ultima_Entrada_Estoque", [&] { return DMClient->Aplica_Data_Ultima_Entrada_Estoque(1, 999, dia); }},
         {"GravarSenhaEmpresaSMS", [&] { return DMClient2->GravarSenhaEmpresaSMS(999, "segredo"); }},
+        {"GravarTotalJurosAntecipacao", [&] { return DMClient2->GravarTotalJurosAntecipacao(999, dez); }},
+        {"TrocarTituloBanco_Lanc_A_Receber", [&] { return DMClient2->TrocarTituloBanco_Lanc_A_Receber(999, 1, 1, "123"); }},
         {"ConciliaChequeId_Banco_Conta_Extrato", [&] { return DMClient2->ConciliaChequeId_Banco_Conta_Extrato(999, QDateTime(dia, QTime(9, 0))); }},
     };
     for (const auto& c : casos) {
