@@ -274,6 +274,18 @@ bool TDMClientBase::Executa(const QString& sql, const QVariantList& values, cons
     return false;
 }
 
+bool TDMClientBase::ExecutaAlterando(const QString& sql, const QVariantList& values, const QString& label)
+{
+    HourglassCursor cursor;
+    try {
+        return ExecutaContando(sql, values) > 0;
+    } catch (const EKorva& e) {
+        cursor.restore();
+        MostraErroSQL(label, e);
+    }
+    return false;
+}
+
 int TDMClientBase::ExecutaContando(const QString& sql, const QVariantList& values)
 {
     QSqlDatabase db = server_->Conexao();

@@ -62,6 +62,10 @@ public:
     // Executes a statement with bound values (the one prepared for the running transaction when
     // there is one) and returns the number of rows it changed; throws EDatabaseError, nothing shown.
     int ExecutaContando(const QString& sql, const QVariantList& values);
+    // Executes a statement that must change rows: true only when it ran and changed at least one
+    // (on a database error the message, as Executa; when no row matched nothing is shown, the
+    // caller says what that means).
+    bool ExecutaAlterando(const QString& sql, const QVariantList& values, const QString& label);
 
     // "Erro SQL "<label>":" + line break + the error text, a refusal of the database engine
     // told in Portuguese (ErroBanco). Nothing for the silent abort: whoever raised it told why.
@@ -1533,7 +1537,8 @@ public:
                                                   const SqlFragment& sQlComp = SqlFragment());
     bool SelecionaChequeInternoId_Banco_Conta_Extrato(int iID);
     bool SelecionaChequeInternoId_Banco_NumCheque(int iID_Banco, int nNumCheque);
-    // Marks own cheque iID cleared (STATUS "C", DATA_STATUS and DATA_ALT = Data).
+    // Marks own cheque iID cleared (STATUS "C", DATA_STATUS and DATA_ALT = Data): true when it
+    // was; false when no cheque has that identifier or on a database error (with its message).
     bool ConciliaChequeId_Banco_Conta_Extrato(int iID, const QDateTime& Data);
     bool SelecionaChequeTalao_Crud(const SqlFragment& sWhere = SqlFragment(), const SqlFragment& sOrdem = SqlFragment());
     // True (after the message) when an own cheque other than iID has that number on an
@@ -1600,6 +1605,10 @@ public:
     // True when done (or nothing to reverse); false after the message when it failed
     // (nothing changed).
     bool ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato);
+    // The payment other than a payable's that statement entry idExtrato was posted with (a
+    // receivable's settled into the bank, a returned cheque's payment): `texto` names it and
+    // says where to reverse it, empty when there is none. False after the "Erro SQL" message.
+    bool PagamentoRecebidoDoExtrato(int idExtrato, QString& texto);
 
     void cdsBanco_Conta_ExtratoCalcFields(TClientDataSet& DataSet);
 

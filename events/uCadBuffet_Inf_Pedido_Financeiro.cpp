@@ -310,8 +310,8 @@ void TfCadBuffet_Inf_Pedido::sbGerarVencimentoAdicionalClick()
     // still be so (another station generating it meanwhile changed its DATA_ALT).
     const QDateTime lido = d.FieldByName(QStringLiteral("DATA_ALT")).AsDateTime();
     const bool gerou = pagamentoDoPedido(dTotalGeralAdicionalPedido, [id, emp] {
-        exige(DMClient->Executa(QStringLiteral("update BUFFET_INF_PEDIDO set DATA_ALT = ? where ID = ? and ID_EMPRESA = ?"),
-                                {Clock::Now(), id, emp}, QStringLiteral("Gerar Contas do Adicional")),
+        exige(DMClient->ExecutaAlterando(QStringLiteral("update BUFFET_INF_PEDIDO set DATA_ALT = ? where ID = ? and ID_EMPRESA = ?"),
+                                         {Clock::Now(), id, emp}, QStringLiteral("Gerar Contas do Adicional")),
               QStringLiteral("Gerar Contas do Adicional"));
     }, [id, emp, lido] { PedidoBuffetFechamento::TravaFechadoComoLido(DMServer->Conexao(), id, emp, lido); });
     if (!gerou) return;
@@ -459,9 +459,9 @@ void TfCadBuffet_Inf_Pedido::sbFecharPedidoClick()
     // The order's "F", its closing date and its booking go in the payments' transaction.
     const bool fechou = pagamentoDoPedido(liquido, [id, emp, agenda, evento] {
         const QDateTime agora = Clock::Now();
-        exige(DMClient->Executa(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'F', DATA_FECHAMENTO = ?, DATA_ALT = ? "
-                                               "where ID = ? and ID_EMPRESA = ? and coalesce(STATUS_PEDIDO, '') <> 'F'"),
-                                {agora.date(), agora, id, emp}, QStringLiteral("Fechar Pedido")),
+        exige(DMClient->ExecutaAlterando(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'F', DATA_FECHAMENTO = ?, DATA_ALT = ? "
+                                                        "where ID = ? and ID_EMPRESA = ? and coalesce(STATUS_PEDIDO, '') <> 'F'"),
+                                         {agora.date(), agora, id, emp}, QStringLiteral("Fechar Pedido")),
               QStringLiteral("Fechar Pedido"));
         exige(DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set FECHADO = 'F', STATUS = 'C', DATA = ? where ID_EMPRESA = ? and ID = ?"),
                                 {evento, emp, agenda}, QStringLiteral("Fechar Pedido")),
@@ -539,8 +539,8 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
                                                     {emp, id, cliente}, rotulo)
                                 .toInt();
         if (receber > 0) exige(DMClient->ExcluirRegPedidoAReceber(id, IDUsuario, cliente), rotulo);
-        exige(DMClient->Executa(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'A', DATA_ALT = ? where ID = ? and ID_EMPRESA = ?"),
-                                {Clock::Now(), id, emp}, rotulo),
+        exige(DMClient->ExecutaAlterando(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'A', DATA_ALT = ? where ID = ? and ID_EMPRESA = ?"),
+                                         {Clock::Now(), id, emp}, rotulo),
               rotulo);
         exige(DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set FECHADO = 'A', DATA = ? where ID_EMPRESA = ? and ID = ?"),
                                 {evento, emp, agenda}, rotulo),

@@ -61,7 +61,14 @@ bool AlteraVarios(const QList<int>& ids, const Alteracao& a)
             }
             QVariantList v = base;
             v << id << empresa;
-            if (!DMClient2->Executa(sql, v, rotulo)) throw EDatabaseError(rotulo);
+            // Deleted at another station since it was listed: no row changed, nothing is changed.
+            const quint64 erros = TDMClientBase::ErrosReportados();
+            if (!DMClient2->ExecutaAlterando(sql, v, rotulo)) {
+                if (TDMClientBase::ErrosReportados() != erros) throw EDatabaseError(rotulo);
+                throw EDatabaseError(QStringLiteral("o lançamento ID %1 não foi encontrado (excluído em outra estação); "
+                                                    "nada foi alterado.")
+                                         .arg(id));
+            }
             GravaLogDaUnidade(usuario, QStringLiteral("U"), QStringLiteral("Lancamento_A_Receber"), Clock::Now(),
                               QStringLiteral("Campo Alterados: ID:") + QString::number(id) + texto);
         }

@@ -89,13 +89,22 @@ Resultado Grava(const Lote& lote, const QList<Titulo>& marcados)
         LiberaTitulos(r.id);
         ExecutaAnt(QStringLiteral("delete from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_ANTECIPACAO = ?"), {r.id},
                    QStringLiteral("Lançamento Antecipação Itens"));
-        ExecutaAnt(QStringLiteral("update LANCAMENTO_ANTECIPACAO set ID_BANCO_CONTA = ?, ID_USUARIO = ?, "
-                                  "DATA_MARCADO_ANTECIPADO = ?, DATA_ENVIO = ?, TAXA_JUROS = ?, VALOR_EMISSAO_TITULO = ?, "
-                                  "QUANTIDADE_TITULOS = ?, TOTAL_TITULOS = ?, TOTAL_TITULOS_JUROS = ?, DATA_ALT = ? "
-                                  "where ID = ? and ID_EMPRESA = ?"),
-                   {lote.idConta, usuario, lote.quando, lote.quando, Sql2Ant(lote.taxa), Sql2Ant(lote.custoEnvio),
-                    r.quantidade, Sql2Ant(r.total), Sql2Ant(r.juros), Clock::Now(), r.id, empresa},
-                   QStringLiteral("Lançamento Antecipação"));
+        // Deleted at another station since it was opened: its titles are not taken by a batch
+        // that is no longer there.
+        const QString rotulo = QStringLiteral("Lançamento Antecipação");
+        const quint64 erros = TDMClientBase::ErrosReportados();
+        if (!DMClient2->ExecutaAlterando(QStringLiteral("update LANCAMENTO_ANTECIPACAO set ID_BANCO_CONTA = ?, ID_USUARIO = ?, "
+                                                        "DATA_MARCADO_ANTECIPADO = ?, DATA_ENVIO = ?, TAXA_JUROS = ?, "
+                                                        "VALOR_EMISSAO_TITULO = ?, QUANTIDADE_TITULOS = ?, TOTAL_TITULOS = ?, "
+                                                        "TOTAL_TITULOS_JUROS = ?, DATA_ALT = ? where ID = ? and ID_EMPRESA = ?"),
+                                         {lote.idConta, usuario, lote.quando, lote.quando, Sql2Ant(lote.taxa),
+                                          Sql2Ant(lote.custoEnvio), r.quantidade, Sql2Ant(r.total), Sql2Ant(r.juros),
+                                          Clock::Now(), r.id, empresa},
+                                         rotulo)) {
+            if (TDMClientBase::ErrosReportados() != erros) throw EDatabaseError(rotulo);
+            throw EDatabaseError(QStringLiteral("A antecipação ID %1 não foi encontrada (excluída em outra estação); nada foi alterado.")
+                                     .arg(r.id));
+        }
         GravaLogDaUnidade(usuario, QStringLiteral("U"), QStringLiteral("Lancamento_antecipacao"), Clock::Now(),
                           QStringLiteral("ID Alterado: ID:") + QString::number(r.id));
     }

@@ -133,6 +133,19 @@ void InserePagamentoPagar(int id, const BaixaReceber::Pagamento& p, int empresa,
 }
 
 
+// The statement entry that an own cheque was posted with when it was issued (the automatic
+// posting of cheques), 0 when it has none: a payment made with that cheque takes its money
+// out through that entry and posts none of its own.
+int ExtratoDoCheque(int idChequeInterno, int empresa)
+{
+    if (idChequeInterno <= 0) return 0;
+    const QVariant id = DMClient2->ConsultaValor(
+        QStringLiteral("select E.ID from CHEQUE_INTERNO C join BANCO_CONTA_EXTRATO E on E.ID = C.ID_BANCO_CONTA_EXTRATO "
+                       "where C.ID = ? and C.ID <> 0 and C.ID_EMPRESA = ?"),
+        {idChequeInterno, empresa}, QStringLiteral("Extrato do Cheque Interno"));
+    return id.isNull() ? 0 : id.toInt();
+}
+
 // The batch's bank posting puts a payment's interest, fine and other charges in an entry of
 // their own next to the linked one, and the payment keeps both links. A payment recorded
 // before it kept the second one: its entry is the one of "JUROS/" and the linked entry's
@@ -318,16 +331,19 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
     TTransacao t(DMServer);
     const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(p.dataPagamento, empresa, usuario);
     const QDateTime quando(p.dataPagamento, Clock::Now().time());
-    const bool banco = destino == Destino::Banco;
+    // An own cheque already posted to the statement at its issue pays out through that entry:
+    // the payment leaves the bank's zero trace in the cash day and writes no entry of its own.
+    const bool chequeLancado = pagar && ExtratoDoCheque(p.idChequeInterno, empresa) > 0;
+    const bool banco = destino == Destino::Banco || chequeLancado;
     // Money in is a credit of the cash day, money out a debit; the bank leaves a zero trace.
     const Money movido = banco ? Money() : p.valor;
     const int movimento = DMClient2->VincularAOCaixa(
         usuario, empresa, plano, quando, banco ? p.descricaoCaixaBanco : p.descricaoCaixa,
         banco ? p.documentoCaixaBanco : p.documentoCaixa, pagar ? QStringLiteral("D") : QStringLiteral("C"),
         pagar ? Money() : movido, pagar ? movido : Money());
-    int idExtrato = banco ? p.idExtrato : 0;
+    int idExtrato = banco && !chequeLancado ? p.idExtrato : 0;
     const int idExtratoEncargos = banco ? p.idExtratoEncargos : 0;
-    if (banco && extrato) {
+    if (banco && extrato && !chequeLancado) {
         TClientDataSet* ex = DMClient2->cdsBanco_Conta_Extrato;
         // What the bank takes is what was paid: an entry of another amount is refused.
         const Money noBanco = ex->FieldByName(pagar ? QStringLiteral("VALOR_DEBITO") : QStringLiteral("VALOR_CREDITO")).AsMoney();
@@ -386,12 +402,19 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
     if (!Confere(p)) return false;
     if (!ConfereDiasSeguranca(owner, p.dataPagamento, p.carteira)) return false;
     const bool pagar = Pagar(p.carteira);
-    const Destino destino = EscolheDestino(owner);
+    // The attached own cheque already took the money out of the bank at its issue: nothing
+    // else is posted for it, so neither the destination nor a statement entry is asked.
+    const bool chequeLancado = pagar && ExtratoDoCheque(p.idChequeInterno, Empresa()) > 0;
+    if (chequeLancado)
+        Aviso(QStringLiteral("O cheque Nº ") + QString::number(p.numChequeEmitido)
+              + QStringLiteral(" já está lançado no extrato bancário: o pagamento fica com esse débito, "
+                               "sem outro lançamento no caixa ou no banco."));
+    const Destino destino = chequeLancado ? Destino::Banco : EscolheDestino(owner);
     if (destino == Destino::Cancelado) return false;
 
     // The statement entry is typed before anything is written and stored with the payment.
     std::unique_ptr<TfCadBancoContaExtrato> extrato;
-    if (destino == Destino::Banco) {
+    if (destino == Destino::Banco && !chequeLancado) {
         extrato = std::make_unique<TfCadBancoContaExtrato>(owner);
         TfCadBancoContaExtrato& d = *extrato;
         d.bPagar_Baixar = false;

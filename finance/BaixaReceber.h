@@ -14,6 +14,10 @@
 // the payment row (refused, nothing written, when the balance stored under the instalment's
 // lock no longer takes it: another station paid meanwhile; PARCELA_PG highest of the instalment in the company + 1, its ID negated
 // for a connected default terminal: one rule on both sides), its "I" audit row and the receivable's totals. Any failure leaves nothing.
+// A payable paid with an own cheque that was posted to the statement at its issue (its
+// ID_BANCO_CONTA_EXTRATO names an entry) posts no money of its own: the cheque's debit is the
+// payment's way out, so the destination is not asked, the cash day keeps the bank's zero trace
+// and the payment links no entry (its reversal leaves the cheque's debit to the cheque).
 //
 // Reversing: only the user who registered the payment, with the supervisor password; the
 // cash movement removed, the statement entry it was posted with deleted and its account's

@@ -297,10 +297,10 @@ void TfCadBancoContaExtrato::Grava()
                         + QStringLiteral(" não foi encontrado! O seu status não será alterado."));
         } else {
             const bool conciliado = ds->FieldByName(QStringLiteral("CONCILIADO")).AsString().trimmed() == QLatin1String("S");
-            if (!DMClient2->Executa(QStringLiteral("update CHEQUE_INTERNO set STATUS = ?, DATA_STATUS = ?, DATA_ALT = ? "
-                                                   "where ID_BANCO_CONTA_EXTRATO = ? and ID <> 0"),
-                                    {conciliado ? QStringLiteral("C") : QStringLiteral("A"), data, Clock::Now(), id},
-                                    QStringLiteral("Altera Status Cheque Interno")))
+            if (!DMClient2->ExecutaAlterando(QStringLiteral("update CHEQUE_INTERNO set STATUS = ?, DATA_STATUS = ?, DATA_ALT = ? "
+                                                            "where ID_BANCO_CONTA_EXTRATO = ? and ID <> 0"),
+                                             {conciliado ? QStringLiteral("C") : QStringLiteral("A"), data, Clock::Now(), id},
+                                             QStringLiteral("Altera Status Cheque Interno")))
                 throw EDatabaseError(QStringLiteral("Altera Status Cheque Interno"));
         }
     }

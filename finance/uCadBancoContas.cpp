@@ -872,6 +872,15 @@ void TfCadBancoContas::sbExcluirClick()
         return;
     }
     if (!AskYesNo(QStringLiteral("Deseja realmente excluir este registro ?"))) return;
+    // The credit of a receivable's or a returned cheque's payment goes only with that payment,
+    // reversed where it was made: deleted alone, the money would be recorded nowhere.
+    QString recebido;
+    if (!DMClient2->PagamentoRecebidoDoExtrato(ex->FieldByName(QStringLiteral("ID")).AsInteger(), recebido)) return;
+    if (!recebido.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(recebido);
+        return;
+    }
     if (!SenhaMasterConfirmada(this)) return;
     const QString texto = TextoLogExclusao(*ex);
     const int id = ex->FieldByName(QStringLiteral("ID")).AsInteger();
@@ -925,8 +934,13 @@ void TfCadBancoContas::sbExcluirClick()
                 throw EDatabaseError(rotulo);
             }
         }
-        if (!DMClient2->Executa(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID = ?"), {id}, rotulo))
+        // Deleted meanwhile at another station: nothing is deleted here, nor audited as deleted.
+        const quint64 erros = TDMClientBase::ErrosReportados();
+        if (!DMClient2->ExecutaAlterando(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID = ?"), {id}, rotulo)) {
+            if (TDMClientBase::ErrosReportados() == erros)
+                throw EDatabaseError(QStringLiteral("O lançamento não foi encontrado: foi excluído em outra estação."));
             throw EDatabaseError(rotulo);
+        }
         if (!AuditaExclusao(IDUsuario, QStringLiteral("Banco_Conta_Extrato"), texto)) throw EDatabaseError(rotulo);
         // The period shown and the entry's own day; the later days follow.
         if (!SaldoBancario::Recalcula(conta, ucadbancocontas::empresa(), SaldoBancario::Menor(dtInicioMov->date(), data),

@@ -466,6 +466,7 @@ void TfCadTalaoCheque::sbExcluirClick()
         TTransacao t(DMServer);
         if (idExtrato > 0) {
             TClientDataSet& aux = *DMClient2->sds_Con_2Camadas;
+            const quint64 erros = TDMClientBase::ErrosReportados();
             if (DMClient2->AbreRascunho(aux,
                                         SqlFragment(QStringLiteral("select ID_BANCO_CONTA, DATA from BANCO_CONTA_EXTRATO where ID = ?"),
                                                     {idExtrato}),
@@ -477,13 +478,22 @@ void TfCadTalaoCheque::sbExcluirClick()
                     || !SaldoBancario::Recalcula(conta, ucadtalaocheque::empresaTalao(), data, data))
                     throw EDatabaseError(rotulo);
             } else {
+                if (TDMClientBase::ErrosReportados() != erros) throw EDatabaseError(rotulo);  // told by the routine
+                // The cheque names an entry that is not there: it is kept, as the warning says.
+                t.Rollback();
                 avisoTalao(QStringLiteral("Atenção o cheque número: ") + QString::number(numero)
                            + QStringLiteral(" não foi encontrado no lancamentos bancarios! Não será excluido!."));
+                return;
             }
         }
-        if (!DMClient2->Executa(QStringLiteral("delete from CHEQUE_INTERNO where ID = ? and ID <> 0"), {id}, rotulo)
-            || !AuditaExclusao(IDUsuario, QStringLiteral("Cheque_Interno"), texto))
+        // Deleted meanwhile at another station: nothing is deleted here, nor audited as deleted.
+        const quint64 erros = TDMClientBase::ErrosReportados();
+        if (!DMClient2->ExecutaAlterando(QStringLiteral("delete from CHEQUE_INTERNO where ID = ? and ID <> 0"), {id}, rotulo)) {
+            if (TDMClientBase::ErrosReportados() == erros)
+                throw EDatabaseError(QStringLiteral("O cheque não foi encontrado: foi excluído em outra estação."));
             throw EDatabaseError(rotulo);
+        }
+        if (!AuditaExclusao(IDUsuario, QStringLiteral("Cheque_Interno"), texto)) throw EDatabaseError(rotulo);
         t.Commit();
         feito = true;
     } catch (const EAbort&) {

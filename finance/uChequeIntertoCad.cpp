@@ -137,7 +137,11 @@ void TfChequeIntertoCad::bbGravarClick()
     ds->FieldByName(QStringLiteral("OBS")).SetAsString(memoObs->toPlainText());
     ds->FieldByName(QStringLiteral("NOMINAL_A")).SetAsString(ds->FieldByName(QStringLiteral("NOMINAL_A")).AsString().toUpper());
 
-    const bool noExtrato = ConfigGerais::Flag(QStringLiteral("INSERIR_CHEQUE_NO_EXTRATO_AUTO"));
+    // A stopped or cancelled cheque is no debit of the account: changing it posts nothing (set
+    // open again in the status dialog, it is posted there).
+    const QString status = ds->FieldByName(QStringLiteral("STATUS")).AsString().trimmed();
+    const bool semDebito = status == QLatin1String("S") || status == QLatin1String("X");
+    const bool noExtrato = ConfigGerais::Flag(QStringLiteral("INSERIR_CHEQUE_NO_EXTRATO_AUTO")) && !semDebito;
     const QString nominal = ds->FieldByName(QStringLiteral("NOMINAL_A")).AsString();
     const QString documento = DocumentoCheque(edtVencimento->date(), numero);
     const int planoPagar = noExtrato && DMClient ? DMClient->RetornaIDFixoPlanoConta_Conta_Pagar() : 0;
@@ -183,9 +187,9 @@ void TfChequeIntertoCad::bbGravarClick()
         if (noExtrato) {
             extrato->Grava();
             const int idNovo = DMClient2->cdsBanco_Conta_Extrato->FieldByName(QStringLiteral("ID")).AsInteger();
-            if (!DMClient2->Executa(QStringLiteral("update CHEQUE_INTERNO set ID_BANCO_CONTA_EXTRATO = ? where ID = ?"),
-                                    {idNovo, ds->FieldByName(QStringLiteral("ID")).AsInteger()},
-                                    QStringLiteral("Vincula Cheque ao Extrato")))
+            if (!DMClient2->ExecutaAlterando(QStringLiteral("update CHEQUE_INTERNO set ID_BANCO_CONTA_EXTRATO = ? where ID = ?"),
+                                             {idNovo, ds->FieldByName(QStringLiteral("ID")).AsInteger()},
+                                             QStringLiteral("Vincula Cheque ao Extrato")))
                 throw EDatabaseError(QStringLiteral("Vincula Cheque ao Extrato"));
             ds->Edit();
             ds->FieldByName(QStringLiteral("ID_BANCO_CONTA_EXTRATO")).SetValue(idNovo);

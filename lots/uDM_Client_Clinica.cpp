@@ -680,10 +680,10 @@ bool TDM_Client_Clinica::GravaNumeroProntuario(bool inserir, int iID_Cliente, in
         return Executa(QStringLiteral("insert into CL_CLIENTE_NUM_PRONTUARIO (ID_CLIENTE, ID_EMPRESA, ID_ESPECIALIDADE, NUMERO, DATA_ALT) "
                                       "values (?, ?, ?, ?, current_date)"),
                        {iID_Cliente, iID_Empresa, iID_Especialidade, iNumero}, QStringLiteral("Grava Numero Prontuario"));
-    return Executa(QStringLiteral("update CL_CLIENTE_NUM_PRONTUARIO set ID_ESPECIALIDADE = ?, NUMERO = ?, DATA_ALT = current_date "
-                                  "where ID_CLIENTE = ? and ID_EMPRESA = ? and ID_ESPECIALIDADE = ?"),
-                   {iID_Especialidade, iNumero, iID_Cliente, iID_Empresa, iID_EspecialidadeAnterior},
-                   QStringLiteral("Grava Numero Prontuario"));
+    return ExecutaAlterando(QStringLiteral("update CL_CLIENTE_NUM_PRONTUARIO set ID_ESPECIALIDADE = ?, NUMERO = ?, DATA_ALT = current_date "
+                                           "where ID_CLIENTE = ? and ID_EMPRESA = ? and ID_ESPECIALIDADE = ?"),
+                            {iID_Especialidade, iNumero, iID_Cliente, iID_Empresa, iID_EspecialidadeAnterior},
+                            QStringLiteral("Grava Numero Prontuario"));
 }
 
 bool TDM_Client_Clinica::ExcluiNumeroProntuario(int iID_Cliente, int iID_Empresa, int iID_Especialidade)

@@ -314,8 +314,10 @@ bool TfRelExtratoBancario::Imprime(QWidget* owner, int idConta, int idEmpresaCon
     r.SetCaption(QStringLiteral("rlSaldoAnterior"), rex::Reais(anterior));
     r.vSaldoAnteior = anterior.toDouble();
     // 5.5
+    // An outgoing cheque never raises the balance: the setting subtracts the open ones or leaves
+    // them out of it (they are still listed, at their face value).
     const bool subtrai = ConfigGerais::Flag(QStringLiteral("SUBTRAIR_CHEQUE_PRE"));
-    const Money c = subtrai ? -cheques : cheques;
+    const Money c = subtrai ? -cheques : Money();
     r.SetCaption(QStringLiteral("rlChequeCompensar"), rex::Reais(c));
     r.vChequeACompensar = c.toDouble();
     // 5.6

@@ -23,7 +23,8 @@ public:
     explicit TfRelExtratoBancario(QObject* owner = nullptr);
 
     // Set by the opener before the preview: the previous balance ( A ), the own cheques still
-    // to clear ( C, negative when the setting subtracts them) and the value to reconcile ( D ).
+    // to clear ( C: negative when the setting subtracts them, else 0, left out of the balance)
+    // and the value to reconcile ( D ).
     double vSaldoAnteior = 0;
     double vChequeACompensar = 0;
     double vValorAConciliar = 0;

@@ -399,7 +399,7 @@ bool TDMClient2::GravarTotalJurosAntecipacao(int iID, Money dTotalJuros)
                      {dTotalJuros.toSqlText(2), iID}, QStringLiteral("Erro UPDATE SQL"),
                      QStringLiteral("Lançamento Antecipado Total juros titulos."), &linhas))
         return false;
-    return true;
+    return linhas > 0;  // no such anticipation: the total was stored nowhere
 }
 
 bool TDMClient2::GravarTitulosAntecipacao(int iID_LANC_ANTECIPADO, const QList<TituloAntecipado>& titulos)
@@ -424,11 +424,13 @@ bool TDMClient2::GravarTitulosAntecipacao(int iID_LANC_ANTECIPADO, const QList<T
 bool TDMClient2::TrocarTituloBanco_Lanc_A_Receber(int pID_Receber, int pID_Empresa, int pIdBancoConta,
                                                   const QString& pNossoNumero)
 {
+    int linhas = 0;
     return tc::Executa(*this,
                        QStringLiteral("update LANCAMENTO_A_RECEBER set GEROUBOLETO = 'S', TITULOENVIADO = 'N', "
                                       "ID_BANCO_CONTA = ?, NOSSONUMERO = ?, DATADEFINIUTITULO = ? where ID = ? and ID_EMPRESA = ?"),
                        {pIdBancoConta, pNossoNumero, Clock::Today(), pID_Receber, pID_Empresa}, QStringLiteral("Erro SQL"),
-                       QStringLiteral("Atualiza-Lançamento A Receber Titulos."));
+                       QStringLiteral("Atualiza-Lançamento A Receber Titulos."), &linhas)
+           && linhas > 0;  // no such receivable: nothing was moved
 }
 
 namespace antecipacao_dados {

@@ -522,12 +522,12 @@ bool TDMClient::AtualizarMultaJurosDescontoPagamentoCheque_Devolvido(int pID_Rec
                                                                      Money dJuros, Money dDesconto, Money dPago,
                                                                      const QDate& dtDataPagto)
 {
-    return Executa(QStringLiteral("update CHEQUE_EXTERNO_DEVOLVIDO set TOTAL_PAGO = ?, TOTAL_MULTA = ?, TOTAL_JUROS = ?, "
-                                  "TOTAL_DESCONTO = ?, QTD_PAGTOS = ?, DT_ULT_PAGTO = ? "
-                                  "where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?"),
-                   {dPago.toSqlText(2), dMulta.toSqlText(2), dJuros.toSqlText(2), dDesconto.toSqlText(2), iQtdPagto,
-                    lc::DataPagamento(dtDataPagto), pID_Receber, idEmpresa_DM},
-                   QStringLiteral("Atualiza - Cheque Cliente Devolvido."));
+    return ExecutaAlterando(QStringLiteral("update CHEQUE_EXTERNO_DEVOLVIDO set TOTAL_PAGO = ?, TOTAL_MULTA = ?, TOTAL_JUROS = ?, "
+                                           "TOTAL_DESCONTO = ?, QTD_PAGTOS = ?, DT_ULT_PAGTO = ? "
+                                           "where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?"),
+                            {dPago.toSqlText(2), dMulta.toSqlText(2), dJuros.toSqlText(2), dDesconto.toSqlText(2), iQtdPagto,
+                             lc::DataPagamento(dtDataPagto), pID_Receber, idEmpresa_DM},
+                            QStringLiteral("Atualiza - Cheque Cliente Devolvido."));
 }
 
 bool TDMClient::RecalcularTotaisCheque_Externo_Devolvido(int pID)

@@ -62,7 +62,8 @@ bool TDMClient2::SelecionaChequeInternoId_Banco_NumCheque(int iID_Banco, int nNu
 
 bool TDMClient2::ConciliaChequeId_Banco_Conta_Extrato(int iID, const QDateTime& Data)
 {
-    return Executa(QStringLiteral("update CHEQUE_INTERNO set STATUS = 'C', DATA_STATUS = ?, DATA_ALT = ? where ID = ?"),
+    // No cheque of that identifier: nothing was cleared.
+    return ExecutaAlterando(QStringLiteral("update CHEQUE_INTERNO set STATUS = 'C', DATA_STATUS = ?, DATA_ALT = ? where ID = ?"),
                    {Data.date(), Data, iID}, QStringLiteral("Concilia Cheque Banco conta Extrato"));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/DataSetProvider.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "platform/Formats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -432,6 +433,40 @@ int TDMClient2::PegarID_BancoPeloCodigo(int iCodigo)
 }
 
 // ====================================================================== reversal of a statement payment
+
+bool TDMClient2::PagamentoRecebidoDoExtrato(int idExtrato, QString& texto)
+{
+    texto.clear();
+    const QString rotulo = QStringLiteral("Pagamento do Extrato Banco");
+    auto descreve = [](const QVariantList& l) {
+        return QStringLiteral("parcela de pagamento %1, de %2, valor R$ %3")
+            .arg(l[2].toString(), l[3].toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                 FormatCurr(QStringLiteral("#,##0.00"), lc::DinheiroDe(l[4])));
+    };
+    QVariantList l;
+    if (!lc::ConsultaLinha(*this,
+                           QStringLiteral("select first 1 ID, ID_LANCAMENTO_A_RECEBER, PARCELA_PG, DT_PAGAMENTO, VALOR "
+                                          "from LANCAMENTO_A_RECEBER_PG where ID_BANCO_CONTA_EXTRATO = ? order by ID"),
+                           {idExtrato}, rotulo, l))
+        return false;
+    if (l.size() >= 5) {
+        texto = QStringLiteral("Atenção... Este lançamento é o crédito do pagamento ID:%1 da conta a receber ID:%2 (%3).\n"
+                               "Estorne esse pagamento no Contas a Receber; o lançamento não foi excluído.")
+                    .arg(l[0].toString(), l[1].toString(), descreve(l));
+        return true;
+    }
+    if (!lc::ConsultaLinha(*this,
+                           QStringLiteral("select first 1 P.ID, C.NUM_CHEQUE, P.PARCELA_PG, P.DT_PAGAMENTO, P.VALOR "
+                                          "from CHEQUE_EXTERNO_DEV_PAGTO P left join CHEQUE_EXTERNO C on C.ID = P.ID_CHEQUE_EXTERNO "
+                                          "where P.ID_BANCO_CONTA_EXTRATO = ? order by P.ID"),
+                           {idExtrato}, rotulo, l))
+        return false;
+    if (l.size() >= 5)
+        texto = QStringLiteral("Atenção... Este lançamento é o crédito do pagamento ID:%1 do cheque devolvido Nº %2 (%3).\n"
+                               "Estorne esse pagamento no cadastro do cheque; o lançamento não foi excluído.")
+                    .arg(l[0].toString(), l[1].toString(), descreve(l));
+    return true;
+}
 
 bool TDMClient2::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
 {

@@ -693,7 +693,7 @@ bool Atualiza(TDMClientBase& modulo, const QString& tabela, bool dataAlt, int id
                          desconto.toSqlText(2), qtd, dt, dt};
     if (honorarios) valores << honorarios->toSqlText(2);
     valores << id;
-    return modulo.Executa(sql, valores, rotulo);
+    return modulo.ExecutaAlterando(sql, valores, rotulo);
 }
 
 struct Somas {

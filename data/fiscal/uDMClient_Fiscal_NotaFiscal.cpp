@@ -217,8 +217,8 @@ bool TDMClient::AlteraPrecoCustoNotaFiscal(int nIDNota)
 
 bool TDMClient::AlteraNCMProduto(const QString& idNCM, int pID, int pIDNotaFiscal)
 {
-    return Executa(QStringLiteral("update NOTAFISCAL_ITEM set NCM = ? where ID = ? and ID_NOTAFISCAL = ?"),
-                   {idNCM, pID, pIDNotaFiscal}, QStringLiteral("Auxiliar Alterar Preço de Compra"));
+    return ExecutaAlterando(QStringLiteral("update NOTAFISCAL_ITEM set NCM = ? where ID = ? and ID_NOTAFISCAL = ?"),
+                            {idNCM, pID, pIDNotaFiscal}, QStringLiteral("Auxiliar Alterar Preço de Compra"));
 }
 
 // ====================================================================== deletions

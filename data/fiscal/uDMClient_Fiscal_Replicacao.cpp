@@ -160,33 +160,33 @@ bool TDMClient::ReplicarNotaFiscal(TClientDataSet& cdsNotaFiscal)
 
 bool TDMClient::ReajustarNCMProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString& sNCM)
 {
-    return Executa(QStringLiteral("update NOTAFISCAL_ITEM set NCM = ? where ID = ? and ID_NOTAFISCAL = ? and ID_PRODUTO = ?"),
-                   {sNCM, iID, iIDNotaFiscal, iIDProduto}, QStringLiteral("Auxiliar Reajustar NCM"));
+    return ExecutaAlterando(QStringLiteral("update NOTAFISCAL_ITEM set NCM = ? where ID = ? and ID_NOTAFISCAL = ? and ID_PRODUTO = ?"),
+                            {sNCM, iID, iIDNotaFiscal, iIDProduto}, QStringLiteral("Auxiliar Reajustar NCM"));
 }
 
 bool TDMClient::ReajustarCSTProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString& sCST)
 {
-    return Executa(QStringLiteral("update NOTAFISCAL_ITEM set CST = ? where ID = ? and ID_NOTAFISCAL = ? and ID_PRODUTO = ?"),
-                   {sCST, iID, iIDNotaFiscal, iIDProduto}, QStringLiteral("Auxiliar Reajustar CST"));
+    return ExecutaAlterando(QStringLiteral("update NOTAFISCAL_ITEM set CST = ? where ID = ? and ID_NOTAFISCAL = ? and ID_PRODUTO = ?"),
+                            {sCST, iID, iIDNotaFiscal, iIDProduto}, QStringLiteral("Auxiliar Reajustar CST"));
 }
 
 bool TDMClient::ReajustarNCMCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto, const QString& sNCM)
 {
-    return Executa(QStringLiteral("update CUPOMITEM set NCM = ? where ID = ? and IDCUPOM = ? and ID_EMPRESA = ? and ID_PRODUTO = ?"),
-                   {sNCM, iID, iIDCupom, IdEmpresa, iIDProduto}, QStringLiteral("Auxiliar Reajustar NCM"));
+    return ExecutaAlterando(QStringLiteral("update CUPOMITEM set NCM = ? where ID = ? and IDCUPOM = ? and ID_EMPRESA = ? and ID_PRODUTO = ?"),
+                            {sNCM, iID, iIDCupom, IdEmpresa, iIDProduto}, QStringLiteral("Auxiliar Reajustar NCM"));
 }
 
 bool TDMClient::ReajustarCFOPCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto, const QString& sCFOP)
 {
-    return Executa(
+    return ExecutaAlterando(
         QStringLiteral("update CUPOMITEM set ID_CFOP = ? where ID = ? and IDCUPOM = ? and ID_EMPRESA = ? and ID_PRODUTO = ?"),
         {sCFOP, iID, iIDCupom, IdEmpresa, iIDProduto}, QStringLiteral("Auxiliar Reajustar CFOP"));
 }
 
 bool TDMClient::ReajustarCSTCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto, const QString& sCST)
 {
-    return Executa(QStringLiteral("update CUPOMITEM set CST = ? where ID = ? and IDCUPOM = ? and ID_EMPRESA = ? and ID_PRODUTO = ?"),
-                   {sCST, iID, iIDCupom, IdEmpresa, iIDProduto}, QStringLiteral("Auxiliar Reajustar CST"));
+    return ExecutaAlterando(QStringLiteral("update CUPOMITEM set CST = ? where ID = ? and IDCUPOM = ? and ID_EMPRESA = ? and ID_PRODUTO = ?"),
+                            {sCST, iID, iIDCupom, IdEmpresa, iIDProduto}, QStringLiteral("Auxiliar Reajustar CST"));
 }
 
 bool TDMClient::ReajustarBCICMS_SIMPLES_NACIONAL_ItemNF(int iIDNotaFiscal)
@@ -210,11 +210,11 @@ bool TDMClient::ReajustarReducaoBCICMS_ItemNF(int iID, int iIDNotaFiscal, int iI
     Money base = frep::passoRep([&] { return dTotalITem - dTotalITem.percent(dDescontoGlobal); });
     base = frep::passoRep([&] { return base - base.percent(dValorReducao); });
     const Money icms = frep::passoRep([&] { return base.percent(dTaxaICMS); });
-    return Executa(QStringLiteral("update NOTAFISCAL_ITEM set RED_BASE_CALC_ICMS = ?, BASE_ICMS = ?, VALOR_ICMS = ? "
-                                  "where ID = ? and ID_NOTAFISCAL = ? and ID_PRODUTO = ?"),
-                   {dValorReducao.roundedHalfUp(2).toSqlText(2), base.roundedHalfUp(2).toSqlText(2),
-                    icms.roundedHalfUp(2).toSqlText(2), iID, iIDNotaFiscal, iIDProduto},
-                   QStringLiteral("Auxiliar Reajustar Redução Item Nota Fiscal"));
+    return ExecutaAlterando(QStringLiteral("update NOTAFISCAL_ITEM set RED_BASE_CALC_ICMS = ?, BASE_ICMS = ?, VALOR_ICMS = ? "
+                                           "where ID = ? and ID_NOTAFISCAL = ? and ID_PRODUTO = ?"),
+                            {dValorReducao.roundedHalfUp(2).toSqlText(2), base.roundedHalfUp(2).toSqlText(2),
+                             icms.roundedHalfUp(2).toSqlText(2), iID, iIDNotaFiscal, iIDProduto},
+                            QStringLiteral("Auxiliar Reajustar Redução Item Nota Fiscal"));
 }
 
 // ====================================================================== tax situation codes

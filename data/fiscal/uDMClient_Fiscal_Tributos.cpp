@@ -195,14 +195,14 @@ int TDMClient::SelecionaMaxCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa)
 
 bool TDMClient::CartadeCorrecaoNFE(int iIDCupom, const QString& sTexto)
 {
-    return Executa(QStringLiteral("update CUPOMFISCAL set CARTA_CORRECAO = ? where IDCUPOM = ? and ID_EMPRESA = ?"),
-                   {sTexto, iIDCupom, idEmpresa_DM}, QStringLiteral("Auxiliar Carta de Correção"));
+    return ExecutaAlterando(QStringLiteral("update CUPOMFISCAL set CARTA_CORRECAO = ? where IDCUPOM = ? and ID_EMPRESA = ?"),
+                            {sTexto, iIDCupom, idEmpresa_DM}, QStringLiteral("Auxiliar Carta de Correção"));
 }
 
 bool TDMClient::CartadeCorrecaoNFESaida(int iID, const QString& sTexto)
 {
-    return Executa(QStringLiteral("update NOTAFISCAL set CARTA_CORRECAO = ? where ID = ? and ID_EMPRESA = ?"),
-                   {sTexto, iID, idEmpresa_DM}, QStringLiteral("Auxiliar Carta de Correção Saída"));
+    return ExecutaAlterando(QStringLiteral("update NOTAFISCAL set CARTA_CORRECAO = ? where ID = ? and ID_EMPRESA = ?"),
+                            {sTexto, iID, idEmpresa_DM}, QStringLiteral("Auxiliar Carta de Correção Saída"));
 }
 
 // ====================================================================== tax burden

@@ -329,5 +329,5 @@ bool TDMClient2::GravarSenhaEmpresaSMS(int nIDEmpresaSMS, const QString& sSenha)
         MostraErroSQL(kRotuloSenhaSMS, e.message());
         return false;
     }
-    return Executa(QStringLiteral("update EMPRESAS_SMS set SENHA = ? where ID = ?"), {protegida, nIDEmpresaSMS}, kRotuloSenhaSMS);
+    return ExecutaAlterando(QStringLiteral("update EMPRESAS_SMS set SENHA = ? where ID = ?"), {protegida, nIDEmpresaSMS}, kRotuloSenhaSMS);
 }

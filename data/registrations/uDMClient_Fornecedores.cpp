@@ -337,10 +337,10 @@ QString TDMClient2::RetornaIDCidadesRegiao(int iID_Regiao, int iID_Empresa, QLis
 
 bool TDMClient2::AlterarCidadesRegiaoVendedor(int iID_Regiao, int iID_Empresa, int iID_Vendedor, int iID_Municipio, int nIDNovoVendedor)
 {
-    return Executa(QStringLiteral("update VENDEDOR_REGIAO_MUNICIPIO set ID_VENDEDOR = ? "
-                                  "where ID_REGIAO = ? and ID_EMPRESA = ? and ID_VENDEDOR = ? and ID_MUNICIPIO = ?"),
-                   {nIDNovoVendedor, iID_Regiao, iID_Empresa, iID_Vendedor, iID_Municipio},
-                   QStringLiteral("Seleciona Cidades Região Vendedor"));
+    return ExecutaAlterando(QStringLiteral("update VENDEDOR_REGIAO_MUNICIPIO set ID_VENDEDOR = ? "
+                                           "where ID_REGIAO = ? and ID_EMPRESA = ? and ID_VENDEDOR = ? and ID_MUNICIPIO = ?"),
+                            {nIDNovoVendedor, iID_Regiao, iID_Empresa, iID_Vendedor, iID_Municipio},
+                            QStringLiteral("Seleciona Cidades Região Vendedor"));
 }
 
 bool TDMClient2::ExcluirRegioesVendedor(int iID_Vendedor, int iID_Empresa)

@@ -284,9 +284,9 @@ bool TDMClient::DesfazerConsignadoItemCupom(int iIDCupom, int iIDCupomItem)
                             l.FieldByName(QStringLiteral("QUANTIDADE")).AsMoney().toSqlText(4)});
     TTransacao t(server_);
     for (const Vinculo& v : vinculos) {
-        if (!Executa(QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QTD_ACERTADO = coalesce(QTD_ACERTADO, 0) - "
-                                    "cast(? as decimal(15,4)), STATUS = 'C' where ID_VENDEDORCONSIGNADO = ? and ID = ?"),
-                     {v.quantidade, v.consignado, v.item}, QStringLiteral("Script"))) {
+        if (!ExecutaAlterando(QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QTD_ACERTADO = coalesce(QTD_ACERTADO, 0) - "
+                                             "cast(? as decimal(15,4)), STATUS = 'C' where ID_VENDEDORCONSIGNADO = ? and ID = ?"),
+                              {v.quantidade, v.consignado, v.item}, QStringLiteral("Script"))) {
             t.Rollback();
             return false;
         }
@@ -328,9 +328,9 @@ bool TDMClient::ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int
 
 bool TDMClient::AlteraStatusConsignadoVendido(int iConsignado, int iConsignadoItem, int iIDCupom, int iIDNotaFiscal)
 {
-    return Executa(QStringLiteral("update VENDEDORCONSIGNADO_ITEM set STATUS = 'V', ID_CUPOM = ?, ID_NOTAFISCAL = ? "
-                                  "where ID = ? and ID_VENDEDORCONSIGNADO = ?"),
-                   {iIDCupom, iIDNotaFiscal, iConsignadoItem, iConsignado}, QStringLiteral("Status Consignado Vendido"));
+    return ExecutaAlterando(QStringLiteral("update VENDEDORCONSIGNADO_ITEM set STATUS = 'V', ID_CUPOM = ?, ID_NOTAFISCAL = ? "
+                                           "where ID = ? and ID_VENDEDORCONSIGNADO = ?"),
+                            {iIDCupom, iIDNotaFiscal, iConsignadoItem, iConsignado}, QStringLiteral("Status Consignado Vendido"));
 }
 
 bool TDMClient::PegaSaldoVendedorConsignado(const SqlFragment& sSQLWhere, Money& dValorCusto, Money& dValorVenda,
@@ -412,9 +412,9 @@ bool TDMClient2::InserirAlterarTotalTroca(int idCli, int idEmp, Money ValorHAver
 
 bool TDMClient2::SaldaTroca(int idCli, int idEmp, Money ValorUsado)
 {
-    return Executa(QStringLiteral("update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = coalesce(VALOR_HAVER_USADO, 0) + ? "
-                                  "where ID_CLIENTE = ? and ID_EMPRESA = ?"),
-                   {troca_haver::Centavos(ValorUsado), idCli, idEmp}, QStringLiteral("Salda Troca."));
+    return ExecutaAlterando(QStringLiteral("update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = coalesce(VALOR_HAVER_USADO, 0) + ? "
+                                           "where ID_CLIENTE = ? and ID_EMPRESA = ?"),
+                            {troca_haver::Centavos(ValorUsado), idCli, idEmp}, QStringLiteral("Salda Troca."));
 }
 
 Money TDMClient2::TotalTrocaCliente(int idCli, int idEmp)

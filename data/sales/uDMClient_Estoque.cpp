@@ -541,8 +541,8 @@ bool TDMClient::Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Prod
     QDate data = dtNota;
     if (leu && !ultima.isNull() && ultima.toDate().isValid() && ultima.toDate() >= dtNota) data = ultima.toDate();
     // A date that could not be stored is no success, even when it was read.
-    const bool gravou = Executa(QStringLiteral("update PRODUTO set DT_ULTIMA_ENTRADA = ? where ID = ?"), {data, iID_Produto},
-                                QStringLiteral("Atualizar Última entrada Estoque"));
+    const bool gravou = ExecutaAlterando(QStringLiteral("update PRODUTO set DT_ULTIMA_ENTRADA = ? where ID = ?"), {data, iID_Produto},
+                                         QStringLiteral("Atualizar Última entrada Estoque"));
     return leu && gravou;
 }
 

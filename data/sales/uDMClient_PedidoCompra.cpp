@@ -364,10 +364,10 @@ bool TDMClient::ConsultaRateiodoProdutoPeriodo(int iIdPRoduto, const QDate& Dtin
 
 bool TDMClient::AlteraValorRateio(Money ValorRateio, Money ValorCustoAtual, int pID, int pIDNF, int pIDPRoduto)
 {
-    return Executa(QStringLiteral("update NOTAFISCAL_ITEM set VALOR_RATEIO = ?, PRECO_CUSTO = ? "
-                                  "where ID = ? and ID_NOTAFISCAL = ? and ID_PRODUTO = ?"),
-                   {ValorRateio.toSqlText(4), ValorCustoAtual.toSqlText(4), pID, pIDNF, pIDPRoduto},
-                   QStringLiteral("Auxiliar Alterar Valor o Rateio"));
+    return ExecutaAlterando(QStringLiteral("update NOTAFISCAL_ITEM set VALOR_RATEIO = ?, PRECO_CUSTO = ? "
+                                           "where ID = ? and ID_NOTAFISCAL = ? and ID_PRODUTO = ?"),
+                            {ValorRateio.toSqlText(4), ValorCustoAtual.toSqlText(4), pID, pIDNF, pIDPRoduto},
+                            QStringLiteral("Auxiliar Alterar Valor o Rateio"));
 }
 
 bool TDMClient::CorrigirCustoNotaEntrada(int iIDNotaFiscal, const QString& sNumero, const QString& sSerie,

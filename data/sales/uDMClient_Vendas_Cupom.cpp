@@ -234,9 +234,9 @@ bool TDMClient::ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario)
 
 bool TDMClient::AtualizarPrCustoCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, Money dPrCusto)
 {
-    return Executa(QStringLiteral("update CUPOMITEM set PRECOCUSTO = ? where IDCUPOM = ? and ID_EMPRESA = ? and ID_PRODUTO = ?"),
-                   {QVariant::fromValue(dPrCusto), iID_Cupom, iID_Empresa, iID_Produto},
-                   QStringLiteral("Auxiliar Ajustar Pr.Custo Cupom Item"));
+    return ExecutaAlterando(QStringLiteral("update CUPOMITEM set PRECOCUSTO = ? where IDCUPOM = ? and ID_EMPRESA = ? and ID_PRODUTO = ?"),
+                            {QVariant::fromValue(dPrCusto), iID_Cupom, iID_Empresa, iID_Produto},
+                            QStringLiteral("Auxiliar Ajustar Pr.Custo Cupom Item"));
 }
 
 bool TDMClient::AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa)
@@ -271,18 +271,18 @@ bool TDMClient::ExpedirItemCupom(int iID_Cupom, int iID_Empresa, int iID_Produto
 {
     // QTDE_EXPEDIDO is a whole number: bound as one (the driver would read a decimal text
     // bound to an integer column as 0).
-    return Executa(QStringLiteral("update CUPOMITEM set QTDE_EXPEDIDO = ? where IDCUPOM = ? and ID_EMPRESA = ? and ID_PRODUTO = ?"),
-                   {qlonglong(nQtde.rounded(0, Rounding::HalfAwayFromZero).units()), iID_Cupom, iID_Empresa, iID_Produto},
-                   QStringLiteral("Auxiliar Expedir Cupom Item"));
+    return ExecutaAlterando(QStringLiteral("update CUPOMITEM set QTDE_EXPEDIDO = ? where IDCUPOM = ? and ID_EMPRESA = ? and ID_PRODUTO = ?"),
+                            {qlonglong(nQtde.rounded(0, Rounding::HalfAwayFromZero).units()), iID_Cupom, iID_Empresa, iID_Produto},
+                            QStringLiteral("Auxiliar Expedir Cupom Item"));
 }
 
 bool TDMClient::FecharExpedicaoCupom(int iID_Cupom, int iID_Empresa)
 {
     const QDateTime agora = Clock::Now();
-    return Executa(QStringLiteral("update CUPOMFISCAL set EXPEDICAO = 'OK', DT_FIM_EXP = ?, HR_FIM_EXP = ?, ID_USER_EXP = ? "
-                                  "where IDCUPOM = ? and ID_EMPRESA = ?"),
-                   {agora.date(), agora.time(), IDUsuario, iID_Cupom, iID_Empresa},
-                   QStringLiteral("Auxiliar Fechar Expedição Cupom "));
+    return ExecutaAlterando(QStringLiteral("update CUPOMFISCAL set EXPEDICAO = 'OK', DT_FIM_EXP = ?, HR_FIM_EXP = ?, ID_USER_EXP = ? "
+                                           "where IDCUPOM = ? and ID_EMPRESA = ?"),
+                            {agora.date(), agora.time(), IDUsuario, iID_Cupom, iID_Empresa},
+                            QStringLiteral("Auxiliar Fechar Expedição Cupom "));
 }
 
 bool TDMClient::SelecionaCupomGrupo(int nID_Cupom, int nID_Empresa)

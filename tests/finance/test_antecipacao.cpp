@@ -120,6 +120,22 @@ TEST_F(Antecipacao, ATitleAnticipatedAtAnotherStationMeanwhileIsNotTakenTwice)
               primeiro.id);
 }
 
+TEST_F(Antecipacao, EditingABatchDeletedAtAnotherStationTakesNoTitle)
+{
+    const int a = receber(kHoje.addDays(15));
+    const int l1 = ant::Grava(lote(), {titulo(a)}).id;
+    ant::Exclui(l1);  // at the other station
+    const QList<int> antes = contagens();
+    try {
+        ant::Grava(lote(l1), {titulo(a)});
+        ADD_FAILURE() << "a batch that is gone was saved";
+    } catch (const EKorva& e) {
+        EXPECT_EQ(e.message(), QString("A antecipação ID %1 não foi encontrada (excluída em outra estação); nada foi alterado.").arg(l1));
+    }
+    EXPECT_EQ(contagens(), antes);
+    EXPECT_EQ(flag(a), "N");
+}
+
 TEST_F(Antecipacao, AFailureInTheItemStepLeavesNoHeaderItemOrFlag)
 {
     const int a = receber(kHoje.addDays(15));

@@ -367,6 +367,102 @@ TEST_F(Cheques, TheStatusMovesTheStatementEntry)
     EXPECT_TRUE(logs("D").front().startsWith("Cheque_Interno:ID:")) << logs("D").front().toStdString();
 }
 
+// With the automatic posting, a stopped cheque set open again is a debit of its account again
+// (the entry its stop removed comes back, unreconciled on its due date), and one set cleared is
+// reconciled on the status date; without the setting a cheque posts nothing.
+TEST_F(Cheques, AStoppedChequeSetBackIsADebitOfItsAccountAgain)
+{
+    configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, kHoje, "0", "70", "N", 101);
+    const int chq = cheque(t, 101, "70", ex);
+    lancamento(kConta, dt(1), "500", "0");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    auto f = abre(t);
+    auto ligado = [&] { return value("select ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO where ID = ?", {chq}).toInt(); };
+
+    status(*f, chq, 2, dt(13));  // Sustado
+    ASSERT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 0);
+    ASSERT_EQ(ligado(), 0);
+
+    dialogs->clear();
+    status(*f, chq, 0, dt(14));  // Aberto again
+    EXPECT_EQ(mensagens(), QStringList({"Registro alterado com sucesso."}));
+    const int novo = ligado();
+    ASSERT_GT(novo, 0);
+    EXPECT_EQ(DMClient2->cdsCheque_Interno->FieldByName("ID_BANCO_CONTA_EXTRATO").AsInteger(), novo);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where NUM_CHEQUE = 101"), 1);
+    EXPECT_EQ(value("select ID_BANCO_CONTA from BANCO_CONTA_EXTRATO where ID = ?", {novo}).toInt(), kConta);
+    EXPECT_EQ(value("select TIPO from BANCO_CONTA_EXTRATO where ID = ?", {novo}).toString().trimmed(), "D");
+    EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {novo}), Money(70));
+    EXPECT_EQ(money("select VALOR_CREDITO from BANCO_CONTA_EXTRATO where ID = ?", {novo}), Money());
+    EXPECT_EQ(value("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = ?", {novo}).toString().trimmed(), "N");
+    EXPECT_EQ(value("select DATA from BANCO_CONTA_EXTRATO where ID = ?", {novo}).toDate(), kHoje);
+    EXPECT_EQ(value("select ID_PLANO_CONTA from BANCO_CONTA_EXTRATO where ID = ?", {novo}).toInt(), 6);
+    EXPECT_EQ(value("select DOCUMENTO from BANCO_CONTA_EXTRATO where ID = ?", {novo}).toString(), "EXTRATO BANCO/V.12/05/2026 C.N");  // the column keeps 30
+    EXPECT_EQ(SaldoBancario::SaldoAtual(kConta), Money(430));
+
+    // Stopped again and then cleared: the debit is reconciled on the status date.
+    status(*f, chq, 2, dt(15));
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where NUM_CHEQUE = 101"), 0);
+    status(*f, chq, 1, dt(16));
+    const int compensado = ligado();
+    ASSERT_GT(compensado, 0);
+    EXPECT_EQ(value("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = ?", {compensado}).toString().trimmed(), "S");
+    EXPECT_EQ(value("select DATA from BANCO_CONTA_EXTRATO where ID = ?", {compensado}).toDate(), dt(16));
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "16/05:430.00"}));
+
+    // A stopped cheque changed in the cheque dialog stays without a debit.
+    status(*f, chq, 2, dt(17));
+    ASSERT_EQ(count("BANCO_CONTA_EXTRATO where NUM_CHEQUE = 101"), 0);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    respondeCheque(101, "75,00");
+    f->sbAlterar->click();
+    EXPECT_EQ(money("select VALOR from CHEQUE_INTERNO where ID = ?", {chq}), Money(75)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where NUM_CHEQUE = 101"), 0);
+    EXPECT_EQ(ligado(), 0);
+
+    // Without the setting a cheque set back posts nothing.
+    configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "N");
+    status(*f, chq, 3, dt(18));  // Cancelado
+    status(*f, chq, 0, dt(19));
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where NUM_CHEQUE = 101"), 0);
+    EXPECT_EQ(ligado(), 0);
+}
+
+// A cheque whose statement entry cannot be found is kept, as the warning says, and nothing is
+// told as deleted.
+TEST_F(Cheques, AChequeWhoseEntryIsGoneIsKeptAsTheWarningSays)
+{
+    const int t = talao(kConta, 101, 120);
+    const int chq = cheque(t, 103, "55", 987654);  // an entry no longer there
+    auto f = abre(t);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->sbExcluir->click();
+    EXPECT_EQ(mensagens(),
+              QStringList({"Atenção o cheque número: 103 não foi encontrado no lancamentos bancarios! Não será excluido!."}));
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 1);
+    EXPECT_TRUE(logs("D").isEmpty());
+    EXPECT_EQ(DMClient2->cdsCheque_Interno->RecordCount(), 1);
+}
+
+// A cheque or a statement line deleted at another station after this one listed it: nothing is
+// told as deleted here, nor audited as deleted.
+TEST_F(Cheques, AChequeDeletedAtAnotherStationIsNotToldAsDeletedHere)
+{
+    const int t = talao(kConta, 101, 120);
+    const int chq = cheque(t, 104, "25");
+    auto f = abre(t);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    exec("delete from CHEQUE_INTERNO where ID = ?", {chq});
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->sbExcluir->click();
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("O cheque não foi encontrado: foi excluído em outra estação.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(logs("D").isEmpty());
+}
+
 TEST_F(Cheques, AChequeAPaymentRefersToIsNotDeleted)
 {
     const int t = talao(kConta, 101, 120);
@@ -577,6 +673,19 @@ TEST_F(FormContas, AnEntryWhoseChequePaidAPayableSaysWhichPaymentHoldsIt)
     EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso."));
 }
 
+TEST_F(FormContas, ALineDeletedAtAnotherStationIsNotToldAsDeletedHere)
+{
+    const int ex = lancamento(kConta, dt(5), "40", "0");
+    auto f = abre();
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
+    exec("delete from BANCO_CONTA_EXTRATO where ID = ?", {ex});
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->sbExcluir->click();
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("O lançamento não foi encontrado: foi excluído em outra estação.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(logs("D").isEmpty());
+}
+
 TEST_F(FormContas, AFailureMidDeletionChangesNothing)
 {
     const int ex = lancamento(kConta, dt(5), "0", "100", "S", 101);
@@ -642,9 +751,11 @@ TEST_F(FormContas, TheFiveStatementVariantsShowTheirRowsAndFigures)
         EXPECT_TRUE(j.contains(variante == 4 ? "VENDAS" : "DEPOSITO INICIAL")) << variante << j.toStdString();
         if (variante <= 1) {
             EXPECT_TRUE(textos.contains("Saldo Conta Corrente (A+B+C) :")) << variante;
-            // The last day printed: its balance 799,99 + C = 30 (open cheque), then + D = 50 (to reconcile)
-            EXPECT_TRUE(textos.contains("R$ 829,99")) << variante << j.toStdString();
-            EXPECT_TRUE(textos.contains("R$ 879,99")) << variante << j.toStdString();
+            // The last day printed: its balance 799,99; the open cheque of 30,00 never raises it (the
+            // default setting leaves it out: C = 0,00), then + D = 50 (to reconcile).
+            EXPECT_TRUE(textos.contains("R$ 0,00")) << variante << j.toStdString();
+            EXPECT_FALSE(textos.contains("R$ 829,99")) << variante << j.toStdString();
+            EXPECT_TRUE(textos.contains("R$ 849,99")) << variante << j.toStdString();
             EXPECT_TRUE(textos.contains("R$ -0,01")) << variante << j.toStdString();  // A, before the period
             EXPECT_TRUE(textos.contains("115")) << variante;
         }

@@ -117,6 +117,50 @@ TEST_F(PagarBaixa, ABankPaymentLinksItsDebitAndTheReversalTakesItBack)
     EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money());
 }
 
+// With the automatic posting of cheques, an own cheque of 100,00 is a debit of the statement
+// from its issue: paying a payable of 100,00 with it, through the bank or the cash, takes the
+// money out once (the cheque's debit), with no second entry and no cash debit; reversing the
+// payment leaves the cheque's debit, since the cheque is still out.
+TEST_F(PagarBaixa, AChequePostedAtItsIssuePaysThroughItsOwnDebitOnly)
+{
+    configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
+    lancamento(kConta, kHoje, "500.00", "0");
+    const int t = talao(kConta, 100, 120);
+    for (const int destino : {1, 0}) {
+        SCOPED_TRACE(destino == 1 ? "bank" : "cash");
+        const int numero = 105 + destino;
+        const int debito = lancamento(kConta, kHoje, "0", "100.00", "N", numero, "FORNECEDOR");
+        const int ch = cheque(t, numero, "100.00", debito);
+        const int id = pagar(kHoje);
+        BaixaReceber::Pagamento p = pagamentoPagar(id, kHoje, kHoje, "100.00");
+        p.idChequeInterno = ch;
+        p.numChequeEmitido = numero;
+        destinos = {destino};
+        dialogs->clear();
+        int pgId = 0;
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p, &pgId)) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO where VALOR_DEBITO > 0 and NUM_CHEQUE = ?", {numero}), 1);
+        EXPECT_EQ(money("select sum(VALOR_DEBITO) from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}),
+                  Money::parse(destino == 1 ? "100.00" : "200.00"));
+        EXPECT_EQ(pg("ID_BANCO_CONTA_EXTRATO", pgId).toInt(), 0);
+        EXPECT_EQ(pg("ID_CHEQUE_INTERNO", pgId).toInt(), ch);
+        EXPECT_EQ(money("select VALOR_DEBITO + VALOR_CREDITO from CAIXA_MOVIMENTO where ID = ?",
+                        {pg("ID_CAIXA_MOVIMENTO", pgId).toInt()}),
+                  Money());
+        EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money::parse("100.00"));
+        EXPECT_EQ(mensagens(), QStringList({"Atenção...\nO cheque Nº " + QString::number(numero)
+                                            + " já está lançado no extrato bancário: o pagamento fica com esse débito, "
+                                              "sem outro lançamento no caixa ou no banco."}));
+        EXPECT_EQ(destinos.size(), 1u) << "no destination asked";
+
+        dialogs->supervisorPasswords = {kSenha};
+        ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pgId, Carteira::Pagar)) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {debito}), 1);
+        EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money());
+        destinos.clear();
+    }
+}
+
 // Both sides of one settlement rule: a receivable and a payable paid through a bank account.
 class BaixaDosDoisLados : public PagarTest {
 protected:

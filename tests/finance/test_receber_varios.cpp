@@ -109,6 +109,22 @@ TEST_F(Varios, ANewValueBelowWhatWasReceivedChangesNone)
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where VALOR = 340"), 5);
 }
 
+// A receivable deleted at another station after the list was read: nothing is changed, and no
+// audit row tells of a change.
+TEST_F(Varios, AReceivableDeletedAtAnotherStationChangesNone)
+{
+    const QList<int> ids = cinco();
+    exec("delete from LANCAMENTO_A_RECEBER where ID = ?", {ids[2]});
+    AlteracaoReceber::Alteracao a;
+    a.numDocumento = "NOVO";
+    EXPECT_FALSE(AlteracaoReceber::AlteraVarios(ids, a));
+    EXPECT_EQ(dialogs->lastText(), QString("Ocorreu um erro ao alterar os vencimentos!Erro: o lançamento ID %1 não foi encontrado "
+                                           "(excluído em outra estação); nada foi alterado.")
+                                       .arg(ids[2]));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_DOCUMENTO = 'NOVO'"), 0);
+    EXPECT_TRUE(logs("U").isEmpty());
+}
+
 // The audit row refused by the engine: the change is undone and the user reads why in Portuguese.
 TEST_F(Varios, AnAuditRowTheDatabaseRefusesIsToldInPortuguese)
 {

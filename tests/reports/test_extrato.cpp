@@ -1,5 +1,5 @@
 // The bank statement from the bank-account form's opening: the reconciled lines of the days
-// with a stored balance, the open own cheques added or subtracted by the setting, what is left
+// with a stored balance, the open own cheques subtracted or left out by the setting, what is left
 // to reconcile (never a cheque line), the red figures of the by-period layout, and the grouped
 // variants.
 #include "PdfTexto.h"
@@ -82,7 +82,9 @@ protected:
     int variante = 0;
 };
 
-TEST_F(Extrato, OpenChequesAreSubtractedOrAddedByTheSettingAndChequeLinesNeverCountToReconcile)
+// An outgoing cheque never raises the balance: 700,00 with a cheque of 200,00 to clear is 500,00
+// when the setting subtracts it and stays 700,00 when it leaves it out (the cheque still listed).
+TEST_F(Extrato, OpenChequesAreSubtractedOrLeftOutByTheSettingAndChequeLinesNeverCountToReconcile)
 {
     const struct {
         bool subtrai;
@@ -90,7 +92,7 @@ TEST_F(Extrato, OpenChequesAreSubtractedOrAddedByTheSettingAndChequeLinesNeverCo
         const char* abc;
         const char* xd;
         const char* valorCheque;
-    } casos[] = {{true, "R$ -200,00", "R$ 500,00", "R$ 420,00", "-200,00"}, {false, "R$ 200,00", "R$ 900,00", "R$ 820,00", "200,00"}};
+    } casos[] = {{true, "R$ -200,00", "R$ 500,00", "R$ 420,00", "-200,00"}, {false, "R$ 0,00", "R$ 700,00", "R$ 620,00", "200,00"}};
     for (const auto& k : casos) {
         Subtrai(k.subtrai);
         for (int v : {0, 1}) {

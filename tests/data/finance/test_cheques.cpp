@@ -618,6 +618,22 @@ TEST_F(Saldos, StatementLinesAndBalancesAreListed)
     EXPECT_EQ(DMClient2->cdsCheque_TalaoDados->FieldByName("BANCO_NOME").AsString(), "ITAU");
 }
 
+// Clearing an own cheque changes that cheque and tells so; an identifier no cheque has changes
+// nothing and is no success.
+TEST_F(Cheques, ClearingAnOwnChequeIsASuccessOnlyWhenTheChequeExists)
+{
+    exec("insert into CHEQUE_TALAO (ID, ID_EMPRESA, ID_BANCO_CONTA, NUM_INICIO, NUM_FIM) values (3, 1, ?, 1, 50)", {kConta});
+    exec("insert into CHEQUE_INTERNO (ID, ID_EMPRESA, ID_CHEQUE_TALAO, ID_USUARIO, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, "
+         "NOMINAL_A, STATUS) values (30, 1, 3, 1, 7, '2026-03-01', '2026-03-09', 45.5, 'PADARIA', 'A')");
+    const QDateTime quando(dia(12), QTime(9, 0));
+    EXPECT_FALSE(DMClient2->ConciliaChequeId_Banco_Conta_Extrato(999, quando));
+    EXPECT_EQ(texto("select STATUS from CHEQUE_INTERNO where ID = 30").trimmed(), "A");
+    EXPECT_TRUE(DMClient2->ConciliaChequeId_Banco_Conta_Extrato(30, quando));
+    EXPECT_EQ(texto("select STATUS from CHEQUE_INTERNO where ID = 30").trimmed(), "C");
+    EXPECT_EQ(valor("select DATA_STATUS from CHEQUE_INTERNO where ID = 30").toDate(), dia(12));
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
 // ---------------------------------------------------------------- reversal of statement payments
 
 TEST_F(Cheques, ReversingAnotherUsersStatementPaymentDeletesNothing)

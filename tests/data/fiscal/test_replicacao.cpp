@@ -133,7 +133,7 @@ TEST_F(Replicacao, ReadjustmentsChangeOnlyTheItemTheyName)
     itemCupom(8, 2, 1, 1, "1", "10");
     ASSERT_TRUE(DMClient->ReajustarNCMProduto(1, 5, 1, "22030000"));
     ASSERT_TRUE(DMClient->ReajustarCSTProduto(2, 5, 2, "060"));
-    ASSERT_TRUE(DMClient->ReajustarNCMProduto(1, 5, 2, "99999999"));  // no such item: runs, changes nothing
+    EXPECT_FALSE(DMClient->ReajustarNCMProduto(1, 5, 2, "99999999"));  // no such item: changes nothing, no success
     EXPECT_EQ(texto("select list(coalesce(NCM, '-') || ':' || coalesce(CST, '-'), ' ') from "
                     "(select * from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 5 order by ID)"),
               "22030000:- -:060");
