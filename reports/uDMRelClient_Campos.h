@@ -33,4 +33,25 @@ inline Money dinheiro(TClientDataSet& ds, const char* c)
 inline QString DescricaoSetor() { return QStringLiteral("coalesce(PS.DESCRICAO, 'Sem Setor')"); }
 inline QString DescricaoSubSetor() { return QStringLiteral("coalesce(PSS.DESCRICAO, 'Sem SubSetor')"); }
 
+// The key columns of the sector sums and their group-by list, at each level of the reports: the
+// names above and the ids of the stock row PE, which always has them; the products by P.
+enum class NivelSetor { Setor, SetorProduto, SubSetor, SubSetorProduto };
+struct ChavesSetor {
+    QString colunas, grupo;
+};
+inline ChavesSetor ChavesDoSetor(NivelSetor nivel)
+{
+    ChavesSetor c{DescricaoSetor() + QStringLiteral(" as Descr_Setor, PE.ID_PRODUTOSETOR as ID_Setor"),
+                  DescricaoSetor() + QStringLiteral(", PE.ID_PRODUTOSETOR")};
+    if (nivel == NivelSetor::SubSetor || nivel == NivelSetor::SubSetorProduto) {
+        c.colunas += QStringLiteral(", ") + DescricaoSubSetor() + QStringLiteral(" as Descr_SubSetor, PE.ID_PRODUTOSUBSETOR as ID_SubSetor");
+        c.grupo += QStringLiteral(", ") + DescricaoSubSetor() + QStringLiteral(", PE.ID_PRODUTOSUBSETOR");
+    }
+    if (nivel == NivelSetor::SetorProduto || nivel == NivelSetor::SubSetorProduto) {
+        c.colunas += QStringLiteral(", P.ID as ID_Produto, P.CODBAR, P.DESCRICAOECF");
+        c.grupo += QStringLiteral(", P.ID, P.CODBAR, P.DESCRICAOECF");
+    }
+    return c;
+}
+
 }  // namespace relclient

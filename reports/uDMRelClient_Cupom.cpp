@@ -317,21 +317,15 @@ SqlFragment sqlSetor(const TSomaSetor& t, const QDate& inicio, const QDate& fim,
                                   SqlFragment(QStringLiteral(" group by ") + t.grupo));
 }
 
-// The sector and sub-sector keys come from the stock row, which always has them.
-const QString kSetor = relclient::DescricaoSetor() + QStringLiteral(" as Descr_Setor, PE.ID_PRODUTOSETOR as ID_Setor");
-const QString kSetorGrupo = relclient::DescricaoSetor() + QStringLiteral(", PE.ID_PRODUTOSETOR");
-const QString kSubSetor = relclient::DescricaoSubSetor() + QStringLiteral(" as Descr_SubSetor, PE.ID_PRODUTOSUBSETOR as ID_SubSetor");
-const QString kSubSetorGrupo = relclient::DescricaoSubSetor() + QStringLiteral(", PE.ID_PRODUTOSUBSETOR");
-const QString kProduto = QStringLiteral("P.ID as ID_Produto, P.CODBAR, P.DESCRICAOECF");
-const QString kProdutoGrupo = QStringLiteral("P.ID, P.CODBAR, P.DESCRICAOECF");
-const TSomaSetor kSetorResumo{kSetor, kSetorGrupo, QStringLiteral("1")};
-const TSomaSetor kSetorDetalhe{kSetor + QStringLiteral(", ") + kProduto, kSetorGrupo + QStringLiteral(", ") + kProdutoGrupo,
-                               QStringLiteral("1, 5")};
-const TSomaSetor kSubSetorResumo{kSetor + QStringLiteral(", ") + kSubSetor, kSetorGrupo + QStringLiteral(", ") + kSubSetorGrupo,
-                                 QStringLiteral("1, 3")};
-const TSomaSetor kSubSetorDetalhe{kSetor + QStringLiteral(", ") + kSubSetor + QStringLiteral(", ") + kProduto,
-                                  kSetorGrupo + QStringLiteral(", ") + kSubSetorGrupo + QStringLiteral(", ") + kProdutoGrupo,
-                                  QStringLiteral("1, 3, 7")};
+TSomaSetor soma(relclient::NivelSetor nivel, const char* ordem)
+{
+    const relclient::ChavesSetor c = relclient::ChavesDoSetor(nivel);
+    return {c.colunas, c.grupo, QString::fromLatin1(ordem)};
+}
+const TSomaSetor kSetorResumo = soma(relclient::NivelSetor::Setor, "1");
+const TSomaSetor kSetorDetalhe = soma(relclient::NivelSetor::SetorProduto, "1, 5");
+const TSomaSetor kSubSetorResumo = soma(relclient::NivelSetor::SubSetor, "1, 3");
+const TSomaSetor kSubSetorDetalhe = soma(relclient::NivelSetor::SubSetorProduto, "1, 3, 7");
 
 }  // namespace relclient_cupom
 

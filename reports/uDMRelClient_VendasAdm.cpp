@@ -496,37 +496,30 @@ bool TDMRelClient::SelecionaRelOrcamentoResumoVendedorFPagto(const SqlFragment& 
 
 namespace relclient_vendasadm {
 
-// A quote sector query: the key columns, the three sums, grouped by the keys.
-SqlFragment setorOrcamento(const QString& chaves, const QString& grupo, const QString& ordem, const SqlFragment& pSqlComp,
-                           const QDate& inicio, const QDate& fim)
+// A quote sector query: the key columns of its level, the three sums, grouped by the keys.
+SqlFragment setorOrcamento(relclient::NivelSetor nivel, const QString& ordem, const SqlFragment& pSqlComp, const QDate& inicio,
+                           const QDate& fim)
 {
-    const SqlFragment fixo = SqlFragment(QStringLiteral("select ") + chaves + QStringLiteral(", ") + kSomasOrcamento + kJuncoesOrcamento)
+    const relclient::ChavesSetor c = relclient::ChavesDoSetor(nivel);
+    const SqlFragment fixo = SqlFragment(QStringLiteral("select ") + c.colunas + QStringLiteral(", ") + kSomasOrcamento + kJuncoesOrcamento)
                              + periodo(QStringLiteral("O.DATA"), inicio, fim);
-    return TDMRelClient::MontaSQL(fixo, pSqlComp, SqlFragment(QStringLiteral(" group by ") + grupo + ordem));
+    return TDMRelClient::MontaSQL(fixo, pSqlComp, SqlFragment(QStringLiteral(" group by ") + c.grupo + ordem));
 }
-
-const QString kSetor = relclient::DescricaoSetor() + QStringLiteral(" as Descr_Setor, PE.ID_PRODUTOSETOR as ID_Setor");
-const QString kSetorGrupo = relclient::DescricaoSetor() + QStringLiteral(", PE.ID_PRODUTOSETOR");
-const QString kSubSetor = relclient::DescricaoSubSetor() + QStringLiteral(" as Descr_SubSetor, PE.ID_PRODUTOSUBSETOR as ID_SubSetor");
-const QString kSubSetorGrupo = relclient::DescricaoSubSetor() + QStringLiteral(", PE.ID_PRODUTOSUBSETOR");
-const QString kProduto = QStringLiteral("P.ID as ID_Produto, P.CODBAR, P.DESCRICAOECF");
-const QString kProdutoGrupo = QStringLiteral("P.ID, P.CODBAR, P.DESCRICAOECF");
 
 }  // namespace relclient_vendasadm
 
 bool TDMRelClient::SelecionaRelOrcamentoResumoSetorProduto(const SqlFragment& pSqlComp, const QDate& pDtInicio, const QDate& pDtFim)
 {
     return Seleciona(*cdsOrcamentoVendaSetorResumo,
-                     rcva::setorOrcamento(rcva::kSetor, rcva::kSetorGrupo, QStringLiteral(" Order By 1 "), pSqlComp, pDtInicio, pDtFim),
+                     rcva::setorOrcamento(relclient::NivelSetor::Setor, QStringLiteral(" Order By 1 "), pSqlComp, pDtInicio, pDtFim),
                      QStringLiteral("Relatório Orçamento Resumo Setor Produto"));
 }
 
 bool TDMRelClient::SelecionaRelOrcamentoDetalheSetorProduto(const SqlFragment& pSqlComp, const QDate& pDtInicio, const QDate& pDtFim)
 {
     return Seleciona(*cdsOrcamentoVendaSetorDetalhe,
-                     rcva::setorOrcamento(rcva::kSetor + QStringLiteral(", ") + rcva::kProduto,
-                                          rcva::kSetorGrupo + QStringLiteral(", ") + rcva::kProdutoGrupo, QStringLiteral(" Order By 1,5 "),
-                                          pSqlComp, pDtInicio, pDtFim),
+                     rcva::setorOrcamento(relclient::NivelSetor::SetorProduto, QStringLiteral(" Order By 1,5 "), pSqlComp, pDtInicio,
+                                          pDtFim),
                      QStringLiteral("Relatório Orçamento Detalhe Setor Produto"));
 }
 
@@ -534,9 +527,7 @@ bool TDMRelClient::SelecionaRelOrcamentoResumoSubSetorProduto(const SqlFragment&
                                                               const QDate& pDtFim)
 {
     return Seleciona(*cdsOrcamentoVendaSubSetorResumo,
-                     rcva::setorOrcamento(rcva::kSetor + QStringLiteral(", ") + rcva::kSubSetor,
-                                          rcva::kSetorGrupo + QStringLiteral(", ") + rcva::kSubSetorGrupo,
-                                          QStringLiteral(" Order By 1,3 "), pSqlComp, pDtInicio, pDtFim),
+                     rcva::setorOrcamento(relclient::NivelSetor::SubSetor, QStringLiteral(" Order By 1,3 "), pSqlComp, pDtInicio, pDtFim),
                      QStringLiteral("Relatório Orçamento Resumo Sub-Setor Produto"));
 }
 
@@ -544,9 +535,7 @@ bool TDMRelClient::SelecionaRelOrcamentoDetalheSubSetorProduto(const SqlFragment
                                                                const QDate& pDtFim)
 {
     return Seleciona(*cdsOrcamentoVendaSubSetorDetalhe,
-                     rcva::setorOrcamento(rcva::kSetor + QStringLiteral(", ") + rcva::kSubSetor + QStringLiteral(", ") + rcva::kProduto,
-                                          rcva::kSetorGrupo + QStringLiteral(", ") + rcva::kSubSetorGrupo + QStringLiteral(", ")
-                                              + rcva::kProdutoGrupo,
-                                          QStringLiteral(" Order By 1,3,7 "), pSqlComp, pDtInicio, pDtFim),
+                     rcva::setorOrcamento(relclient::NivelSetor::SubSetorProduto, QStringLiteral(" Order By 1,3,7 "), pSqlComp, pDtInicio,
+                                          pDtFim),
                      QStringLiteral("Relatório Orçamento Detalhe Sub-Setor Produto"));
 }
