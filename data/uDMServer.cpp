@@ -351,12 +351,17 @@ TDataSetProvider* TDMServer::Provider(const QString& sdsName, const QString& def
     // The provider's statements live as long as the transaction they were prepared in.
     p->SetTransactionScope([](const QSqlDatabase& db) { return TTransacao::Serie(db); },
                            [](const QSqlDatabase& db, std::function<void()> fim) { return TTransacao::AoTerminar(db, std::move(fim)); });
-    // These locate the row by its key alone: the last station's values are the row's.
-    static const QStringList chaveApenas = {
-        QStringLiteral("sdsOrcamento"), QStringLiteral("sdsOrcamento_Item"), QStringLiteral("sdsOrcamentoItemRel"),
-        QStringLiteral("sdsOrcamento_Pagamento"), QStringLiteral("sdsOrcamentoRel"), QStringLiteral("sdsVendedorConsignado"),
-        QStringLiteral("sdsVendedorConsigItem"), QStringLiteral("sdsLT_EMPREENDIMENTO")};
-    if (chaveApenas.contains(sdsName, Qt::CaseInsensitive)) p->SetUpdateMode(TDataSetProvider::TUpdateMode::upWhereKeyOnly);
+    // Records a user edits in screens that apply their rows themselves (the quote, the service
+    // order, the consignments, the developments): every apply compares the row as it was read,
+    // so that one changed meanwhile at another station is refused and shown as stored, and a
+    // figure derived from others (a net total, a balance) is never written beside values it was
+    // not derived from.
+    static const QStringList comparaSempre = {
+        QStringLiteral("sdsOrcamento"), QStringLiteral("sdsOrcamento_Item"), QStringLiteral("sdsOrcamento_Pagamento"),
+        QStringLiteral("sdsOrdemServico"), QStringLiteral("sdsOrdemServicoItem"), QStringLiteral("sdsOSPagamento"),
+        QStringLiteral("sdsVendedorConsignado"), QStringLiteral("sdsVendedorConsigItem"),
+        QStringLiteral("sdsLT_EMPREENDIMENTO")};
+    if (comparaSempre.contains(sdsName, Qt::CaseInsensitive)) p->SetUpdateMode(TDataSetProvider::TUpdateMode::upWhereAll);
     TDataSetProvider* raw = p.get();
     providers_[sdsName] = std::move(p);
     return raw;

@@ -1303,9 +1303,10 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     changedElsewhere_ = 0;
     const int errors = provider_->ApplyUpdates(*this, maxErrors);
     if (errors == 0) {
-        // What a form saved is taken as the database stored it (defaults and triggers fill
-        // columns): the next save compares with that.
-        if (comparaComoLido_) {
+        // What an apply that compared saved is taken as the database stored it (defaults and
+        // triggers fill columns): the next save compares with that.
+        const bool comparou = provider_->ComparaComoLido(*this);
+        if (comparou) {
             for (Row& r : rows_) {
                 if (r.status != TUpdateStatus::usModified && r.status != TUpdateStatus::usInserted) continue;
                 Row chave = r;
@@ -1323,7 +1324,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
             }
         }
         MergeChangeLog();
-        if (comparaComoLido_) notifyRows();
+        if (comparou) notifyRows();
     } else if (changedElsewhere_) {
         const quint64 linha = changedElsewhere_;
         try {

@@ -566,7 +566,7 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& ds, int /*maxErrors*/)
         if (ds.OnReconcileError) ds.OnReconcileError(ds, text, kind, action);
         return 1;
     };
-    const bool comparaTudo = updateMode_ ? *updateMode_ == TUpdateMode::upWhereAll : ds.ComparaComoLido();
+    const bool comparaTudo = ComparaComoLido(ds);
     const std::map<QString, ColumnKind>* kinds = comparaTudo ? &columnKinds(db, table) : nullptr;
     auto whereKeys = [&](QStringList& sqlParts, QVariantList& binds, const TClientDataSet::Row& row) {
         // The key always; in the default mode every other column too, as it was read.

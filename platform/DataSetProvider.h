@@ -37,9 +37,18 @@ public:
     // key alone, where a row is meant to take the last station's values. Where no mode is set,
     // what a user's form saves or deletes (TClientDataSet::ComparaComoLido) compares every
     // column, and a routine's own apply of rows it has just written locates them by key.
+    // upWhereAll compares at every apply, the form's and the routines' alike: for the records a
+    // user edits in screens that apply their rows themselves (an order, a quote, a service order).
     enum class TUpdateMode { upWhereKeyOnly, upWhereAll };
     void SetUpdateMode(TUpdateMode mode) { updateMode_ = mode; }
     TUpdateMode UpdateMode() const { return updateMode_.value_or(TUpdateMode::upWhereAll); }
+    // The mode set, nullopt when none is (see above).
+    std::optional<TUpdateMode> UpdateModeSet() const { return updateMode_; }
+    // Whether an apply of `ds` now locates its rows by every column as read.
+    bool ComparaComoLido(const TClientDataSet& ds) const
+    {
+        return updateMode_ ? *updateMode_ == TUpdateMode::upWhereAll : ds.ComparaComoLido();
+    }
     const QString& DefaultCommandText() const { return defaultCommand_; }
     void SetDefaultCommandText(const QString& text) { defaultCommand_ = text; }
     // The key fields that updates and deletes of `ds` use (given, marked, or the table's

@@ -37,14 +37,12 @@ TDM_Eventos_Server::TDM_Eventos_Server(TDMServer* server, QObject* parent) : QOb
     // Updates of the package items name their whole key.
     server->Provider(QStringLiteral("sdsBuffet_inf_pacotes_itens"))
         ->SetKeyFields({QStringLiteral("ID"), QStringLiteral("ID_EMPRESA"), QStringLiteral("ID_BUFFET_INF_PACOTES")});
-    // They locate a row by its key alone, except those of event types and themes, which compare
-    // every column as it was read, so that a row changed meanwhile at another station is not
-    // overwritten.
+    // Every record of these a user edits: an apply compares every column as it was read, so
+    // that a row changed meanwhile at another station is refused and shown as it is stored,
+    // never written over by the columns this station changed.
     for (const Projeto& p : kProjetos) {
-        const QString sds = QString::fromLatin1(p.sds);
-        const bool todas = sds == QLatin1String("sdsEventos_Tipo_Evento") || sds == QLatin1String("sdsEventos_Tema");
-        server->Provider(sds)->SetUpdateMode(todas ? TDataSetProvider::TUpdateMode::upWhereAll
-                                                   : TDataSetProvider::TUpdateMode::upWhereKeyOnly);
+        if (*p.comando == '\0') continue;  // the free statement runs no apply of its own
+        server->Provider(QString::fromLatin1(p.sds))->SetUpdateMode(TDataSetProvider::TUpdateMode::upWhereAll);
     }
 }
 

@@ -170,6 +170,42 @@ TEST_F(Provedor, ARowIsWrittenOnlyWhileEveryColumnIsAsReadComparedAsStored)
     EXPECT_TRUE(lido->IsEmpty());
 }
 
+// A routine's own applies over a provider that compares at every apply (a screen that keeps its
+// row and applies it again after each change): a row the database completed on insert (a default,
+// a trigger) is taken back as stored, so the routine's next apply of it is not refused as changed
+// at another station.
+TEST_F(Provedor, ARoutinesNextApplyOfARowTheDatabaseCompletedIsNotRefused)
+{
+    db->CreateKeyedTable("COMPLETO", "TEXTO VARCHAR(20), SITUACAO CHAR(1) DEFAULT 'A', CARIMBO VARCHAR(10)");
+    db->Exec("CREATE TRIGGER COMPLETO_BI FOR COMPLETO BEFORE INSERT AS BEGIN NEW.CARIMBO = 'GRAVADO'; END");
+    TClientDataSet* c = DMClient->AddDataSet("cdsCOMPLETO", "select * from COMPLETO where ID = -1");
+    c->Provider()->SetUpdateMode(TDataSetProvider::TUpdateMode::upWhereAll);
+    c->Open();
+    ASSERT_FALSE(c->ComparaComoLido());  // a routine's apply, not a form's save
+    c->Append();
+    c->FieldByName("TEXTO").SetAsString("UM");
+    c->Post();
+    ASSERT_EQ(c->ApplyUpdates(0), 0);
+    const int id = c->FieldByName("ID").AsInteger();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(c->FieldByName("SITUACAO").AsString(), "A");
+    EXPECT_EQ(c->FieldByName("CARIMBO").AsString(), "GRAVADO");
+    dialogs->clear();
+    c->Edit();
+    c->FieldByName("TEXTO").SetAsString("DOIS");
+    c->Post();
+    EXPECT_EQ(c->ApplyUpdates(0), 0) << dialogs->texts().join(" / ").toStdString();
+    EXPECT_EQ(linha(QStringLiteral("select TEXTO, CARIMBO from COMPLETO where ID = %1").arg(id)).value(0).toString(), "DOIS");
+    // Changed at another station after that, the routine's next apply is refused.
+    db->Exec(QStringLiteral("UPDATE COMPLETO SET SITUACAO = 'X' WHERE ID = %1").arg(id));
+    c->Edit();
+    c->FieldByName("TEXTO").SetAsString("TRES");
+    c->Post();
+    EXPECT_GT(c->ApplyUpdates(0), 0);
+    EXPECT_EQ(linha(QStringLiteral("select TEXTO, SITUACAO from COMPLETO where ID = %1").arg(id)).value(0).toString(), "DOIS");
+    EXPECT_EQ(c->FieldByName("SITUACAO").AsString(), "X");
+}
+
 TEST_F(Provedor, ACommandIsDescribedAgainAfterAStructureChange)
 {
     ASSERT_EQ(aplica("D", "4.75"), 0);

@@ -217,6 +217,34 @@ TEST_F(Agendamento, SavingAConfirmedBookingSaysSoAndOffersTheOrder)
     EXPECT_EQ(Value("select STATUS from EVENTOS_AGENDAMENTO where ID = 101").toString(), "R");
 }
 
+// One booking open at two stations: the other station moves its end to 20:00 while this one
+// confirms it. This station's save writes nothing and the form shows the booking as stored.
+TEST_F(Agendamento, ASaveOverABookingChangedAtAnotherStationIsRefusedAndShowsTheStoredRow)
+{
+    auto f = Abre();
+    Preenche(*f, Clock::Today().addDays(3));
+    f->ac_salvar->trigger();
+    ASSERT_EQ(Value("select STATUS from EVENTOS_AGENDAMENTO where ID = 101").toString(), "R");
+    f->ac_alterar->trigger();
+    TClientDataSet* d = f->DsPrinc();
+    ASSERT_EQ(d->State(), TDataSetState::dsEdit);
+    Exec("update EVENTOS_AGENDAMENTO set HORARIO_FIM = '20:00:00' where ID = 101");
+    f->rbConfirmado->setChecked(true);
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(dialogs->sawText("Este registro foi alterado em outra estação.")) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(Value("select STATUS from EVENTOS_AGENDAMENTO where ID = 101").toString(), "R");
+    EXPECT_EQ(Value("select HORARIO_FIM from EVENTOS_AGENDAMENTO where ID = 101").toTime(), QTime(20, 0));
+    // The form shows the booking as stored, in editing for the confirmation to be repeated.
+    EXPECT_EQ(d->FieldByName("HORARIO_FIM").Value().toTime(), QTime(20, 0));
+    EXPECT_EQ(d->FieldByName("STATUS").AsString(), "R");
+    ASSERT_EQ(d->State(), TDataSetState::dsEdit);
+    f->rbConfirmado->setChecked(true);
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select STATUS from EVENTOS_AGENDAMENTO where ID = 101").toString(), "C") << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(Value("select HORARIO_FIM from EVENTOS_AGENDAMENTO where ID = 101").toTime(), QTime(20, 0));
+}
+
 TEST_F(Agendamento, TheSearchBindsTheTypedTextForEachKindAndFilter)
 {
     const QDate hoje = Clock::Today();

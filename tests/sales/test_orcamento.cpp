@@ -2,6 +2,7 @@
 // defaults of a saved quote, closed quotes refused, the deletion with its items and
 // payment lines, and the search with its kinds, filters and the company.
 #include "tests/sales/NFCupomFixture.h"
+#include "platform/DataSetProvider.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include "tests/sales/ColunasGrade.h"
@@ -511,6 +512,56 @@ TEST_F(Orcamento, TheQuoteDiscountIsCutToCentsAndARefusalKeepsTheEarlierOne)
     altera(31);
     escolhe(1, "10");
     EXPECT_EQ(linha(31), "10.00|9.99|99.99|90.00");
+}
+
+// Two stations with one open quote of 150,00: the other gives a discount of 20,00 while this one,
+// which read the quote before, gives a surcharge of 10,00. This station's save writes nothing
+// (no net total beside a discount it was not derived from) and shows the quote as stored.
+TEST_F(Orcamento, ASurchargeOverAQuoteDiscountedAtAnotherStationIsRefusedAndShowsTheStoredQuote)
+{
+    orcRow(33);
+    exec("update ORCAMENTO set TOTALBRUTO = 150, TOTALLIQUIDO = 150, DESCONTO = 0, TAXADESCONTO = 0, ACRESCIMO = 0, "
+         "TAXAACRESCIMO = 0 where ID = 33");
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO) values (1, 33, 1, 3, 50)");
+    TfOrcamento& f = abreOrc();
+    ASSERT_TRUE(l().Locate("ID", 33));
+    f.ac_alterar->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(o().State(), TDataSetState::dsEdit) << mensagens().join('|').toStdString();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_desconto");
+    EXPECT_EQ(korva::test::ExecutaSemEspera(
+                  outra, {"update ORCAMENTO set DESCONTO = 20, TAXADESCONTO = 13.33, TOTALLIQUIDO = 130 where ID = 33"}),
+              QString());
+    auto linha = [&] {
+        return value("select cast(DESCONTO as varchar(20)) || '|' || cast(ACRESCIMO as varchar(20)) || '|' || "
+                     "cast(TOTALBRUTO as varchar(20)) || '|' || cast(TOTALLIQUIDO as varchar(20)) from ORCAMENTO where ID = 33")
+            .toString();
+    };
+    auto escolhe = [&](int operacao, const char* v) {
+        dialogs->onShowModal = [operacao, v](QDialog* d) {
+            auto* dlg = qobject_cast<TFDescontoAcrescimo*>(d);
+            if (!dlg) return 2;
+            dlg->ComboOperacao->setCurrentIndex(operacao);
+            dlg->EditEntrada->setText(QString::fromLatin1(v));
+            dlg->confirma();
+            return 1;
+        };
+        f.AplicarDescontoAcrescimo();
+        QApplication::processEvents();
+    };
+    dialogs->clear();
+    escolhe(2, "10");
+    EXPECT_TRUE(dialogs->sawText("Atenção...\n" + TDataSetProvider::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+    EXPECT_EQ(linha(), "20.00|0.00|150.00|130.00");
+    // The form shows the quote as stored: its discount and the net total it leaves.
+    EXPECT_EQ(o().FieldByName("DESCONTO").AsMoney(), Money(20));
+    EXPECT_EQ(o().FieldByName("ACRESCIMO").AsMoney(), Money());
+    EXPECT_EQ(o().FieldByName("TOTALLIQUIDO").AsMoney(), Money(130));
+    EXPECT_EQ(f.lblTotal->text(), "R$ 130,00");
+    // Repeated on the stored quote, the surcharge replaces the discount and the total adds up.
+    dialogs->clear();
+    escolhe(2, "10");
+    EXPECT_EQ(linha(), "0.00|10.00|150.00|160.00") << mensagens().join('|').toStdString();
 }
 
 TEST_F(Orcamento, TheItemDialogSavesANewQuoteFirstAndNumbersItsOwnItems)

@@ -3,9 +3,11 @@
 // cash movement and links, all or nothing, no stock), the reopening of this order's rows
 // only, the client code kept out of the statements, and the prints.
 #include "tests/sales/NFCupomFixture.h"
+#include "platform/DataSetProvider.h"
 #include "tests/sales/ColunasGrade.h"
 #include "tests/support/CadastrosDeProduto.h"
 #include "tests/support/FalhaNaEscrita.h"
+#include "tests/support/SemEspera.h"
 
 #include <QFile>
 #include <QLabel>
@@ -320,6 +322,51 @@ TEST_F(OrdemServico, ARefusedDiscountKeepsTheEarlierOne)
                     "cast(TOTALLIQUIDO as varchar(20)) from ORDEMSERVICO where ID = 31")
                   .toString(),
               "0.00|50.00|250.00");
+}
+
+// One open service order of 200,00 at two stations: the other gives a discount of 20,00 while
+// this one, which read the order before, gives a surcharge of 50,00. This station's save writes
+// nothing and the form shows the order as stored; repeated on it, the surcharge goes through.
+TEST_F(OrdemServico, ASurchargeOverAnOrderDiscountedAtAnotherStationIsRefusedAndShowsTheStoredOrder)
+{
+    osRow(33);
+    itemRow(33, 1, 5, "40");  // 200.00
+    exec("update ORDEMSERVICO set TOTALBRUTO = 200, TOTALLIQUIDO = 200 where ID = 33");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 33);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_os");
+    EXPECT_EQ(korva::test::ExecutaSemEspera(
+                  outra, {"update ORDEMSERVICO set DESCONTO = 20, TAXADESCONTO = 10, TOTALLIQUIDO = 180 where ID = 33"}),
+              QString());
+    auto escolhe = [&](int operacao, const char* v) {
+        dialogs->onShowModal = [operacao, v](QDialog* d) {
+            auto* dlg = qobject_cast<TFDescontoAcrescimo*>(d);
+            if (!dlg) return 2;
+            dlg->ComboOperacao->setCurrentIndex(operacao);
+            dlg->EditEntrada->setText(QString::fromLatin1(v));
+            dlg->confirma();
+            return 1;
+        };
+        f.FormKeyDown(Qt::Key_F11);
+        QApplication::processEvents();
+    };
+    auto linha = [&] {
+        return value("select cast(DESCONTO as varchar(20)) || '|' || cast(ACRESCIMO as varchar(20)) || '|' || "
+                     "cast(TOTALLIQUIDO as varchar(20)) from ORDEMSERVICO where ID = 33")
+            .toString();
+    };
+    dialogs->clear();
+    escolhe(2, "50");
+    EXPECT_TRUE(dialogs->sawText("Atenção...\n" + TDataSetProvider::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+    EXPECT_EQ(linha(), "20.00|0.00|180.00");
+    TClientDataSet& o = *DMClient2->cdsOrdemServico;
+    EXPECT_EQ(o.FieldByName("DESCONTO").AsMoney(), Money(20));
+    EXPECT_EQ(o.FieldByName("ACRESCIMO").AsMoney(), Money());
+    EXPECT_EQ(o.FieldByName("TOTALLIQUIDO").AsMoney(), Money(180));
+    EXPECT_EQ(f.lblTotal->text(), "R$ 180,00");
+    dialogs->clear();
+    escolhe(2, "50");
+    EXPECT_EQ(linha(), "0.00|50.00|250.00") << mensagens().join('|').toStdString();
 }
 
 TEST_F(OrdemServico, ClosingSplitsTheInstalmentsAndBooksTheCashPartWithoutStock)

@@ -9,6 +9,7 @@
 #include "data/Transacao.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "platform/Clock.h"
+#include "platform/DataSetProvider.h"
 #include "platform/Money.h"
 
 namespace {
@@ -349,6 +350,35 @@ TEST_F(Eventos, NewRowsTakeTheirGeneratorOrLeaveTheKeyToTheCaller)
         ds->Cancel();
     }
     EXPECT_EQ(scalar("select GEN_ID(GEN_BUFFET_INF_HOMENAGEADOS_ID, 0) from RDB$DATABASE").toInt(), 0);
+}
+
+// The providers of the records a user edits, with the update mode each applies with: none is
+// left locating its rows by the key alone, where a station's save would write its changed columns
+// over a row another station changed since it was read. Each compares the row as read at every
+// apply, a routine's own (the order's, the quote's screens apply their rows themselves) as well
+// as a form's save.
+TEST_F(Eventos, NoProviderOfARecordAUserEditsLocatesItsRowsByTheKeyAlone)
+{
+    const char* const providers[] = {
+        // events: booking, order and what hangs on it, packages and the registers of the module
+        "sdsEventos_Tipo_Evento", "sdsEventos_Tema", "sdsEventos_Local_Salao", "sdsEventos_Agendamento",
+        "sdsBuffet_Inf_Pacotes", "sdsBuffet_inf_pacotes_itens", "sdsBuffet_inf_pac_Precos", "sdsBuffet_Inf_Pedido",
+        "sdsBuffet_Inf_Homenageados", "sdsBuffet_Inf_Unidade", "sdsBuffet_Inf_Cardapio", "sdsBuffet_Inf_Ped_Card_Adic",
+        // the quote with its items and payments, the service order with its items and payments
+        "sdsOrcamento", "sdsOrcamento_Item", "sdsOrcamento_Pagamento", "sdsOrdemServico", "sdsOrdemServicoItem", "sdsOSPagamento",
+        // consignments and developments
+        "sdsVendedorConsignado", "sdsVendedorConsigItem", "sdsLT_EMPREENDIMENTO",
+    };
+    TClientDataSet rotina(QStringLiteral("cdsRotina"));  // a routine's apply: not a form's save
+    ASSERT_FALSE(rotina.ComparaComoLido());
+    for (const char* nome : providers) {
+        SCOPED_TRACE(nome);
+        TDataSetProvider* p = DMServer->Provider(QString::fromLatin1(nome));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->UpdateModeSet().has_value());
+        EXPECT_EQ(*p->UpdateModeSet(), TDataSetProvider::TUpdateMode::upWhereAll);
+        EXPECT_TRUE(p->ComparaComoLido(rotina));
+    }
 }
 
 TEST_F(Eventos, AnEventTypeChangedMeanwhileIsReportedAndNotOverwritten)
