@@ -41,26 +41,32 @@ std::optional<Money> UnitarioDoTotal(Money total, Money quantidade, Money descon
     return total.div(quantidade) + descontoUnitario;
 }
 
-Money BaseICMS(const TEntradaBase& e)
+Money BaseICMSCheia(const TEntradaBase& e)
 {
-    Money b;
-    if (e.optanteSimples) {
-        b = Money();
-    } else if (e.reducao > Money()) {
-        // With no ICMS rate the reduced share of the total is the base itself.
-        if (e.aliquotaICMS.isZero()) {
-            b = e.total.mul(e.reducao).div(kCem);
-        } else {
-            const Money s = R2(e.aliquotaICMS.mul(e.reducao).div(kCem));
-            b = e.total.mul(s).div(e.aliquotaICMS);
-        }
-    } else if (e.aliquotaST > Money()) {
-        b = (e.total + e.outros).mul(e.aliquotaST).div(kCem);
-    } else {
-        b = e.total + e.outros;
-    }
+    Money b = e.total + e.outros;
     if (e.fornecedorExterior) b = b + e.valorIPI + e.valorII;
     return b;
+}
+
+Money BaseICMS(const TEntradaBase& e)
+{
+    if (e.optanteSimples) return Money();
+    const Money cheia = BaseICMSCheia(e);
+    // R is the share taken off the base (the NF-e's pRedBC): R 20 keeps 80 % of it.
+    if (e.reducao > Money()) return R2(cheia.mul(kCem - e.reducao).div(kCem));
+    return cheia;
+}
+
+Money BaseICMSST(const TEntradaBase& e, Money mva)
+{
+    return R2(BaseICMSCheia(e).mul(kCem + mva).div(kCem));
+}
+
+Money ValorICMSST(Money baseST, Money aliquotaST, Money valorICMS)
+{
+    if (!(aliquotaST > Money())) return Money();
+    const Money v = R2(baseST.mul(aliquotaST).div(kCem)) - valorICMS;
+    return v > Money() ? v : Money();
 }
 
 TItemNota CalculaItem(const TEntradaItem& e)
@@ -109,7 +115,15 @@ TItemNota CalculaItem(const TEntradaItem& e)
     r.taxaIPI = e.taxaIPI;
     r.valorIPI = e.valorIPI;
     r.taxaICMSST = e.aliquotaST;
-    r.valorICMSST = b;
+    // The ICMS-ST of the item: on the full base with the margin, less the item's own ICMS.
+    const Money baseST = e.aliquotaST > Money() ? BaseICMSST(eb, e.mvaST) : Money();
+    const auto defineST = [&] {
+        const bool temST = r.taxaICMSST > Money();
+        r.baseICMSST = temST ? baseST : Money();
+        r.mvaST = temST ? e.mvaST : Money();
+        r.valorICMSST = ValorICMSST(r.baseICMSST, r.taxaICMSST, r.valorICMS);
+    };
+    defineST();
     r.cfop = e.cfop;
     r.cst = e.cst;
     r.ncm = e.ncm;
@@ -131,7 +145,7 @@ TItemNota CalculaItem(const TEntradaItem& e)
     t.emitPIS = e.emitPIS;
     t.emitCOFINS = e.emitCOFINS;
     const NFCupomItemCalculo::TTributosItem tr = NFCupomItemCalculo::Tributos(t);
-    if (!tr.definido) return r;
+    if (!tr.definido) return r;  // an unknown regime keeps the values above
     const QString regime = e.regime.trimmed().toUpper();
     const bool importSimples = regime != QLatin1String("R") && e.fornecedorExterior;
     r.cst = tr.cst;
@@ -142,7 +156,7 @@ TItemNota CalculaItem(const TEntradaItem& e)
         r.valorICMS = e.cfopAtivoImobilizado ? R2(e.total) : R2(e.aliquotaICMS.mul(b).div(kCem));
     r.valorIPI = tr.valorIPI;
     r.taxaICMSST = tr.taxaICMSST;
-    r.valorICMSST = Money();
+    defineST();
     r.valorPIS = tr.valorPIS;
     r.valorCOFINS = tr.valorCOFINS;
     r.taxaPIS = importSimples ? Money() : tr.pis;

@@ -34,13 +34,23 @@ struct TEntradaBase {
     Money total, outros, aliquotaICMS, aliquotaST, reducao, valorIPI, valorII;  // T O A S R I II
     bool fornecedorExterior = false;
 };
+// The value of the operation the ICMS is levied on, before any reduction: T + O, plus the IPI
+// and the import tax of an import.
+Money BaseICMSCheia(const TEntradaBase& e);
+// B: the full base with R % taken off it (rounded to cents); 0 for a supplier of the simple
+// national regime. The ICMS-ST rate does not touch it.
 Money BaseICMS(const TEntradaBase& e);
+// The ICMS-ST base: the full base with the added-value margin `mva` % on top, rounded to cents.
+Money BaseICMSST(const TEntradaBase& e, Money mva);
+// The ICMS-ST value: base ST × S % less the item's own ICMS, never below 0.
+Money ValorICMSST(Money baseST, Money aliquotaST, Money valorICMS);
 
 // The columns of an item row "Gravar Item" writes.
 struct TEntradaItem {
     Money quantidade, unitario, descontoUnitario, outros, total;  // Q U D O T
     Money aliquotaICMS, aliquotaST, reducao, taxaIPI, valorIPI;   // A S R, IPI rate, I
     Money baseII, valorII;                                        // the import-tax tab
+    Money mvaST;                                                  // the added-value margin of ICMS-ST (%)
     Money precoCusto;                                             // the product's PRCUSTO
     QString cst, ncm, cfop;
     bool optanteSimples = false;
@@ -55,7 +65,7 @@ struct TItemNota {
     Money valorUnitario, precoCusto, valorTotal, quantidade, taxaDesconto, valorDesconto, taxaAcrescimo,
             valorAcrescimo, valorOutro, baseImpostoImport, valorImpostoImport, baseICMS, taxaICMS, valorICMS,
             taxaIPI, valorIPI, taxaICMSST, valorICMSST, redBaseCalcICMS, valorPIS, valorCOFINS, taxaPIS,
-            taxaCOFINS, valorISS;
+            taxaCOFINS, valorISS, baseICMSST, mvaST;
     QString cfop, cst, ncm;
     Money base;  // B, which the DIFAL row takes
 };

@@ -56,7 +56,8 @@ void GravaTotais(QSqlDatabase db, int idNota)
 {
     QSqlQuery q = consulta(db,
                            QStringLiteral("select QUANTIDADE, VALOR_TOTAL, VALOR_DESCONTO, VALOR_ACRESCIMO, VALOR_OUTRO, BASE_ICMS, "
-                                          "VALOR_ICMS, VALOR_IPI, VALOR_IMPOSTO_IMPORT from NOTAFISCAL_ITEM where ID_NOTAFISCAL = ?"),
+                                          "VALOR_ICMS, VALOR_IPI, VALOR_IMPOSTO_IMPORT, BASE_ICMS_ST, VALOR_ICMS_ST from NOTAFISCAL_ITEM "
+                                          "where ID_NOTAFISCAL = ?"),
                            {idNota});
     QList<NotaFiscalRotinas::ItemNota> itens;
     while (q.next()) {
@@ -70,20 +71,21 @@ void GravaTotais(QSqlDatabase db, int idNota)
         i.icms = dinheiro(q.value(6));
         i.ipi = dinheiro(q.value(7));
         i.importacao = dinheiro(q.value(8));
+        i.baseIcmsSt = dinheiro(q.value(9));
+        i.icmsSt = dinheiro(q.value(10));
         itens << i;
     }
     q.finish();
     QSqlQuery c = consulta(db,
-                           QStringLiteral("select VALOR_DESCONTO, VALOR_ACRESCIMO, VALOR_ICMS_ST, VALOR_FRETE, VALOR_SEGURO "
+                           QStringLiteral("select VALOR_DESCONTO, VALOR_ACRESCIMO, VALOR_FRETE, VALOR_SEGURO "
                                           "from NOTAFISCAL where ID = ?"),
                            {idNota});
     NotaFiscalRotinas::CabecalhoNota cab;
     if (c.next()) {
         cab.desconto = dinheiro(c.value(0));
         cab.acrescimo = dinheiro(c.value(1));
-        cab.icmsSt = dinheiro(c.value(2));
-        cab.frete = dinheiro(c.value(3));
-        cab.seguro = dinheiro(c.value(4));
+        cab.frete = dinheiro(c.value(2));
+        cab.seguro = dinheiro(c.value(3));
     }
     c.finish();
     // The other expenses of the header are the items' own, as the form shows them.
@@ -93,14 +95,15 @@ void GravaTotais(QSqlDatabase db, int idNota)
                           QStringLiteral("update NOTAFISCAL set ") + ColunasTotais().join(QStringLiteral(" = ?, "))
                               + QStringLiteral(" = ? where ID = ?"),
                           {d2(t.subtotal), d2(t.total), d2(t.baseIcms), d2(t.baseIcms), d2(t.icms), d2(t.ipi),
-                           d2(t.importacao), d2(t.outro), idNota});
+                           d2(t.importacao), d2(t.outro), d2(t.baseIcmsSt), d2(t.icmsSt), idNota});
 }
 
 const QStringList& ColunasTotais()
 {
     static const QStringList c{QStringLiteral("VALOR_TOTAL_PRODUTOS"), QStringLiteral("VALOR_TOTAL_NOTA"), QStringLiteral("BASE_CALC_ICMS"),
                                QStringLiteral("TOTAL_BASE_IMPOSTO_IMPORT"), QStringLiteral("VALOR_ICMS"), QStringLiteral("VALOR_IPI"),
-                               QStringLiteral("TOTAL_IMPOSTO_IMPORT"), QStringLiteral("OUTRAS_DESPESAS_ACESSORIAS")};
+                               QStringLiteral("TOTAL_IMPOSTO_IMPORT"), QStringLiteral("OUTRAS_DESPESAS_ACESSORIAS"),
+                               QStringLiteral("BASE_CALC_ICMS_ST"), QStringLiteral("VALOR_ICMS_ST")};
     return c;
 }
 
@@ -115,12 +118,13 @@ int GravaItem(QSqlDatabase db, const TGravacaoItem& g)
                                   d4(i.valorOutro), d4(i.baseImpostoImport), d4(i.valorImpostoImport), d2(i.baseICMS),
                                   d2(i.taxaICMS), d2(i.valorICMS), d2(i.taxaIPI), d2(i.valorIPI), d2(i.taxaICMSST),
                                   d2(i.valorICMSST), i.cfop, i.cst, i.ncm, d4(i.redBaseCalcICMS), d2(i.valorPIS),
-                                  d2(i.valorCOFINS), d2(i.taxaPIS), d2(i.taxaCOFINS), d4(i.valorISS)};
+                                  d2(i.valorCOFINS), d2(i.taxaPIS), d2(i.taxaCOFINS), d4(i.valorISS),
+                                  d4(i.baseICMSST), d2(i.mvaST)};
     const QString colunas = QStringLiteral(
         "VALOR_UNITARIO, PRECO_CUSTO, VALOR_TOTAL, QUANTIDADE, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_ACRESCIMO, "
         "VALOR_ACRESCIMO, VALOR_OUTRO, BASE_IMPOSTO_IMPORT, VALOR_IMPOSTO_IMPORT, BASE_ICMS, TAXA_ICMS, VALOR_ICMS, "
         "TAXA_IPI, VALOR_IPI, TAXA_ICMS_ST, VALOR_ICMS_ST, ID_CFOP, CST, NCM, RED_BASE_CALC_ICMS, VALOR_PIS, "
-        "VALOR_COFINS, TAXA_PIS, TAXA_COFINS, VALOR_ISS");
+        "VALOR_COFINS, TAXA_PIS, TAXA_COFINS, VALOR_ISS, BASE_ICMS_ST, MVA_IVA");
     if (g.idItem > 0) {
         QString sets;
         for (const QString& c : colunas.split(QStringLiteral(", "))) sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + c + QStringLiteral(" = ?");

@@ -137,12 +137,16 @@ TotaisNota Totaliza(const QList<ItemNota>& itens, const CabecalhoNota& cab, Mone
         t.ipi += i.ipi;
         t.outro += i.outro;
         t.importacao += i.importacao;
+        t.baseIcmsSt += i.baseIcmsSt;
+        t.icmsSt += i.icmsSt;
     }
     t.subtotal = (bruto + descontoItens).roundedHalfUp(2);
     t.baseIcms = t.baseIcms.roundedHalfUp(2);
     t.icms = t.icms.roundedHalfUp(2);
     t.ipi = t.ipi.roundedHalfUp(2);
-    t.total = t.subtotal - (cab.desconto + descontoItens) + cab.acrescimo + cab.icmsSt + cab.frete + cab.seguro + t.ipi
+    t.baseIcmsSt = t.baseIcmsSt.roundedHalfUp(2);
+    t.icmsSt = t.icmsSt.roundedHalfUp(2);
+    t.total = t.subtotal - (cab.desconto + descontoItens) + cab.acrescimo + t.icmsSt + cab.frete + cab.seguro + t.ipi
               + outrasDespesas + t.importacao;
     return t;
 }

@@ -63,19 +63,21 @@ QString SituacaoDoFiltro(const QString& entrada);
 
 struct ItemNota {
     Money quantidade, valorTotal, desconto, acrescimo, outro, baseIcms, icms, ipi, importacao;
+    Money baseIcmsSt, icmsSt;  // BASE_ICMS_ST, VALOR_ICMS_ST
 };
 struct CabecalhoNota {
-    Money desconto, acrescimo, icmsSt, frete, seguro;
+    Money desconto, acrescimo, frete, seguro;
 };
 struct TotaisNota {
     Money quantidade;
     int itens = 0;
-    Money subtotal, total, baseIcms, icms, ipi, outro, importacao;
+    Money subtotal, total, baseIcms, icms, ipi, outro, importacao, baseIcmsSt, icmsSt;
 };
 // The note's sums: the subtotal adds the item discounts back to the net item totals (an
-// item's surcharge counted by its size, whatever its sign); the total takes off header and
-// item discounts and adds surcharge, ICMS-ST, freight, insurance, IPI, the other expenses
-// shown (`outrasDespesas`) and the import tax.
+// item's surcharge counted by its size, whatever its sign); the ICMS-ST base and value are
+// the items' own; the total takes off header and item discounts and adds surcharge, the
+// items' ICMS-ST, freight, insurance, IPI, the other expenses shown (`outrasDespesas`) and
+// the import tax.
 TotaisNota Totaliza(const QList<ItemNota>& itens, const CabecalhoNota& cab, Money outrasDespesas);
 
 // The freight modality of the combo's index ("9" beyond the first three) and back.

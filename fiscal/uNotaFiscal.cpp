@@ -1189,10 +1189,10 @@ void TfNotaFiscal::TotalizarNota()
         for (it.First(); !it.Eof(); it.Next())
             lst.append({valor(it, "QUANTIDADE"), valor(it, "VALOR_TOTAL"), valor(it, "VALOR_DESCONTO"), valor(it, "VALOR_ACRESCIMO"),
                         valor(it, "VALOR_OUTRO"), valor(it, "BASE_ICMS"), valor(it, "VALOR_ICMS"), valor(it, "VALOR_IPI"),
-                        valor(it, "VALOR_IMPOSTO_IMPORT")});
+                        valor(it, "VALOR_IMPOSTO_IMPORT"), valor(it, "BASE_ICMS_ST"), valor(it, "VALOR_ICMS_ST")});
     TClientDataSet& n = nota();
-    const rot::CabecalhoNota cab{valor(n, "VALOR_DESCONTO"), valor(n, "VALOR_ACRESCIMO"), valor(n, "VALOR_ICMS_ST"),
-                                 valor(n, "VALOR_FRETE"), valor(n, "VALOR_SEGURO")};
+    const rot::CabecalhoNota cab{valor(n, "VALOR_DESCONTO"), valor(n, "VALOR_ACRESCIMO"), valor(n, "VALOR_FRETE"),
+                                 valor(n, "VALOR_SEGURO")};
     // The other expenses the bound edit holds (the sum the last totalling left there).
     DBEditOutrasDespAc->UpdateRecord();
     const Money outras = valor(n, "OUTRAS_DESPESAS_ACESSORIAS");
@@ -1206,6 +1206,8 @@ void TfNotaFiscal::TotalizarNota()
         define(n, "VALOR_IPI", t.ipi.toDouble());
         define(n, "TOTAL_IMPOSTO_IMPORT", t.importacao.toDouble());
         define(n, "OUTRAS_DESPESAS_ACESSORIAS", t.outro.toDouble());
+        define(n, "BASE_CALC_ICMS_ST", t.baseIcmsSt.toDouble());
+        define(n, "VALOR_ICMS_ST", t.icmsSt.toDouble());
     }
     lblSubTotal->setText(reais(t.subtotal));
     lblValorTotal->setText(reais(t.total));

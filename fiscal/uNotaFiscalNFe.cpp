@@ -445,7 +445,7 @@ void preencheDados(bool aPrazo, P& j, Rotina r)
     j.Total_ICMSTot_vBC = t("BASE_CALC_ICMS", 8);
     j.Total_ICMSTot_vICMS = t("VALOR_ICMS", 7);
     j.Total_ICMSTot_vBCST = t("BASE_CALC_ICMS_ST", 8);
-    j.Total_ICMSTot_vST = QStringLiteral("0");
+    j.Total_ICMSTot_vST = t("VALOR_ICMS_ST", 2);
     j.Total_ICMSTot_vProd = t("VALOR_TOTAL_PRODUTOS", 8);
     j.Total_ICMSTot_vFrete = t("VALOR_FRETE", 8);
     j.Total_ICMSTot_vSeg = t("VALOR_SEGURO", 8);

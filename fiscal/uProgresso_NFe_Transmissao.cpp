@@ -398,6 +398,14 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
             }
             icms.modBCST = dbisMargemValorAgregado;
             icms.pRedBC = pnDinheiro(it, "REDUCAO_BASE_CALC_ICMS");
+            // The item's ICMS-ST as it was worked out and stored; none on an import under the
+            // simple regimes.
+            if ((!simples || !exterior) && it.FieldByName(QStringLiteral("TAXA_ICMS_ST")).AsFloat() > 0) {
+                icms.pMVAST = pnDinheiro(it, "MVA_IVA");
+                icms.vBCST = pnDinheiro(it, "BASE_ICMS_ST");
+                icms.pICMSST = pnDinheiro(it, "TAXA_ICMS_ST");
+                icms.vICMSST = pnDinheiro(it, "VALOR_ICMS_ST");
+            }
 
             // IPI
             TIPI& ipi = det.Imposto.IPI;

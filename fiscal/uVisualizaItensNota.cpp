@@ -43,7 +43,7 @@ void TfVisualizaItensNota::CarregaItens()
         *ds,
         QStringLiteral("select I.ID, P.CODBAR, P.DESCRICAOLONGA, I.ID_CFOP, I.QUANTIDADE, I.VALOR_UNITARIO, I.TAXA_DESCONTO, "
                        "I.TAXA_ACRESCIMO, I.VALOR_DESCONTO, I.VALOR_ACRESCIMO, I.VALOR_TOTAL, I.VALOR_OUTRO, I.BASE_ICMS, I.VALOR_ICMS, "
-                       "I.VALOR_ICMS_ST, I.VALOR_IPI, I.VALOR_IMPOSTO_IMPORT "
+                       "I.BASE_ICMS_ST, I.VALOR_ICMS_ST, I.VALOR_IPI, I.VALOR_IMPOSTO_IMPORT "
                        "from NOTAFISCAL_ITEM I inner join NOTAFISCAL N on N.ID = I.ID_NOTAFISCAL "
                        "left join PRODUTO P on P.ID = I.ID_PRODUTO where I.ID_NOTAFISCAL = ? and N.ID_EMPRESA = ? order by I.ID"),
         {ID_Nota, DMClient->idEmpresa_DM}, QStringLiteral("Itens da Nota Fiscal"));
@@ -55,7 +55,8 @@ void TfVisualizaItensNota::CarregaItens()
                            campoMoney(*ds, "TAXA_DESCONTO")});
             itens.append({campoMoney(*ds, "QUANTIDADE"), campoMoney(*ds, "VALOR_TOTAL"), campoMoney(*ds, "VALOR_DESCONTO"),
                           campoMoney(*ds, "VALOR_ACRESCIMO"), campoMoney(*ds, "VALOR_OUTRO"), campoMoney(*ds, "BASE_ICMS"),
-                          campoMoney(*ds, "VALOR_ICMS"), campoMoney(*ds, "VALOR_IPI"), campoMoney(*ds, "VALOR_IMPOSTO_IMPORT")});
+                          campoMoney(*ds, "VALOR_ICMS"), campoMoney(*ds, "VALOR_IPI"), campoMoney(*ds, "VALOR_IMPOSTO_IMPORT"),
+                          campoMoney(*ds, "BASE_ICMS_ST"), campoMoney(*ds, "VALOR_ICMS_ST")});
         }
         ds->First();
     }
@@ -63,16 +64,16 @@ void TfVisualizaItensNota::CarregaItens()
     rot::CabecalhoNota cab;
     Money outras, taxaDesconto, taxaAcrescimo;
     QSqlQuery q(DMServer->Conexao());
-    q.prepare(QStringLiteral("select VALOR_DESCONTO, VALOR_ACRESCIMO, VALOR_ICMS_ST, VALOR_FRETE, VALOR_SEGURO, "
+    q.prepare(QStringLiteral("select VALOR_DESCONTO, VALOR_ACRESCIMO, VALOR_FRETE, VALOR_SEGURO, "
                              "OUTRAS_DESPESAS_ACESSORIAS, TAXA_DESCONTO, TAXA_ACRESCIMO from NOTAFISCAL where ID = ? and ID_EMPRESA = ?"));
     q.addBindValue(ID_Nota);
     q.addBindValue(DMClient->idEmpresa_DM);
     if (q.exec() && q.next()) {
         const auto m = [&q](int i) { return q.value(i).isNull() ? Money() : Money::parse(q.value(i).toString()); };
-        cab = {m(0), m(1), m(2), m(3), m(4)};
-        outras = m(5);
-        taxaDesconto = m(6);
-        taxaAcrescimo = m(7);
+        cab = {m(0), m(1), m(2), m(3)};
+        outras = m(4);
+        taxaDesconto = m(5);
+        taxaAcrescimo = m(6);
     }
     const rot::TotaisNota t = rot::Totaliza(itens, cab, outras);
     lblQuantidade->setText(QStringLiteral("  Total quantidade peças : ") + FormatFloat(QStringLiteral("0.0"), t.quantidade.toDouble()));

@@ -618,7 +618,7 @@ void preencheDadosNFe(bool venda, P& j, RotinaNFe rotina, const QString& numero)
     j.Total_ICMSTot_vBC = valorNFe("BASE_CALC_ICMS");
     j.Total_ICMSTot_vICMS = valorNFe("TOTICMS");
     j.Total_ICMSTot_vBCST = valorNFe("BASE_CALC_ICMS_ST");
-    j.Total_ICMSTot_vST = QStringLiteral("0");
+    j.Total_ICMSTot_vST = valorNFe("VALOR_ICMS_ST");
     j.Total_ICMSTot_vII = QStringLiteral("0");
     // The products' total is the gross total on every route.
     j.Total_ICMSTot_vProd = valorNFe("TOTALBRUTO");

@@ -225,6 +225,10 @@ bool TDMClient::Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString& sNomeTabela,
     const QString difal = QStringLiteral(
         "D.ALIQUOTA_FCP, D.ALIQUOTA_ICMS_DEST, D.ALIQUOTA_ICMS_INTER, D.ALIQUOTA_ICMS_PART, D.VALOR_FCP, "
         "D.VALOR_ICMS_DEST, D.VALOR_ICMS_REMET, D.ICMS_BC, ");
+    // The item's ICMS-ST: rate, margin, base and value.
+    const QString st = QStringLiteral(
+        "I.TAXA_ICMS_ST as Taxa_ICMS_ST, I.MVA_IVA as MVA_IVA, I.BASE_ICMS_ST as Base_ICMS_ST, "
+        "I.VALOR_ICMS_ST as Valor_ICMS_ST, ");
     const QString produto = QStringLiteral(
         " left join PRODUTO P on P.ID = I.ID_PRODUTO left join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH "
         "left join UNIDADEMEDIDA U on U.ID = P.ID_UNIDADEMEDIDA");
@@ -237,7 +241,7 @@ bool TDMClient::Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString& sNomeTabela,
                   "I.COFINS as Taxa_COFINS, I.BASE_ICMS as Base_ICMS, I.VALOR_ICMS as Valor_ICMS, I.VALOR_IPI as Valor_IPI, "
                   "I.VALOR_PIS as Valor_PIS, I.VALOR_COFINS as Valor_COFINS, I.RED_BASE_CALC_ICMS as Reducao_Base_Calc_ICMS, "
                   "I.VALORTOTAL as Valor_Total, I.CST, I.NCM as NCM_Direto_Item, U.UN_MED_ABREVIATURA, P.DESCRICAOLONGA, ")
-              + difal
+              + difal + st
               + QStringLiteral(
                   "P.REFFABRICANTE, cast(0.0 as decimal(18,6)) as BASE_IMPOSTO_IMPORT, "
                   "cast(0.0 as decimal(18,6)) as VALOR_IMPOSTO_IMPORT, cast(0.0 as decimal(18,6)) as VALOR_OUTRO "
@@ -256,7 +260,7 @@ bool TDMClient::Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString& sNomeTabela,
                   "I.VALOR_IPI as Valor_IPI, I.VALOR_PIS as Valor_PIS, I.VALOR_COFINS as Valor_COFINS, "
                   "I.RED_BASE_CALC_ICMS as Reducao_Base_Calc_ICMS, I.VALOR_TOTAL as Valor_Total, I.CST, "
                   "I.NCM as NCM_Direto_Item, U.UN_MED_ABREVIATURA, P.DESCRICAOLONGA, ")
-              + difal
+              + difal + st
               + QStringLiteral("P.REFFABRICANTE, I.BASE_IMPOSTO_IMPORT, I.VALOR_IMPOSTO_IMPORT, I.VALOR_OUTRO "
                                "from NOTAFISCAL_ITEM I")
               + produto

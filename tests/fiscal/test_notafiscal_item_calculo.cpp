@@ -67,13 +67,17 @@ TEST(NotaFiscalItemCalculo, BaseOfTheItem)
         bool exterior;
         const char *ipi, *ii, *esperado;
     };
+    // R is the share taken off the base: what stays is (T + O [+ I + II]) × (100 − R) / 100.
     const Caso casos[] = {
-        {"reducao 41.67 com 18: s 7.50", false, "180", "0", "18", "0", "41.67", false, "0", "0", "75"},
-        {"ST 50 sobre T+O", false, "100", "10", "18", "50", "0", false, "0", "0", "55"},
+        {"reducao 20 com 18: fica 80", false, "100", "0", "18", "0", "20", false, "0", "0", "80"},
+        {"reducao 41.67 com 18: 180 x 58.33%", false, "180", "0", "18", "0", "41.67", false, "0", "0", "104.99"},
+        {"reducao sobre T+O", false, "100", "10", "18", "0", "20", false, "0", "0", "88"},
+        {"a aliquota ST nao mexe na base", false, "100", "10", "18", "50", "0", false, "0", "0", "110"},
         {"sem reducao nem ST", false, "100", "10", "18", "0", "0", false, "0", "0", "110"},
         {"optante do simples", true, "100", "10", "18", "50", "20", false, "0", "0", "0"},
-        {"reducao com aliquota 0", false, "100", "0", "0", "0", "40", false, "0", "0", "40"},
+        {"reducao com aliquota 0", false, "100", "0", "0", "0", "40", false, "0", "0", "60"},
         {"importacao soma IPI e II", false, "100", "0", "18", "0", "0", true, "10", "5", "115"},
+        {"importacao reduzida", false, "100", "10", "18", "0", "20", true, "10", "5", "100"},
     };
     for (const Caso& c : casos) {
         calc::TEntradaBase e;
@@ -90,24 +94,52 @@ TEST(NotaFiscalItemCalculo, BaseOfTheItem)
     }
 }
 
-TEST(NotaFiscalItemCalculo, TheStColumnIsZeroAfterEveryKnownRegime)
+TEST(NotaFiscalItemCalculo, IcmsAndIcmsStOfTheItemAsTheNFeDeclaresThem)
 {
-    for (const char* regime : {"S", "P", "R"}) {
+    // vBC = (T + O) × (1 − R/100); vICMS = vBC × A; vBCST = (T + O) × (1 + MVA/100);
+    // vICMSST = vBCST × S − vICMS, never below 0. S is the ICMS rate of the ST operation.
+    struct Caso {
+        const char* nome;
+        const char *regime, *t, *o, *a, *s, *r, *mva;
+        const char *base, *icms, *baseSt, *icmsSt;
+    };
+    const Caso casos[] = {
+        {"S: T100 O10 A18 ST50", "S", "100", "10", "18", "50", "0", "0", "110", "19.8", "110", "35.2"},
+        {"P: T100 O10 A18 ST50", "P", "100", "10", "18", "50", "0", "0", "110", "19.8", "110", "35.2"},
+        {"R: T100 O10 A18 ST50", "R", "100", "10", "18", "50", "0", "0", "110", "19.8", "110", "35.2"},
+        {"regime desconhecido", "X", "100", "10", "18", "50", "0", "0", "110", "19.8", "110", "35.2"},
+        {"R com MVA 40", "R", "100", "10", "18", "18", "0", "40", "110", "19.8", "154", "7.92"},
+        {"R com reducao 20: ST sobre a base cheia", "R", "100", "10", "18", "50", "20", "0", "88", "15.84", "110", "39.16"},
+        {"R: reducao 20 sem ST", "R", "100", "0", "18", "0", "20", "0", "80", "14.4", "0", "0"},
+        {"ST menor que o ICMS proprio", "R", "100", "0", "18", "12", "0", "0", "100", "18", "100", "0"},
+    };
+    for (const Caso& c : casos) {
         calc::TEntradaItem e = itemBase();
-        e.regime = QString::fromLatin1(regime);
-        e.aliquotaST = dec("50");
-        e.outros = dec("10");
+        e.regime = QString::fromLatin1(c.regime);
+        e.total = dec(c.t);
+        e.outros = dec(c.o);
+        e.aliquotaICMS = dec(c.a);
+        e.aliquotaST = dec(c.s);
+        e.reducao = dec(c.r);
+        e.mvaST = dec(c.mva);
         const calc::TItemNota r = calc::CalculaItem(e);
-        EXPECT_EQ(r.base, dec("55")) << regime;
-        EXPECT_EQ(r.valorICMSST, Money()) << regime;
-        EXPECT_EQ(r.taxaICMSST, dec("50")) << regime;
+        EXPECT_EQ(r.base, dec(c.base)) << c.nome;
+        EXPECT_EQ(r.baseICMS, dec(c.base)) << c.nome;
+        EXPECT_EQ(r.valorICMS, dec(c.icms)) << c.nome;
+        EXPECT_EQ(r.redBaseCalcICMS, dec(c.r)) << c.nome;
+        EXPECT_EQ(r.taxaICMSST, dec(c.s)) << c.nome;
+        EXPECT_EQ(r.baseICMSST, dec(c.baseSt)) << c.nome;
+        EXPECT_EQ(r.valorICMSST, dec(c.icmsSt)) << c.nome;
     }
-    // An unknown regime keeps the values before the table: ST value is the base.
+    // An import under the simple regimes carries no ST.
     calc::TEntradaItem e = itemBase();
-    e.regime = QStringLiteral("X");
+    e.regime = QStringLiteral("S");
+    e.fornecedorExterior = true;
     e.aliquotaST = dec("50");
-    e.outros = dec("10");
-    EXPECT_EQ(calc::CalculaItem(e).valorICMSST, dec("55"));
+    const calc::TItemNota r = calc::CalculaItem(e);
+    EXPECT_EQ(r.taxaICMSST, Money());
+    EXPECT_EQ(r.baseICMSST, Money());
+    EXPECT_EQ(r.valorICMSST, Money());
 }
 
 TEST(NotaFiscalItemCalculo, RegimeTable)

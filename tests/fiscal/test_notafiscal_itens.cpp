@@ -76,6 +76,50 @@ TEST_F(NotaFiscalItensGravacao, ItemsAreNumberedPerNoteAndTheHeaderTotalsFollow)
     EXPECT_EQ(coluna("select VALOR_ICMS from NOTAFISCAL where ID = 10"), m("13.86"));
 }
 
+TEST_F(NotaFiscalItensGravacao, ReducedBaseAndStOfEachItemAreWrittenAndTheHeaderCarriesTheirSums)
+{
+    const auto comST = [](const char* t, const char* o, const char* st, const char* reducao, const char* mva) {
+        calc::TEntradaItem e;
+        e.quantidade = m("1");
+        e.unitario = m(t);
+        e.total = m(t);
+        e.outros = m(o);
+        e.aliquotaICMS = m("18");
+        e.aliquotaST = m(st);
+        e.reducao = m(reducao);
+        e.mvaST = m(mva);
+        e.cst = QStringLiteral("010");
+        e.ncm = QStringLiteral("95059000");
+        e.cfop = QStringLiteral("5.401");
+        e.regime = QStringLiteral("R");
+        return calc::CalculaItem(e);
+    };
+    // 100 + 10 other at ST 50: base 110, ICMS 19.80, ST 55 - 19.80.
+    grava(1, comST("100", "10", "50", "0", "0"));
+    // 100 with 20 % off the base at ST 18 and margin 40: base 80, ICMS 14.40, ST base 140,
+    // ST 25.20 - 14.40.
+    grava(2, comST("100", "0", "18", "20", "40"));
+    struct Coluna {
+        const char* nome;
+        const char *item1, *item2;
+    };
+    const Coluna colunas[] = {{"BASE_ICMS", "110", "80"},       {"VALOR_ICMS", "19.8", "14.4"},
+                              {"RED_BASE_CALC_ICMS", "0", "20"}, {"TAXA_ICMS_ST", "50", "18"},
+                              {"MVA_IVA", "0", "40"},            {"BASE_ICMS_ST", "110", "140"},
+                              {"VALOR_ICMS_ST", "35.2", "10.8"}};
+    for (const Coluna& c : colunas) {
+        const QString sql = QStringLiteral("select %1 from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10 and ID = ?").arg(c.nome);
+        EXPECT_EQ(coluna(sql.toLatin1().constData(), {1}), m(c.item1)) << c.nome;
+        EXPECT_EQ(coluna(sql.toLatin1().constData(), {2}), m(c.item2)) << c.nome;
+    }
+    EXPECT_EQ(coluna("select BASE_CALC_ICMS from NOTAFISCAL where ID = 10"), m("190"));
+    EXPECT_EQ(coluna("select VALOR_ICMS from NOTAFISCAL where ID = 10"), m("34.2"));
+    EXPECT_EQ(coluna("select BASE_CALC_ICMS_ST from NOTAFISCAL where ID = 10"), m("250"));
+    EXPECT_EQ(coluna("select VALOR_ICMS_ST from NOTAFISCAL where ID = 10"), m("46"));
+    // 200 of goods + 10 other expenses + 46 of ICMS-ST.
+    EXPECT_EQ(coluna("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = 10"), m("256"));
+}
+
 TEST_F(NotaFiscalItensGravacao, DifalRowIsWrittenAndRewrittenWhenTheItemIsAltered)
 {
     const int id = grava(1, item("1", "1000"), 0, true);

@@ -44,7 +44,7 @@ struct Janela {
     QString numeroNoMomento;       // the note's number in the database meanwhile
     int pagamentos = 0, declaracoes = 0;
     QStringList cobranca;  // "NumeroDoc@value"
-    QString di, adicao, totais;
+    QString di, adicao, totais, totaisST;
     int frete = -1, indicador = -1;
 };
 
@@ -100,6 +100,7 @@ protected:
                     j.adicao = w->cdsAdicao.FieldByName("nAdicao ").AsString() + "/" + w->cdsAdicao.FieldByName("cFabricante ").AsString();
                 }
                 j.totais = w->Total_ICMSTot_vBC + "|" + w->Total_ICMSTot_vICMS + "|" + w->Total_ICMSTot_vProd + "|" + w->Total_ICMSTot_vNF;
+                j.totaisST = w->Total_ICMSTot_vBCST + "|" + w->Total_ICMSTot_vST;
                 j.frete = w->Modalidade_Frete;
                 j.indicador = int(w->Indicador_Pagamento);
                 w->bProcesso_Geracao_OK = ok;
@@ -752,6 +753,22 @@ TEST_F(NotaFiscalNFeTest, TheWindowGetsTheNotesInstalmentsDeclarationsAndTotals)
     roda(f, &TfNotaFiscal::btnPreVisualizarClick);
     ASSERT_EQ(janelas.size(), 1);
     EXPECT_EQ(janelas[0].cobranca, (QStringList{"00000010-001@45.00", "00000010-002@45.00"}));
+}
+
+TEST_F(NotaFiscalNFeTest, TheEmissionSendsTheNotesOwnStTotals)
+{
+    tabelasDeProduto();
+    produtoDeTeste(1);
+    notaRow(10, "E", "V", "E", kHoje, 51, "000000010", "100", "135.20");
+    exec("update NOTAFISCAL set TIPO_NOTA = 1, BASE_CALC_ICMS = 110, VALOR_ICMS = 19.80, BASE_CALC_ICMS_ST = 110, "
+         "VALOR_ICMS_ST = 35.20 where ID = 10");
+    exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, "
+         "TAXA_IPI, TAXA_ICMS, CST) values (1, 10, 1, '1.102', 1, 100, 100, 0, 0, 18, '000')");
+    TfNotaFiscal& f = abreNaNota("E");
+    ok = false;
+    roda(f, &TfNotaFiscal::sbEmitirNFeClick);
+    ASSERT_EQ(janelas.size(), 1) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(janelas[0].totaisST, "110.00000000|35.20");
 }
 
 TEST_F(NotaFiscalNFeTest, AnUnvalidatedNoteIsNotEmittedAndLettersFollowTheLoadedNote)

@@ -32,9 +32,16 @@ TEST(NotaFiscalTotais, ASurchargeCountsByItsSizeAndTheHeaderAmountsAddUp)
     positivo.acrescimo = m("2");
     positivo.ipi = m("1.005");
     positivo.importacao = m("3");
-    const rot::TotaisNota t = rot::Totaliza({negativo, positivo}, {Money(), m("4"), m("6"), m("7"), m("8")}, m("9"));
+    // The ICMS-ST of the note is its items' own.
+    negativo.baseIcmsSt = m("50");
+    negativo.icmsSt = m("2.5");
+    positivo.baseIcmsSt = m("60.004");
+    positivo.icmsSt = m("3.5");
+    const rot::TotaisNota t = rot::Totaliza({negativo, positivo}, {Money(), m("4"), m("7"), m("8")}, m("9"));
     EXPECT_EQ(t.subtotal, m("117"));
     EXPECT_EQ(t.ipi, m("1.01"));
+    EXPECT_EQ(t.baseIcmsSt, m("110"));
+    EXPECT_EQ(t.icmsSt, m("6"));
     // 117 + surcharge 4 + ST 6 + freight 7 + insurance 8 + IPI 1.01 + other 9 + import 3.
     EXPECT_EQ(t.total, m("155.01"));
 }

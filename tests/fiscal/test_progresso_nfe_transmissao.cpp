@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "data/ConexaoRemota.h"
 #include "data/ConfiguracoesGerais.h"
+#include "fiscal/NotaFiscalItemGravacao.h"
 #include "fiscal/ServicoCFeRemoto.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
@@ -592,6 +594,82 @@ TEST_F(ProcessosNFe, TheWrittenNoteHasTheDrawnCodeAndPassesTheSchema)
 }
 
 // ---------------------------------------------------------------- transmission
+
+// The sum of the amounts of tag `tag` inside every block `bloco` of `xml`.
+Money SomaNosBlocos(const QString& xml, const QString& bloco, const QString& tag)
+{
+    Money soma;
+    const QRegularExpression blocos(QStringLiteral("<%1>(.*?)</%1>").arg(bloco));
+    const QRegularExpression valor(QStringLiteral("<%1>([0-9.]+)</%1>").arg(tag));
+    for (auto b = blocos.globalMatch(xml); b.hasNext();) {
+        const QString dentro = b.next().captured(1);
+        for (auto v = valor.globalMatch(dentro); v.hasNext();) soma += Money::parse(v.next().captured(1));
+    }
+    return soma;
+}
+
+TEST_F(ProcessosNFe, TheIcmsTotalsOfTheWrittenNoteAreTheSumsOfItsItems)
+{
+    TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime = QStringLiteral("R");
+    exec("delete from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 500");
+    // The items as "Gravar Item" writes them: T, R, ST rate and margin, CST.
+    struct Item {
+        int produto;
+        const char *total, *reducao, *st, *mva, *cst;
+    };
+    const Item itens[] = {
+        {21, "100", "0", "18", "40", "010"},  // base 100, ICMS 18, ST base 140, ST 25.20 - 18 = 7.20
+        {22, "100", "20", "0", "0", "020"},   // base 80, ICMS 14.40
+        {23, "50", "20", "18", "40", "070"},  // base 40, ICMS 7.20, ST base 70, ST 12.60 - 7.20 = 5.40
+    };
+    for (const Item& i : itens) {
+        NotaFiscalItemCalculo::TEntradaItem e;
+        e.quantidade = Money(1);
+        e.unitario = e.total = Money::parse(QString::fromLatin1(i.total));
+        e.aliquotaICMS = Money(18);
+        e.reducao = Money::parse(QString::fromLatin1(i.reducao));
+        e.aliquotaST = Money::parse(QString::fromLatin1(i.st));
+        e.mvaST = Money::parse(QString::fromLatin1(i.mva));
+        e.cst = QString::fromLatin1(i.cst);
+        e.ncm = QStringLiteral("95059000");
+        e.cfop = QStringLiteral("5.102");
+        e.regime = QStringLiteral("R");
+        NotaFiscalItemGravacao::TGravacaoItem g;
+        g.idNota = 500;
+        g.idProduto = i.produto;
+        g.item = NotaFiscalItemCalculo::CalculaItem(e);
+        NotaFiscalItemGravacao::GravaItem(DMServer->Conexao(), g);
+    }
+    // The note's totals as its emission hands them over.
+    const auto cabecalho = [this](const char* coluna) {
+        return value(QStringLiteral("select %1 from NOTAFISCAL where ID = 500").arg(QString::fromLatin1(coluna))).toString();
+    };
+    j->Total_ICMSTot_vBC = cabecalho("BASE_CALC_ICMS");
+    j->Total_ICMSTot_vICMS = cabecalho("VALOR_ICMS");
+    j->Total_ICMSTot_vBCST = cabecalho("BASE_CALC_ICMS_ST");
+    j->Total_ICMSTot_vST = cabecalho("VALOR_ICMS_ST");
+    j->Total_ICMSTot_vProd = cabecalho("VALOR_TOTAL_PRODUTOS");
+    j->Total_ICMSTot_vDesc = QStringLiteral("0.00");
+    j->Total_ICMSTot_vNF = cabecalho("VALOR_TOTAL_NOTA");
+    j->Total_Desc_Geral = 0;
+    Preenche();
+    const QString xml = j->ZUZuNFe().NotasFiscais().Items(0).GerarXML();
+    const struct {
+        const char *item, *total, *esperado;
+    } campos[] = {{"vBC", "vBC", "220"}, {"vICMS", "vICMS", "39.6"}, {"vBCST", "vBCST", "210"}, {"vICMSST", "vST", "12.6"}};
+    for (const auto& c : campos) {
+        EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("ICMS"), QString::fromLatin1(c.item)), Money::parse(QString::fromLatin1(c.esperado)))
+            << c.item;
+        EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("ICMSTot"), QString::fromLatin1(c.total)), Money::parse(QString::fromLatin1(c.esperado)))
+            << c.total;
+    }
+    // Each item declares its reduction and margin beside the base they give.
+    EXPECT_TRUE(xml.contains(QStringLiteral("<pRedBC>20.0000</pRedBC><vBC>80.00</vBC>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<pRedBC>20.0000</pRedBC><vBC>40.00</vBC>")));
+    EXPECT_EQ(xml.count(QStringLiteral("<pMVAST>40.0000</pMVAST>")), 2);
+    // 250 of goods + 12.60 of ICMS-ST.
+    EXPECT_EQ(Money::parse(cabecalho("VALOR_TOTAL_NOTA")), Money::parse(QStringLiteral("262.6")));
+}
 
 TEST_F(ProcessosNFe, AnAuthorisedNoteIsSavedPrintedAndMailedWithItsOwnStatus)
 {

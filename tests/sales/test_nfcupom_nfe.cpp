@@ -28,6 +28,7 @@ struct Janela {
     int tipoEmissao = 0;
     int tipoGeracao = -1;
     QString numero, chave, vProd;
+    QString icmsTot;  // vBC|vICMS|vBCST|vST handed over
     QStringList cobranca;   // NumeroDoc of the instalments handed over
     int pagamentos = 0;     // payment lines handed over
     bool abortar = true;    // the abort button enabled
@@ -60,6 +61,8 @@ protected:
                 j.numero = w->sNumNF;
                 j.chave = w->sChaveAcessoNFe;
                 j.vProd = w->Total_ICMSTot_vProd;
+                j.icmsTot = w->Total_ICMSTot_vBC + "|" + w->Total_ICMSTot_vICMS + "|" + w->Total_ICMSTot_vBCST + "|" +
+                            w->Total_ICMSTot_vST;
                 if (w->cdsCobranca.Active())
                     for (w->cdsCobranca.First(); !w->cdsCobranca.Eof(); w->cdsCobranca.Next())
                         j.cobranca << w->cdsCobranca.FieldByName("NumeroDoc").AsString();
@@ -186,6 +189,17 @@ TEST_F(NFCupomNFe, EachButtonOpensTheWindowItsSettingPicks)
         }
         EXPECT_EQ(campo("NFE_SITUACAO"), "E");
     }
+}
+
+TEST_F(NFCupomNFe, TheEmissionSendsTheReceiptsOwnIcmsAndStTotals)
+{
+    TfNFCupom& f = carregado();
+    exec("update CUPOMFISCAL set BASE_CALC_ICMS = 110, TOTICMS = 19.80, BASE_CALC_ICMS_ST = 110, VALOR_ICMS_ST = 35.20 "
+         "where IDCUPOM = 900");
+    DMClient->SelecionaCupomID(900);
+    ok = false;
+    ASSERT_TRUE(percorre(f, {1, 1, &TfNFCupom::sbEmitirNFeClick, "NFe", TfProgresso_NFe_NFCe::obTransmitir}));
+    EXPECT_EQ(janelas[0].icmsTot, "110.00|19.80|110.00|35.20");
 }
 
 TEST_F(NFCupomNFe, TheResultIsRecordedByReturnCodeAndWindow)
