@@ -166,15 +166,30 @@ quint64 TDMClientBase::ErrosReportados() { return errosReportados; }
 bool TDMClientBase::AvisaSeConexaoPerdida(const QString& error)
 {
     const bool transacao = error.contains(TTransacao::TextoTransacaoPerdida().section('\n', 0, 0));
-    if (!transacao && ClassificaFalhaConexao(error) != TMotivoFalhaConexao::ConexaoPerdida) return false;
+    const TMotivoFalhaConexao motivo = ClassificaFalhaConexao(error);
+    // Where the main database is, to name the server (the password is not needed for that).
+    auto local = [](QString& location, QString& user) {
+        TIniFile ini(TDMServer::ConnectionFilePath());
+        location = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("database"), QString()).trimmed();
+        user = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("user_name"), QString()).trimmed();
+    };
+    if (!transacao && motivo == TMotivoFalhaConexao::ServidorInalcancavel) {
+        // The attachment could not be made again: each attempt is told, nothing was written.
+        QString location, user;
+        local(location, user);
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\n") + TextoMotivoFalhaConexao(motivo, location, user)
+                    + QStringLiteral("\nNada foi gravado. O que foi digitado continua na tela; quando o servidor voltar, "
+                                     "grave novamente."));
+        return true;
+    }
+    if (!transacao && motivo != TMotivoFalhaConexao::ConexaoPerdida) return false;
     const quint64 perdas = TDMServer::Reconexoes();
     if (algumaPerdaAvisada && perdaAvisada == perdas) return true;
     algumaPerdaAvisada = true;
     perdaAvisada = perdas;
-    // Where the main database is, to name the server (the password is not needed for that).
-    TIniFile ini(TDMServer::ConnectionFilePath());
-    const QString location = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("database"), QString()).trimmed();
-    const QString user = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("user_name"), QString()).trimmed();
+    QString location, user;
+    local(location, user);
     QString texto = QStringLiteral("Atenção...\n") + TextoMotivoFalhaConexao(TMotivoFalhaConexao::ConexaoPerdida, location, user);
     if (transacao) texto += QStringLiteral("\n") + TTransacao::TextoTransacaoPerdida();
     BringApplicationToFront();

@@ -76,7 +76,9 @@ public:
     static void MostraErroSQL(const QString& label, const std::exception& e);
     // True when `error` comes from an attachment that is gone (the server stopped, the network
     // went down) or from the transaction that went with it; the user is then told so once
-    // for that loss (a later error of the same loss is not shown again).
+    // for that loss (a later error of the same loss is not shown again). Also true when the
+    // server does not answer at all (stopped, unreachable): told each time, in the words of the
+    // start-up's connection check, with what was typed left on the screen.
     static bool AvisaSeConexaoPerdida(const QString& error);
     // How many errors the query routines have reported (shown or kept for their unit) so
     // far: a caller that compares the count before and after a routine knows that the

@@ -221,7 +221,8 @@ void TfBuffet_inf_FecharPedido::FormShow()
 
 Valores TfBuffet_inf_FecharPedido::LeValores() const
 {
-    auto v = [](const QLineEdit* e) { return ValorDigitado(e->text()); };
+    // Every amount goes to a money column of two decimals (VerificarValorRecebido refuses more).
+    auto v = [](const QLineEdit* e) { return ValorDigitado(e->text(), 2); };
     Valores x;
     x.dinheiro = v(edtDinheiro);
     x.chequeAVista = v(edtChequeAVista);
@@ -267,7 +268,17 @@ bool TfBuffet_inf_FecharPedido::VerificarValorRecebido()
         {edtCrediario, "CREDIÁRIO"},        {edtTotalPedido, "Total do Pedido"}};
     for (const auto& [e, rotulo] : valores) {
         Money lido;
-        if (!LeValorDigitado(e->text(), lido) || lido < Money()) {
+        QString erro;
+        // An amount with more decimals than the money has is not rounded: what was typed is what
+        // would be booked, so the operator corrects it.
+        if (LeValorDigitado(e->text(), lido, 4) && !LeValorDigitado(e->text(), lido, 2, &erro)) {
+            BringApplicationToFront();
+            ShowMessage(erro + QStringLiteral("\nValor informado em ") + QString::fromUtf8(rotulo)
+                        + QStringLiteral(".\nCorrija o valor antes de confirmar."));
+            if (!e->isReadOnly()) e->setFocus();
+            return false;
+        }
+        if (!LeValorDigitado(e->text(), lido, 2) || lido < Money()) {
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção...\nO valor \"") + e->text().trimmed() + QStringLiteral("\" informado em ")
                         + QString::fromUtf8(rotulo) + QStringLiteral(" não é um valor válido.\nCorrija o valor antes de confirmar."));

@@ -292,7 +292,16 @@ void TfBaixaEmLoteBase::GravaLinha()
     const Campo campos[] = {{edtSaldo, "Saldo"}, {edtJuros, "Juros"}, {edtMulta, "Multa"}, {edtDesconto, "Desconto"}};
     Money valores[4];
     for (int i = 0; i < 4; ++i) {
-        const bool ok = !campos[i].e->text().trimmed().isEmpty() && LeValorDigitado(campos[i].e->text(), valores[i]);
+        QString erro;
+        const bool ok = !campos[i].e->text().trimmed().isEmpty() && LeValorDigitado(campos[i].e->text(), valores[i], 2, &erro);
+        // Readable, but with more decimals than the amounts keep: said in the reading's words.
+        Money lido;
+        if (!ok && LeValorDigitado(campos[i].e->text(), lido, 4) && !campos[i].e->text().trimmed().isEmpty()) {
+            BringApplicationToFront();
+            ShowMessage(erro);
+            mostraLinha();
+            return;
+        }
         if (!ok || valores[i] < Money()) {
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção...\nO valor informado em ") + QString::fromLatin1(campos[i].nome)

@@ -216,7 +216,7 @@ Money TPainelSelecao::Taxa() const
     if (!edtTaxa) return Money();
     QString t = edtTaxa->text().trimmed();
     Money m;
-    if (!LeValorDigitado(t, m)) return Money();
+    if (!LeValorDigitado(t, m, 4)) return Money();
     return m.roundedHalfUp(2);
 }
 

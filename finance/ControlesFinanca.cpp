@@ -67,7 +67,7 @@ QLineEdit* CaixaValor(QWidget* pai, const char* nome, bool leitura, int largura,
     return e;
 }
 
-Money LeValor(const QLineEdit* e) { return ValorDigitado(e->text()); }
+Money LeValor(const QLineEdit* e) { return ValorDigitado(e->text(), 4); }
 
 QString TextoValor(Money m) { return FormatCurr(QStringLiteral("0.00"), m.roundedHalfUp(2)); }
 QString TextoTaxa(Money m) { return FormatCurr(QStringLiteral("0.0000"), m.rounded(4, Rounding::HalfAwayFromZero)); }

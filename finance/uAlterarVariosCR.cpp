@@ -159,7 +159,17 @@ void TfAlterarVariosCR::bbGravarClick()
     AlteracaoReceber::Alteracao a;
     a.vencimento = Data(edtNovoVencimento);
     Money valor;
-    if (!edtNovoValor->text().trimmed().isEmpty() && LeValorDigitado(edtNovoValor->text(), valor)) a.valor = valor;
+    QString erroValor;
+    if (!edtNovoValor->text().trimmed().isEmpty()) {
+        // The new value is kept in cents; a text that is not such an amount changes nothing.
+        if (!LeValorDigitado(edtNovoValor->text(), valor, 2, &erroValor)) {
+            BringApplicationToFront();
+            ShowMessage(erroValor);
+            edtNovoValor->setFocus();
+            return;
+        }
+        a.valor = valor;
+    }
     a.numDocumento = edtNovoNumDocumento->text().trimmed();
     a.idTipoDocumento = cboNovoTipoDocumento->currentData().toInt();
     const QList<int> ids = ds->Active() ? MarcacaoLista::IDsMarcados(*ds) : QList<int>();

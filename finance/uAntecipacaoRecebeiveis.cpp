@@ -36,7 +36,7 @@ Money valorAnt(const QLineEdit* e)
     // The amounts are shown with thousands separators ("1.000,00").
     QString t = e->text().trimmed();
     Money m;
-    if (!LeValorDigitado(t, m)) return Money();
+    if (!LeValorDigitado(t, m, 4)) return Money();
     return m.roundedHalfUp(2);
 }
 

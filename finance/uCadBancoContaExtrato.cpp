@@ -154,7 +154,7 @@ void TfCadBancoContaExtrato::FormShow()
 
     // A payment's entry takes what was paid: the box shows it and is not typed.
     editValor->setReadOnly(bValorFixo);
-    if (bValorFixo && !LeValorDigitado(editValor->text(), valorFixo_)) valorFixo_ = Money();
+    if (bValorFixo && !LeValorDigitado(editValor->text(), valorFixo_, 2)) valorFixo_ = Money();
     const bool credito = sSinal == QLatin1String("+");
     imgCredito->setVisible(credito);
     imgDebito->setVisible(!credito);
@@ -214,7 +214,11 @@ void TfCadBancoContaExtrato::bbGravarClick()
         ucadbancocontaextrato::recusa(QStringLiteral("Atenção...\nO campo Plano de Contas deve ser preenchido."), cboPlanoContas);
     Money valor = valorFixo_;
     if (bValorFixo) editValor->setText(FormatCurr(QStringLiteral("0.00"), valorFixo_));
-    if ((!bValorFixo && !LeValorDigitado(editValor->text(), valor)) || valor <= Money())
+    QString erroValor;
+    // The entry's value is kept in cents: more decimals are refused, not rounded.
+    if (!bValorFixo && LeValorDigitado(editValor->text(), valor, 4) && !LeValorDigitado(editValor->text(), valor, 2, &erroValor))
+        ucadbancocontaextrato::recusa(erroValor, editValor);
+    if ((!bValorFixo && !LeValorDigitado(editValor->text(), valor, 2)) || valor <= Money())
         ucadbancocontaextrato::recusa(QStringLiteral("Atenção...\nO campo Valor deve ser maior ou diferente de zero ( 0 )."), editValor);
     // The amount is kept in cents.
     valor = Money::parse(valor.toSqlText(2));

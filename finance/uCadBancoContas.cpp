@@ -159,7 +159,8 @@ public:
 
 Money valorDe(QLineEdit* e)
 {
-    return ValorDigitado(e->text());
+    // Search boxes: the amount is compared as typed.
+    return ValorDigitado(e->text(), 4);
 }
 
 }  // namespace ucadbancocontas

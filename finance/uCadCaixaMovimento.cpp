@@ -111,7 +111,11 @@ void TfCadCaixaMovimento::bbGravarClick()
     if (!cboPlanoContas->currentData().isValid())
         recusa(QStringLiteral("Atenção.. O campo Plano de Contas deve ser preenchido."), cboPlanoContas);
     Money valor;
-    if (!LeValorDigitado(editValor->text(), valor) || valor <= Money())
+    QString erroValor;
+    // The movement's value is kept in cents: more decimals are refused, not rounded.
+    if (LeValorDigitado(editValor->text(), valor, 4) && !LeValorDigitado(editValor->text(), valor, 2, &erroValor))
+        recusa(erroValor, editValor);
+    if (!LeValorDigitado(editValor->text(), valor, 2) || valor <= Money())
         recusa(QStringLiteral("Atenção.. O campo Valor deve ser maior ou diferente de zero ( 0 )."), editValor);
 
     if (bInserir) {

@@ -72,7 +72,7 @@ using namespace ucadchequeexternovenda;
 
 Money TfCadCheque_Externo_Venda::ValorDe(const QLineEdit* e)
 {
-    return e ? ValorDigitado(e->text()) : Money();
+    return e ? ValorDigitado(e->text(), 2) : Money();
 }
 
 TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget* parent) : TfFormBaseLancamentos(parent)

@@ -356,7 +356,7 @@ void TfCadTalaoCheque::sbFiltrarClick()
     const QString valor = edtValorFiltro->text().trimmed();
     if (!valor.isEmpty()) {
         Money m;
-        if (!valor.trimmed().isEmpty() && LeValorDigitado(valor, m)) cond.append(SqlFragment(QStringLiteral(" and VALOR = ?"), {m.toSqlText(2)}));
+        if (!valor.trimmed().isEmpty() && LeValorDigitado(valor, m, 4)) cond.append(SqlFragment(QStringLiteral(" and VALOR = ?"), {m.toSqlText(2)}));
     }
     DMClient2->SelecionaChequeInternoDoTalaoPorDescacao(IDTalao(), dtInicio->date(), dtFim->date(), cond);
     totais();

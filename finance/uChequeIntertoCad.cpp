@@ -108,7 +108,12 @@ void TfChequeIntertoCad::bbGravarClick()
     if (numero < iNumInicio || numero > iNumFinal)
         recusaCheque(QStringLiteral("Atenção... O Numero do cheque não pertence ao Talão correspondente."), edtNumCheque);
     Money valor;
-    if (edtValor->text().trimmed().isEmpty() || !LeValorDigitado(edtValor->text(), valor) || valor < Money())
+    QString erroValor;
+    // The cheque's value is kept in cents: more decimals are refused, not rounded.
+    if (!edtValor->text().trimmed().isEmpty() && LeValorDigitado(edtValor->text(), valor, 4)
+        && !LeValorDigitado(edtValor->text(), valor, 2, &erroValor))
+        recusaCheque(erroValor, edtValor);
+    if (edtValor->text().trimmed().isEmpty() || !LeValorDigitado(edtValor->text(), valor, 2) || valor < Money())
         recusaCheque(QStringLiteral("Atenção... O campo \"Valor\" deve ser preenchido."), edtValor);
     valor = Money::parse(valor.toSqlText(2));
 

@@ -49,7 +49,7 @@ Money NumeroLra(const QLineEdit* e)
 {
     QString t = e->text().trimmed();
     Money v;
-    if (!LeValorDigitado(t, v)) return Money();
+    if (!LeValorDigitado(t, v, 4)) return Money();
     return v.roundedHalfUp(2);
 }
 

@@ -56,7 +56,7 @@ void TfNotaFiscal_Ajustar_RedBCICMS::SetTipoAjuste(int i) { (i == 0 ? rgTipoAjus
 
 Money TfNotaFiscal_Ajustar_RedBCICMS::Percentual() const
 {
-    return ValorDigitado(edtRedBaseCalcICMS->text()).roundedHalfUp(2);
+    return ValorDigitado(edtRedBaseCalcICMS->text(), 4).roundedHalfUp(2);
 }
 
 void TfNotaFiscal_Ajustar_RedBCICMS::bbOKClick()

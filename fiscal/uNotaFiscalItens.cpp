@@ -114,7 +114,8 @@ const QString kValidada = QStringLiteral("Atenção...\rNota válidada, não pod
 Money TfNotaFiscal::num(QLineEdit* e) const
 {
     // "1.234,56" as the edits show it, or a plain "1234.56".
-    return ValorDigitado(e->text());
+    // Quantities, unit prices and rates of up to four decimals.
+    return ValorDigitado(e->text(), 4);
 }
 
 void TfNotaFiscal::montaAbaItens()

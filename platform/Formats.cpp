@@ -982,10 +982,10 @@ bool LeValorDigitado(const QString& texto, Money& valor, int decimais, QString* 
     return true;
 }
 
-Money ValorDigitado(const QString& texto)
+Money ValorDigitado(const QString& texto, int decimais)
 {
     Money m;
-    return LeValorDigitado(texto, m) ? m : Money();
+    return LeValorDigitado(texto, m, decimais) ? m : Money();
 }
 
 bool TryStrToInt(const QString& text, int& value)

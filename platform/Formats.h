@@ -113,12 +113,13 @@ bool TryStrToCurr(const QString& text, Money& value, const FormatSettings& fs = 
 // "R$ 5.100,00", "-0,50"), and a point alone as the decimal mark when what follows it is not
 // a group of three digits ("10.5", "1234.56"). Thousands marks stand only between groups of
 // three digits ("1.2.3" and "12.34,56" are no amounts), and the text has no more decimals than
-// `decimais` (the field's; four, the money type's, when not told). False, with `valor` 0 and
+// `decimais`, those of the field the amount goes to (2 for money, up to 4 for rates and
+// quantities): every caller says which, a money amount with three decimals is refused. False, with `valor` 0 and
 // the reason in `erro` (a message for the user), for a text that is not such an amount or lies
 // outside the money range; an empty text is 0 and true.
-bool LeValorDigitado(const QString& texto, Money& valor, int decimais = 4, QString* erro = nullptr);
+bool LeValorDigitado(const QString& texto, Money& valor, int decimais, QString* erro = nullptr);
 // The same, 0 for an unreadable text.
-Money ValorDigitado(const QString& texto);
+Money ValorDigitado(const QString& texto, int decimais);
 // Integers: leading blanks, sign, decimal digits or hexadecimal with "$" or "0x";
 // nothing after the number; 32-bit range ("'12a' não é um valor inteiro válido").
 int StrToInt(const QString& text);

@@ -91,7 +91,7 @@ void TValidateEdit::leTexto()
         return;
     }
     Money lido;
-    ok = !text().trimmed().isEmpty() && LeValorDigitado(text(), lido);
+    ok = !text().trimmed().isEmpty() && LeValorDigitado(text(), lido, 4);
     SetValue(ok ? lido : Money());
     legivel_ = ok;
 }

@@ -70,7 +70,7 @@ QString quantidade(const Money& m) { return FormatFloat(QStringLiteral("0.0"), m
 bool numero(const QString& texto, Money& valor)
 {
     if (texto.trimmed().isEmpty()) return false;
-    return LeValorDigitado(texto, valor);
+    return LeValorDigitado(texto, valor, 4);
 }
 
 }  // namespace ucadprodutobuffet

@@ -75,7 +75,7 @@ TfParamRelSusgestaoCompra::TfParamRelSusgestaoCompra(QWidget* owner) : TfFormBas
 
 Money TfParamRelSusgestaoCompra::Acrescimo() const
 {
-    return ValorDigitado(editValorAcres->text());
+    return ValorDigitado(editValorAcres->text(), 4);
 }
 
 void TfParamRelSusgestaoCompra::editValorAcresExit()

@@ -1183,7 +1183,8 @@ Money TfCadOrdemServico::taxaForma(const char* campo)
 
 Money TfCadOrdemServico::caixa(QLineEdit* e) const
 {
-    return ValorDigitado(e->text());
+    // The item boxes hold quantities, unit prices and rates of up to four decimals.
+    return ValorDigitado(e->text(), 4);
 }
 
 Money TfCadOrdemServico::totalDoPainel() const

@@ -193,7 +193,8 @@ bool TfConsignadoVendedorImportar::CarregaOferta(int idVendedor)
 
 Money TfConsignadoVendedorImportar::caixa(QLineEdit* e) const
 {
-    return ValorDigitado(e->text());
+    // The item boxes hold quantities, unit prices and rates of up to four decimals.
+    return ValorDigitado(e->text(), 4);
 }
 
 void TfConsignadoVendedorImportar::poeCaixa(QLineEdit* e, Money v, int casas)
@@ -361,7 +362,7 @@ bool TfConsignadoVendedorImportar::PreencherDadosItem()
     // The rate box holds the payment form's percentage: the receipt's own item entry takes
     // the same share of the sale price as the unit discount, or as the surcharge when the
     // form has one.
-    const Money taxa = ValorDigitado(edtDescAcresc->text());
+    const Money taxa = ValorDigitado(edtDescAcresc->text(), 4);
     const Money porPeca = taxa > Money() ? preco.mul(taxa).div(Money(100)).roundedHalfUp(4) : Money();
     poeCaixa(editValorDesconto, vAcrescimo > Money() ? Money() : porPeca, 4);
     poeCaixa(editValorAcrescimo, vAcrescimo > Money() ? porPeca : Money(), 4);

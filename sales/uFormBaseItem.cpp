@@ -29,7 +29,7 @@ namespace {
 Money valorDoTexto(const QString& texto, bool* ok = nullptr)
 {
     Money v;
-    const bool lido = !texto.trimmed().isEmpty() && LeValorDigitado(texto, v);
+    const bool lido = !texto.trimmed().isEmpty() && LeValorDigitado(texto, v, 4);
     if (ok) *ok = lido;
     return lido ? v : Money();
 }

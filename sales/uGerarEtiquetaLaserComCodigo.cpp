@@ -407,13 +407,13 @@ QString TfGerarEtiquetaLaserComCodigo::inserir(const QString& codigoDigitado, co
 
 bool TfGerarEtiquetaLaserComCodigo::bbInserirClick()
 {
-    const Money quantidade = ValorDigitado(edtQuantidade->text());
+    const Money quantidade = ValorDigitado(edtQuantidade->text(), 4);
     const QString descricao = lblDescricao->text() == ge::kSemDescricao ? QString() : lblDescricao->text();
     QString erro;
     {
         TProgressGuard espera(TProgressGuard::Janela::Informar, QStringLiteral("Salvando item na grade de Etiqueta..."), this);
         if (quantidade > Money()) {
-            erro = inserir(edtCodigoBarra->text(), ValorDigitado(edtPreco->text()), quantidade, descricao,
+            erro = inserir(edtCodigoBarra->text(), ValorDigitado(edtPreco->text(), 4), quantidade, descricao,
                            lblReferencia->text());
             if (erro.isEmpty()) SalvarLista();
         } else {

@@ -163,7 +163,8 @@ using namespace nfcupom_itens;
 
 Money TfNFCupom::valorEdit(QLineEdit* e) const
 {
-    return ValorDigitado(e->text());
+    // The item boxes hold quantities, unit prices and rates of up to four decimals.
+    return ValorDigitado(e->text(), 4);
 }
 
 void TfNFCupom::defineEdit(QLineEdit* e, Money v, int casas)

@@ -1328,7 +1328,8 @@ bool TfOrcamento::eventFilter(QObject* o, QEvent* e)
 
 Money TfOrcamento::caixa(QLineEdit* e) const
 {
-    return ValorDigitado(e->text());
+    // The item boxes hold quantities, unit prices and rates of up to four decimals.
+    return ValorDigitado(e->text(), 4);
 }
 
 void TfOrcamento::poeCaixa(QLineEdit* e, const Money& v, int casas)

@@ -44,7 +44,7 @@ TfrmReplicarNota::TfrmReplicarNota(QWidget* owner, int idOrcamento) : QDialog(ow
 void TfrmReplicarNota::SpeedButton1Click()
 {
     Money p;
-    const bool ok = LeValorDigitado(editPercentual->text(), p);
+    const bool ok = LeValorDigitado(editPercentual->text(), p, 4);
     if (!ok || p == Money()) {
         ShowMessage(QStringLiteral("Preencher o percentual de replicação!"));
         return;

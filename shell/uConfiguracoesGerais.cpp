@@ -528,8 +528,17 @@ bool TfConfiguracoesGerais::gravaControles()
                 if (ok) f->SetAsInteger(i);
             } else if (v.tipo == TTipo::Decimal || f->DataType() == TFieldType::ftBCD) {
                 Money m;
-                ok = LeValorDigitado(e->text(), m);
+                QString erro;
+                const int casas = f->Def().precision > 0 ? f->Def().precision : 2;
+                ok = LeValorDigitado(e->text(), m, casas, &erro);
                 if (ok) f->SetAsMoney(m.roundedHalfUp(2));
+                else if (LeValorDigitado(e->text(), m, 4)) {
+                    // Readable, but with more decimals than the field keeps.
+                    BringApplicationToFront();
+                    ShowMessage(erro);
+                    e->setFocus();
+                    return false;
+                }
             } else {
                 double d = 0;
                 ok = TryStrToFloat(t, d);

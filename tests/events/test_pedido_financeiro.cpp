@@ -277,6 +277,35 @@ TEST_F(PedidoFinanceiro, AmountsTypedAsShownCloseAnOrderOfFiveThousandIntoItsRec
     EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!"));
 }
 
+// Amounts typed with more decimals than the money has are refused, not rounded one by one:
+// 250,005 in cash and 249,995 on a debit card make 500,00 but would book 500,01.
+TEST_F(PedidoFinanceiro, AnAmountWithMoreDecimalsThanTheMoneyHasIsRefusedAndNothingIsWritten)
+{
+    Caixa(kHoje);
+    AbrePedido("500");
+    Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
+        auto digita = [](QLineEdit* e, const char* texto) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QTest::keyClicks(e, QString::fromLatin1(texto));
+            QTest::keyClick(e, Qt::Key_Return);
+        };
+        digita(d.edtDinheiro, "250,005");
+        digita(d.edtCartaoDebito, "249,995");
+        QTest::mouseClick(d.bbGravar, Qt::LeftButton);
+        EXPECT_FALSE(d.bConfirmado);
+        EXPECT_TRUE(d.isVisible());
+        QTest::mouseClick(d.bbCancelar, Qt::LeftButton);
+    });
+    f->bbFecharPedido->click();
+    EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(
+        "Atenção... \"250,005\" tem mais casas decimais do que o campo comporta (no máximo 2).\nValor informado em DINHEIRO.")))
+        << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+    NadaEscrito();
+}
+
 // The dialog confirmed as it opens settles the whole total in cash.
 TEST_F(PedidoFinanceiro, TheDialogConfirmedAsItOpensSettlesTheTotalInCash)
 {

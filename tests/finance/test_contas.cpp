@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "data/Transacao.h"
@@ -151,6 +152,43 @@ TEST_F(Extrato, ZeroOrNegativeValuesAreRefusedAndNothingIsWritten)
         DMClient2->cdsBanco_Conta_Extrato->CancelUpdates();
     }
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+}
+
+// The value typed in cents is stored as typed; one with more decimals than the column keeps
+// is refused in the reading's words, not rounded, and nothing is written.
+TEST_F(Extrato, AValueWithMoreDecimalsThanTheColumnKeepsIsRefusedNotRounded)
+{
+    const struct {
+        const char* digitado;
+        const char* gravado;  // nullptr: refused
+    } casos[] = {{"150,5", "150.5"}, {"1.234,56", "1234.56"}, {"150,005", nullptr}, {"1.234,567", nullptr}, {"0,001", nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        exec("delete from BANCO_CONTA_EXTRATO");
+        TfCadBancoContaExtrato dlg;
+        dlg.bInserir = true;
+        dlg.sSinal = "-";
+        dlg.iID = kConta;
+        dlg.sDataPagamento = dt(5);
+        dialogs->clear();
+        mostra(dlg, [&c](TfCadBancoContaExtrato& m) {
+            debito(m, QString());
+            m.editValor->setFocus();
+            QTest::keyClicks(m.editValor, QString::fromLatin1(c.digitado));
+        });
+        if (c.gravado) {
+            EXPECT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+            EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}),
+                      Money::parse(c.gravado));
+        } else {
+            EXPECT_FALSE(dlg.bConfirmar);
+            EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção... \"%1\" tem mais casas decimais do que o campo comporta "
+                                                            "(no máximo 2).").arg(QString::fromLatin1(c.digitado))))
+                << mensagens().join('|').toStdString();
+            EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+            DMClient2->cdsBanco_Conta_Extrato->CancelUpdates();
+        }
+    }
 }
 
 TEST_F(Extrato, ACompanyWithoutAccountsCannotOpenIt)

@@ -158,25 +158,25 @@ TEST(LeValorDigitado, ReadsWhatAMoneyEditShows)
     };
     for (const auto& c : cases) {
         Money m(7);
-        EXPECT_TRUE(LeValorDigitado(c.text, m)) << c.text;
+        EXPECT_TRUE(LeValorDigitado(c.text, m, 2)) << c.text;
         EXPECT_EQ(m.raw(), c.raw) << c.text;
-        EXPECT_EQ(ValorDigitado(c.text).raw(), c.raw) << c.text;
+        EXPECT_EQ(ValorDigitado(c.text, 2).raw(), c.raw) << c.text;
     }
     for (const char* b : {"abc", "1,00x", "--1", "99999999999999999999"}) {
         Money m(7);
-        EXPECT_FALSE(LeValorDigitado(b, m)) << b;
+        EXPECT_FALSE(LeValorDigitado(b, m, 4)) << b;
         EXPECT_EQ(m, Money()) << b;
     }
     // Whatever the edits display reads back as the same amount.
     for (const Money v : {Money(5100), Money::fromRaw(12345678900), Money::fromRaw(-1234500), Money(0)}) {
-        EXPECT_EQ(ValorDigitado(FormatCurr(QStringLiteral("#,##0.00"), v)), v);
-        EXPECT_EQ(ValorDigitado(FormatCurr(QStringLiteral("R$ #,##0.00"), v)), v);
-        EXPECT_EQ(ValorDigitado(FormatCurr(QStringLiteral("0.00"), v)), v);
+        EXPECT_EQ(ValorDigitado(FormatCurr(QStringLiteral("#,##0.00"), v), 2), v);
+        EXPECT_EQ(ValorDigitado(FormatCurr(QStringLiteral("R$ #,##0.00"), v), 2), v);
+        EXPECT_EQ(ValorDigitado(FormatCurr(QStringLiteral("0.00"), v), 2), v);
     }
 }
 
 // Thousands marks only between groups of three digits, and no more decimals than the field
-// holds (four, the money type's, when the caller does not tell); each refusal says why.
+// holds; each refusal says why.
 TEST(LeValorDigitado, GroupsOfThreeAndTheFieldsDecimals)
 {
     struct Caso { const char* texto; int decimais; const char* valor; const char* erro; } casos[] = {

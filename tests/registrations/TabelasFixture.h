@@ -40,7 +40,7 @@ protected:
         FormBaseHooks::IniciaEspera() = [this] { ++esperaIniciada; };
         FormBaseHooks::TerminaEspera() = [this] { ++esperaTerminada; };
         SetLogMachineData([] { return QStringLiteral("192.168.0.10"); }, [] { return QStringLiteral("1A2B3C4D"); });
-        db = std::make_unique<TestDatabase>(TestDatabase::Where::Embedded, TestDatabase::Layout::Current);
+        db = std::make_unique<TestDatabase>(onde, TestDatabase::Layout::Current);
         db->CreateDataModules();
         DMClient->idEmpresa_DM = 1;
         DMClient->IDUsuario = 5;
@@ -123,6 +123,8 @@ protected:
     }
     QString Mensagens() const { return dialogs.service->texts().join(" | "); }
 
+    // Where the test's database lives (a fixture of the server's set it before SetUp).
+    TestDatabase::Where onde = TestDatabase::Where::Embedded;
     ScopedScriptedDialogs dialogs;
     std::unique_ptr<TestDatabase> db;
     std::vector<ReportDocument> docs;

@@ -5,19 +5,24 @@
 #include "tests/registrations/TabelasFixture.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
 #include "data/DatabaseFile.h"
 #include "data/uDMServer.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "platform/Formats.h"
 #include "platform/SecretBox.h"
 #include "registrations/uCadEmpresa.h"
 #include "shell/base/DBControls.h"
+#include "tests/support/FalhaNaEscrita.h"
 
 namespace {
 
@@ -367,6 +372,208 @@ TEST_F(CadEmpresa, ANewTradeNameLeavesALegalNameOfItsOwn)
     QTest::keyClicks(f->edtNomeFantasia, "FILIAL NORTE");
     QTest::keyClick(f->edtNomeFantasia, Qt::Key_Return);
     EXPECT_EQ(f->edtRazaoSocial->text(), "FILIAL NORTE");
+    f->ac_cancelar->trigger();
+}
+
+// The company form on the database server, as an office runs it.
+class CadEmpresaNoServidor : public CadEmpresa {
+protected:
+    CadEmpresaNoServidor() { onde = TestDatabase::Where::Server; }
+    void SetUp() override
+    {
+        if (!TestDatabase::ServerAvailable()) GTEST_SKIP() << "no Firebird test server";
+        CadEmpresa::SetUp();
+        Exec("update EMPRESA set NOMEFANTASIA = 'MATRIZ', RAZAOSOCIAL = 'MATRIZ LTDA', ID_MUNICIPIO = 4766, TIPO_REGIME = 'S', "
+             "CNPJ = '11.222.333/0001-81', CEP = '01.001-000', ENDERECO = 'RUA A', ENDERECONUM = '1', COMPLEMENTO = NULL, "
+             "BAIRRO = 'CENTRO', INSCRICAO_MUNICIPAL = NULL, INSCRICAO_ESTADUAL = NULL where ID = 1");
+    }
+    TDBEdit* Caixa(TfCadEmpresa& f, const char* campo)
+    {
+        for (TDBEdit* d : f.findChildren<TDBEdit*>())
+            if (d->DataField() == QLatin1String(campo) && d->DataSet() == DMClient->cdsEmpresa) return d;
+        return nullptr;
+    }
+    // Types `texto` in the box of `campo` as the user does; the last box typed keeps the focus.
+    void Digita(TfCadEmpresa& f, const char* campo, const QString& texto, bool sai = true)
+    {
+        TDBEdit* e = Caixa(f, campo);
+        ASSERT_TRUE(e) << campo;
+        f.PaginaExtra->setCurrentIndex(Numero(QString::fromLatin1(campo)) ? TfCadEmpresa::pgConfigVendas : TfCadEmpresa::pgDados);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, texto);
+        if (sai) QTest::keyClick(e, Qt::Key_Tab);
+    }
+    static constexpr const char* kCampos[] = {"ENDERECO", "ENDERECONUM", "COMPLEMENTO", "BAIRRO", "INSCRICAO_MUNICIPAL",
+                                              "INSCRICAO_ESTADUAL", "ALIQUOTA_ICMS", "ALIQUOTA_PIS", "CODIGO_PAIS"};
+    static bool Numero(const QString& c) { return c.startsWith(QLatin1String("ALIQUOTA")) || c == QLatin1String("CODIGO_PAIS"); }
+    // What is typed in the box of `campo` at the `vez`-th change (the rates as the box shows them).
+    static QString Digitado(const char* campo, int vez)
+    {
+        const QString c = QString::fromLatin1(campo);
+        if (c == QLatin1String("ENDERECONUM")) return QString::number(100 + vez);
+        if (c.startsWith(QLatin1String("INSCRICAO"))) return QString::number(7000 + vez);
+        if (c == QLatin1String("CODIGO_PAIS")) return QString::number(1000 + vez);
+        if (c.startsWith(QLatin1String("ALIQUOTA"))) return QStringLiteral("%1,50").arg(vez % 20 + (c.endsWith("PIS") ? 0 : 1));
+        return c.left(6) + QStringLiteral(" %1").arg(vez);
+    }
+    // What the box shows once left: the rates with the six decimals of their column.
+    static QString NaCaixa(const char* campo, int vez)
+    {
+        const QString t = Digitado(campo, vez);
+        return QString::fromLatin1(campo).startsWith(QLatin1String("ALIQUOTA")) ? t + QStringLiteral("0000") : t;
+    }
+    // The stored value of `campo` of company 1, written as it was typed.
+    QString Gravado(const char* campo)
+    {
+        const QString c = QString::fromLatin1(campo);
+        if (!Numero(c)) return Value(QStringLiteral("select %1 from EMPRESA where ID = 1").arg(c)).toString();
+        const QVariant v = Value(QStringLiteral("select cast(%1 as numeric(18, 2)) from EMPRESA where ID = 1").arg(c));
+        if (v.isNull()) return QStringLiteral("(nulo)");
+        const Money m = Money::parse(v.toString());
+        return c == QLatin1String("CODIGO_PAIS") ? QString::number(m.toDouble()) : FormatCurr(QStringLiteral("0.00"), m);
+    }
+};
+
+// An attachment ended by the server's administrator while the company was being changed: each
+// of the two saves after it (the one that meets the ended attachment and the next change) stores
+// every field typed, text and numbers, whichever box was typed last (and still has the focus);
+// a save that is refused says so as a lost attachment and keeps the typing for the next one.
+TEST_F(CadEmpresaNoServidor, AfterTheAttachmentWasEndedEachSaveStoresEveryTypedField)
+{
+    auto f = Abre();
+    const int n = int(std::size(kCampos));
+    auto encerraAnexo = [&](int vez) {
+        QSqlQuery id(DMServer->Conexao());
+        ASSERT_TRUE(id.exec("select CURRENT_CONNECTION from RDB$DATABASE") && id.next());
+        const qlonglong anexo = id.value(0).toLongLong();
+        id = QSqlQuery();
+        QSqlQuery fim(db->OpenSecondConnection(QStringLiteral("encerra_%1").arg(vez)));
+        ASSERT_TRUE(fim.exec(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = %1").arg(anexo)))
+            << fim.lastError().text().toStdString();
+    };
+    auto alteraEGrava = [&](int vez, int ultimo, bool sai) {
+        ASSERT_TRUE(DMClient->cdsEmpresa->Locate("ID", 1));
+        f->ac_alterar->trigger();
+        for (int i = 0; i < n; ++i)
+            if (i != ultimo) Digita(*f, kCampos[i], Digitado(kCampos[i], vez));
+        Digita(*f, kCampos[ultimo], Digitado(kCampos[ultimo], vez), sai);
+        dialogs.service->clear();
+        f->ac_salvar->trigger();
+        if (DMClient->cdsEmpresa->State() == TDataSetState::dsEdit) {
+            EXPECT_FALSE(Mensagens().contains("Captura de Erro interno")) << Mensagens().toStdString();
+            for (const char* c : kCampos) EXPECT_EQ(Caixa(*f, c)->text(), NaCaixa(c, vez)) << c;
+            dialogs.service->clear();
+            f->ac_salvar->trigger();
+        }
+        ASSERT_NE(DMClient->cdsEmpresa->State(), TDataSetState::dsEdit) << Mensagens().toStdString();
+        for (const char* c : kCampos)
+            EXPECT_EQ(Gravado(c), Digitado(c, vez)) << c << " | " << Mensagens().toStdString();
+    };
+    int vez = 0;
+    for (int ultimo = 0; ultimo < 2 * n; ++ultimo) {
+        SCOPED_TRACE(ultimo);
+        encerraAnexo(vez);
+        alteraEGrava(++vez, ultimo % n, ultimo >= n);
+        alteraEGrava(++vez, (ultimo + 1) % n, ultimo < n);
+    }
+}
+
+// A save refused at any of its writes (the attachment ended by the administrator is one such
+// refusal) leaves the row in editing with every box as typed, and the save that goes through
+// afterwards stores every typed field, numbers included.
+TEST_F(CadEmpresaNoServidor, ASaveRefusedAtAnyWriteKeepsTheTypingAndTheNextSaveStoresItAll)
+{
+    auto f = Abre();
+    ASSERT_TRUE(DMClient->cdsEmpresa->Locate("ID", 1));
+    f->ac_alterar->trigger();
+    const int n = int(std::size(kCampos));
+    for (int i = 0; i < n; ++i) Digita(*f, kCampos[i], Digitado(kCampos[i], 3), i + 1 < n);
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs.service->clear();
+            f->ac_salvar->trigger();
+        },
+        [&](long long k, const QStringList& mudaram) {
+            SCOPED_TRACE(k);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_EQ(DMClient->cdsEmpresa->State(), TDataSetState::dsEdit);
+            for (const char* c : kCampos) EXPECT_EQ(Caixa(*f, c)->text(), NaCaixa(c, 3)) << c;
+        });
+    EXPECT_GE(escritas, 2);
+    ASSERT_NE(DMClient->cdsEmpresa->State(), TDataSetState::dsEdit) << Mensagens().toStdString();
+    for (const char* c : kCampos) EXPECT_EQ(Gravado(c), Digitado(c, 3)) << c << " | " << Mensagens().toStdString();
+}
+
+// The server stopped while the company was being changed: "Salvar" says so in the words of the
+// start-up (not as an internal error), and what was typed stays on the screen, in editing.
+class CadEmpresaServidorProprio : public CadEmpresaNoServidor {
+protected:
+    void SetUp() override
+    {
+        if (!TestDatabase::ServerAvailable()) GTEST_SKIP() << "no Firebird test server";
+        script = QDir(qEnvironmentVariable("KORVA_SOURCE_DIR")).filePath("scripts/fbserver.sh");
+        if (!QFile::exists(script)) GTEST_SKIP() << "scripts/fbserver.sh not found";
+        // A server of the test's own, which the test may stop.
+        QProcess inicio;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("KORVA_FBSERVER_STATE");
+        env.remove("KORVA_FBSERVER_PORT");
+        inicio.setProcessEnvironment(env);
+        inicio.start("bash", {script, "start"});
+        ASSERT_TRUE(inicio.waitForFinished(60000));
+        for (const QString& linha : QString::fromUtf8(inicio.readAllStandardOutput()).split('\n')) {
+            const QString nome = linha.section('=', 0, 0), valor = linha.section('=', 1);
+            if (nome == QLatin1String("KORVA_FBSERVER_STATE")) estado = valor;
+            else if (nome.startsWith(QLatin1String("KORVA_TEST_FB"))) novas.insert(nome, valor);
+        }
+        ASSERT_EQ(inicio.exitCode(), 0) << inicio.readAllStandardError().toStdString();
+        ASSERT_FALSE(estado.isEmpty());
+        for (auto it = novas.cbegin(); it != novas.cend(); ++it) {
+            antes.insert(it.key(), qEnvironmentVariable(it.key().toLatin1().constData()));
+            qputenv(it.key().toLatin1().constData(), it.value().toUtf8());
+        }
+        CadEmpresaNoServidor::SetUp();
+    }
+    void TearDown() override
+    {
+        CadEmpresaNoServidor::TearDown();
+        Para();
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it) qputenv(it.key().toLatin1().constData(), it.value().toUtf8());
+    }
+    // Ends the test's server (by the pid its start recorded) and removes its folder.
+    void Para()
+    {
+        if (!estado.isEmpty()) QProcess::execute("bash", {script, "stop", estado});
+        estado.clear();
+    }
+    QString script, estado;
+    QMap<QString, QString> novas, antes;
+};
+
+TEST_F(CadEmpresaServidorProprio, TheServerStoppedDuringAnEditIsToldAsAtStartUpAndTheTypingStays)
+{
+    const QString porta = qEnvironmentVariable("KORVA_TEST_FBSERVER").section('/', 1);
+    auto f = Abre();
+    ASSERT_TRUE(DMClient->cdsEmpresa->Locate("ID", 1));
+    f->ac_alterar->trigger();
+    for (const char* c : kCampos) Digita(*f, c, Digitado(c, 1));
+    Para();
+    dialogs.service->clear();
+    f->ac_salvar->trigger();
+    const QStringList avisos = dialogs.service->avisos();
+    ASSERT_EQ(avisos.size(), 1) << Mensagens().toStdString();
+    EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("Atenção...\nO servidor do banco de dados não respondeu (127.0.0.1, porta %1).\n"
+                                                    "Verifique se o servidor Firebird está em execução")
+                                         .arg(porta)))
+        << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].contains("O que foi digitado continua na tela")) << avisos[0].toStdString();
+    EXPECT_FALSE(avisos[0].contains("Captura de Erro interno"));
+    EXPECT_EQ(DMClient->cdsEmpresa->State(), TDataSetState::dsEdit);
+    for (const char* c : kCampos) EXPECT_EQ(Caixa(*f, c)->text(), NaCaixa(c, 1)) << c;
     f->ac_cancelar->trigger();
 }
 
