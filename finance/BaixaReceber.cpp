@@ -594,12 +594,38 @@ bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira, bool 
         return false;
     }
     if (!SenhaMasterConfirmada(owner)) return false;
-    if (pagar) {
-        if (DMClient2->ExcluirRegContasAPagar(idLancamento, Empresa(), Usuario())) return true;
-        return false;
+    // The count above was read before the supervisor's window: the entry is taken (locked) in the
+    // deletion's transaction only while it still has no payment, so one paid at another station
+    // meanwhile is not deleted and its payment does not stay in the cash day tied to nothing.
+    try {
+        TTransacao t(DMServer);
+        const int livre = DMClient2->ExecutaContando(
+            QStringLiteral("update %1 L set L.VALOR = L.VALOR where L.ID = ? and L.ID_EMPRESA = ? and not exists "
+                           "(select 1 from %2 P where P.%3 = L.ID and P.ID_EMPRESA = L.ID_EMPRESA)")
+                .arg(Tabela(carteira), TabelaPg(carteira),
+                     pagar ? QStringLiteral("ID_LANCAMENTO_A_PAGAR") : QStringLiteral("ID_LANCAMENTO_A_RECEBER")),
+            {idLancamento, Empresa()});
+        if (livre != 1) {
+            t.Rollback();
+            Aviso(QStringLiteral("Este registro foi alterado em outra estação. Nada foi gravado: pesquise novamente, "
+                                 "confira e repita a operação."));
+            return false;
+        }
+        bool excluiu = false;
+        if (pagar) excluiu = DMClient2->ExcluirRegContasAPagar(idLancamento, Empresa(), Usuario());
+        else if (auditoriaCompleta) excluiu = DMClient2->ExcluirLancamento_A_Receber(idLancamento, Empresa(), Usuario());
+        else excluiu = DMClient2->ExcluirRegContasAReceber(idLancamento, Empresa(), Usuario());
+        if (!excluiu) {
+            t.Rollback();
+            return false;
+        }
+        t.Commit();
+        return true;
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(pagar ? QStringLiteral("Excluir Lançamento a Pagar") : QStringLiteral("Excluir Lançamento a Receber"),
+                                     e.message());
     }
-    if (auditoriaCompleta) return DMClient2->ExcluirLancamento_A_Receber(idLancamento, Empresa(), Usuario());
-    return DMClient2->ExcluirRegContasAReceber(idLancamento, Empresa(), Usuario());
+    return false;
 }
 
 }  // namespace BaixaReceber

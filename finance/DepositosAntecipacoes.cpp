@@ -72,7 +72,23 @@ void FalhaGravacaoDA(const QString& erro)
     ShowMessage(QStringLiteral("Erro ao gravar Antecipação : \n") + erro);
 }
 
-// Writes one detail row per document and sets its flag, all in one transaction.
+// A document no longer in the state the operation needs (changed at another station).
+class EDocumentoAlteradoDA : public EDatabaseError {
+public:
+    EDocumentoAlteradoDA() : EDatabaseError(QStringLiteral("Documento alterado em outra estação.")) {}
+};
+
+// The conditions of a received cheque still free for a deposit or an anticipation, and of a
+// title still free for an anticipation: what the lists of the operations show.
+const QString kChequeLivreDA = QStringLiteral(
+    " and coalesce(CH_REPASSADO, 'N') <> 'S' and coalesce(CH_DEVOLVIDO, 'N') <> 'S'"
+    " and coalesce(CH_DEPOSITADO, 'N') <> 'S' and coalesce(CH_ANTECIPADO, 'N') <> 'S'");
+const QString kTituloLivreDA = QStringLiteral(
+    " and coalesce(ANTECIPADO, 'N') <> 'S' and (coalesce(VALOR, 0) + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0)"
+    " - coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0)) > 0");
+
+// Writes one detail row per document and sets its flag, all in one transaction; `flag` is
+// the conditioned update of the document (one row, or the document was changed elsewhere).
 // `linha` gives the values of the insert for the document.
 bool GravaOperacaoDA(const QList<int>& ids, const QString& insert, const QString& flag,
                      const std::function<QVariantList(int)>& linha)
@@ -83,12 +99,17 @@ bool GravaOperacaoDA(const QList<int>& ids, const QString& insert, const QString
         ComandoDA upd(flag);
         for (int i = 0; i < ids.size(); ++i) {
             if (DepositosAntecipacoes::antesDeCadaLinha) DepositosAntecipacoes::antesDeCadaLinha(i);
+            // The flag first, under the condition that lets the document in: one another station
+            // deposited, anticipated, paid or put in a batch since the list was read is not taken.
+            if (upd.roda({ids[i], EmpresaDA()}) != 1) throw EDocumentoAlteradoDA();
             ins.roda(linha(ids[i]));
-            if (upd.roda({ids[i], EmpresaDA()}) != 1)
-                throw EDatabaseError(QStringLiteral("Documento %1 não encontrado na empresa.").arg(ids[i]));
         }
         t.Commit();
         return true;
+    } catch (const EDocumentoAlteradoDA&) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nEste registro foi alterado em outra estação. Nada foi gravado: "
+                                   "pesquise novamente, confira e repita a operação."));
     } catch (const EKorva& e) {
         FalhaGravacaoDA(ErroBanco::ParaUsuario(e));
     } catch (const std::exception& e) {
@@ -183,7 +204,7 @@ bool DepositaCheques(const QList<int>& cheques, int idBancoConta, const QDate& d
         cheques,
         QStringLiteral("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, "
                        "DATA_DEPOSITO) values (?, ?, ?, ?, ?)"),
-        QStringLiteral("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = ? and ID_EMPRESA = ?"),
+        QStringLiteral("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = ? and ID_EMPRESA = ?") + da::kChequeLivreDA,
         [&](int id) { return QVariantList{id, da::EmpresaDA(), da::UsuarioDA(), idBancoConta, data}; });
 }
 
@@ -201,7 +222,7 @@ bool AntecipaCheques(const QList<int>& cheques, int idBancoConta, const QDate& d
         cheques,
         QStringLiteral("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, "
                        "DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-        QStringLiteral("update CHEQUE_EXTERNO set CH_ANTECIPADO = 'S' where ID = ? and ID_EMPRESA = ?"),
+        QStringLiteral("update CHEQUE_EXTERNO set CH_ANTECIPADO = 'S' where ID = ? and ID_EMPRESA = ?") + da::kChequeLivreDA,
         [&](int id) {
             const auto v = venc.value(id);
             const int dias = v.first.isValid() ? int(data.daysTo(v.first)) : 0;
@@ -243,7 +264,7 @@ bool AntecipaTitulos(const QList<int>& titulos, int idBancoConta, const QDate& d
         QStringLiteral("insert into LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_USUARIO, "
                        "ID_BANCO_CONTA, DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS, VALOR_TITULO) "
                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        QStringLiteral("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ? and ID_EMPRESA = ?"),
+        QStringLiteral("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ? and ID_EMPRESA = ?") + da::kTituloLivreDA,
         [&](int id) {
             const auto v = venc.value(id);
             const int dias = v.first.isValid() ? int(data.daysTo(v.first)) : 0;

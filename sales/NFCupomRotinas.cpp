@@ -8,6 +8,7 @@
 #include "data/uDMClient.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "platform/ClientDataSet.h"
+#include "platform/DataSetProvider.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 
@@ -190,6 +191,40 @@ QString SituacaoDoFiltro(const QString& entrada)
 }
 
 // ---------------------------------------------------------------- deletion
+
+namespace {
+
+bool tomaCupomSe(QSqlDatabase db, int idCupom, const QString& condicao)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("update CUPOMFISCAL set NFE_SITUACAO = NFE_SITUACAO where IDCUPOM = ? and ") + condicao);
+    q.addBindValue(idCupom);
+    if (!q.exec()) throw EDatabaseError(q.lastError().text());
+    return q.numRowsAffected() == 1;
+}
+
+}  // namespace
+
+bool TomaCupomAberto(QSqlDatabase db, int idCupom)
+{
+    if (tomaCupomSe(db, idCupom, QStringLiteral("coalesce(VALIDADO, 'N') <> 'S'"))) return true;
+    // A receipt this station has not stored yet (its header goes in with its first item) is open.
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select count(*) from CUPOMFISCAL where IDCUPOM = ?"));
+    q.addBindValue(idCupom);
+    if (!q.exec() || !q.next()) throw EDatabaseError(q.lastError().text());
+    return q.value(0).toInt() == 0;
+}
+
+bool TomaCupomEmDigitacao(QSqlDatabase db, int idCupom)
+{
+    return tomaCupomSe(db, idCupom, QStringLiteral("NFE_SITUACAO = 'E'"));
+}
+
+QString TextoCupomAlterado()
+{
+    return QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado();
+}
 
 void ExcluiDependentes(QSqlDatabase db, int idEmpresa, int idCupom, const QString& numero, const QString& serie)
 {

@@ -104,6 +104,17 @@ const QStringList& EntradasFiltroSefaz();
 // letters deleted. The receipt row itself is left to the caller. Raises EDatabaseError.
 void ExcluiDependentes(QSqlDatabase db, int idEmpresa, int idCupom, const QString& numero, const QString& serie);
 
+// Take (lock, in the transaction active on `db`) the receipt for a write that only a receipt in
+// that state allows: true while it is still not closed (TomaCupomAberto), still being typed for
+// the SEFAZ (TomaCupomEmDigitacao); false, nothing written, when another station closed or sent
+// it meanwhile. A receipt not stored yet (being typed at this station) counts as open. Raise
+// EDatabaseError.
+bool TomaCupomAberto(QSqlDatabase db, int idCupom);
+bool TomaCupomEmDigitacao(QSqlDatabase db, int idCupom);
+
+// The notice of a write refused because the receipt was changed at another station.
+QString TextoCupomAlterado();
+
 // ---- client
 
 // The reasons for the overdue warning of a client in the company, in their order:

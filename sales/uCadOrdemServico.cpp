@@ -9,6 +9,7 @@
 #include "data/uLog.h"
 #include "finance/SaldoBancario.h"
 #include "finance/uCadCheque_Externo_Venda.h"
+#include "platform/DataSetProvider.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -1148,6 +1149,12 @@ void TfCadOrdemServico::ac_excluirExecute()
         return;
     }
     carregaOS(NumeroListaAtual());
+    // The order as just read decides, not the list row, which another station may have closed since.
+    if (fechadoOS(ordemOS())) {
+        ShowMessage(QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser excluido."));
+        bbLocalizarClick();
+        return;
+    }
     TfFormBase::ac_excluirExecute();
     bbLocalizarClick();
 }
@@ -1157,6 +1164,21 @@ bool TfCadOrdemServico::ExcluiDependentes()
     // The order's items and payment lines go with it, in the deletion's transaction.
     TClientDataSet& o = ordemOS();
     const QVariantList chave{o.FieldByName(QStringLiteral("ID")).Value(), o.FieldByName(QStringLiteral("ID_EMPRESA")).Value()};
+    // Only an order still open in the database is deleted: the row is taken (locked) under that
+    // condition first; one closed at another station meanwhile leaves everything as it was.
+    try {
+        if (DMClient2->ExecutaContando(QStringLiteral("update ORDEMSERVICO set VALIDADO = VALIDADO where ID = ? and ID_EMPRESA = ? "
+                                                      "and coalesce(upper(VALIDADO), 'N') <> 'S'"),
+                                       chave)
+            != 1) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado());
+            return false;
+        }
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Excluir Ordem de Serviço"), e.message());
+        return false;
+    }
     return DMClient2->Executa(QStringLiteral("delete from ORDEMSERVICOITEM where IDOS = ? and ID_EMPRESA = ?"), chave,
                               QStringLiteral("Excluir Itens da Ordem de Serviço"))
         && DMClient2->Executa(QStringLiteral("delete from OSPAGAMENTO where IDOS = ? and ID_EMPRESA = ?"), chave,

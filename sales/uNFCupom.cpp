@@ -1364,15 +1364,17 @@ void TfNFCupom::ac_alterarExecute()
     // 2.
     Espera espera(100);
     const int id = NumeroCupomPesquisa();
-    if (!NaPaginaCadastro()) DMClient->SelecionaCupomID(id);
-    // 3.
-    if (texto(lista(), "VALIDADO").trimmed() == QLatin1String("S")) {
+    if (!NaPaginaCadastro()) {
+        DMClient->SelecionaCupomID(id);
+        cupom().Locate(QStringLiteral("IDCUPOM"), id);
+    }
+    // 3. On the receipt as just read, not as the search list showed it.
+    if (texto(cupom(), "VALIDADO").trimmed() == QLatin1String("S")) {
         ShowMessage(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
         return;
     }
     // 4.
     if (!NaPaginaCadastro()) {
-        cupom().Locate(QStringLiteral("IDCUPOM"), id);
         AtualizarBotoesCupom();
         CarregarDadosCliente();
         DMClient->SelecionaCupomItem(id, DMClient->UsarDescr_Longa_Cupom);
@@ -1505,19 +1507,19 @@ void TfNFCupom::ac_excluirExecute()
     // 2.
     const int id = NumeroCupomPesquisa();
     DMClient->SelecionaCupomID(id);
-    // 3.
-    if (texto(lista(), "VALIDADO").trimmed() == QLatin1String("S")) {
+    TClientDataSet& ds = cupom();
+    ds.Locate(QStringLiteral("IDCUPOM"), id);
+    // 3. On the receipt as just read, not as the search list showed it.
+    if (texto(ds, "VALIDADO").trimmed() == QLatin1String("S")) {
         ShowMessage(QStringLiteral("Atenção...\r Cupom válidado, não pode ser excluido."));
         return;
     }
     // 4.
-    if (texto(lista(), "NFE_SITUACAO").trimmed() != QLatin1String("E")) {
+    if (texto(ds, "NFE_SITUACAO").trimmed() != QLatin1String("E")) {
         ShowMessage(QStringLiteral("Atenção...\r Cupom com status do SEFAZ difrente de \"Em Digitação\". Cupom não pode ser excluido!"));
         return;
     }
     // 5.
-    TClientDataSet& ds = cupom();
-    ds.Locate(QStringLiteral("IDCUPOM"), id);
     AtualizarBotoesCupom();
     CarregarDadosCliente();
     DMClient->SelecionaCupomItem(id, DMClient->UsarDescr_Longa_Cupom);
@@ -1534,9 +1536,15 @@ void TfNFCupom::ac_excluirExecute()
     const QString numero = texto(ds, "NUMERO"), serie = texto(ds, "SERIE");
     const TClientDataSet::ChangeLogState antes = ds.SaveChangeLog();
     QString erro;
-    bool recusado = false;
+    bool recusado = false, alteradoFora = false;
     try {
         TTransacao t(DMServer);
+        // The status that permits the deletion is part of it: the receipt is taken (locked) only
+        // while it is still open and being typed; closed or sent meanwhile, nothing is written.
+        if (!rot::TomaCupomAberto(DMServer->Conexao(), id) || !rot::TomaCupomEmDigitacao(DMServer->Conexao(), id)) {
+            recusado = alteradoFora = true;
+            throw EDatabaseError(QString());
+        }
         rot::ExcluiDependentes(DMServer->Conexao(), DMClient->idEmpresa_DM, id, numero, serie);
         ds.Delete();
         // A refused apply: the reconcile handler has told the user.
@@ -1558,6 +1566,11 @@ void TfNFCupom::ac_excluirExecute()
         if (!recusado) {
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + erro);
+        }
+        if (alteradoFora) {
+            BringApplicationToFront();
+            ShowMessage(rot::TextoCupomAlterado());
+            rodaPesquisa();
         }
         return;
     }

@@ -25,6 +25,7 @@
 #include "sales/PesquisaVendas.h"
 #include "sales/LeitorCodigoBarra.h"
 #include "sales/NFCupomItemCalculo.h"
+#include "sales/NFCupomRotinas.h"
 #include "sales/uConsCupomFiscal.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/DBControls.h"
@@ -681,13 +682,18 @@ void TfNFCupom::IncluirItem()
     TClientDataSet& difal = *DMClient2->cdsCupomItem_Difal;
     const TClientDataSet::ChangeLogState logCupom = c.SaveChangeLog();
     const bool cupomInserindo = c.State() == TDataSetState::dsInsert;
-    bool gravou = false;
+    bool gravou = false, cupomAlterado = false;
     try {
         TTransacao tr(DMServer);
         if (primeiro && dsEditando(c)) {
             c.Post();
             if (c.ApplyUpdates(0) > 0) throw EAbort();
             c.Edit();
+        }
+        // An item goes only into a receipt still open in the database, not as this form read it.
+        if (!NFCupomRotinas::TomaCupomAberto(DMServer->Conexao(), cupomId)) {
+            cupomAlterado = true;
+            throw EAbort();
         }
         if (alterando) {
             if (!DMClient->SelecionaCupomItemID(numero, cupomId)) throw EAbort();
@@ -750,6 +756,10 @@ void TfNFCupom::IncluirItem()
     } catch (const EKorva& ex) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + ErroBanco::ParaUsuario(ex));
+    }
+    if (cupomAlterado) {
+        BringApplicationToFront();
+        ShowMessage(NFCupomRotinas::TextoCupomAlterado());
     }
     if (!gravou) {
         // Nothing was stored: the receipt keeps its pending header, the item datasets drop theirs.
@@ -891,16 +901,20 @@ void TfNFCupom::GridItensKeyDown(int key)
     const int item = intCampo(rel, "ID");
     const int cupomId = DBEditIDCupom->text().toInt();
     // The consigned pieces go back, the links and the item go, the rest is renumbered: at once.
-    bool ok = false;
+    bool ok = false, cupomAlterado = false;
     try {
         TTransacao t(DMServer);
-        ok = DMClient->DesfazerConsignadoItemCupom(cupomId, item) && DMClient->ExcluirRegCupomItem(item, cupomId, IDUsuario);
+        // Only from a receipt still open in the database, not as this form read it.
+        cupomAlterado = !NFCupomRotinas::TomaCupomAberto(DMServer->Conexao(), cupomId);
+        ok = !cupomAlterado && DMClient->DesfazerConsignadoItemCupom(cupomId, item)
+             && DMClient->ExcluirRegCupomItem(item, cupomId, IDUsuario);
         if (ok) t.Commit();
         else t.Rollback();
     } catch (const EKorva& e) {
         ok = false;
         TDMClientBase::MostraErroSQL(QStringLiteral("Script"), e.message());
     }
+    if (cupomAlterado) ShowMessage(NFCupomRotinas::TextoCupomAlterado());
     DMClient->cdsVendedorConsig_Item_Cupom->Close();
     DMClient->SelecionaCupomItem(cupomId, DMClient->UsarDescr_Longa_Cupom);
     if (!ok) return;

@@ -20,6 +20,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/fiscal/SequenciaNFe.h"
 #include "data/uDMClient.h"
+#include "data/Transacao.h"
 #include "data/uDMServer.h"
 #include "fiscal/IntegradorFiscalProprio.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
@@ -1294,15 +1295,25 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
         ShowMessage(QStringLiteral("Atenção...\r Cupom ja foi enviado a Sefaz, não pode ser alterado!"));
         return;
     }
-    // Taken, recorded and written into the receipt in one step under the series' lock.
+    // Taken, recorded and written into the receipt in one step under the series' lock, while the
+    // receipt is still being typed in the database (another station may have sent it meanwhile).
     try {
         TClientDataSet& ds = cupomNFe();
         if (ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert) ds.Post();
         // Refused (the reconcile handler said why): no number is taken.
         if (ds.HasChanges() && ds.ApplyUpdates(0) > 0) return;
+        TTransacao t(DMServer);
+        if (!NFCupomRotinas::TomaCupomEmDigitacao(DMServer->Conexao(), inteiroNFe("IDCUPOM"))) {
+            t.Rollback();
+            BringApplicationToFront();
+            ShowMessage(NFCupomRotinas::TextoCupomAlterado());
+            DMClient->SelecionaCupomID(inteiroNFe("IDCUPOM"));
+            return;
+        }
         const NFCupomRotinas::NumeroReservado n =
             nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), campoNFe("SERIE").trimmed());
-        gravarCupomNFe([&](TClientDataSet& c) { defineNFe(c, "NUMERO", n.numero); });
+        if (!gravarCupomNFe([&](TClientDataSet& c) { defineNFe(c, "NUMERO", n.numero); })) return;
+        t.Commit();
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
         return;
@@ -1335,7 +1346,24 @@ void TfNFCupom::ImportarExplicaodaCFOP1Click()
         return;
     }
     if (!cfop.achou) return;
-    gravarCupomNFe([&](TClientDataSet& c) { defineNFe(c, "INFORMACOES_ADD_COMPLEMENTARES", cfop.explicacao); });
+    // Written only while the receipt is still open in the database, not as this form read it.
+    const int id = inteiroNFe("IDCUPOM");
+    try {
+        TTransacao t(DMServer);
+        if (!NFCupomRotinas::TomaCupomAberto(DMServer->Conexao(), id)) {
+            t.Rollback();
+            BringApplicationToFront();
+            ShowMessage(NFCupomRotinas::TextoCupomAlterado());
+            TClientDataSet& ds = cupomNFe();
+            if (ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert) ds.Cancel();
+            DMClient->SelecionaCupomID(id);
+            return;
+        }
+        if (!gravarCupomNFe([&](TClientDataSet& c) { defineNFe(c, "INFORMACOES_ADD_COMPLEMENTARES", cfop.explicacao); })) return;
+        t.Commit();
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Importar Explicação da CFOP"), e.message());
+    }
 }
 
 namespace {

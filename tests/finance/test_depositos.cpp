@@ -84,6 +84,64 @@ TEST_F(Depositos, AFailureAfterTwoOfThreeRowsLeavesNoFlagAndNoRow)
     }
 }
 
+// Another station deposits, anticipates, pays or batches a document after this station's list:
+// the operation takes none of the marked documents, and says so.
+TEST_F(Depositos, ADocumentTakenAtAnotherStationAfterTheListIsNotTakenAgain)
+{
+    enum Operacao { Deposito, AntecipacaoCheque, AntecipacaoTitulo };
+    struct Caso {
+        Operacao operacao;
+        const char* naOutra;  // what the other station did to the second document
+    };
+    const Caso casos[] = {
+        {Deposito, "update CHEQUE_EXTERNO set CH_ANTECIPADO = 'S' where ID = ?"},
+        {Deposito, "update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = ?"},
+        {AntecipacaoCheque, "update CHEQUE_EXTERNO set CH_ANTECIPADO = 'S' where ID = ?"},
+        {AntecipacaoCheque, "update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = ?"},
+        {AntecipacaoTitulo, "update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID = ?"},
+        {AntecipacaoTitulo, "update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ?"},
+    };
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_depositos");
+    int numero = 20;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.naOutra);
+        SCOPED_TRACE(int(c.operacao));
+        int a = 0, b = 0;
+        if (c.operacao == AntecipacaoTitulo) {
+            a = receber(kHoje.addDays(30));
+            b = receber(kHoje.addDays(30));
+        } else {
+            a = chequeEm(kHoje.addDays(30), "100.00", ++numero);
+            b = chequeEm(kHoje.addDays(30), "100.00", ++numero);
+        }
+        QSqlQuery q(outra);
+        q.prepare(QString::fromLatin1(c.naOutra));
+        q.addBindValue(b);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        const int depositos = linhas("CHEQUE_EXTERNO_DEPOSITADO"), chequesAntecipados = linhas("CHEQUE_EXTERNO_ANTECIPADO"),
+                  titulosAntecipados = linhas("LANCAMENTO_A_RECEBER_ANTECIPADO");
+        dialogs->clear();
+        bool ok = true;
+        switch (c.operacao) {
+        case Deposito: ok = da::DepositaCheques({a, b}, kConta, kHoje); break;
+        case AntecipacaoCheque: ok = da::AntecipaCheques({a, b}, kConta, kHoje, Money(2)); break;
+        case AntecipacaoTitulo: ok = da::AntecipaTitulos({a, b}, kConta, kHoje, Money(2)); break;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(dialogs->sawText("Este registro foi alterado em outra estação. Nada foi gravado"))
+            << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(linhas("CHEQUE_EXTERNO_DEPOSITADO"), depositos);
+        EXPECT_EQ(linhas("CHEQUE_EXTERNO_ANTECIPADO"), chequesAntecipados);
+        EXPECT_EQ(linhas("LANCAMENTO_A_RECEBER_ANTECIPADO"), titulosAntecipados);
+        if (c.operacao == AntecipacaoTitulo) {
+            EXPECT_EQ(value("select ANTECIPADO from LANCAMENTO_A_RECEBER where ID = ?", {a}).toString().trimmed(), "N");
+        } else {
+            EXPECT_EQ(flag(a, "CH_DEPOSITADO"), "N");
+            EXPECT_EQ(flag(a, "CH_ANTECIPADO"), "N");
+        }
+    }
+}
+
 TEST_F(Depositos, ReversingAllChequesWritesOneAuditRowPerChequeInOneTransaction)
 {
     const int a = chequeEm(kHoje.addDays(10), "100.00", 1);

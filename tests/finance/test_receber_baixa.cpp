@@ -772,3 +772,36 @@ TEST_F(Baixa, DeletingAsksRefusesOneWithPaymentsAndNeedsThePassword)
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {livre}), 0);
     EXPECT_FALSE(logs("D").isEmpty());
 }
+
+// Another station pays the entry while the supervisor's window is up (after the count of its
+// payments): it is not deleted, and its payment keeps its entry.
+TEST_F(Baixa, AnEntryPaidAtAnotherStationDuringThePasswordIsNotDeleted)
+{
+    const int id = receber(kHoje);
+    const int outro = receber(kHoje);
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamento(outro, kHoje, kHoje)));
+    const int pagamentoOutro = value("select ID from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {outro}).toInt();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_receber");
+    dialogs->clear();
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenha};
+    dialogs->onSupervisor = [&] {
+        // The other station's payment of 100,00: a copy of a stored payment row, moved onto this entry.
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QString("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
+                                   "ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) select %1, %2, "
+                                   "ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, "
+                                   "DT_PAGAMENTO, VALOR from LANCAMENTO_A_RECEBER_PG where ID = %3")
+                               .arg(pagamentoOutro + 1000)
+                               .arg(id)
+                               .arg(pagamentoOutro)))
+            << q.lastError().text().toStdString();
+    };
+    const int registros = count("LOG where ACAO = 'D'");
+    EXPECT_FALSE(BaixaReceber::ExcluiLancamento(nullptr, id));
+    dialogs->onSupervisor = nullptr;
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {id}), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id}), 1);
+    EXPECT_EQ(count("LOG where ACAO = 'D'"), registros);
+    EXPECT_TRUE(dialogs->sawText("Este registro foi alterado em outra estação. Nada foi gravado")) << mensagens().join('|').toStdString();
+}

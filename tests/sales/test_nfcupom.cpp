@@ -4,6 +4,7 @@
 // states.
 #include "tests/sales/NFCupomFixture.h"
 #include "tests/support/TextoLongoNaTabela.h"
+#include "platform/DataSetProvider.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -567,6 +568,59 @@ TEST_F(NFCupomExclusao, AnAuthorisedOrClosedReceiptIsRefused)
     f.ac_excluir->trigger();
     EXPECT_EQ(dialogs->lastText(), "Atenção...\r Cupom válidado, não pode ser excluido.");
     EXPECT_EQ(estado(), antes);
+}
+
+// Another station closes or authorises the receipt after this one's search (or while the
+// confirmation is up): the deletion takes the receipt's status as it is in the database now.
+TEST_F(NFCupomExclusao, AReceiptClosedOrAuthorisedAtAnotherStationIsNotDeleted)
+{
+    struct Caso {
+        const char* mudanca;
+        bool durantePergunta;
+        const char* aviso;
+    };
+    const QString alterado = QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado();
+    const Caso casos[] = {
+        {"update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 20", false, "Atenção...\r Cupom válidado, não pode ser excluido."},
+        {"update CUPOMFISCAL set NFE_SITUACAO = 'A' where IDCUPOM = 20", false,
+         "Atenção...\r Cupom com status do SEFAZ difrente de \"Em Digitação\". Cupom não pode ser excluido!"},
+        {"update CUPOMFISCAL set VALIDADO = 'S', NFE_SITUACAO = 'A' where IDCUPOM = 20", true, nullptr},
+        {"update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 20", true, nullptr},
+    };
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_cupom");
+    auto naOutra = [&](const char* sql) {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mudanca);
+        exec("update CUPOMFISCAL set VALIDADO = 'N', NFE_SITUACAO = 'E' where IDCUPOM = 20");
+        TfNFCupom& f = abreNoCupom(20);
+        dialogs->clear();
+        if (c.durantePergunta) dialogs->onQuestion = [&](const QString&) { naOutra(c.mudanca); };
+        else naOutra(c.mudanca);
+        const QString antes = estado();
+        f.ac_excluir->trigger();
+        dialogs->onQuestion = nullptr;
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(count("CUPOMITEM where IDCUPOM = 20"), 1);
+        EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 20"), 1);
+        EXPECT_EQ(count("LOG where ACAO = 'D'"), 0);
+        EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+        EXPECT_TRUE(dialogs->sawText(c.aviso ? QString::fromUtf8(c.aviso) : alterado)) << mensagens().join('|').toStdString();
+    }
+}
+
+// Editing takes the receipt as it is now: one another station closed after the search is refused.
+TEST_F(NFCupomExclusao, AReceiptClosedAtAnotherStationAfterTheSearchIsNotEdited)
+{
+    TfNFCupom& f = abreNoCupom(20);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_cupom");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 20")) << q.lastError().text().toStdString();
+    f.ac_alterar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rCupom válidado, não pode ser alterado.");
+    EXPECT_NE(cupom().State(), TDataSetState::dsEdit);
 }
 
 TEST_F(NFCupomExclusao, AFailureMidwayLeavesTheDatabaseUnchanged)

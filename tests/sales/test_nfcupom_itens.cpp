@@ -3,6 +3,7 @@
 // Then the corrections of stored items, the reopen mark, the items view and the
 // referenced receipts.
 #include "tests/sales/NFCupomFixture.h"
+#include "platform/DataSetProvider.h"
 #include "tests/sales/ColunasGrade.h"
 
 #include <QKeyEvent>
@@ -747,6 +748,45 @@ TEST_F(NFCupomCorrecoes, DeletingAnItemGivesBackItsConsignedPiecesAndRenumbersWi
     EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 0);
     EXPECT_EQ(linhas("select ID, cast(QTD_ACERTADO as integer), STATUS from VENDEDORCONSIGNADO_ITEM order by ID"),
               QStringList({"2|0|C", "3|0|C"}));
+}
+
+// Another station closes (and is paid for) the receipt this one has open for editing: an item
+// is neither added to it nor taken from it, and nothing of it is written.
+TEST_F(NFCupomCorrecoes, NoItemGoesIntoOrOutOfAReceiptClosedAtAnotherStation)
+{
+    const QString alterado = QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_itens");
+    for (const bool incluindo : {true, false}) {
+        SCOPED_TRACE(incluindo ? "Gravar Item" : "Delete");
+        exec("delete from CUPOMITEM_DIFAL");
+        exec("delete from VENDEDORCONSIG_ITEM_CUPOM");
+        exec("delete from VENDEDORCONSIGNADO_ITEM");
+        exec("delete from VENDEDORCONSIGNADO");
+        exec("delete from CUPOMITEM");
+        exec("delete from CUPOMFISCAL");
+        cupomDeTresItens();
+        TfNFCupom& f = edita();
+        dialogs->clear();
+        {
+            QSqlQuery q(outra);
+            ASSERT_TRUE(q.exec("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 100")) << q.lastError().text().toStdString();
+        }
+        const QStringList antes = linhas("select ID, ID_PRODUTO, cast(QUANTIDADE as integer) from CUPOMITEM order by IDCUPOM, ID");
+        const QStringList consignado =
+            linhas("select ID, cast(QTD_ACERTADO as integer), STATUS from VENDEDORCONSIGNADO_ITEM order by ID");
+        if (incluindo) {
+            entra(f, "A-1");
+            grava(f);
+        } else {
+            ASSERT_TRUE(DMClient->cdsCupomItemRel->Locate("ID", 2));
+            RunHandler([&] { f.GridItensKeyDown(Qt::Key_Delete); });
+        }
+        EXPECT_EQ(linhas("select ID, ID_PRODUTO, cast(QUANTIDADE as integer) from CUPOMITEM order by IDCUPOM, ID"), antes);
+        EXPECT_EQ(linhas("select ID, cast(QTD_ACERTADO as integer), STATUS from VENDEDORCONSIGNADO_ITEM order by ID"), consignado);
+        EXPECT_EQ(count("CUPOMITEM_DIFAL"), 1);
+        EXPECT_EQ(count("LOG where ACAO = 'D'"), 0);
+        EXPECT_TRUE(dialogs->sawText(alterado)) << dialogs->texts().join('|').toStdString();
+    }
 }
 
 TEST_F(NFCupomCorrecoes, AFailedDeletionUndoesTheConsignedPiecesToo)

@@ -3,6 +3,7 @@
 // voiding.
 #include "tests/sales/NFCupomFixture.h"
 #include "tests/support/TextoLongoNaTabela.h"
+#include "platform/DataSetProvider.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -499,6 +500,37 @@ TEST_F(NFCupomNFe, TheCfopExplanationReplacesTheAdditionalInformationOfAnOpenRec
     EXPECT_TRUE(mensagens().contains("Atenção...\rCupom válidado, não pode ser alterado."));
 }
 
+
+// Another station sends the note (or closes the receipt) after this one loaded it: the number is
+// not changed and the typed additional information stays; nothing is written.
+TEST_F(NFCupomNFe, TheNumberAndTheCfopExplanationLeaveAReceiptChangedAtAnotherStation)
+{
+    const QString alterado = QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_nfe");
+    auto naOutra = [&](const char* sql) {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
+    };
+    sequencia(41);
+    TfNFCupom& f = carregado("00000041");
+    // Sent and authorised while the question is up.
+    dialogs.service->onQuestion = [&](const QString&) { naOutra("update CUPOMFISCAL set NFE_SITUACAO = 'A' where IDCUPOM = 900"); };
+    RunHandler([&] { f.AjustarnmerodessaNFeSeroprximovalordasequencia1Click(); });
+    dialogs.service->onQuestion = nullptr;
+    EXPECT_EQ(value("select NUMERO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "00000041");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+    EXPECT_TRUE(mensagens().contains(alterado)) << mensagens().join(" | ").toStdString();
+
+    exec("update or insert into CFOP (ID, DESCRICAO, EXPLICACAO) values ('5.102', 'VENDA', 'VENDA DE MERCADORIA') matching (ID)");
+    exec("update CUPOMFISCAL set VALIDADO = 'N', NFE_SITUACAO = 'E' where IDCUPOM = 900");
+    DMClient->SelecionaCupomID(900);
+    dialogs.service->shown.clear();
+    naOutra("update CUPOMFISCAL set VALIDADO = 'S', INFORMACOES_ADD_COMPLEMENTARES = 'DIGITADO NA OUTRA' where IDCUPOM = 900");
+    RunHandler([&] { f.ImportarExplicaodaCFOP1Click(); });
+    EXPECT_EQ(value("select INFORMACOES_ADD_COMPLEMENTARES from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(),
+              "DIGITADO NA OUTRA");
+    EXPECT_TRUE(mensagens().contains(alterado)) << mensagens().join(" | ").toStdString();
+}
 
 TEST_F(NFCupomNFe, PreviewQueryDanfeAndTxtGoToTheirWindows)
 {

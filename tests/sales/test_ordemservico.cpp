@@ -585,6 +585,42 @@ TEST_F(OrdemServico, DeletingAnOrderTakesItsItemsAndPaymentLines)
     EXPECT_EQ(count("OSPAGAMENTO where IDOS = 63"), 1);
 }
 
+// Another station closes the order after this one's list (or while the confirmation is up): it is
+// not deleted, nor its items and payment lines.
+TEST_F(OrdemServico, AnOrderClosedAtAnotherStationIsNotDeleted)
+{
+    osRow(62);
+    itemRow(62, 1, 2, "50");
+    exec("insert into OSPAGAMENTO (ID, IDOS, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) values (62, 62, 1, 1, 100, ?)", {kHoje});
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_os");
+    auto fechaNaOutra = [&] {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec("update ORDEMSERVICO set VALIDADO = 'S' where ID = 62")) << q.lastError().text().toStdString();
+    };
+    for (const bool durantePergunta : {false, true}) {
+        SCOPED_TRACE(durantePergunta);
+        exec("update ORDEMSERVICO set VALIDADO = 'N' where ID = 62");
+        TfCadOrdemServico& f = abreOS();
+        DMClient2->RelOrdemServico(kHoje, kHoje, SqlFragment(" and OS.ID_EMPRESA = ?", {1}), true);
+        ASSERT_TRUE(l().Locate("ID", 62));
+        dialogs->clear();
+        if (durantePergunta) dialogs->onQuestion = [&](const QString&) { fechaNaOutra(); };
+        else fechaNaOutra();
+        dialogs->answers.push_back(IDYES);
+        RunHandler([&] { f.ac_excluirExecute(); });
+        dialogs->onQuestion = nullptr;
+        QApplication::processEvents();
+        EXPECT_EQ(count("ORDEMSERVICO where ID = 62"), 1);
+        EXPECT_EQ(count("ORDEMSERVICOITEM where IDOS = 62"), 1);
+        EXPECT_EQ(count("OSPAGAMENTO where IDOS = 62"), 1);
+        EXPECT_EQ(count("LOG where ACAO = 'D'"), 0);
+        EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+        EXPECT_TRUE(durantePergunta ? dialogs->sawText("Este registro foi alterado em outra estação.")
+                                    : dialogs->sawText("Atenção... Ordem de Serviço válidado, não pode ser excluido."))
+            << mensagens().join('|').toStdString();
+    }
+}
+
 TEST_F(OrdemServico, AFailureAtAnyWriteOfAnItemDeletionKeepsTheItemAndTheTotals)
 {
     osRow(61);

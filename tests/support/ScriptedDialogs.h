@@ -21,6 +21,7 @@ public:
     std::deque<int> modalResults;     // ShowModal results (default 1 = OK)
     std::function<int(QDialog*)> onShowModal;  // drives a modal window instead of a fixed result
     std::function<void(const QString&)> onQuestion;  // runs while a MessageDlg/MessageBox is up, before its answer
+    std::function<void()> onSupervisor;  // runs while the supervisor-password window is up, before its answer
     QStringList progress;             // "shown:<title>" / "closed:<title>"
     QStringList progressTexts;        // "<title>: <text>" of each window shown
     int bringToFront = 0;
@@ -43,6 +44,7 @@ public:
     bool SupervisorPassword(QString& value) override
     {
         shown.push_back({"supervisor", QStringLiteral("Entre com a Senha Master"), QStringLiteral("SENHA MASTER")});
+        if (onSupervisor) onSupervisor();
         if (supervisorPasswords.empty()) return false;
         value = supervisorPasswords.front();
         supervisorPasswords.pop_front();
