@@ -377,7 +377,7 @@ void TZUZuBancoBanestes::LerRetorno400(QStringList& ARetorno)
         TZUZuTitulo* t = b->CriarTituloNaLista();
         t->SeuNumero = Campo(l, 38, 25);
         t->NumeroDocumento = Campo(l, 117, 10);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 109, 2));
         for (int p = 378; p <= 384; p += 2) {
             QString motivo = Campo(l, p, 2);
             if (motivo.trimmed().isEmpty())

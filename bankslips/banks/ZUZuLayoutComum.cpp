@@ -58,6 +58,17 @@ void ConferirBancoRetorno400(const QString& header, int numero, const QString& a
         RaiseBoleto(arquivo + QStringLiteral("não é um arquivo de retorno do ") + nomeBanco);
 }
 
+QString InscricaoDoArquivo(const QString& campo, TZUZuPessoa tipo)
+{
+    QString numero = ZUZu::OnlyNumber(campo);
+    const int largura = tipo == pFisica ? 11 : 14;
+    int zeros = 0;
+    while (numero.size() - zeros > largura && numero.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    numero.remove(0, zeros);
+    return numero;
+}
+
 TZUZuTipoOcorrencia TipoDaOcorrencia(int codigo, const TabelaOcorrencias* proprios, const TabelaOcorrencias& comuns)
 {
     if (proprios)
