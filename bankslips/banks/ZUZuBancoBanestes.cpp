@@ -409,9 +409,14 @@ void TZUZuBancoBanestes::LerRetorno400(QStringList& ARetorno)
         t->setNossoNumero(Campo(l, 63, TamanhoNossoNumeroRetorno400()));
         t->setCarteira(Campo(l, 108, 1));
         t->ValorDespesaCobranca = Valor(l, 176, 13);
+        // The occurrence date is a credit date only for a settlement, and a write-off date only
+        // for an occurrence that writes the title off (a refused entry has neither).
         if (Inteiro(l, 111, 6) != 0) {
-            t->DataCredito = DataDDMMAA(l, 111);
-            t->setDataBaixaRetorno(t->DataCredito);
+            const QDate data = DataDDMMAA(l, 111);
+            if (OcorrenciaDeLiquidacao(t->OcorrenciaOriginal.Tipo))
+                t->DataCredito = data;
+            if (OcorrenciaDeBaixa(t->OcorrenciaOriginal.Tipo))
+                t->setDataBaixaRetorno(data);
         }
         t->CodigoLiquidacao = Campo(l, 83, 2);
     }

@@ -892,7 +892,8 @@ void TZUZuBancoItau::LerRetorno400(QStringList& ARetorno)
         t->CodigoLiquidacao = Campo(l, 393, 2);
         if (Inteiro(l, 296, 6) != 0)
             t->DataCredito = DataDDMMAA(l, 296);
-        if (Inteiro(l, 111, 6) != 0)
+        // The occurrence date is a write-off date only for an occurrence that writes the title off.
+        if (Inteiro(l, 111, 6) != 0 && OcorrenciaDeBaixa(tipo))
             t->setDataBaixaRetorno(DataDDMMAA(l, 111));
     }
 }

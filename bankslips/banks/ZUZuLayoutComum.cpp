@@ -69,6 +69,52 @@ QString InscricaoDoArquivo(const QString& campo, TZUZuPessoa tipo)
     return numero;
 }
 
+bool OcorrenciaDeLiquidacao(TZUZuTipoOcorrencia tipo)
+{
+    switch (tipo) {
+    case toRetornoLiquidado:
+    case toRetornoLiquidadoEmCartorio:
+    case toRetornoLiquidadoOnLine:
+    case toRetornoLiquidadoParcialmente:
+    case toRetornoLiquidadoPorConta:
+    case toRetornoLiquidadoSaldoRestante:
+    case toRetornoLiquidadoSemRegistro:
+    case toRetornoLiquidadoAposBaixaOuNaoRegistro:
+    case toRetornoBaixaPorTerSidoLiquidado:
+    case toRetornoBaixaLiquidadoEdital:
+    case toRetornoBaixaCreditoCCAtravesSispag:
+    case toRetornoBaixaCreditoCCAtravesSispagSemTituloCorresp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OcorrenciaDeBaixa(TZUZuTipoOcorrencia tipo)
+{
+    if (tipo == toRetornoLiquidadoParcialmente)
+        return false;
+    if (OcorrenciaDeLiquidacao(tipo))
+        return true;
+    switch (tipo) {
+    case toRetornoBaixado:
+    case toRetornoBaixaAutomatica:
+    case toRetornoBaixaSimples:
+    case toRetornoBaixaPorProtesto:
+    case toRetornoBaixaManualConfirmada:
+    case toRetornoBaixadoFrancoPagamento:
+    case toRetornoBaixadoInstAgencia:
+    case toRetornoBaixadoPorDevolucao:
+    case toRetornoBaixadoViaArquivo:
+    case toRetornoBaixaTransferenciaParaDesconto:
+    case toRetornoBaixaTituloNegativadoSemProtesto:
+    case toRetornoTransferenciaCarteiraBaixa:
+        return true;
+    default:
+        return false;
+    }
+}
+
 TZUZuTipoOcorrencia TipoDaOcorrencia(int codigo, const TabelaOcorrencias* proprios, const TabelaOcorrencias& comuns)
 {
     if (proprios)

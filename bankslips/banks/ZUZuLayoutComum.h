@@ -66,6 +66,14 @@ inline TZUZuPessoa PessoaDoArquivo(int tipoInscricao)
     return tipoInscricao == 1 || tipoInscricao == 11 ? pFisica : pJuridica;
 }
 
+// A return occurrence that pays the title: the settlements, whole or of the remaining
+// balance, that credit the payee (a partial settlement leaves the title open but is credited).
+bool OcorrenciaDeLiquidacao(TZUZuTipoOcorrencia tipo);
+// A return occurrence that takes the title out of the bank's collection (settled or written
+// off): only these give the title a write-off date. A confirmed entry, a refused entry or a
+// refused write-off leave it open.
+bool OcorrenciaDeBaixa(TZUZuTipoOcorrencia tipo);
+
 // ---------------------------------------------------------------------------
 // Occurrence tables: a layout keeps the codes of one file form (240 or 400) in its
 // own table and those both forms share in a common one; the own table is asked first.
