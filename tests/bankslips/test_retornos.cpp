@@ -252,6 +252,38 @@ std::vector<CasoInscricao> CasosArquivo()
                 Linha(400, {{1, "9"}}),
             };
         }));
+    casos.push_back(semInscricao(
+        "BRB", cobBRB,
+        [](TZUZuCedente* c) {
+            Conta(c, "123", "654321", "7");
+            c->AgenciaDigito = QStringLiteral("0");
+            c->Modalidade = QStringLiteral("1");
+        },
+        [](const QString& ocorrencia) {
+            return QStringList{
+                Linha(400, {{1, "02RETORNO"}, {77, "070"}, {95, "05032024"}}),
+                Linha(400, {{1, "1"}, {71, "101234507044"}, {109, ocorrencia}, {111, "12032024"}, {149, "10032024"},
+                            {157, "0000000012345"}, {258, "0000000012345"}}),
+                Linha(400, {{1, "9"}}),
+            };
+        }));
+    casos.push_back(semInscricao(
+        "Banrisul400", cobBanrisul,
+        [](TZUZuCedente* c) {
+            Conta(c, "1102", "1234567", "8");
+            c->AgenciaDigito = QStringLiteral("3");
+            c->CodigoCedente = QStringLiteral("123456789");
+            c->Convenio = QStringLiteral("777");
+        },
+        [](const QString& ocorrencia) {
+            return QStringList{
+                Linha(400, {{1, "02RETORNO"}, {27, "1102123456789"}, {47, "BUFFET"}, {77, "041"}, {95, "050324"},
+                            {386, "000000017"}}),
+                Linha(400, {{1, "1"}, {63, "00000001"}, {109, ocorrencia}, {111, "120324"}, {147, "100324"},
+                            {153, "0000000012345"}, {254, "0000000012345"}, {296, "130324"}, {383, "0000000000"}}),
+                Linha(400, {{1, "9"}}),
+            };
+        }));
     return casos;
 }
 
