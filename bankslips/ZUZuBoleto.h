@@ -69,14 +69,12 @@ public:
     // The occurrence of a return line: the code the bank wrote, turned into its type by
     // the layout's table.
     void LerCodigo(int codigo);
-    // The code read from the return file; -1 when the occurrence was not read from one.
-    int CodigoLido() const { return fCodigoLido; }
 
 private:
     // True when the type came from a code the layout's table does not list.
     bool CodigoDesconhecido() const;
     TZUZuTitulo* fTitulo;
-    int fCodigoLido = -1;
+    int fCodigoLido = -1;  // the code read from a return file; -1 when not read from one
 };
 
 class TZUZuTitulo {
