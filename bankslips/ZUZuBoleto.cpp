@@ -21,13 +21,31 @@ using namespace ZUZu;
 // ---------------------------------------------------------------------------
 // Occurrence
 
+void TZUZuOcorrencia::LerCodigo(int codigo)
+{
+    Tipo = fTitulo->ZUZuBoleto()->Banco()->CodOcorrenciaToTipo(codigo);
+    fCodigoLido = codigo;
+}
+
+bool TZUZuOcorrencia::CodigoDesconhecido() const
+{
+    if (fCodigoLido < 0 || Tipo != toRetornoOutrasOcorrencias)
+        return false;
+    // A table that lists the code itself as "other occurrences" gives it back.
+    return StrToIntDef(fTitulo->ZUZuBoleto()->Banco()->TipoOCorrenciaToCod(Tipo), -1) != fCodigoLido;
+}
+
 QString TZUZuOcorrencia::CodigoBanco() const
 {
+    if (CodigoDesconhecido())
+        return ZeroFill(fCodigoLido, 2);
     return fTitulo->ZUZuBoleto()->Banco()->TipoOCorrenciaToCod(Tipo);
 }
 
 QString TZUZuOcorrencia::Descricao() const
 {
+    if (CodigoDesconhecido())
+        return QStringLiteral("%1-Ocorrência desconhecida (código não consta da tabela do banco)").arg(ZeroFill(fCodigoLido, 2));
     return fTitulo->ZUZuBoleto()->Banco()->TipoOcorrenciaToDescricao(Tipo);
 }
 
@@ -619,6 +637,24 @@ static QStringList LinhasDoRetorno(const QByteArray& bytes)
     return linhas;
 }
 
+// Every record of a return file has the length of its layout: a line cut short would be read
+// with its missing positions as blanks and zeros (an amount of 149,00 as 1,49, a settlement
+// with nothing received), so the file is refused, naming the line. Empty lines after the
+// last record are not records.
+static void ExigirLinhasCompletas(const QStringList& linhas, int tamanho)
+{
+    qsizetype fim = linhas.size();
+    while (fim > 0 && linhas[fim - 1].isEmpty())
+        --fim;
+    for (qsizetype i = 0; i < fim; ++i)
+        if (linhas[i].size() < tamanho)
+            RaiseBoleto(QStringLiteral("Arquivo de retorno incompleto: a linha %1 tem %2 caracteres, e os registros "
+                                       "deste arquivo têm %3. O arquivo não foi lido.")
+                            .arg(i + 1)
+                            .arg(linhas[i].size())
+                            .arg(tamanho));
+}
+
 void TZUZuBoleto::LerRetorno(QIODevice* AStream)
 {
     fListadeBoletos.Clear();
@@ -691,6 +727,8 @@ void TZUZuBoleto::LerRetorno(QIODevice* AStream)
             RaiseBoleto(QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
         fBanco->setTipoCobranca(GetTipoCobranca(StrToIntStrict(codigoBanco)));
     }
+
+    ExigirLinhasCompletas(linhas, LayoutRemessa == c240 ? 240 : 400);
 
     struct Lendo {
         bool& b;

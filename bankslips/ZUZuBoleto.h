@@ -61,12 +61,20 @@ class TZUZuOcorrencia {
 public:
     explicit TZUZuOcorrencia(TZUZuTitulo* owner) : fTitulo(owner) {}
     TZUZuTipoOcorrencia Tipo = toRemessaRegistrar;
-    // The bank's code and text for Tipo, from the layout of the title's component.
+    // The bank's code and text for Tipo, from the layout of the title's component. A code
+    // read from a return file that the layout's table does not list keeps its number and
+    // says it is unknown, instead of taking the text of another code.
     QString CodigoBanco() const;
     QString Descricao() const;
+    // The occurrence of a return line: the code the bank wrote, turned into its type by
+    // the layout's table.
+    void LerCodigo(int codigo);
 
 private:
+    // True when the type came from a code the layout's table does not list.
+    bool CodigoDesconhecido() const;
     TZUZuTitulo* fTitulo;
+    int fCodigoLido = -1;  // the code read from a return file; -1 when not read from one
 };
 
 class TZUZuTitulo {

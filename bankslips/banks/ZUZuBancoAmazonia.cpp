@@ -513,13 +513,16 @@ void TZUZuBancoAmazonia::LerRetorno240(QStringList& ARetorno)
     b->DataArquivo = DataDDMMAAAA(h, 144);
     b->NumeroArquivo = Inteiro(h, 158, 6);
     const QString nome = Campo(h, 73, 30).trimmed();
-    const QString cnpj = OnlyNumber(Campo(h, 19, 14));
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    const QString cnpj = InscricaoDoArquivo(Campo(h, 19, 14), PessoaDoArquivo(Inteiro(h, 18, 1)));
     QString conv = Campo(h, 33, 20);
     while (conv.startsWith(QLatin1Char('0')))
         conv.remove(0, 1);
     conv = conv.trimmed();
     if (!b->LeCedenteRetorno && cnpj != OnlyNumber(ced->CNPJCPF()))
         RaiseBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
+    // The kind first: the number is checked as what it is.
+    ced->setTipoInscricao(PessoaDoArquivo(Inteiro(h, 18, 1)));
     if (b->LeCedenteRetorno) {
         ced->Nome = nome;
         ced->setCNPJCPF(cnpj);
@@ -529,7 +532,6 @@ void TZUZuBancoAmazonia::LerRetorno240(QStringList& ARetorno)
         ced->setConta(Campo(h, 59, 12).trimmed());
         ced->ContaDigito = Campo(h, 71, 1).trimmed();
     }
-    ced->setTipoInscricao(Inteiro(h, 18, 1) == 1 ? pFisica : pJuridica);
 
     const int tamanhoDoBanco = fpTamanhoMaximoNossoNum;  // the width the check digit is weighed at
     GuardaTamanhoNossoNumero guarda(this);
@@ -561,7 +563,7 @@ void TZUZuBancoAmazonia::LerRetorno240(QStringList& ARetorno)
             if (!lido)
                 t->setNossoNumero(NossoNumeroDoRetorno(campo, CalcularTamMaximoNossoNumero(t->Carteira())));
             t->ValorDespesaCobranca = Valor(l, 199, 15);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
+            t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
             LerMotivosSegmentoT(this, t, l, 222, false);
         } else if (segmento == QLatin1String("U") && t) {
             LerValoresSegmentoU(t, l);
@@ -626,7 +628,7 @@ void TZUZuBancoAmazonia::LerRetorno400Comum(QStringList& ARetorno, bool convenio
         t->SeuNumero = convenio7 ? Campo(l, 39, 25) : Campo(l, 38, 25);
         t->NumeroDocumento = Campo(l, 117, 10);
         const int cod = Inteiro(l, 109, 2);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(cod);
+        t->OcorrenciaOriginal.LerCodigo(cod);
         if (cod == 5 || cod == 6 || cod == 7 || cod == 8 || cod == 15 || cod == 46) {
             t->CodigoLiquidacao = convenio7 ? Campo(l, 109, 2) : QString::number(cod);
             t->CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(t->OcorrenciaOriginal.Tipo);

@@ -191,7 +191,7 @@ void TZUZuBancoBRB::LerRetorno400(QStringList& ARetorno)
         TZUZuTitulo* t = b->CriarTituloNaLista();
         t->setNossoNumero(NossoNumeroDoRetornoBRB(Campo(l, 71, 12)));
         t->SeuNumero = Campo(l, 93, 13);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 109, 2));
         t->DataOcorrencia = DataDDMMAAAA(l, 111);
         t->NumeroDocumento = Campo(l, 129, 12);
         if (Inteiro(l, 149, 8) != 0)

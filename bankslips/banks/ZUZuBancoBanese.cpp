@@ -294,7 +294,7 @@ void TZUZuBancoBanese::LerRetorno240(QStringList& ARetorno)
             t->SeuNumero = Campo(l, 106, 25).trimmed();
             t->NumeroDocumento = Campo(l, 59, 11);
             const QString cod = Campo(l, 16, 2);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ZUZu::StrToIntDef(cod, 0));
+            t->OcorrenciaOriginal.LerCodigo(ZUZu::StrToIntDef(cod, 0));
             t->Sacado.NomeSacado = Campo(l, 149, 40);
             const QString d = Campo(l, 74, 2), m = Campo(l, 76, 2), a = Campo(l, 80, 2);
             if (d + m + a != QLatin1String("000000"))

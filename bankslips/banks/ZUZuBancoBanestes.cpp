@@ -377,7 +377,7 @@ void TZUZuBancoBanestes::LerRetorno400(QStringList& ARetorno)
         TZUZuTitulo* t = b->CriarTituloNaLista();
         t->SeuNumero = Campo(l, 38, 25);
         t->NumeroDocumento = Campo(l, 117, 10);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 109, 2));
         for (int p = 378; p <= 384; p += 2) {
             QString motivo = Campo(l, p, 2);
             if (motivo.trimmed().isEmpty())
@@ -409,9 +409,14 @@ void TZUZuBancoBanestes::LerRetorno400(QStringList& ARetorno)
         t->setNossoNumero(Campo(l, 63, TamanhoNossoNumeroRetorno400()));
         t->setCarteira(Campo(l, 108, 1));
         t->ValorDespesaCobranca = Valor(l, 176, 13);
+        // The occurrence date is a credit date only for a settlement, and a write-off date only
+        // for an occurrence that writes the title off (a refused entry has neither).
         if (Inteiro(l, 111, 6) != 0) {
-            t->DataCredito = DataDDMMAA(l, 111);
-            t->setDataBaixaRetorno(t->DataCredito);
+            const QDate data = DataDDMMAA(l, 111);
+            if (OcorrenciaDeLiquidacao(t->OcorrenciaOriginal.Tipo))
+                t->DataCredito = data;
+            if (OcorrenciaDeBaixa(t->OcorrenciaOriginal.Tipo))
+                t->setDataBaixaRetorno(data);
         }
         t->CodigoLiquidacao = Campo(l, 83, 2);
     }

@@ -724,7 +724,8 @@ int TZUZuBancoBradesco::CodigoOcorrenciaMotivos400(const QString& linha)
 
 void TZUZuBancoBradesco::ValidarCedenteRetorno240(const QString& header)
 {
-    ValidarDadosRetorno(QString(), QString(), OnlyNumber(Campo(header, 19, 14)));
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    ValidarDadosRetorno(QString(), QString(), InscricaoDoArquivo(Campo(header, 19, 14), PessoaDoArquivo(Inteiro(header, 18, 1))));
 }
 
 // ---------------------------------------------------------------------------
@@ -748,12 +749,13 @@ void TZUZuBancoBradesco::LerRetorno400(QStringList& ARetorno)
     const QString conta = Campo(segunda, 30, fpTamanhoConta).trimmed();
     const QString digitoConta = Campo(segunda, 37, 1);
     const int tipoInscricao = Inteiro(segunda, 2, 2);
-    const QString inscricao = tipoInscricao == 11 ? Campo(segunda, 7, 11) : Campo(segunda, 4, 14);
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    const QString inscricao = InscricaoDoArquivo(Campo(segunda, 4, 14), PessoaDoArquivo(tipoInscricao));
 
     ValidarDadosRetorno(agencia, conta);
     if (!b->LeCedenteRetorno && codigoEmpresa != ZeroFill(c->CodigoCedente, 20))
         RaiseBoleto(QStringLiteral("Código da Empresa do arquivo inválido"));
-    c->setTipoInscricao(tipoInscricao == 11 ? pFisica : pJuridica);
+    c->setTipoInscricao(PessoaDoArquivo(tipoInscricao));
     if (b->LeCedenteRetorno) {
         try {
             c->setCNPJCPF(inscricao);
@@ -777,7 +779,7 @@ void TZUZuBancoBradesco::LerRetorno400(QStringList& ARetorno)
         t->NumeroDocumento = Campo(l, 117, 10);
         t->setCarteira(Campo(l, 22, 3));
         t->setNossoNumero(Campo(l, 71, 11));
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 109, 2));
         const int cod = CodigoOcorrenciaMotivos400(l);
 
         auto adicionar = [t, this](const QString& motivo, int codigo) {
@@ -828,15 +830,16 @@ void TZUZuBancoBradesco::LerRetorno240(QStringList& ARetorno)
     b->DataArquivo = DataDDMMAAAA(h, 144);
     b->NumeroArquivo = Inteiro(h, 158, 6);
     const QString nome = Campo(h, 73, 30).trimmed();
-    const QString inscricao = OnlyNumber(Campo(h, 19, 14));
+    const QString inscricao = InscricaoDoArquivo(Campo(h, 19, 14), PessoaDoArquivo(Inteiro(h, 18, 1)));
     const QString convenio = Campo(h, 33, 20).trimmed();
     ValidarCedenteRetorno240(h);
+    // The kind first: the number is checked as what it is.
+    c->setTipoInscricao(PessoaDoArquivo(Inteiro(h, 18, 1)));
     if (b->LeCedenteRetorno) {
         c->Nome = nome;
         c->setCNPJCPF(inscricao);
         c->Convenio = convenio;
     }
-    c->setTipoInscricao(Inteiro(h, 18, 1) == 1 ? pFisica : pJuridica);
 
     b->ListadeBoletos().Clear();
     TZUZuTitulo* t = nullptr;
@@ -861,7 +864,7 @@ void TZUZuBancoBradesco::LerRetorno240(QStringList& ARetorno)
                                       && onze.size() == 11 && OnlyNumber(onze) == onze;
             t->setNossoNumero(comoARemessa ? onze : Campo(l, 38, 11));
             t->ValorDespesaCobranca = Valor(l, 199, 15);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
+            t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
             LerMotivosSegmentoT(this, t, l, 222, false);
         } else if (t) {
             LerValoresSegmentoU(t, l);

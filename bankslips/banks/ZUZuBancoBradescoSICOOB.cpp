@@ -419,13 +419,14 @@ void TZUZuBancoBradescoSICOOB::LerRetorno400(QStringList& ARetorno)
                                      "não há títulos para ler."));
 
     const QString& segunda = ARetorno[1];
-    const QString inscricao = Campo(segunda, 4, 14);
+    // The kind of person first, so that the number is checked as what it is: a person's
+    // CPF comes zero-filled to the width of a CNPJ.
+    const TZUZuPessoaCedente pessoa = PessoaDoArquivo(Inteiro(segunda, 2, 2));
+    const QString inscricao = InscricaoDoArquivo(Campo(segunda, 4, 14), pessoa);
     ValidarDadosRetorno(agencia, conta, inscricao, false);
-    // The kind of person first, so that the number is checked as what it is.
-    const TZUZuPessoaCedente pessoa = Inteiro(segunda, 2, 2) == 1 ? pFisica : pJuridica;
     c->setTipoInscricao(pessoa);
     c->Nome = nome;
-    c->setCNPJCPF(pessoa == pFisica ? OnlyNumber(inscricao).right(11) : inscricao);
+    c->setCNPJCPF(inscricao);
     c->setAgencia(agencia);
     c->AgenciaDigito = digitoAgencia;
     c->setConta(conta);
@@ -439,7 +440,7 @@ void TZUZuBancoBradescoSICOOB::LerRetorno400(QStringList& ARetorno)
         TZUZuTitulo* t = b->CriarTituloNaLista();
         t->SeuNumero = Campo(l, 38, 25);
         const int cod = Inteiro(l, 109, 2);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(cod);
+        t->OcorrenciaOriginal.LerCodigo(cod);
         LerMotivosDetalhe400(this, t, l, cod);
         t->DataOcorrencia = DataDDMMAA(l, 111);
         t->NumeroDocumento = Campo(l, 117, 10);

@@ -739,10 +739,14 @@ void TZUZuBancoBrasil::LerRetorno240(QStringList& ARetorno)
 
     b->DataArquivo = DataDDMMAAAA(h, 144);
     b->NumeroArquivo = Inteiro(h, 158, 6);
-    ValidarDadosRetorno(QString(), QString(), OnlyNumber(Campo(h, 19, 14)));
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    const QString inscricao = InscricaoDoArquivo(Campo(h, 19, 14), PessoaDoArquivo(Inteiro(h, 18, 1)));
+    ValidarDadosRetorno(QString(), QString(), inscricao);
+    // The kind first: the number is checked as what it is.
+    ced->setTipoInscricao(Campo(h, 18, 1) == QLatin1String("1") ? pFisica : pJuridica);
     if (b->LeCedenteRetorno) {
         ced->Nome = Campo(h, 73, 30).trimmed();
-        ced->setCNPJCPF(OnlyNumber(Campo(h, 19, 14)));
+        ced->setCNPJCPF(inscricao);
         QString conv = Campo(h, 33, 9);
         while (conv.startsWith(QLatin1Char('0')))
             conv.remove(0, 1);
@@ -752,7 +756,6 @@ void TZUZuBancoBrasil::LerRetorno240(QStringList& ARetorno)
         ced->setConta(Campo(h, 59, 12).trimmed());
         ced->ContaDigito = Campo(h, 71, 1).trimmed();
     }
-    ced->setTipoInscricao(Campo(h, 18, 1) == QLatin1String("1") ? pFisica : pJuridica);
 
     b->ListadeBoletos().Clear();
     fpTamanhoMaximoNossoNum = 20;
@@ -772,7 +775,7 @@ void TZUZuBancoBrasil::LerRetorno240(QStringList& ARetorno)
                 t->ValorDocumento = Valor(l, 82, 15);
                 t->setNossoNumero(ExtrairNossoNumero(ced->Convenio, t->Carteira(), l));
                 t->ValorDespesaCobranca = Valor(l, 199, 15);
-                t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
+                t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
                 LerMotivosSegmentoT(this, t, l, 222, false);
             } else if (segmento == QLatin1String("U") && t) {
                 LerValoresSegmentoU(t, l);
@@ -880,7 +883,7 @@ void TZUZuBancoBrasil::LerRetorno400Comum(QStringList& ARetorno, bool convenio7)
             t->SeuNumero = convenio7 ? Campo(l, 39, 25) : Campo(l, 38, 25);
             t->NumeroDocumento = Campo(l, 117, 10);
             const int cod = Inteiro(l, 109, 2);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(cod);
+            t->OcorrenciaOriginal.LerCodigo(cod);
             if (IntEm(cod, {5, 6, 7, 8, 15, 46})) {
                 t->CodigoLiquidacao = convenio7 ? Campo(l, 109, 2) : QString::number(cod);
                 t->CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(t->OcorrenciaOriginal.Tipo);

@@ -351,7 +351,8 @@ void TZUZuBancoBrasilSICOOB::LerRetorno240(QStringList& ARetorno)
     const QString nome = Campo(h, 71, 30).trimmed();
 
     const QString segunda = ARetorno.size() > 1 ? ARetorno[1] : QString();
-    const QString cnpj = OnlyNumber(Campo(segunda, 136, 14));
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    const QString cnpj = InscricaoDoArquivo(Campo(segunda, 136, 14), PessoaDoArquivo(Inteiro(segunda, 134, 2)));
     ValidarDadosRetorno(QString(), QString(), cnpj);
     c->Nome = nome;
     c->setTipoInscricao(Inteiro(segunda, 134, 2) == 1 ? pFisica : pJuridica);
@@ -369,7 +370,7 @@ void TZUZuBancoBrasilSICOOB::LerRetorno240(QStringList& ARetorno)
             continue;
         if (Campo(l, 14, 1) == QLatin1String("T")) {
             t = b->CriarTituloNaLista();
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
+            t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
             // Segment P sent the convênio's ten digits and the title's seven: the title read
             // back holds those seven, as it was registered; any other text is kept whole.
             const QString campo = Campo(l, 38, 20).trimmed();

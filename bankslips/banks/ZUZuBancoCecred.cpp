@@ -558,12 +558,14 @@ void TZUZuBancoCecred::LerRetorno240(QStringList& ARetorno)
     b->DataArquivo = DataDDMMAAAA(h, 144);
     b->NumeroArquivo = Inteiro(h, 158, 6);
     const QString nome = Campo(h, 73, 30).trimmed();
-    const QString cnpj = OnlyNumber(Campo(h, 19, 14));
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    const QString cnpj = InscricaoDoArquivo(Campo(h, 19, 14), PessoaDoArquivo(Inteiro(h, 18, 1)));
     ValidarDadosRetorno(QString(), QString(), cnpj);
     if (b->LeCedenteRetorno) {
+        // The kind first: the number is checked as what it is.
+        ced->setTipoInscricao(PessoaDoArquivo(Inteiro(h, 18, 1)));
         ced->Nome = nome;
         ced->setCNPJCPF(cnpj);
-        ced->setTipoInscricao(Inteiro(h, 18, 1) == 1 ? pFisica : pJuridica);
     }
 
     // The number is read at the file's width; new titles get the layout's again.
@@ -584,7 +586,7 @@ void TZUZuBancoCecred::LerRetorno240(QStringList& ARetorno)
             t->ValorDocumento = Valor(l, 82, 15);
             LerNossoNumeroRetorno(t, Campo(l, 38, 20));
             t->ValorDespesaCobranca = Valor(l, 199, 15);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
+            t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
             LerMotivosSegmentoT(this, t, l, 222, false);
         } else if (t) {
             LerValoresSegmentoU(t, l);
@@ -625,7 +627,7 @@ void TZUZuBancoCecred::LerRetorno400(QStringList& ARetorno)
         t->SeuNumero = Campo(l, 39, 25);
         t->NumeroDocumento = Campo(l, 117, 10);
         const int cod = Inteiro(l, 109, 2);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(cod);
+        t->OcorrenciaOriginal.LerCodigo(cod);
         if (cod == 5 || cod == 6 || cod == 7 || cod == 8 || cod == 15 || cod == 46) {
             t->CodigoLiquidacao = Campo(l, 109, 2);
             t->CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(t->OcorrenciaOriginal.Tipo);

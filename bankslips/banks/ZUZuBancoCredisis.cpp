@@ -263,11 +263,15 @@ void TZUZuBancoCredisis::LerRetorno240(QStringList& ARetorno)
 
     b->DataArquivo = DataDDMMAAAA(h, 144);
     b->NumeroArquivo = Inteiro(h, 158, 6);
-    if (!b->LeCedenteRetorno && OnlyNumber(Campo(h, 19, 14)) != OnlyNumber(ced->CNPJCPF()))
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    const QString inscricao = InscricaoDoArquivo(Campo(h, 19, 14), PessoaDoArquivo(Inteiro(h, 18, 1)));
+    if (!b->LeCedenteRetorno && inscricao != OnlyNumber(ced->CNPJCPF()))
         RaiseBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
+    // The kind first: the number is checked as what it is.
+    ced->setTipoInscricao(Campo(h, 18, 1) == QLatin1String("1") ? pFisica : pJuridica);
     if (b->LeCedenteRetorno) {
         ced->Nome = Campo(h, 73, 30).trimmed();
-        ced->setCNPJCPF(OnlyNumber(Campo(h, 19, 14)));
+        ced->setCNPJCPF(inscricao);
         QString conv = Campo(h, 33, 9);
         while (conv.startsWith(QLatin1Char('0')))
             conv.remove(0, 1);
@@ -277,7 +281,6 @@ void TZUZuBancoCredisis::LerRetorno240(QStringList& ARetorno)
         ced->setConta(Campo(h, 59, 12).trimmed());
         ced->ContaDigito = Campo(h, 71, 1).trimmed();
     }
-    ced->setTipoInscricao(Campo(h, 18, 1) == QLatin1String("1") ? pFisica : pJuridica);
 
     b->ListadeBoletos().Clear();
     TZUZuTitulo* t = nullptr;
@@ -295,7 +298,7 @@ void TZUZuBancoCredisis::LerRetorno240(QStringList& ARetorno)
             t->ValorDocumento = Valor(l, 82, 15);
             t->setNossoNumero(Campo(l, 52, 6));
             t->ValorDespesaCobranca = Valor(l, 199, 15);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
+            t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
             LerMotivosSegmentoT(this, t, l, 222, false);
             if (t->NumeroDocumento.trimmed().isEmpty())
                 t->NumeroDocumento = t->NossoNumero();

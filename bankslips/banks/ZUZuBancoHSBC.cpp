@@ -383,7 +383,7 @@ void TZUZuBancoHSBC::LerRetorno400(QStringList& ARetorno)
                                                            TipoCarteira(t->Carteira()) == CarteiraHSBC::CSB, tamanho));
         }
         const int cod = StrToIntStrict(hsbc::DoisCaracteresHSBC(l, 109));
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(cod);
+        t->OcorrenciaOriginal.LerCodigo(cod);
         t->DataOcorrencia = DataDDMMAA(l, 111);
         t->NumeroDocumento = Campo(l, 117, 10);
         t->setVencimento(DataDDMMAA(l, 147));
@@ -468,7 +468,7 @@ void TZUZuBancoHSBC::LerRetorno240(QStringList& ARetorno)
         const QString segmento = Campo(l, 14, 1);
         if (segmento == QLatin1String("T")) {
             t = b->CriarTituloNaLista();
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
+            t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
             t->setCarteira(Campo(l, 58, 1));
             t->setNossoNumero(hsbc::NossoNumeroRetornoHSBC(fpModulo, Campo(l, 38, 13),
                                                            TipoCarteira(t->Carteira()) == CarteiraHSBC::CSB,

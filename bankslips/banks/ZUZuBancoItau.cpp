@@ -769,7 +769,8 @@ void TZUZuBancoItau::LerRetorno240(QStringList& ARetorno)
         b->DataArquivo = dataArquivo;
     b->NumeroArquivo = Inteiro(h, 158, 6);
     const QString nome = Campo(h, 73, 30).trimmed();
-    const QString inscricao = OnlyNumber(Campo(h, 19, 14));
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    const QString inscricao = InscricaoDoArquivo(Campo(h, 19, 14), PessoaDoArquivo(Inteiro(h, 18, 1)));
     ValidarDadosRetorno(QString(), QString(), inscricao);
     if (b->LeCedenteRetorno) {
         c->setTipoInscricao(Inteiro(h, 18, 1) == 1 ? pFisica : pJuridica);
@@ -803,7 +804,7 @@ void TZUZuBancoItau::LerRetorno240(QStringList& ARetorno)
             t->ValorDocumento = Valor(l, 82, 15);
             t->setNossoNumero(Campo(l, 41, fpTamanhoMaximoNossoNum));
             t->ValorDespesaCobranca = Valor(l, 199, 15);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
+            t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
             LerMotivosSegmentoT(this, t, l, 220, true);
         } else {
             LerValoresSegmentoU(t, l);
@@ -850,7 +851,7 @@ void TZUZuBancoItau::LerRetorno400(QStringList& ARetorno)
         t->SeuNumero = Campo(l, 38, 25);
         t->NumeroDocumento = Campo(l, 117, 10);
         t->setCarteira(Campo(l, 83, 3));
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 109, 2));
         const TZUZuTipoOcorrencia tipo = t->OcorrenciaOriginal.Tipo;
         auto adicionar = [t, tipo, this](const QString& motivo) {
             const int m = StrToIntDef(motivo, 0);
@@ -891,7 +892,8 @@ void TZUZuBancoItau::LerRetorno400(QStringList& ARetorno)
         t->CodigoLiquidacao = Campo(l, 393, 2);
         if (Inteiro(l, 296, 6) != 0)
             t->DataCredito = DataDDMMAA(l, 296);
-        if (Inteiro(l, 111, 6) != 0)
+        // The occurrence date is a write-off date only for an occurrence that writes the title off.
+        if (Inteiro(l, 111, 6) != 0 && OcorrenciaDeBaixa(tipo))
             t->setDataBaixaRetorno(DataDDMMAA(l, 111));
     }
 }

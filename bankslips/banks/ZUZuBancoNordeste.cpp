@@ -334,7 +334,8 @@ void TZUZuBancoNordeste::LerRetorno400(QStringList& ARetorno)
 
     const QString segunda = ARetorno.size() > 1 ? ARetorno[1] : QString();
     const int tipoInscricao = Inteiro(segunda, 2, 2);
-    const QString inscricao = tipoInscricao == 11 ? Campo(segunda, 7, 11) : Campo(segunda, 4, 14);
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    const QString inscricao = InscricaoDoArquivo(Campo(segunda, 4, 14), PessoaDoArquivo(tipoInscricao));
 
     ValidarDadosRetorno(agencia, conta, inscricao, false);
 
@@ -361,7 +362,7 @@ void TZUZuBancoNordeste::LerRetorno400(QStringList& ARetorno)
         t->SeuNumero = Campo(l, 38, 25);
         t->setCarteira(Campo(l, 108, 1));
         t->setNossoNumero(Campo(l, 63, 7));
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 109, 2));
         if (Campo(l, 111, 2) != QLatin1String("00"))
             t->DataOcorrencia = DataDDMMAA(l, 111);
         t->NumeroDocumento = Campo(l, 117, 10);

@@ -233,7 +233,7 @@ void TZUZuBancoSafraBradesco::LerRetorno400(QStringList& ARetorno)
         t->SeuNumero = Campo(l, 38, 25);
         t->setNossoNumero(Campo(l, 63, 9));
         t->setCarteira(Campo(l, 108, 1));
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 109, 2));
         const int motivo = Inteiro(l, 105, 3);
         if (motivo > 0) {
             t->MotivoRejeicaoComando.append(Campo(l, 105, 3));
@@ -266,6 +266,9 @@ QString TZUZuBancoSafraBradesco::TipoOCorrenciaToCod(TZUZuTipoOcorrencia TipoOco
 
 QString TZUZuBancoSafraBradesco::TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOcorrencia)
 {
+    // A type the table has no code for has no text: it is not the confirmed entry of code 02.
+    if (CodigoDoTipo(sbr::Ocorrencias(), TipoOcorrencia).isEmpty())
+        return QString();
     return DescricaoDoTipo(sbr::Ocorrencias(), CodOcorrenciaToTipo(StrToIntDef(TipoOCorrenciaToCod(TipoOcorrencia), 0)));
 }
 

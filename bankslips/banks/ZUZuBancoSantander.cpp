@@ -682,7 +682,7 @@ void TZUZuBancoSantander::LerRetorno240(QStringList& ARetorno)
                 else if (cod == QLatin1String("17"))
                     t->OcorrenciaOriginal.Tipo = toRetornoLiquidadoAposBaixaOuNaoRegistro;
                 else
-                    t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(n);
+                    t->OcorrenciaOriginal.LerCodigo(n);
                 for (int p = 209; p <= 217; p += 2) {
                     const int motivo = Inteiro(l, p, 2);
                     if (motivo > 0) {
@@ -692,7 +692,7 @@ void TZUZuBancoSantander::LerRetorno240(QStringList& ARetorno)
                 }
             } else if (cod == QLatin1String("02") || cod == QLatin1String("11") || cod == QLatin1String("12")
                        || cod == QLatin1String("13") || cod == QLatin1String("14")) {
-                t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(n);
+                t->OcorrenciaOriginal.LerCodigo(n);
             } else {
                 static const std::map<QString, TZUZuTipoOcorrencia> diretos = {
                     {QStringLiteral("04"), toRetornoTransferenciaCarteiraEntrada},
@@ -712,7 +712,10 @@ void TZUZuBancoSantander::LerRetorno240(QStringList& ARetorno)
                 const auto it = diretos.find(cod);
                 // Any other code is a return occurrence of the bank's table (or "other
                 // occurrences"), never left as the remittance's registration.
-                t->OcorrenciaOriginal.Tipo = it != diretos.end() ? it->second : CodOcorrenciaToTipo(n);
+                if (it != diretos.end())
+                    t->OcorrenciaOriginal.Tipo = it->second;
+                else
+                    t->OcorrenciaOriginal.LerCodigo(n);
             }
         } else if (segmento == QLatin1String("U")) {
             if (!t)
@@ -774,7 +777,7 @@ void TZUZuBancoSantander::LerRetorno400(QStringList& ARetorno)
         t->SeuNumero = Campo(l, 38, 25);
         t->setNossoNumero(Campo(l, 63, 7));
         t->setCarteira(Campo(l, 108, 1));
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 109, 2));
         t->DataOcorrencia = DataDDMMAA(l, 111);
         t->NumeroDocumento = Campo(l, 117, 10);
         if (Inteiro(l, 135, 2) > 0) {

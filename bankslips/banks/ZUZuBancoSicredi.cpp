@@ -1076,7 +1076,7 @@ void TZUZuBancoSicredi::LerRetorno400(QStringList& ARetorno)
             t->DataCredito = Data(Campo(l, 335, 2), Campo(l, 333, 2), Campo(l, 329, 4));
 
         const int cod = Inteiro(l, 109, 2);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(cod);
+        t->OcorrenciaOriginal.LerCodigo(cod);
         t->DataOcorrencia = DataDDMMAA(l, 111);
         if (cod == 19) {
             const QString ch = Campo(l, 295, 1);
@@ -1167,7 +1167,7 @@ void TZUZuBancoSicredi::LerRetorno240(QStringList& ARetorno)
         t->setVencimento(DataDDMMAAAA(l, 74));
         t->ValorDocumento = Valor(l, 82, 15);
         t->ValorDespesaCobranca = Valor(l, 199, 15);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
         for (int p = 214; p <= 222; p += 2) {
             const QString motivo = Campo(l, p, 2);
             if (motivo.trimmed().isEmpty())

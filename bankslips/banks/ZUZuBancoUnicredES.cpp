@@ -404,7 +404,8 @@ void TZUZuBancoUnicredES::LerRetorno400(QStringList& ARetorno)
     const QString conta = Campo(segunda, 30, fpTamanhoConta).trimmed();
     const QString digitoConta = Campo(segunda, 42, 1);
     const int tipoInscricao = Inteiro(segunda, 2, 2);
-    const QString inscricao = tipoInscricao == 11 ? Campo(segunda, 7, 11) : Campo(segunda, 4, 14);
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    const QString inscricao = InscricaoDoArquivo(Campo(segunda, 4, 14), PessoaDoArquivo(tipoInscricao));
 
     if (!b->LeCedenteRetorno) {
         if (temDetalhe)
@@ -413,7 +414,7 @@ void TZUZuBancoUnicredES::LerRetorno400(QStringList& ARetorno)
             RaiseBoleto(QStringLiteral("Código da Empresa do arquivo inválido"));
     }
     if (temDetalhe)
-        c->setTipoInscricao(tipoInscricao == 11 ? pFisica : pJuridica);
+        c->setTipoInscricao(PessoaDoArquivo(tipoInscricao));
     if (b->LeCedenteRetorno) {
         try {
             c->setCNPJCPF(inscricao);
@@ -437,7 +438,7 @@ void TZUZuBancoUnicredES::LerRetorno400(QStringList& ARetorno)
         TZUZuTitulo* t = b->CriarTituloNaLista();
         t->SeuNumero = Campo(l, 38, 25);
         t->NumeroDocumento = Campo(l, 117, 10);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 109, 2));
         LerMotivosDetalhe400(this, t, l, StrToIntStrict(Campo(l, 109, 2)));
         t->DataOcorrencia = DataDDMMAA(l, 111);
         if (Campo(l, 147, 2) != QLatin1String("00"))

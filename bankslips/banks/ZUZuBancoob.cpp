@@ -767,7 +767,7 @@ void TZUZuBancoob::LerRetorno240(QStringList& ARetorno)
             t = b->CriarTituloNaLista();
             t->SeuNumero = Campo(l, 106, 25).trimmed();
             t->NumeroDocumento = Campo(l, 59, 15);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
+            t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
             t->setVencimento(Data(Campo(l, 74, 2), Campo(l, 76, 2), Campo(l, 80, 2)));
             t->ValorDocumento = Valor(l, 82, 15);
             t->ValorDespesaCobranca = Valor(l, 199, 15);
@@ -842,7 +842,7 @@ void TZUZuBancoob::LerRetorno400(QStringList& ARetorno)
         TZUZuTitulo* t = b->CriarTituloNaLista();
         t->SeuNumero = Campo(l, 38, 25);
         t->NumeroDocumento = Campo(l, 117, 10);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 109, 2));
         t->DataOcorrencia = DataDDMMAA(l, 111);
         t->setVencimento(DataDDMMAA(l, 147));
         t->ValorDocumento = Valor(l, 153, 13);

@@ -621,8 +621,9 @@ void TZUZuBanrisul::LerRetorno240(QStringList& ARetorno)
         RaiseBoleto(ArquivoDeOutroBanco(b->NomeArqRetorno, fpNome));
 
     const QString nome = Campo(h, 73, 30).trimmed();
-    const QString cnpj = OnlyNumber(Campo(h, 19, 14));
     const QString tipoInscricao = Campo(h, 18, 1);
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    const QString cnpj = InscricaoDoArquivo(Campo(h, 19, 14), PessoaDoArquivo(Inteiro(h, 18, 1)));
     b->NumeroArquivo = Inteiro(h, 158, 6);
     b->DataArquivo = DataDDMMAAAA(h, 144);
     const QString lote = ARetorno.size() > 1 ? ARetorno[1] : QString();
@@ -666,8 +667,8 @@ void TZUZuBanrisul::LerRetorno240(QStringList& ARetorno)
                 continue;
             try {
                 TZUZuTitulo* t = b->CriarTituloNaLista();
-                const TZUZuTipoOcorrencia tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
-                t->OcorrenciaOriginal.Tipo = tipo;
+                t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
+                const TZUZuTipoOcorrencia tipo = t->OcorrenciaOriginal.Tipo;
                 t->setNossoNumero(Campo(l, 38, 8).trimmed());
                 t->setCarteira(Campo(l, 58, 1));
                 t->NumeroDocumento = Campo(l, 59, 15).trimmed();
@@ -746,7 +747,7 @@ void TZUZuBanrisul::LerRetorno400(QStringList& ARetorno)
         TZUZuTitulo* t = b->CriarTituloNaLista();
         t->setNossoNumero(Campo(l, 63, 8));
         const int cod = Inteiro(l, 109, 2);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(cod);
+        t->OcorrenciaOriginal.LerCodigo(cod);
         t->DataOcorrencia = DataDDMMAA(l, 111);
         t->SeuNumero = Campo(l, 117, 10);
         t->NumeroDocumento = t->SeuNumero;

@@ -824,7 +824,7 @@ void TZUZuCaixaEconomica::LerRetorno240(QStringList& ARetorno)
             t->SeuNumero = textos(QStringView(l).mid(105, 25).trimmed());
             t->NumeroDocumento = textos.Campo(l, 59, 11);
             const QStringView codigo = QStringView(l).mid(15, 2);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
+            t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
             t->Sacado.NomeSacado = textos.Campo(l, 149, 40);
             const QDate venc = datas.Data(l, 74, 76, 80, 2);
             if (venc.isValid())
@@ -915,7 +915,7 @@ void TZUZuCaixaEconomica::LerRetorno400(QStringList& ARetorno)
         TZUZuTitulo* t = b->CriarTituloNaLista();
         t->SeuNumero = Campo(l, 59, 15);
         t->NumeroDocumento = Campo(l, 117, 10);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 109, 2));
         const QDate ocorrencia = datas.DDMMAA(l, 111);
         if (ocorrencia.isValid())
             t->DataOcorrencia = ocorrencia;

@@ -651,7 +651,7 @@ void TZUZuCaixaEconomicaSICOB::LerRetorno240(QStringList& ARetorno)
             t->setNossoNumero(Campo(l, 47, 10));
             t->SeuNumero = Campo(l, 59, 11);
             t->NumeroDocumento = Campo(l, 106, 25);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
+            t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 16, 2));
             const QString motivo = Campo(l, 214, 2);
             if (!motivo.trimmed().isEmpty() && motivo.trimmed() != QLatin1String("00")) {
                 t->MotivoRejeicaoComando.append(motivo);
@@ -722,7 +722,7 @@ void TZUZuCaixaEconomicaSICOB::LerRetorno400(QStringList& ARetorno)
         t->SeuNumero = Campo(l, 39, 25);
         t->NumeroDocumento = Campo(l, 117, 10);
         const int ocorrencia = Inteiro(l, 109, 2);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
+        t->OcorrenciaOriginal.LerCodigo(ocorrencia);
         if (ocorrencia >= 2 && ocorrencia <= 10) {
             // Read strictly; code and text are added together so the lists stay in step.
             const QString motivo = Campo(l, 87, 2);

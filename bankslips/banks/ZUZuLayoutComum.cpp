@@ -58,6 +58,63 @@ void ConferirBancoRetorno400(const QString& header, int numero, const QString& a
         RaiseBoleto(arquivo + QStringLiteral("não é um arquivo de retorno do ") + nomeBanco);
 }
 
+QString InscricaoDoArquivo(const QString& campo, TZUZuPessoa tipo)
+{
+    QString numero = ZUZu::OnlyNumber(campo);
+    const int largura = tipo == pFisica ? 11 : 14;
+    int zeros = 0;
+    while (numero.size() - zeros > largura && numero.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    numero.remove(0, zeros);
+    return numero;
+}
+
+bool OcorrenciaDeLiquidacao(TZUZuTipoOcorrencia tipo)
+{
+    switch (tipo) {
+    case toRetornoLiquidado:
+    case toRetornoLiquidadoEmCartorio:
+    case toRetornoLiquidadoOnLine:
+    case toRetornoLiquidadoParcialmente:
+    case toRetornoLiquidadoPorConta:
+    case toRetornoLiquidadoSaldoRestante:
+    case toRetornoLiquidadoSemRegistro:
+    case toRetornoLiquidadoAposBaixaOuNaoRegistro:
+    case toRetornoBaixaPorTerSidoLiquidado:
+    case toRetornoBaixaLiquidadoEdital:
+    case toRetornoBaixaCreditoCCAtravesSispag:
+    case toRetornoBaixaCreditoCCAtravesSispagSemTituloCorresp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OcorrenciaDeBaixa(TZUZuTipoOcorrencia tipo)
+{
+    if (tipo == toRetornoLiquidadoParcialmente)
+        return false;
+    if (OcorrenciaDeLiquidacao(tipo))
+        return true;
+    switch (tipo) {
+    case toRetornoBaixado:
+    case toRetornoBaixaAutomatica:
+    case toRetornoBaixaSimples:
+    case toRetornoBaixaPorProtesto:
+    case toRetornoBaixaManualConfirmada:
+    case toRetornoBaixadoFrancoPagamento:
+    case toRetornoBaixadoInstAgencia:
+    case toRetornoBaixadoPorDevolucao:
+    case toRetornoBaixadoViaArquivo:
+    case toRetornoBaixaTransferenciaParaDesconto:
+    case toRetornoBaixaTituloNegativadoSemProtesto:
+    case toRetornoTransferenciaCarteiraBaixa:
+        return true;
+    default:
+        return false;
+    }
+}
+
 TZUZuTipoOcorrencia TipoDaOcorrencia(int codigo, const TabelaOcorrencias* proprios, const TabelaOcorrencias& comuns)
 {
     if (proprios)

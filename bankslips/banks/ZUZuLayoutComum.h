@@ -54,6 +54,26 @@ int IndiceTitulo(TZUZuBoleto* b, TZUZuTitulo* t);
 void ConferirBancoRetorno240(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco);
 void ConferirBancoRetorno400(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco);
 
+// The payee's CNPJ or CPF as a return file writes it in a field wider than the number
+// (a CPF zero-filled to 14 or 15 digits): the digits of `campo`, the zeros that fill it on
+// the left taken away down to 11 digits for a person (`tipo` pFisica) and 14 for a company,
+// so that it compares with the number the payee holds.
+QString InscricaoDoArquivo(const QString& campo, TZUZuPessoa tipo);
+// The kind of person of a file's inscription-kind field: "1" or "01" (some CNAB 400 files
+// write "11") a person, any other a company.
+inline TZUZuPessoa PessoaDoArquivo(int tipoInscricao)
+{
+    return tipoInscricao == 1 || tipoInscricao == 11 ? pFisica : pJuridica;
+}
+
+// A return occurrence that pays the title: the settlements, whole or of the remaining
+// balance, that credit the payee (a partial settlement leaves the title open but is credited).
+bool OcorrenciaDeLiquidacao(TZUZuTipoOcorrencia tipo);
+// A return occurrence that takes the title out of the bank's collection (settled or written
+// off): only these give the title a write-off date. A confirmed entry, a refused entry or a
+// refused write-off leave it open.
+bool OcorrenciaDeBaixa(TZUZuTipoOcorrencia tipo);
+
 // ---------------------------------------------------------------------------
 // Occurrence tables: a layout keeps the codes of one file form (240 or 400) in its
 // own table and those both forms share in a common one; the own table is asked first.

@@ -61,7 +61,9 @@ int TZUZuUniprime::CodigoOcorrenciaMotivos400(const QString& linha)
 
 void TZUZuUniprime::ValidarCedenteRetorno240(const QString& header)
 {
-    if (!ZUZuBoleto()->LeCedenteRetorno && OnlyNumber(Campo(header, 19, 14)) != OnlyNumber(Cedente()->CNPJCPF()))
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    const QString inscricao = InscricaoDoArquivo(Campo(header, 19, 14), PessoaDoArquivo(Inteiro(header, 18, 1)));
+    if (!ZUZuBoleto()->LeCedenteRetorno && inscricao != OnlyNumber(Cedente()->CNPJCPF()))
         RaiseBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
 }
 

@@ -272,7 +272,10 @@ TEST(Retorno, TellsTheLayoutByTheFirstLine)
         Remessa r;
         r.titulos(1);
         r.boleto.LayoutRemessa = c.layout == c240 ? c400 : c240;  // the reader sets it
-        QByteArray bytes = ZUZu::ToCp1252(c.primeira + QStringLiteral("\r\nsegunda linha\r\n"));
+        // A second record as long as the first (a line shorter than its record is refused).
+        QByteArray bytes = ZUZu::ToCp1252(c.primeira + QStringLiteral("\r\n")
+                                          + QStringLiteral("segunda linha").leftJustified(c.primeira.size(), QLatin1Char(' '))
+                                          + QStringLiteral("\r\n"));
         QBuffer buf(&bytes);
         const QString m = MsgArquivos([&] { r.boleto.LerRetorno(&buf); });
         EXPECT_EQ(m, c.erro ? QString::fromUtf8(c.erro) : QStringLiteral("<nada>")) << c.primeira.size();
@@ -342,7 +345,7 @@ TEST(Retorno, FileNameEmptyFileAndBankSwitch)
         primeira.replace(100, 4, QStringLiteral("João"));
         QFile f(r.dir.filePath(QStringLiteral("ret.txt")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("\xEF\xBB\xBF" + primeira.toUtf8() + "\r\nfim\r\n");
+        f.write("\xEF\xBB\xBF" + primeira.toUtf8() + "\r\n" + QByteArray("9").leftJustified(400, ' ') + "\r\n");
     }
     r.boleto.LerRetorno();
     EXPECT_EQ(r.layout->lidos400, 2);

@@ -305,7 +305,9 @@ TEST(BancoBrasilSICOOB, ReadsCnab240Return)
     EXPECT_FALSE(t->DataCredito.isValid());
     TZUZuTitulo* o = b.boleto.ListadeBoletos()[1];
     EXPECT_EQ(o->OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);
-    EXPECT_EQ(o->OcorrenciaOriginal.Descricao(), QStringLiteral("02-Confirmação de Entrada de Título"));
+    // A code the table does not list says so, with its number, instead of taking code 02's text.
+    EXPECT_EQ(o->OcorrenciaOriginal.Descricao(), QStringLiteral("99-Ocorrência desconhecida (código não consta da tabela do banco)"));
+    EXPECT_EQ(o->OcorrenciaOriginal.CodigoBanco(), QStringLiteral("99"));
     EXPECT_FALSE(o->Vencimento().isValid());
     // The reader's wider nosso número does not outlive it.
     EXPECT_EQ(b.banco()->TamanhoMaximoNossoNum(), 7);

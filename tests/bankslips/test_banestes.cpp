@@ -213,3 +213,33 @@ TEST(Banestes, ReturnChangesThePayeeOnlyWhenAskedAndNeverBlanksIt)
         EXPECT_EQ(b.cedente()->TipoInscricao(), pJuridica);
     }
 }
+
+// The occurrence date is the credit date of a settlement and the write-off date of an
+// occurrence that writes the title off; a rejected entry (03) or a confirmed one (02) has neither.
+TEST(Banestes, Cnab400CreditAndWriteOffDatesOnlyWhereTheyHappened)
+{
+    struct Caso {
+        const char* codigo;
+        TZUZuTipoOcorrencia tipo;
+        bool credito, baixa;
+    } casos[] = {
+        {"02", toRetornoRegistroConfirmado, false, false},
+        {"03", toRetornoRegistroRecusado, false, false},
+        {"06", toRetornoLiquidado, true, true},
+        {"09", toRetornoBaixado, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        Banestes b;
+        b.retorno({Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000012345"}, {47, "BUFFET"}, {77, "021BANESTES"},
+                               {95, "050324"}}),
+                   Linha(400, {{1, "1"}, {2, "02"}, {4, "11222333000181"}, {63, "00012345"}, {108, "2"},
+                               {109, QLatin1String(c.codigo)}, {111, "120324"}, {147, "100324"}}),
+                   Linha(400, {{1, "9"}})});
+        ASSERT_EQ(b.boleto.ListadeBoletos().Count(), 1);
+        const TZUZuTitulo* t = b.boleto.ListadeBoletos()[0];
+        EXPECT_EQ(t->OcorrenciaOriginal.Tipo, c.tipo);
+        EXPECT_EQ(t->DataCredito, c.credito ? D(2024, 3, 12) : QDate());
+        EXPECT_EQ(t->DataBaixa(), c.baixa ? D(2024, 3, 12) : QDate());
+    }
+}

@@ -238,7 +238,8 @@ TEST(Itau, ReadsCnab400Return)
     EXPECT_EQ(a->ValorRecebido, Money::parse("99"));
     EXPECT_EQ(a->Vencimento(), D(2027, 1, 10));
     EXPECT_EQ(a->DataCredito, D(2027, 1, 9));
-    EXPECT_EQ(a->DataBaixa(), D(2027, 1, 8));
+    // A refused write-off (15) leaves the title open: it has no write-off date.
+    EXPECT_FALSE(a->DataBaixa().isValid());
     EXPECT_EQ(a->CodigoLiquidacao, QStringLiteral("AA"));
     EXPECT_EQ(a->MotivoRejeicaoComando, QStringList{QStringLiteral("05")});
     TZUZuTitulo* b = it.boleto.ListadeBoletos()[1];
@@ -251,4 +252,33 @@ TEST(Itau, ReadsCnab400Return)
     outro[0].replace(76, 3, QStringLiteral("237"));
     EXPECT_EQ(Msg([&] { it.boleto.Banco()->LerRetorno400(outro); }),
               QStringLiteral("retorno.retnão é um arquivo de retorno do Banco Itau"));
+}
+
+// Only an occurrence that writes the title off gives it the occurrence date as its write-off
+// date: a confirmed entry, a refused entry or a refused write-off come back open.
+TEST(Itau, Cnab400WriteOffDateOnlyForAWriteOff)
+{
+    struct Caso {
+        const char* codigo;
+        TZUZuTipoOcorrencia tipo;
+        bool baixado;
+    } casos[] = {
+        {"02", toRetornoRegistroConfirmado, false}, {"03", toRetornoRegistroRecusado, false},
+        {"15", toRetornoBaixaRejeitada, false},     {"06", toRetornoLiquidado, true},
+        {"09", toRetornoBaixaSimples, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        Itau it;
+        it.retorno({Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "1234"}, {33, "123456"}, {47, "BUFFET"}, {77, "341"},
+                                {95, "080127"}, {109, "00012"}, {114, "090127"}}),
+                    Linha(400, {{1, "1"}, {2, "02"}, {4, "11222333000181"}, {63, "00000042"}, {83, "109"},
+                                {109, QLatin1String(c.codigo)}, {111, "080127"}, {147, "100127"}, {378, "00000000"}}),
+                    Linha(400, {{1, "9"}})});
+        ASSERT_EQ(it.boleto.ListadeBoletos().Count(), 1);
+        const TZUZuTitulo* t = it.boleto.ListadeBoletos()[0];
+        EXPECT_EQ(t->OcorrenciaOriginal.Tipo, c.tipo);
+        EXPECT_EQ(t->DataOcorrencia, D(2027, 1, 8));
+        EXPECT_EQ(t->DataBaixa(), c.baixado ? D(2027, 1, 8) : QDate());
+    }
 }

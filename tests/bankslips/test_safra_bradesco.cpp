@@ -185,7 +185,10 @@ TEST(SafraBradesco, ReadsCnab400Return)
     TZUZuTitulo* c = s.boleto.ListadeBoletos()[2];
     EXPECT_EQ(c->OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);
     EXPECT_EQ(c->DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("100 - Outros Motivos")});
-    EXPECT_EQ(s.banco()->TipoOcorrenciaToDescricao(toRetornoOutrasOcorrencias), QStringLiteral("02-Entrada Confirmada"));
+    // Code 04 is not in the table: it says so, with its number, and is not a confirmed entry.
+    EXPECT_EQ(c->OcorrenciaOriginal.CodigoBanco(), QStringLiteral("04"));
+    EXPECT_EQ(c->OcorrenciaOriginal.Descricao(), QStringLiteral("04-Ocorrência desconhecida (código não consta da tabela do banco)"));
+    EXPECT_EQ(s.banco()->TipoOcorrenciaToDescricao(toRetornoOutrasOcorrencias), QString());
     EXPECT_EQ(s.banco()->TipoOcorrenciaToDescricao(toRetornoDespesasProtesto), QStringLiteral("43-Despesa de Cartorio"));
 
     s.cedente()->CodigoCedente = QStringLiteral("5");
