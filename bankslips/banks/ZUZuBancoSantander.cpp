@@ -476,7 +476,7 @@ QString TZUZuBancoSantander::GerarRegistroHeader240(int NumeroRemessa)
         .blanks(17, 1).literal(18, insc).number(19, 15, cnpj).blanks(34, 20).textRight(54, 15, c->CodigoTransmissao)
         .blanks(69, 5).text(74, 30, c->Nome).blanks(104, 40).blanks(144, 40).number(184, 8, NumeroRemessa)
         .date(192, 8, hoje, QStringLiteral("ddMMyyyy")).blanks(200, 41);
-    return AsciiUpper(a.toString() + CRLF + l.toString());
+    return TextoRemessa(a.toString() + CRLF + l.toString());
 }
 
 QString TZUZuBancoSantander::GerarRegistroTransacao240(TZUZuTitulo* t)

@@ -916,7 +916,7 @@ QString TZUZuBancoSicredi::GerarRegistroHeader240(int NumeroRemessa)
         .text(72, 1, c->ContaDigito).blanks(73, 1).text(74, 30, c->Nome).blanks(104, 40).blanks(144, 40)
         .number(184, 8, NumeroRemessa).date(192, 8, agora.date(), QStringLiteral("ddMMyyyy")).zeros(200, 8)
         .blanks(208, 33);
-    return AsciiUpper(a.toString() + CRLF + l.toString());
+    return TextoRemessa(a.toString() + CRLF + l.toString());
 }
 
 QString TZUZuBancoSicredi::GerarRegistroTransacao240(TZUZuTitulo* t)
@@ -994,7 +994,7 @@ QString TZUZuBancoSicredi::GerarRegistroTransacao240(TZUZuTitulo* t)
         .zeros(208, 3).zeros(211, 5).blanks(216, 1).zeros(217, 12).blanks(229, 1).blanks(230, 1)
         .literal(231, QStringLiteral("0")).blanks(232, 9);
 
-    return AsciiUpper(p.toString() + CRLF + q.toString() + CRLF + r.toString());
+    return TextoRemessa(p.toString() + CRLF + q.toString() + CRLF + r.toString());
 }
 
 QString TZUZuBancoSicredi::GerarRegistroTrailler240(QStringList& ARemessa)
@@ -1008,7 +1008,7 @@ QString TZUZuBancoSicredi::GerarRegistroTrailler240(QStringList& ARemessa)
     FixedRecord a = RegistroCnab(240, QStringLiteral("Trailer de arquivo"));
     a.literal(1, QStringLiteral("748")).literal(4, QStringLiteral("9999")).literal(8, QStringLiteral("9")).blanks(9, 9)
         .literal(18, QStringLiteral("000001")).number(24, 6, 3 * itens + 1).zeros(30, 6).blanks(36, 205);
-    return AsciiUpper(l.toString() + CRLF + a.toString());
+    return TextoRemessa(l.toString() + CRLF + a.toString());
 }
 
 // ---------------------------------------------------------------------------

@@ -386,7 +386,7 @@ TEST(Bancoob, Cnab400ReadsEveryTitleBack)
         EXPECT_EQ(l[i].size(), 400);
         EXPECT_EQ(F(l[i], 395, 6).toInt(), i + 1);
     }
-    EXPECT_EQ(F(l[0], 1, 19), QStringLiteral("01REMESSA01COBRANÇA"));
+    EXPECT_EQ(F(l[0], 1, 19), QStringLiteral("01REMESSA01COBRANCA"));
     EXPECT_EQ(F(l[0], 27, 14), QStringLiteral("00019000000012"));
     EXPECT_EQ(F(l[0], 47, 30), QStringLiteral("                BUFFET ALEGRIA"));
     EXPECT_EQ(F(l[0], 77, 18).trimmed(), QStringLiteral("756BANCOOBCED"));

@@ -443,3 +443,16 @@ TEST(Banrisul, AWriteOffTermLongerThanThreeDigitsIsRefusedNotCut)
     EXPECT_EQ(Msg([&] { b.remessa(); }), QStringLiteral("Prazo de 1000 dias para baixa/devolução: o banco aceita no máximo 999 dias."));
     EXPECT_FALSE(b.arquivoGravado());
 }
+
+// The layout takes plain upper-case ASCII: an accented payer goes without its accents.
+TEST(Banrisul, AccentedPayerGoesInPlainUpperCase)
+{
+    Banrisul x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("1"), QStringLiteral("1"), Money::parse("150"), D(2027, 1, 10));
+    SacadoAcentuado(t->Sacado);
+    const QStringList l = x.remessa();
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(F(l[1], 235, 35).trimmed(), QStringLiteral("JOAO CONCEICAO"));
+    EXPECT_EQ(F(l[1], 335, 15).trimmed(), QStringLiteral("RIBEIRAO PRETO"));
+    EXPECT_TRUE(SoAscii(l));
+}

@@ -318,3 +318,16 @@ TEST(MotivosBicNordesteHSBC, TableAndFallback)
     for (const auto& [codigo, texto] : tabela.at(toRetornoDebitoTarifas))
         EXPECT_TRUE(texto.startsWith(QString::number(codigo).rightJustified(2, QLatin1Char('0')) + QLatin1Char('-'))) << texto.toStdString();
 }
+
+// The layout takes plain upper-case ASCII: an accented payer goes without its accents.
+TEST(Bic, AccentedPayerGoesInPlainUpperCase)
+{
+    Bic x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("9"), QStringLiteral("1"), Money::parse("150"), D(2027, 1, 10));
+    SacadoAcentuado(t->Sacado);
+    const QStringList l = x.remessa();
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(F(l[1], 236, 40).trimmed(), QStringLiteral("JOAO CONCEICAO"));
+    EXPECT_EQ(F(l[1], 336, 15).trimmed(), QStringLiteral("RIBEIRAO PRETO"));
+    EXPECT_TRUE(SoAscii(l));
+}

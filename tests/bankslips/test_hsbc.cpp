@@ -486,3 +486,16 @@ TEST(HSBC, OccurrenceCodes)
     EXPECT_EQ(d->TipoOcorrenciaToDescricao(toRetornoRegistroConfirmado), QStringLiteral("02-Entrada Confirmada"));
     EXPECT_EQ(d->CodMotivoRejeicaoToDescricao(toRetornoLiquidado, 7), QStringLiteral("07 - Outros Motivos"));
 }
+
+// The layout takes plain upper-case ASCII: an accented payer goes without its accents.
+TEST(HSBC, AccentedPayerGoesInPlainUpperCase)
+{
+    HSBC x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("CSB"), QStringLiteral("77"), Money::parse("150"), D(2027, 1, 10));
+    SacadoAcentuado(t->Sacado);
+    const QStringList l = x.remessa();
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(F(l[1], 235, 40).trimmed(), QStringLiteral("JOAO CONCEICAO"));
+    EXPECT_EQ(F(l[1], 335, 15).trimmed(), QStringLiteral("RIBEIRAO PRETO"));
+    EXPECT_TRUE(SoAscii(l));
+}

@@ -251,3 +251,16 @@ TEST(Nordeste, OccurrenceCodes)
     EXPECT_EQ(d->CodMotivoRejeicaoToDescricao(toRetornoBaixadoViaArquivo, 10), QStringLiteral("10=Baixa comandada pelo cliente"));
     EXPECT_EQ(d->CodOcorrenciaToTipoRemessa(19), toRemessaCancelarInstrucaoProtesto);
 }
+
+// The layout takes plain upper-case ASCII: an accented payer goes without its accents.
+TEST(Nordeste, AccentedPayerGoesInPlainUpperCase)
+{
+    Nordeste x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("21"), QStringLiteral("1234"), Money::parse("150"), D(2027, 1, 10));
+    SacadoAcentuado(t->Sacado);
+    const QStringList l = x.remessa();
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(F(l[1], 235, 40).trimmed(), QStringLiteral("JOAO CONCEICAO"));
+    EXPECT_EQ(F(l[1], 335, 15).trimmed(), QStringLiteral("RIBEIRAO PRETO"));
+    EXPECT_TRUE(SoAscii(l));
+}
