@@ -782,6 +782,8 @@ void TZUZuBancoSicredi::GerarRegistroHeader400(int NumeroRemessa, QStringList& A
 void TZUZuBancoSicredi::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
     using namespace ZUZuBancoSicrediArq;
+    const QString ocorrencia = CodigoRemessa(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(ocorrencia, t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const QString tipo = TipoCobranca400(c);
     const bool registrada = tipo == QLatin1String("A");
@@ -817,7 +819,7 @@ void TZUZuBancoSicredi::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& A
     else
         d.blanks(73, 2);
     d.text(75, 2, parcela).text(77, 2, parcelas).blanks(79, 4).number(83, 10, Centavos(t->ValorDescontoAntDia))
-        .number(93, 4, Centesimos(t->PercentualMulta)).blanks(97, 12).literal(109, CodigoRemessa(t->OcorrenciaOriginal.Tipo))
+        .number(93, 4, Centesimos(t->PercentualMulta)).blanks(97, 12).literal(109, ocorrencia)
         .text(111, 10, t->NumeroDocumento).date(121, 6, venc, QStringLiteral("ddMMyy"))
         .number(127, 13, Centavos(t->ValorDocumento)).blanks(140, 9).literal(149, especie)
         .text(150, 1, !registrada ? QString() : t->Aceite == atSim ? QStringLiteral("S") : QStringLiteral("N"))
@@ -843,7 +845,7 @@ void TZUZuBancoSicredi::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& A
         d.text(275, 40, RemoveAccents(Juntar({s.Logradouro, s.Numero, s.Bairro})));
     d.zeros(315, 5).zeros(320, 6).blanks(326, 1).text(327, 8, OnlyNumber(s.CEP));
     if (registrada)
-        d.zeros(335, 5).text(340, 14, s.SacadoAvalista.CNPJCPF).text(354, 41, RemoveAccents(s.Avalista()));
+        d.zeros(335, 5).text(340, 14, OnlyNumber(s.SacadoAvalista.CNPJCPF)).text(354, 41, RemoveAccents(s.Avalista()));
     else
         d.text(335, 25, RemoveAccents(s.Cidade)).text(360, 2, s.UF).zeros(362, 5).blanks(367, 28);
     d.number(395, 6, int(ARemessa.size()) + 1);
@@ -875,7 +877,7 @@ void TZUZuBancoSicredi::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& A
         g.literal(1, QStringLiteral("6")).textRight(2, 15, nosso).text(17, 10, t->NumeroDocumento).zeros(27, 5)
             .number(32, 14, OnlyNumber(a.CNPJCPF)).text(46, 41, RemoveAccents(a.NomeAvalista))
             .text(87, 45, RemoveAccents(Juntar({a.Logradouro, a.Numero, a.Bairro, a.Complemento})))
-            .text(132, 20, RemoveAccents(a.Cidade)).text(152, 8, a.CEP).text(160, 2, a.UF).blanks(162, 233)
+            .text(132, 20, RemoveAccents(a.Cidade)).text(152, 8, OnlyNumber(a.CEP)).text(160, 2, a.UF).blanks(162, 233)
             .number(395, 6, int(ARemessa.size()) + 1);
         AdicionarRegistro(ARemessa, g.toString());
     }

@@ -316,12 +316,7 @@ QString TZUZuBanrisul::CodigoMovimento(TZUZuTitulo* t, bool cnab240) const
     }
     // "01" registers a new title: an instruction that the file form has no code for
     // would reach the bank as a second registration.
-    if (codigo == QLatin1String("01") && tipo != toRemessaRegistrar)
-        RaiseBoleto(QStringLiteral("A ocorrência \"%1\" do título %2 não tem código no layout CNAB%3 do %4 "
-                                   "e não pode ser enviada.")
-                        .arg(TipoOcorrenciaDescricaoPadrao(tipo), t->NossoNumero())
-                        .arg(cnab240 ? 240 : 400)
-                        .arg(fpNome));
+    RecusarOcorrenciaSemCodigo(codigo, t, cnab240 ? 240 : 400, fpNome);
     return codigo;
 }
 

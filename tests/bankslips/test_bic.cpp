@@ -331,3 +331,16 @@ TEST(Bic, AccentedPayerGoesInPlainUpperCase)
     EXPECT_EQ(F(l[1], 336, 15).trimmed(), QStringLiteral("RIBEIRAO PRETO"));
     EXPECT_TRUE(SoAscii(l));
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Bic, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    Bic x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("9"), QStringLiteral("1"), Money::parse("150"), D(2027, 1, 10));
+    t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+    EXPECT_EQ(Msg([&] { x.remessa(); }),
+              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
+                             "do Bradesco e não pode ser enviada.")
+                  .arg(t->NossoNumero()));
+    EXPECT_FALSE(x.arquivoGravado());
+}
