@@ -738,7 +738,8 @@ void TZUZuBancoItau::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARem
         }
         if (!av.Email.isEmpty()) {
             FixedRecord a = RegistroCnab(400, QStringLiteral("Registro do sacador"));
-            a.literal(1, QStringLiteral("5")).text(2, 120, av.Email).text(122, 2, tipoSacado)
+            // The kind of inscription here is the guarantor's, not the payer's.
+            a.literal(1, QStringLiteral("5")).text(2, 120, av.Email).text(122, 2, TipoPessoa(av.Pessoa, "01", "02", "99"))
                 .number(124, 14, OnlyNumber(av.CNPJCPF))
                 .text(138, 40, av.Logradouro + QLatin1Char(' ') + av.Numero + QLatin1Char(' ') + av.Complemento)
                 .text(178, 12, av.Bairro).number(190, 8, OnlyNumber(av.CEP)).text(198, 15, av.Cidade).text(213, 2, av.UF)

@@ -116,6 +116,7 @@ TEST(Banestes, Cnab400ReadsBackByPosition)
     EXPECT_EQ(F(d1, 161, 13), QStringLiteral("9000000000000"));
     EXPECT_EQ(F(d1, 174, 6), QStringLiteral("000000"));
     EXPECT_EQ(F(d1, 275, 40).trimmed(), QStringLiteral("RUA DAS FLORES100"));
+    EXPECT_EQ(F(d1, 327, 8), QStringLiteral("29010120"));  // "29010-120" as digits, nothing cut
     const QString& d2 = l[2];
     EXPECT_EQ(F(d2, 93, 15), QStringLiteral("000000000000000"));
     EXPECT_EQ(F(d2, 157, 4), QStringLiteral("0100"));

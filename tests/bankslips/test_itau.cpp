@@ -252,3 +252,19 @@ TEST(Itau, ReadsCnab400Return)
     EXPECT_EQ(Msg([&] { it.boleto.Banco()->LerRetorno400(outro); }),
               QStringLiteral("retorno.retnão é um arquivo de retorno do Banco Itau"));
 }
+
+// Record "5" describes the guarantor: its kind of inscription is the guarantor's own.
+TEST(Itau, Cnab400GuarantorRecordCarriesTheGuarantorsKind)
+{
+    Itau it;
+    TZUZuTitulo* a = it.titulo(QStringLiteral("109"), QStringLiteral("12345678"), Money::parse("1234.56"), D(2027, 1, 10));
+    a->Sacado.Pessoa = pFisica;
+    a->Sacado.SacadoAvalista.Email = QStringLiteral("avalista@exemplo.com");
+    a->Sacado.SacadoAvalista.Pessoa = pJuridica;
+    a->Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+    const QStringList l = it.remessa();
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(F(l[1], 219, 2), QStringLiteral("01"));  // the payer, a person
+    EXPECT_EQ(F(l[2], 1, 1), QStringLiteral("5"));
+    EXPECT_EQ(F(l[2], 122, 16), QStringLiteral("0211444777000161"));
+}
