@@ -381,6 +381,7 @@ void TZUZuBancoSantander::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList&
     if (movimento.isEmpty())
         RaiseBoleto(QStringLiteral("A ocorrência do título %1 (%2) não existe no arquivo CNAB 400 do Santander; use o CNAB 240.")
                         .arg(t->NossoNumero(), TipoOcorrenciaDescricaoPadrao(t->OcorrenciaOriginal.Tipo)));
+    RecusarOcorrenciaSemCodigo(movimento, t, 400, fpNome);
 
     // The file holds seven digits of the nosso número: a number that needs more is refused.
     const QString nn = t->NossoNumero();
@@ -483,6 +484,7 @@ QString TZUZuBancoSantander::GerarRegistroTransacao240(TZUZuTitulo* t)
 {
     TZUZuCedente* c = Cedente();
     const QString mov = san::Movimento(t->OcorrenciaOriginal.Tipo, true);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
     const QString especie = san::Especie240(t->EspecieDoc);
 
     // Protest and write-off instructions; the title keeps what is written.

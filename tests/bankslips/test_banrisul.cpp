@@ -135,6 +135,7 @@ TEST(Banrisul, Cnab240NumbersSegmentsAsBuilt)
     c->setDataBaixa(D(2024, 5, 1));
     c->ValorDesconto = Money::parse("1");
     c->OcorrenciaOriginal.Tipo = toRemessaCancelarInstrucaoProtesto;
+    c->Sacado.CEP = QStringLiteral("29.010-120");  // punctuated: goes as its eight digits
 
     // A run that stops before its trailer leaves nothing for the next file.
     b.boleto.Banco()->GerarRegistroTransacao240(a);

@@ -613,3 +613,22 @@ TEST(Santander, AccentedPayerGoesInPlainUpperCase)
     EXPECT_EQ(F(l[1], 335, 15).trimmed(), QStringLiteral("RIBEIRAO PRETO"));
     EXPECT_TRUE(SoAscii(l));
 }
+
+// An instruction neither file form has a code for would go as "01", a new registration:
+// both forms refuse it and write no file.
+TEST(Santander, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuLayoutRemessa layout : {c400, c240}) {
+        SCOPED_TRACE(int(layout));
+        Santander s;
+        s.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = s.titulo(QStringLiteral("101"), QStringLiteral("1234567"), Money::parse("150"), D(2027, 1, 10));
+        t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+        EXPECT_EQ(Msg([&] { s.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB%2 "
+                                 "do Santander e não pode ser enviada.")
+                      .arg(t->NossoNumero())
+                      .arg(layout == c240 ? 240 : 400));
+        EXPECT_FALSE(s.arquivoGravado());
+    }
+}
