@@ -568,6 +568,7 @@ void TZUZuBancoBradesco::GerarRegistroHeader400(int NumeroRemessa, QStringList& 
 
 void TZUZuBancoBradesco::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    RecusarOcorrenciaSemCodigo(Ocorrencia400Bradesco(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const int antes = int(ARemessa.size());
     const QString ocorrencia = Ocorrencia400Bradesco(t->OcorrenciaOriginal.Tipo);

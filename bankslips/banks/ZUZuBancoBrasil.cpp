@@ -575,6 +575,7 @@ static QString Comando400(TZUZuTipoOcorrencia t)
 
 void TZUZuBancoBrasil::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    RecusarOcorrenciaSemCodigo(Comando400(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     TZUZuCedente* ced = Cedente();
     const QString conv = ced->Convenio.trimmed();
     const bool longo = conv.size() >= 7;

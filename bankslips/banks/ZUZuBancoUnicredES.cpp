@@ -300,6 +300,7 @@ TZUZuBancoUnicredES::DadosDetalhe TZUZuBancoUnicredES::PrepararDetalhe(TZUZuTitu
     d.conta = NumeroSemPerda(c->Conta(), 7, QStringLiteral("A conta"), fpNome);
     d.carteira = StrToIntDef(t->Carteira().trimmed(), 0);
     d.ocorrencia = DefinirCodigoOcorrencia(t);
+    RecusarOcorrenciaSemCodigo(d.ocorrencia, t, 400, fpNome);
     d.tipoSacado = TipoPessoa(t->Sacado.Pessoa, "01", "02", "99");
     if (t->DataDesconto.isValid() && t->DataDesconto >= QDate(2000, 1, 1))
         d.dataDesconto = t->DataDesconto;

@@ -351,3 +351,16 @@ TEST(BancoBrasil, Cnab400ReturnFindsTheTitleItRegistered)
         EXPECT_EQ(bb.boleto.ListadeBoletos()[0]->NossoNumero(), QLatin1String(c.guardado));
     }
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(BancoBrasil, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    BB x(QStringLiteral("1234567"));
+    TZUZuTitulo* t = x.titulo(QStringLiteral("17"), QStringLiteral("123"), Money::parse("150"), D(2026, 12, 30));
+    t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+    EXPECT_EQ(Msg([&] { x.remessa(); }),
+              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
+                             "do %2 e não pode ser enviada.")
+                  .arg(t->NossoNumero(), x.boleto.Banco()->Nome()));
+    EXPECT_FALSE(x.arquivoGravado());
+}

@@ -214,3 +214,16 @@ TEST(Banestes, ReturnChangesThePayeeOnlyWhenAskedAndNeverBlanksIt)
         EXPECT_EQ(b.cedente()->TipoInscricao(), pJuridica);
     }
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Banestes, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    Banestes x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("12"), QStringLiteral("12345"), Money::parse("150"), D(2024, 3, 10));
+    t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+    EXPECT_EQ(Msg([&] { x.remessa(); }),
+              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
+                             "do %2 e não pode ser enviada.")
+                  .arg(t->NossoNumero(), x.boleto.Banco()->Nome()));
+    EXPECT_FALSE(x.arquivoGravado());
+}

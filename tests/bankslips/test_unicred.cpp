@@ -322,3 +322,19 @@ TEST(Unicred, Cnab400ReturnFindsTheTitleItRegistered)
         }
     }
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Unicred, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuTipoCobranca tipo : {cobUnicredES, cobUnicredRS}) {
+        SCOPED_TRACE(int(tipo));
+        Unicred x(tipo);
+        TZUZuTitulo* t = x.titulo(QStringLiteral("21"), QStringLiteral("1236"), Money::parse("150"), D(2027, 3, 10));
+        t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+        EXPECT_EQ(Msg([&] { x.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
+                                 "do %2 e não pode ser enviada.")
+                      .arg(t->NossoNumero(), x.boleto.Banco()->Nome()));
+        EXPECT_FALSE(x.arquivoGravado());
+    }
+}
