@@ -445,6 +445,7 @@ QString TZUZuBancoBradesco::GerarRegistroTransacao240(TZUZuTitulo* t)
     TZUZuCedente* c = Cedente();
     const int i = IndiceTitulo(ZUZuBoleto(), t);
     const QString mov = Movimento240Bradesco(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
 
     QString emissao;
     switch (c->ResponEmissao) {

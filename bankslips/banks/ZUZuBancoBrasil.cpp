@@ -412,6 +412,7 @@ QString TZUZuBancoBrasil::GerarRegistroTransacao240(TZUZuTitulo* t)
     TZUZuCedente* ced = Cedente();
     const int i = IndiceTitulo(ZUZuBoleto(), t);
     const QString mov = Movimento240Brasil(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
     const int c = int(ced->Convenio.size());
     const int carteira = StrToIntDef(t->Carteira(), 0);
 

@@ -145,6 +145,7 @@ QString TZUZuBancoCredisis::GerarRegistroTransacao240(TZUZuTitulo* t)
     TZUZuCedente* ced = Cedente();
     const int i = IndiceTitulo(ZUZuBoleto(), t);
     const QString mov = ZUZuBancoCredisisCpp::Movimento240(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
     const QString nosso = MontarCampoNossoNumero(t);
 
     QString emissao;

@@ -689,3 +689,22 @@ TEST(Bancoob, Cnab240AMessageLongerThanSegmentSHoldsIsRefused)
             partes = F(linha, 19, 200);
     EXPECT_EQ(partes, QString(100, QLatin1Char('A')) + QString(100, QLatin1Char('B')));
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Bancoob, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuLayoutRemessa layout : {c400, c240}) {
+        SCOPED_TRACE(int(layout));
+        Bancoob x;
+        x.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = x.titulo(QStringLiteral("1"), QStringLiteral("1"), Money::parse("150"), D(2026, 12, 30));
+        t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+        EXPECT_EQ(Msg([&] { x.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB%2 "
+                                 "do %3 e não pode ser enviada.")
+                      .arg(t->NossoNumero())
+                      .arg(layout == c240 ? 240 : 400)
+                      .arg(x.boleto.Banco()->Nome()));
+        EXPECT_FALSE(x.arquivoGravado());
+    }
+}
