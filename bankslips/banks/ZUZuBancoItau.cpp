@@ -540,6 +540,7 @@ QString TZUZuBancoItau::GerarRegistroTransacao240(TZUZuTitulo* t)
 {
     TZUZuCedente* c = Cedente();
     const QString mov = Movimento240Itau(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
 
     static const std::map<QString, QString> especies = {
         {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
@@ -660,6 +661,7 @@ void TZUZuBancoItau::GerarRegistroHeader400(int, QStringList& ARemessa)
 
 void TZUZuBancoItau::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    RecusarOcorrenciaSemCodigo(Ocorrencia400Itau(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     int numero = int(ARemessa.size());
 

@@ -268,3 +268,22 @@ TEST(Itau, Cnab400GuarantorRecordCarriesTheGuarantorsKind)
     EXPECT_EQ(F(l[2], 1, 1), QStringLiteral("5"));
     EXPECT_EQ(F(l[2], 122, 16), QStringLiteral("0211444777000161"));
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Itau, AnInstructionWithoutACodeIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuLayoutRemessa layout : {c400, c240}) {
+        SCOPED_TRACE(int(layout));
+        Itau x;
+        x.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = x.titulo(QStringLiteral("109"), QStringLiteral("12345678"), Money::parse("150"), D(2027, 3, 10));
+        t->OcorrenciaOriginal.Tipo = toRemessaDebitarEmConta;
+        EXPECT_EQ(Msg([&] { x.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Debitar Em Conta\" do título %1 não tem código no layout CNAB%2 "
+                                 "do %3 e não pode ser enviada.")
+                      .arg(t->NossoNumero())
+                      .arg(layout == c240 ? 240 : 400)
+                      .arg(x.boleto.Banco()->Nome()));
+        EXPECT_FALSE(x.arquivoGravado());
+    }
+}
