@@ -48,7 +48,7 @@ void TZUZuBancoClass::ErroFuncaoNaoImplementada(const QString& NomeFuncao) const
 
 void TZUZuBancoClass::AdicionarRegistro(QStringList& ARemessa, const QString& registro, bool maiusculas)
 {
-    QString texto = maiusculas ? AsciiUpper(registro) : registro;
+    QString texto = maiusculas ? TextoRemessa(registro) : registro;
     const QStringList linhas = texto.split(QStringLiteral("\r\n"));
     for (const QString& l : linhas)
         ARemessa.append(l);

@@ -111,7 +111,8 @@ protected:
     TZUZuBoleto* ZUZuBoleto() const;
     TZUZuCedente* Cedente() const;
     // Appends a CNAB 400 record to the remittance: a record holding CR LF becomes
-    // several lines; with `maiusculas` the letters a to z are made upper case.
+    // several lines; with `maiusculas` accents are removed and the letters made upper
+    // case (TextoRemessa), as the banks take plain upper-case ASCII.
     static void AdicionarRegistro(QStringList& ARemessa, const QString& registro, bool maiusculas = true);
 
     TZUZuBanco* fpAOwner;

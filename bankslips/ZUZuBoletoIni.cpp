@@ -203,9 +203,20 @@ bool TZUZuBoleto::LerArqIni(const QString& AIniBoletos)
             auto inteiro = [&](const char* chave, int padrao) {
                 return ini.lerInteiro(s, QString::fromLatin1(chave), padrao);
             };
+            // An absent or empty date (or the empty date 30/12/1899 this file writes) takes
+            // its default; a text that is not a date is refused, never replaced.
             auto data = [&](const char* chave, const QDate& padrao) {
-                const QDate d = ParseDate(txt(chave, QString()).trimmed());
-                return d.isValid() ? d : padrao;
+                const QString texto = txt(chave, QString()).trimmed();
+                if (texto.isEmpty())
+                    return padrao;
+                const QDate d = ParseDate(texto);
+                if (d.isValid())
+                    return d;
+                if (QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")) == QDate(1899, 12, 30))
+                    return padrao;
+                RaiseBoleto(QStringLiteral("Data inválida na chave %1 da seção [%2]: \"%3\". "
+                                           "Informe a data no formato dd/mm/aaaa.")
+                                .arg(QString::fromLatin1(chave), s, texto));
             };
             auto valor = [&](const char* chave, const Money& atual) {
                 if (!ini.existeChave(s, QString::fromLatin1(chave)))
@@ -215,7 +226,6 @@ bool TZUZuBoleto::LerArqIni(const QString& AIniBoletos)
             const QDate hoje = QDate::currentDate();
 
             t->Aceite = OrdinalOuPrimeiro(inteiro("Aceite", 1), 2, t->Aceite);
-            t->Sacado.Pessoa = OrdinalOuPrimeiro(inteiro("Sacado.Pessoa", 2), PessoaCount, t->Sacado.Pessoa);
             t->OcorrenciaOriginal.Tipo = OrdinalOuPrimeiro(inteiro("OcorrenciaOriginal.TipoOcorrencia", 0),
                                                            TipoOcorrenciaCount, t->OcorrenciaOriginal.Tipo);
             t->setTipoDiasProtesto(OrdinalOuPrimeiro(inteiro("TipoDiasProtesto", 0), 2, t->TipoDiasProtesto()));
@@ -243,6 +253,11 @@ bool TZUZuBoleto::LerArqIni(const QString& AIniBoletos)
             t->ValorDocumento = valor("ValorDocumento", t->ValorDocumento);
             t->Sacado.NomeSacado = txt("Sacado.NomeSacado", QString());
             t->Sacado.CNPJCPF = OnlyNumber(txt("Sacado.CNPJCPF", QString()));
+            // Without Sacado.Pessoa the kind follows the document: 11 digits a CPF (person),
+            // 14 a CNPJ (company), anything else "other".
+            const int pessoaDoDocumento = t->Sacado.CNPJCPF.size() == 11 ? int(pFisica)
+                                          : t->Sacado.CNPJCPF.size() == 14 ? int(pJuridica) : int(pOutras);
+            t->Sacado.Pessoa = OrdinalOuPrimeiro(inteiro("Sacado.Pessoa", pessoaDoDocumento), PessoaCount, t->Sacado.Pessoa);
             t->Sacado.Logradouro = txt("Sacado.Logradouro", QString());
             t->Sacado.Numero = txt("Sacado.Numero", QString());
             t->Sacado.Bairro = txt("Sacado.Bairro", QString());

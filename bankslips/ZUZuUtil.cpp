@@ -79,6 +79,11 @@ QString AsciiUpper(const QString& text)
     return out;
 }
 
+QString TextoRemessa(const QString& text)
+{
+    return AsciiUpper(RemoveAccents(text));
+}
+
 bool StrToInt32(const QString& text, int* value)
 {
     bool ok = false;

@@ -42,6 +42,9 @@ QString OnlyAlphaNum(const QString& text);
 QString RemoveAccents(const QString& text);
 // Upper case of the letters a to z only (accented letters stay as they are).
 QString AsciiUpper(const QString& text);
+// A remittance text as the banks take it: accents removed, then plain upper case, so
+// "João Conceição" goes as "JOAO CONCEICAO"; the length is kept.
+QString TextoRemessa(const QString& text);
 // Reads a trimmed text as a 32-bit integer, as the setters and readers do.
 bool StrToInt32(const QString& text, int* value);
 int StrToIntDef(const QString& text, int def);

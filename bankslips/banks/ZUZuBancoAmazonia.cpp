@@ -362,6 +362,7 @@ QString TZUZuBancoAmazonia::GerarRegistroTransacao240(TZUZuTitulo* t)
     TZUZuCedente* ced = Cedente();
     const int i = IndiceTitulo(ZUZuBoleto(), t);
     const QString mov = ZUZuBancoAmazoniaCpp::Movimento240(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
 
     static const std::map<QString, QString> especies = {
         {QStringLiteral("DM"), QStringLiteral("02")}, {QStringLiteral("RC"), QStringLiteral("17")},

@@ -103,6 +103,8 @@ static QString EspecieBRB(const QString& especie)
 
 void TZUZuBancoBRB::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    // The detail has no occurrence field: it only registers titles.
+    RecusarOcorrenciaSemCodigo(QStringLiteral("01"), t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const TZUZuSacado& s = t->Sacado;
 

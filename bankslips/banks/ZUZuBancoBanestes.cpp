@@ -277,6 +277,7 @@ QString TZUZuBancoBanestes::CampoNossoNumero400(TZUZuTitulo* t)
 
 void TZUZuBancoBanestes::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    RecusarOcorrenciaSemCodigo(Ocorrencia400Banestes(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const TZUZuSacado& s = t->Sacado;
     const TZUZuSacadoAvalista& av = s.SacadoAvalista;
@@ -322,7 +323,7 @@ void TZUZuBancoBanestes::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
         .number(180, 13, Centavos(t->ValorDesconto)).number(193, 13, Centavos(t->ValorIOF))
         .number(206, 13, Centavos(t->ValorAbatimento)).text(219, 2, tipoSacado).number(221, 14, OnlyNumber(s.CNPJCPF))
         .text(235, 40, s.NomeSacado).text(275, 40, s.Logradouro + s.Numero).text(315, 12, s.Bairro)
-        .text(327, 8, s.CEP).text(335, 15, s.Cidade).text(350, 2, s.UF)
+        .text(327, 8, OnlyNumber(s.CEP)).text(335, 15, s.Cidade).text(350, 2, s.UF)
         .text(352, 40, t->Mensagem.isEmpty() ? QString() : t->Mensagem.first()).literal(392, QStringLiteral("00"))
         .literal(394, QStringLiteral("0")).number(395, 6, int(ARemessa.size()) + 1);
     AdicionarRegistro(ARemessa, d.toString());

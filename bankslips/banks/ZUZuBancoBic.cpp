@@ -191,6 +191,7 @@ void TZUZuBancoBic::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& AReme
         : CalcularDigitoVerificadorArquivo(t);
     const QString nossoNumero = t->NossoNumero() + digito;
     const QString ocorrencia = CodigoRemessaBicNordesteHSBC(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(ocorrencia, t, 400, fpNome);
 
     const bool protesto = t->DataProtesto().isValid() && venc.isValid() && t->DataProtesto() > venc;
     QString instrucoes = QStringLiteral("9999");

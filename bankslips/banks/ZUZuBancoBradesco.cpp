@@ -445,6 +445,7 @@ QString TZUZuBancoBradesco::GerarRegistroTransacao240(TZUZuTitulo* t)
     TZUZuCedente* c = Cedente();
     const int i = IndiceTitulo(ZUZuBoleto(), t);
     const QString mov = Movimento240Bradesco(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
 
     QString emissao;
     switch (c->ResponEmissao) {
@@ -568,6 +569,7 @@ void TZUZuBancoBradesco::GerarRegistroHeader400(int NumeroRemessa, QStringList& 
 
 void TZUZuBancoBradesco::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    RecusarOcorrenciaSemCodigo(Ocorrencia400Bradesco(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const int antes = int(ARemessa.size());
     const QString ocorrencia = Ocorrencia400Bradesco(t->OcorrenciaOriginal.Tipo);

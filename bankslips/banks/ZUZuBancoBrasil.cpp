@@ -412,6 +412,7 @@ QString TZUZuBancoBrasil::GerarRegistroTransacao240(TZUZuTitulo* t)
     TZUZuCedente* ced = Cedente();
     const int i = IndiceTitulo(ZUZuBoleto(), t);
     const QString mov = Movimento240Brasil(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
     const int c = int(ced->Convenio.size());
     const int carteira = StrToIntDef(t->Carteira(), 0);
 
@@ -575,6 +576,7 @@ static QString Comando400(TZUZuTipoOcorrencia t)
 
 void TZUZuBancoBrasil::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    RecusarOcorrenciaSemCodigo(Comando400(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     TZUZuCedente* ced = Cedente();
     const QString conv = ced->Convenio.trimmed();
     const bool longo = conv.size() >= 7;

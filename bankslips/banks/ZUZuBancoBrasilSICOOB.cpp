@@ -239,6 +239,7 @@ QString TZUZuBancoBrasilSICOOB::GerarRegistroTransacao240(TZUZuTitulo* t)
 {
     const int i = IndiceTitulo(ZUZuBoleto(), t);
     const QString mov = zuzubancobrasilsicoob::Movimento(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
     static const std::map<QString, QString> especies = {
         {QStringLiteral("DM"), QStringLiteral("02")}, {QStringLiteral("LC"), QStringLiteral("07")},
         {QStringLiteral("RC"), QStringLiteral("17")}, {QStringLiteral("NP"), QStringLiteral("12")},

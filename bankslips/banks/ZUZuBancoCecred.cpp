@@ -337,6 +337,7 @@ QString TZUZuBancoCecred::GerarRegistroTransacao240(TZUZuTitulo* t)
 {
     TZUZuCedente* ced = Cedente();
     const QString mov = ZUZuBancoCecredCpp::Movimento240(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
     const QString nosso = MontarNossoNumeroCompleto(t);
     // A title already written keeps its code "02" when it is written again.
     t->EspecieDoc = (t->EspecieDoc == QLatin1String("DM") || t->EspecieDoc == QLatin1String("02"))
@@ -472,6 +473,7 @@ void TZUZuBancoCecred::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& AR
     const int carteira = StrToIntStrict(t->Carteira());
     const int antes = int(ARemessa.size());
     const QString ocorrencia = ZUZuBancoCecredCpp::Ocorrencia400(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(ocorrencia, t, 400, fpNome);
 
     static const std::map<QString, QString> especies = {
         {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},

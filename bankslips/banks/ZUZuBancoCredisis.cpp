@@ -43,11 +43,11 @@ QString Especie(const QString& especie, bool cnab400)
     return it == m.end() ? especie : it->second;
 }
 
-// An amount in cents written in 13 digits followed by "00".
-void ValorCom00(FixedRecord& r, int pos, bool informado, int64_t centavos)
+// A FEBRABAN amount field: 13 whole digits and 2 decimals, that is the cents in 15 digits.
+void Valor15(FixedRecord& r, int pos, bool informado, int64_t centavos)
 {
     if (informado)
-        r.number(pos, 13, centavos).literal(pos + 13, QStringLiteral("00"));
+        r.number(pos, 15, centavos);
     else
         r.zeros(pos, 15);
 }
@@ -145,6 +145,7 @@ QString TZUZuBancoCredisis::GerarRegistroTransacao240(TZUZuTitulo* t)
     TZUZuCedente* ced = Cedente();
     const int i = IndiceTitulo(ZUZuBoleto(), t);
     const QString mov = ZUZuBancoCredisisCpp::Movimento240(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
     const QString nosso = MontarCampoNossoNumero(t);
 
     QString emissao;
@@ -180,9 +181,9 @@ QString TZUZuBancoCredisis::GerarRegistroTransacao240(TZUZuTitulo* t)
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy"))
         .text(118, 1, juros ? QStringLiteral("1") : QStringLiteral("3"))
         .date(119, 8, juros ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyyyy"));
-    ZUZuBancoCredisisCpp::ValorCom00(p, 127, juros, Centavos(t->ValorMoraJuros));
+    ZUZuBancoCredisisCpp::Valor15(p, 127, juros, Centavos(t->ValorMoraJuros));
     p.text(142, 1, codDesconto).date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"));
-    ZUZuBancoCredisisCpp::ValorCom00(p, 151, desconto, Centavos(t->ValorDesconto));
+    ZUZuBancoCredisisCpp::Valor15(p, 151, desconto, Centavos(t->ValorDesconto));
     p.blanks(166, 15).blanks(181, 15).text(196, 25, t->SeuNumero).text(221, 1, codProtesto)
         .number(222, 2, diasProtesto).blanks(224, 1).blanks(225, 3).literal(228, QStringLiteral("09"))
         .blanks(230, 10).blanks(240, 1);
@@ -207,7 +208,7 @@ QString TZUZuBancoCredisis::GerarRegistroTransacao240(TZUZuTitulo* t)
         // A fixed fine is an amount: code "1", or the bank would charge it as a percentage.
         .text(66, 1, multa ? (t->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2")) : QStringLiteral("0"))
         .date(67, 8, multa ? t->DataMulta : QDate(), QStringLiteral("ddMMyyyy"));
-    ZUZuBancoCredisisCpp::ValorCom00(r, 75, multa, Centesimos(t->PercentualMulta));
+    ZUZuBancoCredisisCpp::Valor15(r, 75, multa, Centesimos(t->PercentualMulta));
     r.blanks(90, 110).blanks(200, 8).blanks(208, 33);
 
     return p.toString() + CRLF + q.toString() + CRLF + r.toString();

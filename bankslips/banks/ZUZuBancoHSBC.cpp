@@ -276,11 +276,16 @@ void TZUZuBancoHSBC::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARem
 
     const QString agencia = OnlyNumber(c->Agencia());
     const QString ocorrencia = CodigoRemessaBicNordesteHSBC(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(ocorrencia, t, 400, fpNome);
     const QDate desconto = t->DataDesconto.isValid() && t->DataDesconto >= QDate(2000, 1, 1) ? t->DataDesconto : QDate();
     const QString cep = OnlyNumber(s.CEP);
 
     FixedRecord d = RegistroCnab(400, QStringLiteral("Detalhe"));
-    d.literal(1, QStringLiteral("102")).number(4, 14, OnlyNumber(c->CNPJCPF())).literal(18, QStringLiteral("0"))
+    // The payee's kind of inscription follows its document: a CPF (11 digits) is a person.
+    const QString documentoCedente = OnlyNumber(c->CNPJCPF());
+    d.literal(1, QStringLiteral("1"))
+        .literal(2, documentoCedente.size() == 11 ? QStringLiteral("01") : QStringLiteral("02"))
+        .number(4, 14, documentoCedente).literal(18, QStringLiteral("0"))
         .number(19, 4, agencia).literal(23, QStringLiteral("55")).number(25, 4, agencia)
         .number(29, 7, OnlyNumber(c->Conta()) + OnlyNumber(c->ContaDigito)).blanks(36, 2).text(38, 25, t->SeuNumero)
         .number(63, 11, OnlyNumber(MontarCampoNossoNumero(t))).date(74, 6, desconto, QStringLiteral("ddMMyy"))

@@ -540,6 +540,7 @@ QString TZUZuBancoItau::GerarRegistroTransacao240(TZUZuTitulo* t)
 {
     TZUZuCedente* c = Cedente();
     const QString mov = Movimento240Itau(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
 
     static const std::map<QString, QString> especies = {
         {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
@@ -660,6 +661,7 @@ void TZUZuBancoItau::GerarRegistroHeader400(int, QStringList& ARemessa)
 
 void TZUZuBancoItau::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    RecusarOcorrenciaSemCodigo(Ocorrencia400Itau(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     int numero = int(ARemessa.size());
 
@@ -738,7 +740,8 @@ void TZUZuBancoItau::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARem
         }
         if (!av.Email.isEmpty()) {
             FixedRecord a = RegistroCnab(400, QStringLiteral("Registro do sacador"));
-            a.literal(1, QStringLiteral("5")).text(2, 120, av.Email).text(122, 2, tipoSacado)
+            // The kind of inscription here is the guarantor's, not the payer's.
+            a.literal(1, QStringLiteral("5")).text(2, 120, av.Email).text(122, 2, TipoPessoa(av.Pessoa, "01", "02", "99"))
                 .number(124, 14, OnlyNumber(av.CNPJCPF))
                 .text(138, 40, av.Logradouro + QLatin1Char(' ') + av.Numero + QLatin1Char(' ') + av.Complemento)
                 .text(178, 12, av.Bairro).number(190, 8, OnlyNumber(av.CEP)).text(198, 15, av.Cidade).text(213, 2, av.UF)

@@ -274,6 +274,7 @@ void TZUZuBancoNordeste::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
     const TZUZuSacado& s = t->Sacado;
     const QDate venc = t->Vencimento();
     const QString ocorrencia = CodigoRemessaBicNordesteHSBC(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(ocorrencia, t, 400, fpNome);
 
     const bool protesto = t->DataProtesto().isValid() && venc.isValid() && t->DataProtesto() > venc;
     QString instrucoes = QStringLiteral("9999");
@@ -286,11 +287,17 @@ void TZUZuBancoNordeste::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
         instrucoes = ZeroFill(t->Instrucao1.trimmed(), 2) + ZeroFill(t->Instrucao2.trimmed(), 2);
     }
     const QDate desconto = t->DataDesconto.isValid() && t->DataDesconto >= QDate(2000, 1, 1) ? t->DataDesconto : QDate();
+    // The fine field holds a whole percentage of two digits: a fraction is refused, never rounded.
+    const double multa = t->PercentualMulta;
+    if (multa < 0 || multa > 99 || std::abs(multa - std::round(multa)) > 1e-9)
+        RaiseBoleto(QStringLiteral("Multa de %1 % do título %2 não cabe na remessa do Banco do Nordeste: o layout recebe "
+                                   "a multa em percentual inteiro, de 0 a 99.")
+                        .arg(QString::number(multa, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')), t->NossoNumero()));
 
     FixedRecord d = RegistroCnab(400, QStringLiteral("Detalhe"));
     d.literal(1, QStringLiteral("1")).blanks(2, 16).number(18, 4, bnb::NumeroNordeste(c->Agencia()))
         .literal(22, QStringLiteral("00")).number(24, 7, bnb::NumeroNordeste(c->Conta()))
-        .text(31, 1, ZeroFill(c->ContaDigito, 1)).number(32, 2, int64_t(std::llround(t->PercentualMulta))).blanks(34, 4)
+        .text(31, 1, ZeroFill(c->ContaDigito, 1)).number(32, 2, int64_t(std::llround(multa))).blanks(34, 4)
         .text(38, 25, t->SeuNumero).number(63, 7, t->NossoNumero()).literal(70, CalcularDigitoVerificador(t))
         .zeros(71, 10).zeros(81, 6).number(87, 13, Centavos(t->ValorDesconto)).blanks(100, 8)
         .literal(108, bnb::EspeciesCobrancaNordeste(c)).literal(109, ocorrencia).text(111, 10, t->NumeroDocumento)

@@ -145,6 +145,7 @@ void TZUZuBancoSafraBradesco::GerarRegistroHeader400(int NumeroRemessa, QStringL
 
 void TZUZuBancoSafraBradesco::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    RecusarOcorrenciaSemCodigo(sbr::Movimento(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     QString tipoTitulo;
     switch (t->CaracTitulo) {

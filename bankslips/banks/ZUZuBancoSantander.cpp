@@ -381,6 +381,7 @@ void TZUZuBancoSantander::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList&
     if (movimento.isEmpty())
         RaiseBoleto(QStringLiteral("A ocorrência do título %1 (%2) não existe no arquivo CNAB 400 do Santander; use o CNAB 240.")
                         .arg(t->NossoNumero(), TipoOcorrenciaDescricaoPadrao(t->OcorrenciaOriginal.Tipo)));
+    RecusarOcorrenciaSemCodigo(movimento, t, 400, fpNome);
 
     // The file holds seven digits of the nosso número: a number that needs more is refused.
     const QString nn = t->NossoNumero();
@@ -476,13 +477,14 @@ QString TZUZuBancoSantander::GerarRegistroHeader240(int NumeroRemessa)
         .blanks(17, 1).literal(18, insc).number(19, 15, cnpj).blanks(34, 20).textRight(54, 15, c->CodigoTransmissao)
         .blanks(69, 5).text(74, 30, c->Nome).blanks(104, 40).blanks(144, 40).number(184, 8, NumeroRemessa)
         .date(192, 8, hoje, QStringLiteral("ddMMyyyy")).blanks(200, 41);
-    return AsciiUpper(a.toString() + CRLF + l.toString());
+    return TextoRemessa(a.toString() + CRLF + l.toString());
 }
 
 QString TZUZuBancoSantander::GerarRegistroTransacao240(TZUZuTitulo* t)
 {
     TZUZuCedente* c = Cedente();
     const QString mov = san::Movimento(t->OcorrenciaOriginal.Tipo, true);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
     const QString especie = san::Especie240(t->EspecieDoc);
 
     // Protest and write-off instructions; the title keeps what is written.

@@ -782,6 +782,8 @@ void TZUZuBancoSicredi::GerarRegistroHeader400(int NumeroRemessa, QStringList& A
 void TZUZuBancoSicredi::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
     using namespace ZUZuBancoSicrediArq;
+    const QString ocorrencia = CodigoRemessa(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(ocorrencia, t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const QString tipo = TipoCobranca400(c);
     const bool registrada = tipo == QLatin1String("A");
@@ -817,7 +819,7 @@ void TZUZuBancoSicredi::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& A
     else
         d.blanks(73, 2);
     d.text(75, 2, parcela).text(77, 2, parcelas).blanks(79, 4).number(83, 10, Centavos(t->ValorDescontoAntDia))
-        .number(93, 4, Centesimos(t->PercentualMulta)).blanks(97, 12).literal(109, CodigoRemessa(t->OcorrenciaOriginal.Tipo))
+        .number(93, 4, Centesimos(t->PercentualMulta)).blanks(97, 12).literal(109, ocorrencia)
         .text(111, 10, t->NumeroDocumento).date(121, 6, venc, QStringLiteral("ddMMyy"))
         .number(127, 13, Centavos(t->ValorDocumento)).blanks(140, 9).literal(149, especie)
         .text(150, 1, !registrada ? QString() : t->Aceite == atSim ? QStringLiteral("S") : QStringLiteral("N"))
@@ -843,7 +845,7 @@ void TZUZuBancoSicredi::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& A
         d.text(275, 40, RemoveAccents(Juntar({s.Logradouro, s.Numero, s.Bairro})));
     d.zeros(315, 5).zeros(320, 6).blanks(326, 1).text(327, 8, OnlyNumber(s.CEP));
     if (registrada)
-        d.zeros(335, 5).text(340, 14, s.SacadoAvalista.CNPJCPF).text(354, 41, RemoveAccents(s.Avalista()));
+        d.zeros(335, 5).text(340, 14, OnlyNumber(s.SacadoAvalista.CNPJCPF)).text(354, 41, RemoveAccents(s.Avalista()));
     else
         d.text(335, 25, RemoveAccents(s.Cidade)).text(360, 2, s.UF).zeros(362, 5).blanks(367, 28);
     d.number(395, 6, int(ARemessa.size()) + 1);
@@ -875,7 +877,7 @@ void TZUZuBancoSicredi::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& A
         g.literal(1, QStringLiteral("6")).textRight(2, 15, nosso).text(17, 10, t->NumeroDocumento).zeros(27, 5)
             .number(32, 14, OnlyNumber(a.CNPJCPF)).text(46, 41, RemoveAccents(a.NomeAvalista))
             .text(87, 45, RemoveAccents(Juntar({a.Logradouro, a.Numero, a.Bairro, a.Complemento})))
-            .text(132, 20, RemoveAccents(a.Cidade)).text(152, 8, a.CEP).text(160, 2, a.UF).blanks(162, 233)
+            .text(132, 20, RemoveAccents(a.Cidade)).text(152, 8, OnlyNumber(a.CEP)).text(160, 2, a.UF).blanks(162, 233)
             .number(395, 6, int(ARemessa.size()) + 1);
         AdicionarRegistro(ARemessa, g.toString());
     }
@@ -916,7 +918,7 @@ QString TZUZuBancoSicredi::GerarRegistroHeader240(int NumeroRemessa)
         .text(72, 1, c->ContaDigito).blanks(73, 1).text(74, 30, c->Nome).blanks(104, 40).blanks(144, 40)
         .number(184, 8, NumeroRemessa).date(192, 8, agora.date(), QStringLiteral("ddMMyyyy")).zeros(200, 8)
         .blanks(208, 33);
-    return AsciiUpper(a.toString() + CRLF + l.toString());
+    return TextoRemessa(a.toString() + CRLF + l.toString());
 }
 
 QString TZUZuBancoSicredi::GerarRegistroTransacao240(TZUZuTitulo* t)
@@ -994,7 +996,7 @@ QString TZUZuBancoSicredi::GerarRegistroTransacao240(TZUZuTitulo* t)
         .zeros(208, 3).zeros(211, 5).blanks(216, 1).zeros(217, 12).blanks(229, 1).blanks(230, 1)
         .literal(231, QStringLiteral("0")).blanks(232, 9);
 
-    return AsciiUpper(p.toString() + CRLF + q.toString() + CRLF + r.toString());
+    return TextoRemessa(p.toString() + CRLF + q.toString() + CRLF + r.toString());
 }
 
 QString TZUZuBancoSicredi::GerarRegistroTrailler240(QStringList& ARemessa)
@@ -1008,7 +1010,7 @@ QString TZUZuBancoSicredi::GerarRegistroTrailler240(QStringList& ARemessa)
     FixedRecord a = RegistroCnab(240, QStringLiteral("Trailer de arquivo"));
     a.literal(1, QStringLiteral("748")).literal(4, QStringLiteral("9999")).literal(8, QStringLiteral("9")).blanks(9, 9)
         .literal(18, QStringLiteral("000001")).number(24, 6, 3 * itens + 1).zeros(30, 6).blanks(36, 205);
-    return AsciiUpper(l.toString() + CRLF + a.toString());
+    return TextoRemessa(l.toString() + CRLF + a.toString());
 }
 
 // ---------------------------------------------------------------------------

@@ -300,6 +300,7 @@ TZUZuBancoUnicredES::DadosDetalhe TZUZuBancoUnicredES::PrepararDetalhe(TZUZuTitu
     d.conta = NumeroSemPerda(c->Conta(), 7, QStringLiteral("A conta"), fpNome);
     d.carteira = StrToIntDef(t->Carteira().trimmed(), 0);
     d.ocorrencia = DefinirCodigoOcorrencia(t);
+    RecusarOcorrenciaSemCodigo(d.ocorrencia, t, 400, fpNome);
     d.tipoSacado = TipoPessoa(t->Sacado.Pessoa, "01", "02", "99");
     if (t->DataDesconto.isValid() && t->DataDesconto >= QDate(2000, 1, 1))
         d.dataDesconto = t->DataDesconto;
@@ -347,7 +348,7 @@ void TZUZuBancoUnicredES::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList&
         .text(193, 11, PadLeft(p.nossoNumero + p.digito, 11, QLatin1Char('0'))).zeros(204, 2)
         .number(206, 13, p.ocorrencia == QLatin1String("04") ? Centavos(t->ValorAbatimento) : 0)
         .literal(219, p.tipoSacado).number(221, 14, OnlyNumber(s.CNPJCPF)).text(235, 40, s.NomeSacado)
-        .text(275, 40, s.Logradouro + QLatin1Char(' ') + s.Numero).text(315, 12, s.Bairro).text(327, 8, s.CEP)
+        .text(275, 40, s.Logradouro + QLatin1Char(' ') + s.Numero).text(315, 12, s.Bairro).text(327, 8, OnlyNumber(s.CEP))
         .text(335, 20, s.Cidade).text(355, 2, s.UF).blanks(357, 38).number(395, 6, int(ARemessa.size()) + 1);
     AdicionarRegistro(ARemessa, d.toString());
 }

@@ -72,7 +72,7 @@ void TZUZuBancoUnicredRS::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList&
         .number(180, 13, Centavos(t->ValorDesconto)).text(193, 10, PadLeft(p.nossoNumero, 10, QLatin1Char('0')))
         .text(203, 1, p.digito).zeros(204, 2).number(206, 13, Centavos(t->ValorAbatimento)).literal(219, p.tipoSacado)
         .number(221, 14, OnlyNumber(s.CNPJCPF)).text(235, 40, s.NomeSacado)
-        .text(275, 40, s.Logradouro + QLatin1Char(' ') + s.Numero).text(315, 12, s.Bairro).text(327, 8, s.CEP)
+        .text(275, 40, s.Logradouro + QLatin1Char(' ') + s.Numero).text(315, 12, s.Bairro).text(327, 8, OnlyNumber(s.CEP))
         .text(335, 20, s.Cidade).text(355, 2, s.UF).blanks(357, 38).number(395, 6, sequencia);
 
     QString registro = d.toString();

@@ -423,6 +423,7 @@ QString TZUZuBancoob::GerarRegistroTransacao240(TZUZuTitulo* t)
     ExigirCaracteresMensagem(t, int(mensagem.size()), 200);
     TZUZuCedente* c = Cedente();
     const QString mov = zuzubancoob::Movimento240(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
     auto proximo = [this]() { return ++iQtdRegistrosLote; };
 
     if (t->CodigoMora().isEmpty()) {
@@ -626,6 +627,7 @@ void TZUZuBancoob::GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemes
 
 void TZUZuBancoob::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    RecusarOcorrenciaSemCodigo(zuzubancoob::Ocorrencia400(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     if (t->Carteira().isEmpty())
         RaiseBoleto(QStringLiteral("Carteira Inválida.\r\n"));
     // A title registered in another wallet could never be printed (the bar code takes

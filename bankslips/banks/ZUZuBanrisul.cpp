@@ -316,12 +316,7 @@ QString TZUZuBanrisul::CodigoMovimento(TZUZuTitulo* t, bool cnab240) const
     }
     // "01" registers a new title: an instruction that the file form has no code for
     // would reach the bank as a second registration.
-    if (codigo == QLatin1String("01") && tipo != toRemessaRegistrar)
-        RaiseBoleto(QStringLiteral("A ocorrência \"%1\" do título %2 não tem código no layout CNAB%3 do %4 "
-                                   "e não pode ser enviada.")
-                        .arg(TipoOcorrenciaDescricaoPadrao(tipo), t->NossoNumero())
-                        .arg(cnab240 ? 240 : 400)
-                        .arg(fpNome));
+    RecusarOcorrenciaSemCodigo(codigo, t, cnab240 ? 240 : 400, fpNome);
     return codigo;
 }
 
@@ -504,7 +499,7 @@ QString TZUZuBanrisul::GerarRegistroTransacao240(TZUZuTitulo* t)
     q.literal(1, QStringLiteral("04100013")).text(9, 5, ZeroFill(++fSequencia240, 5)).literal(14, QStringLiteral("Q "))
         .literal(16, movimento).literal(18, TipoPessoa(s.Pessoa, "1", "2", "9"))
         .text(19, 15, ZeroFill(OnlyNumber(s.CNPJCPF), 15)).text(34, 40, s.NomeSacado).text(74, 40, s.Logradouro)
-        .text(114, 15, s.Bairro).text(129, 8, QString(s.CEP).remove(QLatin1Char('-'))).text(137, 15, s.Cidade)
+        .text(114, 15, s.Bairro).text(129, 8, OnlyNumber(s.CEP)).text(137, 15, s.Cidade)
         .text(152, 2, s.UF).zeros(154, 16).blanks(170, 40).zeros(210, 3).blanks(213, 28);
     QString segmentos = p.toString() + CRLF + q.toString();
 

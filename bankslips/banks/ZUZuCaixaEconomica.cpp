@@ -577,6 +577,7 @@ QString TZUZuCaixaEconomica::GerarRegistroTransacao240(TZUZuTitulo* t)
 {
     TZUZuCedente* c = Cedente();
     const QString mov = TipoOcorrenciaToCodRemessa(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(mov, t, 240, fpNome);
     const QString modalidade = Modalidade(t);
     const QString nn = t->NossoNumero().trimmed().isEmpty() ? QString(15, QLatin1Char('0')) : NossoNumeroComposto(t).mid(2);
     const QString agDigito = ZerosADireita(c->AgenciaDigito, 1);
@@ -722,6 +723,7 @@ void TZUZuCaixaEconomica::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList&
     const QString inscricao = c->TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02");
     const QString agencia = OnlyNumber(c->Agencia()).right(4);
     const QString ocorrencia = cef::Ocorrencia400(t->OcorrenciaOriginal.Tipo);
+    RecusarOcorrenciaSemCodigo(ocorrencia, t, 400, fpNome);
     QString dataDesconto = QStringLiteral("000000");
     if (Positivo(t->ValorDesconto))
         dataDesconto = t->DataDesconto.isValid() && t->DataDesconto > QDate(2000, 1, 1)

@@ -827,6 +827,17 @@ QString CodigoRemessaBicNordesteHSBC(TZUZuTipoOcorrencia tipo)
     }
 }
 
+void RecusarOcorrenciaSemCodigo(const QString& codigo, TZUZuTitulo* t, int cnab, const QString& nomeBanco)
+{
+    const TZUZuTipoOcorrencia tipo = t->OcorrenciaOriginal.Tipo;
+    if (codigo == QLatin1String("01") && tipo != toRemessaRegistrar)
+        RaiseBoleto(QStringLiteral("A ocorrência \"%1\" do título %2 não tem código no layout CNAB%3 do %4 "
+                                   "e não pode ser enviada.")
+                        .arg(TipoOcorrenciaDescricaoPadrao(tipo), t->NossoNumero())
+                        .arg(cnab)
+                        .arg(nomeBanco));
+}
+
 TZUZuTipoOcorrencia TipoRemessaBicNordesteHSBC(int codigo)
 {
     switch (codigo) {

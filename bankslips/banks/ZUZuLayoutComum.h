@@ -368,6 +368,11 @@ QString MotivoBicNordesteHSBC(TZUZuTipoOcorrencia tipo, int codMotivo);
 QString CodigoRemessaBicNordesteHSBC(TZUZuTipoOcorrencia tipo);
 TZUZuTipoOcorrencia TipoRemessaBicNordesteHSBC(int codigo);
 
+// "01" registers a new title: an instruction for which the layout has no code (the
+// remittance code routine gave "01" for it) would reach the bank as a second
+// registration. Raises naming the occurrence, the title, the layout and the bank.
+void RecusarOcorrenciaSemCodigo(const QString& codigo, TZUZuTitulo* t, int cnab, const QString& nomeBanco);
+
 // The kind of document written at 148-149: the code of `especie` in `codigos`, or
 // the text itself when it has none.
 QString EspecieComoCodigo(const QString& especie, const std::map<QString, QString>& codigos);

@@ -37,6 +37,24 @@ inline QDate D(int a, int m, int d)
     return QDate(a, m, d);
 }
 
+// True when every character of every line is plain ASCII (no accented byte reaches the file).
+inline bool SoAscii(const QStringList& linhas)
+{
+    for (const QString& l : linhas)
+        for (QChar c : l)
+            if (c.unicode() > 126)
+                return false;
+    return true;
+}
+
+// A payer with accented name, district and city, as the receipt and slip forms pass it.
+inline void SacadoAcentuado(TZUZuSacado& s)
+{
+    s.NomeSacado = QStringLiteral("João Conceição");
+    s.Bairro = QStringLiteral("São José");
+    s.Cidade = QStringLiteral("Ribeirão Preto");
+}
+
 // A line of `width` blanks with the given texts written at their positions.
 inline QString Linha(int width, std::initializer_list<std::pair<int, QString>> campos)
 {

@@ -381,3 +381,22 @@ TEST(Amazonia, Cnab240FixedFineGoesAsAnAmount)
     ASSERT_EQ(F(l[4], 14, 1), QStringLiteral("R"));
     EXPECT_EQ(F(l[4], 66, 24), QStringLiteral("111012027000000000000500"));
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Amazonia, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuLayoutRemessa layout : {c240}) {
+        SCOPED_TRACE(int(layout));
+        Amazonia x;
+        x.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = x.titulo(QStringLiteral("002"), QStringLiteral("123"), Money::parse("150"), D(2026, 12, 30));
+        t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+        EXPECT_EQ(Msg([&] { x.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB%2 "
+                                 "do %3 e não pode ser enviada.")
+                      .arg(t->NossoNumero())
+                      .arg(layout == c240 ? 240 : 400)
+                      .arg(x.boleto.Banco()->Nome()));
+        EXPECT_FALSE(x.arquivoGravado());
+    }
+}

@@ -163,14 +163,15 @@ TEST(Remessa, Cnab240WritesOneLinePerRecordInWindows1252WithCrLf)
     EXPECT_EQ(r.boleto.ListadeBoletos().Count(), 2);
 }
 
-TEST(Remessa, Cnab400RecordsAreUpperCasedOnlyInAToZ)
+// CNAB 400 records go in plain upper-case ASCII: accented letters lose their accents.
+TEST(Remessa, Cnab400RecordsGoInPlainUpperCase)
 {
     Remessa r;
     r.titulos(1);
     const QList<QByteArray> linhas = Ler(r.boleto.GerarRemessa(1)).split('\n');
     ASSERT_EQ(linhas.size(), 3);  // header, one detail, no trailer
     EXPECT_TRUE(linhas[0].startsWith("H         REMESSA 1"));
-    EXPECT_TRUE(linhas[1].startsWith(QByteArray("D         JO\xE3O \xC7\xE3O 1")));
+    EXPECT_TRUE(linhas[1].startsWith(QByteArray("D         JOAO CAO 1")));
     EXPECT_EQ(linhas[1].size(), 401);
 }
 

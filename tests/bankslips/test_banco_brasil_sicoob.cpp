@@ -362,3 +362,22 @@ TEST(BancoBrasilSICOOB, Cnab240ReturnFindsTheTitleItRegistered)
     EXPECT_EQ(b.boleto.ListadeBoletos()[0]->NossoNumero(), QStringLiteral("00011111111110004321"));
     EXPECT_EQ(b.banco()->TamanhoMaximoNossoNum(), 7);
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(BancoBrasilSICOOB, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuLayoutRemessa layout : {c240}) {
+        SCOPED_TRACE(int(layout));
+        BBSicoob x;
+        x.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = x.titulo(QStringLiteral("17"), QStringLiteral("123"), Money::parse("150"), D(2026, 12, 30));
+        t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+        EXPECT_EQ(Msg([&] { x.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB%2 "
+                                 "do %3 e não pode ser enviada.")
+                      .arg(t->NossoNumero())
+                      .arg(layout == c240 ? 240 : 400)
+                      .arg(x.boleto.Banco()->Nome()));
+        EXPECT_FALSE(x.arquivoGravado());
+    }
+}

@@ -386,7 +386,7 @@ TEST(Bancoob, Cnab400ReadsEveryTitleBack)
         EXPECT_EQ(l[i].size(), 400);
         EXPECT_EQ(F(l[i], 395, 6).toInt(), i + 1);
     }
-    EXPECT_EQ(F(l[0], 1, 19), QStringLiteral("01REMESSA01COBRANÇA"));
+    EXPECT_EQ(F(l[0], 1, 19), QStringLiteral("01REMESSA01COBRANCA"));
     EXPECT_EQ(F(l[0], 27, 14), QStringLiteral("00019000000012"));
     EXPECT_EQ(F(l[0], 47, 30), QStringLiteral("                BUFFET ALEGRIA"));
     EXPECT_EQ(F(l[0], 77, 18).trimmed(), QStringLiteral("756BANCOOBCED"));
@@ -688,4 +688,23 @@ TEST(Bancoob, Cnab240AMessageLongerThanSegmentSHoldsIsRefused)
         if (F(linha, 14, 1) == QLatin1String("S") && F(linha, 9, 5).toInt() > 4)
             partes = F(linha, 19, 200);
     EXPECT_EQ(partes, QString(100, QLatin1Char('A')) + QString(100, QLatin1Char('B')));
+}
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Bancoob, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuLayoutRemessa layout : {c400, c240}) {
+        SCOPED_TRACE(int(layout));
+        Bancoob x;
+        x.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = x.titulo(QStringLiteral("1"), QStringLiteral("1"), Money::parse("150"), D(2026, 12, 30));
+        t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+        EXPECT_EQ(Msg([&] { x.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB%2 "
+                                 "do %3 e não pode ser enviada.")
+                      .arg(t->NossoNumero())
+                      .arg(layout == c240 ? 240 : 400)
+                      .arg(x.boleto.Banco()->Nome()));
+        EXPECT_FALSE(x.arquivoGravado());
+    }
 }

@@ -116,6 +116,7 @@ TEST(Banestes, Cnab400ReadsBackByPosition)
     EXPECT_EQ(F(d1, 161, 13), QStringLiteral("9000000000000"));
     EXPECT_EQ(F(d1, 174, 6), QStringLiteral("000000"));
     EXPECT_EQ(F(d1, 275, 40).trimmed(), QStringLiteral("RUA DAS FLORES100"));
+    EXPECT_EQ(F(d1, 327, 8), QStringLiteral("29010120"));  // "29010-120" as digits, nothing cut
     const QString& d2 = l[2];
     EXPECT_EQ(F(d2, 93, 15), QStringLiteral("000000000000000"));
     EXPECT_EQ(F(d2, 157, 4), QStringLiteral("0100"));
@@ -242,4 +243,17 @@ TEST(Banestes, Cnab400CreditAndWriteOffDatesOnlyWhereTheyHappened)
         EXPECT_EQ(t->DataCredito, c.credito ? D(2024, 3, 12) : QDate());
         EXPECT_EQ(t->DataBaixa(), c.baixa ? D(2024, 3, 12) : QDate());
     }
+}
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Banestes, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    Banestes x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("12"), QStringLiteral("12345"), Money::parse("150"), D(2024, 3, 10));
+    t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+    EXPECT_EQ(Msg([&] { x.remessa(); }),
+              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
+                             "do %2 e não pode ser enviada.")
+                  .arg(t->NossoNumero(), x.boleto.Banco()->Nome()));
+    EXPECT_FALSE(x.arquivoGravado());
 }

@@ -135,6 +135,7 @@ TEST(Banrisul, Cnab240NumbersSegmentsAsBuilt)
     c->setDataBaixa(D(2024, 5, 1));
     c->ValorDesconto = Money::parse("1");
     c->OcorrenciaOriginal.Tipo = toRemessaCancelarInstrucaoProtesto;
+    c->Sacado.CEP = QStringLiteral("29.010-120");  // punctuated: goes as its eight digits
 
     // A run that stops before its trailer leaves nothing for the next file.
     b.boleto.Banco()->GerarRegistroTransacao240(a);
@@ -442,4 +443,17 @@ TEST(Banrisul, AWriteOffTermLongerThanThreeDigitsIsRefusedNotCut)
     t->setVencimento(D(2024, 3, 9));  // moved afterwards: 1000 days
     EXPECT_EQ(Msg([&] { b.remessa(); }), QStringLiteral("Prazo de 1000 dias para baixa/devolução: o banco aceita no máximo 999 dias."));
     EXPECT_FALSE(b.arquivoGravado());
+}
+
+// The layout takes plain upper-case ASCII: an accented payer goes without its accents.
+TEST(Banrisul, AccentedPayerGoesInPlainUpperCase)
+{
+    Banrisul x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("1"), QStringLiteral("1"), Money::parse("150"), D(2027, 1, 10));
+    SacadoAcentuado(t->Sacado);
+    const QStringList l = x.remessa();
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(F(l[1], 235, 35).trimmed(), QStringLiteral("JOAO CONCEICAO"));
+    EXPECT_EQ(F(l[1], 335, 15).trimmed(), QStringLiteral("RIBEIRAO PRETO"));
+    EXPECT_TRUE(SoAscii(l));
 }

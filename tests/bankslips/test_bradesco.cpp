@@ -289,3 +289,35 @@ TEST(Bradesco, Cnab240ReturnFindsTheTitleItRegistered)
     ASSERT_EQ(b.boleto.ListadeBoletos().Count(), 1);
     EXPECT_EQ(b.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Bradesco, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    Bradesco x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("09"), QStringLiteral("2"), Money::parse("150"), D(2027, 3, 10));
+    t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+    EXPECT_EQ(Msg([&] { x.remessa(); }),
+              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
+                             "do %2 e não pode ser enviada.")
+                  .arg(t->NossoNumero(), x.boleto.Banco()->Nome()));
+    EXPECT_FALSE(x.arquivoGravado());
+}
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Bradesco, Cnab240AStopProtestIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuLayoutRemessa layout : {c240}) {
+        SCOPED_TRACE(int(layout));
+        Bradesco x;
+        x.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = x.titulo(QStringLiteral("09"), QStringLiteral("2"), Money::parse("150"), D(2026, 12, 30));
+        t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+        EXPECT_EQ(Msg([&] { x.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB%2 "
+                                 "do %3 e não pode ser enviada.")
+                      .arg(t->NossoNumero())
+                      .arg(layout == c240 ? 240 : 400)
+                      .arg(x.boleto.Banco()->Nome()));
+        EXPECT_FALSE(x.arquivoGravado());
+    }
+}

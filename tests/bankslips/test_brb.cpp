@@ -260,3 +260,16 @@ TEST(BRB, RemittanceRefusesALineOfAnotherWidth)
     EXPECT_TRUE(Msg([&] { b.remessa(); }).startsWith(QStringLiteral("Registro 1 da remessa com 40 caracteres; o layout CNAB400 exige 39.")));
     EXPECT_FALSE(b.arquivoGravado());
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(BRB, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    BRB x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("1"), QStringLiteral("12345"), Money::parse("150"), D(2027, 3, 10));
+    t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+    EXPECT_EQ(Msg([&] { x.remessa(); }),
+              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
+                             "do %2 e não pode ser enviada.")
+                  .arg(t->NossoNumero(), x.boleto.Banco()->Nome()));
+    EXPECT_FALSE(x.arquivoGravado());
+}

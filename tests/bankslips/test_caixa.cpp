@@ -682,3 +682,24 @@ TEST(LayoutComum, NumeroNoCampoReadsTheFieldInPlace)
             EXPECT_EQ(v, c.valor) << c.pos << "," << c.len;
     }
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Caixa, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuLayoutRemessa layout : {c400, c240}) {
+        SCOPED_TRACE(int(layout));
+        Caixa x;
+        x.boleto.LayoutRemessa = layout;
+        x.cedente()->AgenciaDigito = QStringLiteral("3");
+        TZUZuTitulo* t = x.titulo(QStringLiteral("RG"), QStringLiteral("123"), Money::parse("150"), D(2026, 12, 30));
+        t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+        t->CarteiraEnvio = tceBanco;
+        EXPECT_EQ(Msg([&] { x.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB%2 "
+                                 "do %3 e não pode ser enviada.")
+                      .arg(t->NossoNumero())
+                      .arg(layout == c240 ? 240 : 400)
+                      .arg(x.boleto.Banco()->Nome()));
+        EXPECT_FALSE(x.arquivoGravado());
+    }
+}

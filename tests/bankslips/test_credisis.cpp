@@ -47,14 +47,13 @@ TituloLido LerTitulo240(const QString& p, const QString& q, const QString& r)
     t.especie = F(p, 107, 2);
     t.codJuros = F(p, 118, 1);
     t.dataJuros = D8(p, 119);
-    t.juros = V(p, 127, 13);
-    EXPECT_EQ(F(p, 140, 2), QStringLiteral("00"));
+    t.juros = V(p, 127, 15);
     t.cepInicio = F(q, 129, 5);
     t.cepFim = F(q, 134, 3);
     t.nossoQ = F(q, 210, 23);
     t.codMulta = F(r, 66, 1);
     t.dataMulta = D8(r, 67);
-    t.multa = F(r, 75, 13).toLongLong();
+    t.multa = F(r, 75, 15).toLongLong();
     return t;
 }
 
@@ -109,8 +108,10 @@ TEST(Credisis, Cnab240ReadsEveryTitleBack)
     a->Sacado.CEP = QStringLiteral("12345-678");
     a->ValorMoraJuros = Money::parse("1.50");
     a->DataMoraJuros = D(2026, 12, 31);
-    a->PercentualMulta = 2;
+    a->PercentualMulta = 2.5;
     a->DataMulta = D(2027, 1, 4);
+    a->ValorDesconto = Money::parse("3.25");
+    a->DataDesconto = D(2026, 12, 20);
     TZUZuTitulo* b = cs.titulo(QStringLiteral("1"), QStringLiteral("45"), Money::parse("10"), D(2027, 1, 15));
     b->EspecieDoc = QStringLiteral("XY");
 
@@ -139,13 +140,15 @@ TEST(Credisis, Cnab240ReadsEveryTitleBack)
     EXPECT_EQ(ta.codJuros, QStringLiteral("1"));
     EXPECT_EQ(ta.dataJuros, D(2026, 12, 31));
     EXPECT_EQ(ta.juros, Money::parse("1.50"));
-    EXPECT_EQ(F(l[2], 127, 15), QStringLiteral("000000000015000"));
+    // Interest, discount and fine are FEBRABAN amounts: 13 whole digits and 2 decimals.
+    EXPECT_EQ(F(l[2], 127, 15), QStringLiteral("000000000000150"));
+    EXPECT_EQ(F(l[2], 142, 24), QStringLiteral("120122026000000000000325"));
     EXPECT_EQ(ta.cepInicio, QStringLiteral("12345"));
     EXPECT_EQ(ta.cepFim, QStringLiteral("678"));
     // The fine carries its own date, not the interest's.
     EXPECT_EQ(ta.codMulta, QStringLiteral("2"));
     EXPECT_EQ(ta.dataMulta, D(2027, 1, 4));
-    EXPECT_EQ(ta.multa, 200);
+    EXPECT_EQ(ta.multa, 250);  // 2,5 %
     EXPECT_EQ(tb.nosso, QStringLiteral("09711234123456000045"));
     EXPECT_EQ(tb.valor, Money(10));
     EXPECT_EQ(tb.especie, QStringLiteral("XY"));
@@ -282,4 +285,23 @@ TEST(Credisis, Cnab240FixedFineGoesAsAnAmount)
     const TituloLido lido = LerTitulo240(l[2], l[3], l[4]);
     EXPECT_EQ(lido.codMulta, QStringLiteral("1"));
     EXPECT_EQ(lido.multa, 500);
+}
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Credisis, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuLayoutRemessa layout : {c400, c240}) {
+        SCOPED_TRACE(int(layout));
+        Credisis x;
+        x.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = x.titulo(QStringLiteral("1"), QStringLiteral("12"), Money::parse("150"), D(2026, 12, 30));
+        t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+        EXPECT_EQ(Msg([&] { x.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB%2 "
+                                 "do %3 e não pode ser enviada.")
+                      .arg(t->NossoNumero())
+                      .arg(layout == c240 ? 240 : 400)
+                      .arg(x.boleto.Banco()->Nome()));
+        EXPECT_FALSE(x.arquivoGravado());
+    }
 }

@@ -486,3 +486,49 @@ TEST(HSBC, OccurrenceCodes)
     EXPECT_EQ(d->TipoOcorrenciaToDescricao(toRetornoRegistroConfirmado), QStringLiteral("02-Entrada Confirmada"));
     EXPECT_EQ(d->CodMotivoRejeicaoToDescricao(toRetornoLiquidado, 7), QStringLiteral("07 - Outros Motivos"));
 }
+
+// The layout takes plain upper-case ASCII: an accented payer goes without its accents.
+TEST(HSBC, AccentedPayerGoesInPlainUpperCase)
+{
+    HSBC x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("CSB"), QStringLiteral("77"), Money::parse("150"), D(2027, 1, 10));
+    SacadoAcentuado(t->Sacado);
+    const QStringList l = x.remessa();
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(F(l[1], 235, 40).trimmed(), QStringLiteral("JOAO CONCEICAO"));
+    EXPECT_EQ(F(l[1], 335, 15).trimmed(), QStringLiteral("RIBEIRAO PRETO"));
+    EXPECT_TRUE(SoAscii(l));
+}
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(HSBC, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    HSBC x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("CSB"), QStringLiteral("77"), Money::parse("150"), D(2027, 1, 10));
+    t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+    EXPECT_EQ(Msg([&] { x.remessa(); }),
+              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
+                             "do HSBC e não pode ser enviada.")
+                  .arg(t->NossoNumero()));
+    EXPECT_FALSE(x.arquivoGravado());
+}
+
+// The payee's kind of inscription follows its document: a CPF is a person ("01").
+TEST(HSBC, Cnab400PayeeKindFollowsItsDocument)
+{
+    struct Caso {
+        TZUZuPessoaCedente pessoa;
+        const char* documento;
+        const char* esperado;
+    } casos[] = {{pFisica, "52998224725", "0100052998224725"}, {pJuridica, "11222333000181", "0211222333000181"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.documento);
+        HSBC h;
+        h.cedente()->setTipoInscricao(c.pessoa);
+        h.cedente()->setCNPJCPF(QString::fromLatin1(c.documento));
+        h.titulo(QStringLiteral("CSB"), QStringLiteral("77"), Money::parse("150"), D(2027, 1, 10));
+        const QStringList l = h.remessa();
+        ASSERT_GE(l.size(), 2);
+        EXPECT_EQ(F(l[1], 2, 16), QString::fromLatin1(c.esperado));
+    }
+}

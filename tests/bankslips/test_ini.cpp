@@ -62,7 +62,7 @@ TEST(Ini, ReadsPayeeBankAccountAndTitlesFromText)
     EXPECT_EQ(t->Instrucao2, QStringLiteral("12"));
     EXPECT_EQ(t->Sacado.CNPJCPF, QStringLiteral("52998224725"));
     EXPECT_EQ(t->Sacado.CEP, QStringLiteral("29100000"));
-    EXPECT_EQ(t->Sacado.Pessoa, pOutras);  // default 2
+    EXPECT_EQ(t->Sacado.Pessoa, pFisica);  // no Sacado.Pessoa: a CPF is a person
     EXPECT_DOUBLE_EQ(t->PercentualMulta, 2.5);
     EXPECT_EQ(t->TipoDiasProtesto(), diUteis);
     EXPECT_EQ(t->DiasDeProtesto(), 6);
@@ -284,4 +284,59 @@ TEST(MensagensPadroes, StandardInstructionTexts)
     QStringList linhas;
     b.AdicionarMensagensPadroes(t, linhas);
     EXPECT_TRUE(linhas.isEmpty());
+}
+
+// Without Sacado.Pessoa the payer's kind follows its document; given, the key wins.
+TEST(Ini, PayerKindFollowsTheDocumentWhenNotGiven)
+{
+    struct Caso {
+        const char* chaves;
+        TZUZuPessoa pessoa;
+    } casos[] = {
+        {"Sacado.CNPJCPF=529.982.247-25\n", pFisica},
+        {"Sacado.CNPJCPF=11.444.777/0001-61\n", pJuridica},
+        {"Sacado.CNPJCPF=\n", pOutras},
+        {"Sacado.CNPJCPF=529.982.247-25\nSacado.Pessoa=1\n", pJuridica},
+        {"Sacado.CNPJCPF=11.444.777/0001-61\nSacado.Pessoa=2\n", pOutras},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.chaves);
+        TZUZuBoleto b;
+        ASSERT_TRUE(b.LerArqIni(QString::fromUtf8(kIniBase) + QStringLiteral("[Titulo1]\nNumeroDocumento=A1\n")
+                                + QString::fromUtf8(c.chaves)));
+        ASSERT_EQ(b.ListadeBoletos().Count(), 1);
+        EXPECT_EQ(b.ListadeBoletos()[0]->Sacado.Pessoa, c.pessoa);
+    }
+}
+
+// A date that cannot be read is refused naming the key and the text; an empty one takes
+// its default, and the empty date the file writes (30/12/1899) reads back as empty.
+TEST(Ini, AnUnreadableDateIsRefusedNotReplacedByToday)
+{
+    struct Caso {
+        const char* chave;
+        const char* texto;
+    } casos[] = {
+        {"Vencimento", "2027-02-10"},
+        {"Vencimento", "31/02/2027"},
+        {"DataDocumento", "10-02-2027x"},
+        {"DataProtesto", "amanha"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        TZUZuBoleto b;
+        const QString ini = QString::fromUtf8(kIniBase) + QStringLiteral("[Titulo1]\nNumeroDocumento=A1\n")
+                            + QString::fromLatin1(c.chave) + QLatin1Char('=') + QString::fromUtf8(c.texto) + QLatin1Char('\n');
+        EXPECT_EQ(MsgIni([&] { b.LerArqIni(ini); }),
+                  QStringLiteral("Data inválida na chave %1 da seção [Titulo1]: \"%2\". Informe a data no formato dd/mm/aaaa.")
+                      .arg(QString::fromLatin1(c.chave), QString::fromUtf8(c.texto)));
+    }
+    TZUZuBoleto b;
+    ASSERT_TRUE(b.LerArqIni(QString::fromUtf8(kIniBase)
+                            + QStringLiteral("[Titulo1]\nNumeroDocumento=A1\nVencimento=10/02/2027\n"
+                                             "DataDesconto=\nDataBaixa=30/12/1899\n")));
+    TZUZuTitulo* t = b.ListadeBoletos()[0];
+    EXPECT_EQ(t->Vencimento(), QDate(2027, 2, 10));
+    EXPECT_FALSE(t->DataDesconto.isValid());
+    EXPECT_FALSE(t->DataBaixa().isValid());
 }

@@ -282,3 +282,38 @@ TEST(Itau, Cnab400WriteOffDateOnlyForAWriteOff)
         EXPECT_EQ(t->DataBaixa(), c.baixado ? D(2027, 1, 8) : QDate());
     }
 }
+
+// Record "5" describes the guarantor: its kind of inscription is the guarantor's own.
+TEST(Itau, Cnab400GuarantorRecordCarriesTheGuarantorsKind)
+{
+    Itau it;
+    TZUZuTitulo* a = it.titulo(QStringLiteral("109"), QStringLiteral("12345678"), Money::parse("1234.56"), D(2027, 1, 10));
+    a->Sacado.Pessoa = pFisica;
+    a->Sacado.SacadoAvalista.Email = QStringLiteral("avalista@exemplo.com");
+    a->Sacado.SacadoAvalista.Pessoa = pJuridica;
+    a->Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+    const QStringList l = it.remessa();
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(F(l[1], 219, 2), QStringLiteral("01"));  // the payer, a person
+    EXPECT_EQ(F(l[2], 1, 1), QStringLiteral("5"));
+    EXPECT_EQ(F(l[2], 122, 16), QStringLiteral("0211444777000161"));
+}
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Itau, AnInstructionWithoutACodeIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuLayoutRemessa layout : {c400, c240}) {
+        SCOPED_TRACE(int(layout));
+        Itau x;
+        x.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = x.titulo(QStringLiteral("109"), QStringLiteral("12345678"), Money::parse("150"), D(2027, 3, 10));
+        t->OcorrenciaOriginal.Tipo = toRemessaDebitarEmConta;
+        EXPECT_EQ(Msg([&] { x.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Debitar Em Conta\" do título %1 não tem código no layout CNAB%2 "
+                                 "do %3 e não pode ser enviada.")
+                      .arg(t->NossoNumero())
+                      .arg(layout == c240 ? 240 : 400)
+                      .arg(x.boleto.Banco()->Nome()));
+        EXPECT_FALSE(x.arquivoGravado());
+    }
+}

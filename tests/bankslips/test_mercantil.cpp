@@ -182,3 +182,16 @@ TEST(Mercantil, WhatTheBankDoesNotHaveWritesNoFile)
     for (const Caso& c : casos)
         EXPECT_EQ(b->CodOcorrenciaToTipoRemessa(c.codigo), c.tipo) << c.codigo;
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Mercantil, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    Mercantil x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("06"), QStringLiteral("123"), Money::parse("150"), D(2027, 1, 10));
+    t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+    EXPECT_EQ(Msg([&] { x.remessa(); }),
+              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
+                             "do %2 e não pode ser enviada.")
+                  .arg(t->NossoNumero(), x.boleto.Banco()->Nome()));
+    EXPECT_FALSE(x.arquivoGravado());
+}

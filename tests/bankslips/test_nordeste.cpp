@@ -82,7 +82,7 @@ TEST(Nordeste, Cnab400ReadsEveryTitleBackByTheTable)
     n.cedente()->CaracTitulo = tcCaucionada;
     TZUZuTitulo* a = n.titulo(QStringLiteral("21"), QStringLiteral("1234"), Money::parse("150"), D(2027, 1, 10));
     a->setDataProtesto(D(2027, 1, 20));
-    a->PercentualMulta = 2.6;
+    a->PercentualMulta = 3;
     a->ValorDesconto = Money::parse("1.25");
     a->DataDesconto = D(2027, 1, 5);
     a->Sacado.Complemento = QStringLiteral("Sala 2");
@@ -250,4 +250,54 @@ TEST(Nordeste, OccurrenceCodes)
     }
     EXPECT_EQ(d->CodMotivoRejeicaoToDescricao(toRetornoBaixadoViaArquivo, 10), QStringLiteral("10=Baixa comandada pelo cliente"));
     EXPECT_EQ(d->CodOcorrenciaToTipoRemessa(19), toRemessaCancelarInstrucaoProtesto);
+}
+
+// The layout takes plain upper-case ASCII: an accented payer goes without its accents.
+TEST(Nordeste, AccentedPayerGoesInPlainUpperCase)
+{
+    Nordeste x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("21"), QStringLiteral("1234"), Money::parse("150"), D(2027, 1, 10));
+    SacadoAcentuado(t->Sacado);
+    const QStringList l = x.remessa();
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(F(l[1], 235, 40).trimmed(), QStringLiteral("JOAO CONCEICAO"));
+    EXPECT_EQ(F(l[1], 335, 15).trimmed(), QStringLiteral("RIBEIRAO PRETO"));
+    EXPECT_TRUE(SoAscii(l));
+}
+
+// The fine field holds a whole percentage of two digits: a fraction or more than 99 is
+// refused with the limit, never rounded, and no file is written.
+TEST(Nordeste, AFineTheFieldCannotHoldIsRefusedNotRounded)
+{
+    struct Caso {
+        double multa;
+        const char* texto;
+    } casos[] = {{1.5, "1,50"}, {2.25, "2,25"}, {100, "100,00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Nordeste n;
+        TZUZuTitulo* t = n.titulo(QStringLiteral("21"), QStringLiteral("1234"), Money::parse("150"), D(2027, 1, 10));
+        t->PercentualMulta = c.multa;
+        EXPECT_EQ(Msg([&] { n.remessa(); }),
+                  QStringLiteral("Multa de %1 % do título %2 não cabe na remessa do Banco do Nordeste: o layout recebe "
+                                 "a multa em percentual inteiro, de 0 a 99.")
+                      .arg(QString::fromLatin1(c.texto), t->NossoNumero()));
+        EXPECT_FALSE(n.arquivoGravado());
+    }
+    Nordeste n;
+    n.titulo(QStringLiteral("21"), QStringLiteral("1234"), Money::parse("150"), D(2027, 1, 10))->PercentualMulta = 99;
+    EXPECT_EQ(F(n.remessa()[1], 32, 2), QStringLiteral("99"));
+}
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Nordeste, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    Nordeste x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("21"), QStringLiteral("1234"), Money::parse("150"), D(2027, 1, 10));
+    t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+    EXPECT_EQ(Msg([&] { x.remessa(); }),
+              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
+                             "do Banco do Nordeste e não pode ser enviada.")
+                  .arg(t->NossoNumero()));
+    EXPECT_FALSE(x.arquivoGravado());
 }

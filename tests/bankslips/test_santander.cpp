@@ -600,3 +600,35 @@ TEST(Santander, Cnab240AMessageLongerThanTheLayoutHoldsIsRefused)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(F(sg, 19 + 40 * i, 40).trimmed(), QStringLiteral("linha %1").arg(i + 3));
 }
+
+// The layout takes plain upper-case ASCII: an accented payer goes without its accents.
+TEST(Santander, AccentedPayerGoesInPlainUpperCase)
+{
+    Santander x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("101"), QStringLiteral("1234567"), Money::parse("150"), D(2027, 1, 10));
+    SacadoAcentuado(t->Sacado);
+    const QStringList l = x.remessa();
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(F(l[1], 235, 40).trimmed(), QStringLiteral("JOAO CONCEICAO"));
+    EXPECT_EQ(F(l[1], 335, 15).trimmed(), QStringLiteral("RIBEIRAO PRETO"));
+    EXPECT_TRUE(SoAscii(l));
+}
+
+// An instruction neither file form has a code for would go as "01", a new registration:
+// both forms refuse it and write no file.
+TEST(Santander, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuLayoutRemessa layout : {c400, c240}) {
+        SCOPED_TRACE(int(layout));
+        Santander s;
+        s.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = s.titulo(QStringLiteral("101"), QStringLiteral("1234567"), Money::parse("150"), D(2027, 1, 10));
+        t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+        EXPECT_EQ(Msg([&] { s.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB%2 "
+                                 "do Santander e não pode ser enviada.")
+                      .arg(t->NossoNumero())
+                      .arg(layout == c240 ? 240 : 400));
+        EXPECT_FALSE(s.arquivoGravado());
+    }
+}

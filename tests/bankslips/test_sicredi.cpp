@@ -679,3 +679,40 @@ TEST(Sicredi, ASequenceLongerThanFiveDigitsIsRefusedNotCut)
         EXPECT_TRUE(s.banco()->BancoClass()->MontarCampoNossoNumero(t).contains(QStringLiteral("/299999-")));
     }
 }
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Sicredi, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    Sicredi x;
+    TZUZuTitulo* t = x.titulo(QStringLiteral("1"), QStringLiteral("123"), Money::parse("150"), D(2027, 1, 10));
+    t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+    EXPECT_EQ(Msg([&] { x.remessa(); }),
+              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
+                             "do Sicredi e não pode ser enviada.")
+                  .arg(t->NossoNumero()));
+    EXPECT_FALSE(x.arquivoGravado());
+}
+
+// The guarantor's CNPJ and CEP go as digits: punctuation would push digits out of the field.
+TEST(Sicredi, Cnab400GuarantorDocumentAndCepAsDigits)
+{
+    Sicredi s;
+    TZUZuTitulo* t = s.titulo(QStringLiteral("1"), QStringLiteral("123"), Money::parse("150"), D(2027, 3, 10));
+    TZUZuSacadoAvalista& a = t->Sacado.SacadoAvalista;
+    a.NomeAvalista = QStringLiteral("Festas Avalista Ltda");
+    a.Pessoa = pJuridica;
+    a.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+    a.Logradouro = QStringLiteral("Rua B");
+    a.Cidade = QStringLiteral("Serra");
+    a.UF = QStringLiteral("ES");
+    a.CEP = QStringLiteral("29160-000");
+    const QStringList l = s.remessa();
+    EXPECT_EQ(F(l[1], 340, 14), QStringLiteral("11444777000161"));
+    QString g;
+    for (const QString& linha : l)
+        if (F(linha, 1, 1) == QLatin1String("6"))
+            g = linha;
+    ASSERT_FALSE(g.isEmpty());
+    EXPECT_EQ(F(g, 32, 14), QStringLiteral("11444777000161"));
+    EXPECT_EQ(F(g, 152, 10), QStringLiteral("29160000ES"));
+}

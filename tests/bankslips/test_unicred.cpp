@@ -125,8 +125,8 @@ TEST(Unicred, EsCnab400ReadsBack)
         {150, 1, "1"},         {151, 6, "011226"},     {157, 4, "0000"},     {161, 13, "0000000000050"},
         {174, 6, "000000"},    {180, 13, "0000000000125"}, {193, 11, "0000001236P"}, {204, 2, "00"},
         {206, 13, "0000000000000"}, {219, 2, "01"},    {221, 14, "00011144477735"},
-        {235, 40, "JOãO DA FESTANçA"}, {275, 40, "RUA DAS FLORES 100"}, {315, 12, "CENTRO"},
-        {327, 8, "29010-12"},  {335, 20, "VITORIA"},   {355, 2, "ES"},
+        {235, 40, "JOAO DA FESTANCA"}, {275, 40, "RUA DAS FLORES 100"}, {315, 12, "CENTRO"},
+        {327, 8, "29010120"},  {335, 20, "VITORIA"},   {355, 2, "ES"},
     };
     for (const Campo& c : campos)
         EXPECT_EQ(F(d, c.pos, c.len).trimmed(), QString::fromUtf8(c.valor)) << c.pos;
@@ -195,6 +195,7 @@ TEST(Unicred, RsCnab400ReadsBackWithMessageRecords)
     EXPECT_EQ(F(d, 157, 4), QStringLiteral("0645"));
     EXPECT_EQ(F(d, 193, 13), QStringLiteral("0000001237P00"));
     EXPECT_EQ(F(d, 206, 13), QStringLiteral("0000000000300"));
+    EXPECT_EQ(F(d, 327, 8), QStringLiteral("29010120"));  // "29010-120" as digits, nothing cut
     const QString& m = l[2];
     EXPECT_EQ(F(m, 1, 1), QStringLiteral("2"));
     EXPECT_EQ(F(m, 2, 80).trimmed(), QStringLiteral("SEGUNDA"));
@@ -319,5 +320,21 @@ TEST(Unicred, Cnab400ReturnFindsTheTitleItRegistered)
             ASSERT_EQ(u.boleto.ListadeBoletos().Count(), 1);
             EXPECT_EQ(u.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
         }
+    }
+}
+
+// An instruction the layout has no code for would go as "01", a new registration: refused.
+TEST(Unicred, AStopProtestIsRefusedNotSentAsARegistration)
+{
+    for (TZUZuTipoCobranca tipo : {cobUnicredES, cobUnicredRS}) {
+        SCOPED_TRACE(int(tipo));
+        Unicred x(tipo);
+        TZUZuTitulo* t = x.titulo(QStringLiteral("21"), QStringLiteral("1236"), Money::parse("150"), D(2027, 3, 10));
+        t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
+        EXPECT_EQ(Msg([&] { x.remessa(); }),
+                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
+                                 "do %2 e não pode ser enviada.")
+                      .arg(t->NossoNumero(), x.boleto.Banco()->Nome()));
+        EXPECT_FALSE(x.arquivoGravado());
     }
 }
