@@ -1,4 +1,5 @@
 #include "registrations/uAnaliseClienteCompleta.h"
+#include "data/sales/CupomVenda.h"
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
@@ -381,7 +382,9 @@ void TfAnaliseClienteCompleta::FormShow()
 void TfAnaliseClienteCompleta::somaCompras()
 {
     const QDate desde = Clock::Today().addMonths(-36);
-    const SqlFragment cupons(QStringLiteral(" and CU.ID_CLIENTE = ? and CU.ID_EMPRESA = ? and CU.VALIDADO = 'S' and CU.DATA >= ?"),
+    // The client's sales: closed receipts, neither cancelled nor exchanges.
+    const SqlFragment cupons(QStringLiteral(" and CU.ID_CLIENTE = ? and CU.ID_EMPRESA = ? and ") + CupomVenda::Condicao(QStringLiteral("CU"))
+                                 + QStringLiteral(" and CU.DATA >= ?"),
                              {iID_Cliente, iID_Empresa, desde});
     Money bruto, liquido, custo, pecas;
     double qtd = 0;

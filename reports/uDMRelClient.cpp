@@ -1,5 +1,6 @@
 #include "reports/uDMRelClient.h"
 #include "reports/uDMRelServer.h"
+#include "data/sales/CupomVenda.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/Exceptions.h"
@@ -363,11 +364,11 @@ bool TDMRelClient::SelectionaRegiaoVendedor(const SqlFragment& sSqlCompl, const 
                                "(select sum(cf.TOTALLIQUIDO) from CUPOMFISCAL cf "
                                "inner join CLIENTE c on c.ID = cf.ID_CLIENTE "
                                "where c.ID_MUNICIPIO = mu.ID and c.ID_EMPRESA = vend.ID_EMPRESA "
-                               "and cf.ID_VENDEDOR = vend.ID and cf.ID_EMPRESA = vend.ID_EMPRESA%1) as TOTALVENDA, ")
-                    .arg(cupomPeriodo)
+                               "and cf.ID_VENDEDOR = vend.ID and cf.ID_EMPRESA = vend.ID_EMPRESA and %2%1) as TOTALVENDA, ")
+                    .arg(cupomPeriodo, CupomVenda::Condicao(QStringLiteral("cf")))
                 + receber(QStringLiteral("lr.VALOR"), QStringLiteral("TOTALARECEBER")) + QStringLiteral(", ")
                 + receber(QStringLiteral("lr.TOTAL_PAGO"), QStringLiteral("TOTALRECEBIDO")) + QStringLiteral(", ")
-                + receber(QStringLiteral("lr.VALOR - coalesce(lr.TOTAL_PAGO, 0)"), QStringLiteral("SALDORECEBER"))
+                + receber(TDMClient2::SqlSaldoReceber(QStringLiteral("lr")), QStringLiteral("SALDORECEBER"))
                 + QStringLiteral(" from VENDEDOR vend, VENDEDOR_REGIAO vendr, VENDEDOR_REGIAO_MUNICIPIO vendrm, MUNICIPIO mu "
                                  "where vend.ID = vendr.ID_VENDEDOR and vend.ID_EMPRESA = vendr.ID_EMPRESA "
                                  "and vendr.ID = vendrm.ID_REGIAO and vendr.ID_VENDEDOR = vendrm.ID_VENDEDOR "

@@ -95,7 +95,9 @@ void TDMRelClient::cdsRelSugestaoCompraCalcFields(TClientDataSet& ds)
 
 bool TDMRelClient::SelecionaRelSugestaoCompra(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem, const Money& pAcrescentar)
 {
-    // The percentage is bound, rounded to two decimals as the edit shows it.
+    // The percentage is bound, rounded to two decimals as the edit shows it. The goods out on
+    // consignment are those the stock row's company sent out: another company's consignments
+    // come off that company's stock, not this one's.
     const SqlFragment fixed(
         QStringLiteral("select p.codbar, p.descricaolonga, p.prcusto, p.prcompra, p.prvenda, pe.estoque, pe.estoquemin, "
                        "coalesce(sum(coalesce(v.quantidade, 0) - coalesce(v.quant_devolvida, 0) - coalesce(v.qtd_acertado, 0)), 0) "
@@ -106,6 +108,8 @@ bool TDMRelClient::SelecionaRelSugestaoCompra(const SqlFragment& pSqlComp, const
                        "from produto p "
                        "left outer join produtoestoque pe on pe.id_produto = p.id "
                        "left outer join vendedorconsignado_item v on v.id_produto = p.id and v.status = 'C' "
+                       "and exists (select 1 from vendedorconsignado vc where vc.id = v.id_vendedorconsignado "
+                       "and vc.id_empresa = pe.id_empresa) "
                        "where 1=1 "),
         {pAcrescentar.roundedHalfUp(2).toDouble()});
     return Seleciona(*cdsRelSugestaoCompra,

@@ -1,5 +1,6 @@
 // The product turnover of a period: what came in on validated incoming invoices and went out
 // on closed receipts, per product, with the stock of the company.
+#include "data/sales/CupomVenda.h"
 #include "reports/uDMRelClient.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
@@ -72,9 +73,11 @@ SqlFragment TDMRelClient::SqlProdutosEmpresaGiro(int idEmpresa, const SqlFragmen
         "coalesce((select sum(%1) from NOTAFISCAL_ITEM NI inner join NOTAFISCAL N on N.ID = NI.ID_NOTAFISCAL "
         "where NI.ID_PRODUTO = P.ID and N.ID_EMPRESA = ? and N.TIPO_OPERACAO = 'E' and N.STATUS_NOTA = 'V' "
         "and N.DATA_EMISSAO between ? and ?), 0) as %2, ");
+    // What went out: the items of the period's sales (closed receipts, neither cancelled nor exchanges).
     const QString saida = QStringLiteral(
         "coalesce((select sum(%1) from CUPOMITEM CI inner join CUPOMFISCAL CU on CU.IDCUPOM = CI.IDCUPOM and CU.ID_EMPRESA = CI.ID_EMPRESA "
-        "where CI.ID_PRODUTO = P.ID and CU.ID_EMPRESA = ? and CU.VALIDADO = 'S' and CU.DATA between ? and ?), 0) as %2");
+        "where CI.ID_PRODUTO = P.ID and CU.ID_EMPRESA = ? and ") + CupomVenda::Condicao(QStringLiteral("CU"))
+        + QStringLiteral(" and CU.DATA between ? and ?), 0) as %2");
     const QVariantList periodo{idEmpresa, pDtInicio, pDtFim};
     QVariantList valores;
     for (int n = 0; n < 5; ++n) valores += periodo;

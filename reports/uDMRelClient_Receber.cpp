@@ -3,6 +3,7 @@
 
 #include "data/SqlParametros.h"
 #include "data/finance/LancamentosComum.h"
+#include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 
 namespace rel_receber_dm {
@@ -50,10 +51,7 @@ bool TDMRelClient::SelecionarLanctoRecResumoDocumento(const QString& sCampoData,
                          "sum(coalesce(LANCAMENTO_A_RECEBER.TOTAL_OUTROS, 0)) as TOTAL_OUTROS, "
                          "sum(coalesce(LANCAMENTO_A_RECEBER.TOTAL_PAGO, 0)) as TOTAL_PAGO, "
                          // What is still owed: the value with its charges, less the discount and what was paid.
-                         "sum(coalesce(LANCAMENTO_A_RECEBER.VALOR, 0) + coalesce(LANCAMENTO_A_RECEBER.TOTAL_MULTA, 0) + "
-                         "coalesce(LANCAMENTO_A_RECEBER.TOTAL_JUROS, 0) + coalesce(LANCAMENTO_A_RECEBER.TOTAL_OUTROS, 0) + "
-                         "coalesce(LANCAMENTO_A_RECEBER.TOTAL_HONORARIOS, 0) - coalesce(LANCAMENTO_A_RECEBER.TOTAL_DESCONTO, 0) - "
-                         "coalesce(LANCAMENTO_A_RECEBER.TOTAL_PAGO, 0)) as SALDO_REC, "
+                         "sum(") + TDMClient2::SqlSaldoReceber(QStringLiteral("LANCAMENTO_A_RECEBER")) + QStringLiteral(") as SALDO_REC, "
                          "CLIENTE.ID as ID_CLIENTE, LANCAMENTO_A_RECEBER.NUM_DOCUMENTO "
                          "from LANCAMENTO_A_RECEBER"
                          " inner join CLIENTE on (CLIENTE.ID = LANCAMENTO_A_RECEBER.ID_CLIENTE and CLIENTE.ID_EMPRESA = LANCAMENTO_A_RECEBER.ID_EMPRESA)"

@@ -216,11 +216,9 @@ void TfParamRelCobranca::GerarConsultaSQL_Contas()
     if (comboTipoCliente->currentIndex() > 0)
         w.andWhere(QStringLiteral("CLIENTE.ID_CLIENTETIPO = ?"), IdCombo(comboTipoCliente, ListarTiposCliente));
     if (const auto v = CodigoFiltro(edtCodigoVendedor)) w.andWhere(QStringLiteral("LANCAMENTO_A_RECEBER.ID_VENDEDOR = ?"), *v);
-    // An instalment without payments, fine, interest or discount yet has its whole value to receive.
-    const QString saldo = QStringLiteral(
-        " and (coalesce(LANCAMENTO_A_RECEBER.VALOR, 0) + coalesce(LANCAMENTO_A_RECEBER.TOTAL_MULTA, 0) + "
-        "coalesce(LANCAMENTO_A_RECEBER.TOTAL_JUROS, 0) - coalesce(LANCAMENTO_A_RECEBER.TOTAL_DESCONTO, 0) - "
-        "coalesce(LANCAMENTO_A_RECEBER.TOTAL_PAGO, 0))");
+    // What is still owed on the instalment (its other charges and collection fees too); one without
+    // payments or charges yet has its whole value to receive.
+    const QString saldo = QStringLiteral(" and ") + TDMClient2::SqlSaldoReceber(QStringLiteral("LANCAMENTO_A_RECEBER"));
     if (cboxFiltroSaldo->currentIndex() == 1) w.sql += saldo + QStringLiteral(" > 0 ");
     if (cboxFiltroSaldo->currentIndex() == 2) w.sql += saldo + QStringLiteral(" <= 0 ");
     if (cboxTipoDeDocumento->currentIndex() > 0)

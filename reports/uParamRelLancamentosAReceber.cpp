@@ -38,14 +38,8 @@ enum Modelo {
     kRecebimentos, kRecebimentosContabil, kPorParcelas, kPorDocumento
 };
 
-// The balance of an instalment, each part read as 0 when empty.
-QString Saldo(const QString& t)
-{
-    return QStringLiteral("(coalesce(%1.VALOR, 0) + coalesce(%1.TOTAL_MULTA, 0) + coalesce(%1.TOTAL_JUROS, 0) + "
-                          "coalesce(%1.TOTAL_OUTROS, 0) + coalesce(%1.TOTAL_HONORARIOS, 0) - coalesce(%1.TOTAL_DESCONTO, 0) - "
-                          "coalesce(%1.TOTAL_PAGO, 0))")
-        .arg(t);
-}
+// The balance of an instalment: the receivable balance of the data layer.
+QString Saldo(const QString& t) { return TDMClient2::SqlSaldoReceber(t); }
 
 }  // namespace param_rel_receber
 

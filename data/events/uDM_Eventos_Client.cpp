@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/SqlParametros.h"
+#include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
 #include "platform/DataSetProvider.h"
@@ -673,10 +674,10 @@ void CamposReceber(TClientDataSet& ds, bool saldo)
         Copia(d, "xTotal_Desconto", "TOTAL_DESCONTOS");
         if (!saldo) return;
         Copia(d, "xTotal_Pago", "TOTAL_PAGO");
-        const Money pagar = Valor(d, "VALOR_DOCUMENTO") + Valor(d, "TOTAL_MULTA") + Valor(d, "TOTAL_JUROS") + Valor(d, "TOTAL_OUTROS")
-                            - Valor(d, "TOTAL_DESCONTOS");
-        PoeDinheiro(d, "xTotalPagar", pagar);
-        PoeDinheiro(d, "xTotalSaldo", pagar - Valor(d, "TOTAL_PAGO"));
+        // What is still owed, as the receivable balance counts it (its collection fees too).
+        const Money saldo = Valor(d, "SALDO_RECEBER");
+        PoeDinheiro(d, "xTotalPagar", saldo + Valor(d, "TOTAL_PAGO"));
+        PoeDinheiro(d, "xTotalSaldo", saldo);
     };
 }
 
@@ -1012,9 +1013,11 @@ bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_Cliente(const QString& sCa
 namespace {
 namespace ev {
 
+// The receivables' parts and what is still owed on them (collection fees included).
 const QString kSomasReceber = QStringLiteral(
     "sum(LAR.VALOR) as VALOR_DOCUMENTO, sum(LAR.TOTAL_PAGO) as TOTAL_PAGO, sum(LAR.TOTAL_MULTA) as TOTAL_MULTA, "
-    "sum(LAR.TOTAL_JUROS) as TOTAL_JUROS, sum(LAR.TOTAL_DESCONTO) as TOTAL_DESCONTOS, sum(LAR.TOTAL_OUTROS) as TOTAL_OUTROS");
+    "sum(LAR.TOTAL_JUROS) as TOTAL_JUROS, sum(LAR.TOTAL_DESCONTO) as TOTAL_DESCONTOS, sum(LAR.TOTAL_OUTROS) as TOTAL_OUTROS, "
+    "sum(") + TDMClient2::SqlSaldoReceber(QStringLiteral("LAR")) + QStringLiteral(") as SALDO_RECEBER");
 const QString kSomasPagamentos = QStringLiteral(
     "sum(LARP.VALOR) as VALOR_DOCUMENTO, sum(LARP.VALOR_MULTA) as TOTAL_MULTA, sum(LARP.VALOR_JUROS) as TOTAL_JUROS, "
     "sum(LARP.VALOR_DESCONTO) as TOTAL_DESCONTOS, sum(LARP.VALOR_OUTROS) as TOTAL_OUTROS");

@@ -4,6 +4,7 @@
 // or a region with sales. None adds a company condition of its own: the joins tie client,
 // payment form and salesperson to the receipt's company and callers add the company in
 // their fragment (aliases CU, C, U, F, V, vr, CP, TP, CI).
+#include "data/sales/CupomVenda.h"
 #include "data/sales/PagamentoSemTroco.h"
 #include "data/sales/VendasComum.h"
 
@@ -275,8 +276,9 @@ bool TDMClient2::SelecionarCupom_ResumoPagto(const SqlFragment& sSqlCompl)
 
 bool TDMClient2::SelecionarCupom_AnaliseClientePagto(const SqlFragment& sSqlCompl)
 {
-    // The client's salesperson's regions are there to filter on; each payment line counts once,
-    // also when the client has no city, salesperson or region.
+    // The payments of the client's sales only (closed, not cancelled, not exchanges). The client's
+    // salesperson's regions are there to filter on; each payment line counts once, also when the
+    // client has no city, salesperson or region.
     const QString colunas = QStringLiteral(
         "X.NOMECLI, X.ENDERECO, X.BAIRRO, X.CEP, X.NOMEMUNIC, X.UF, X.FONE1, X.CELULAR1, X.LIMITE_CREDITO, X.RAZAO, X.CPF, "
         "X.CNPJ, X.RENDA_FATURAMENTO, X.ITENS, X.ID");
@@ -296,7 +298,7 @@ bool TDMClient2::SelecionarCupom_AnaliseClientePagto(const SqlFragment& sSqlComp
                                      " left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
                                      " left join VENDEDOR V on V.ID = C.ID_VENDEDOR and V.ID_EMPRESA = C.ID_EMPRESA"
                                      " left join VENDEDOR_REGIAO vr on vr.ID_VENDEDOR = V.ID and vr.ID_EMPRESA = V.ID_EMPRESA"
-                                     " where 1=1"))
+                                     " where ") + CupomVenda::Condicao(QStringLiteral("CU")))
             + sSqlCompl
             + SqlFragment(QStringLiteral(") X group by X.DESCRICAO, X.SOMAR_CAIXA, ") + colunas
                           + QStringLiteral(" order by X.NOMECLI")),

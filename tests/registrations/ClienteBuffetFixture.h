@@ -62,8 +62,8 @@ protected:
                int empresa = 1)
     {
         Exec(QStringLiteral("INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
-                            "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO, VALIDADO) VALUES (%1, %2, %3, 1, 1, 1, '5102', 1, 1, "
-                            "'%4', '10:00:00', %5, '%6')")
+                            "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO, VALIDADO, PDV_CANCELADO, TIPO_OPERACAO) VALUES "
+                            "(%1, %2, %3, 1, 1, 1, '5102', 1, 1, '%4', '10:00:00', %5, '%6', 'N', 'C')")
                  .arg(id).arg(empresa).arg(cliente).arg(data.toString(Qt::ISODate), total, validado));
     }
     void Receber(int id, int cliente, const QDate& vencimento, const QString& valor, const QString& pago = QStringLiteral("0"),

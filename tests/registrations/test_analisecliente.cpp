@@ -161,4 +161,19 @@ TEST_F(AnaliseCliente, PurchasesCountThirtySixMonthsBackToTheDay)
     EXPECT_EQ(a->lblComprasTotal->text(), "R$ 150,50 | 002,0") << Mensagens().toStdString();
 }
 
+// Purchases are the client's sales: a receipt cancelled at the till (200,00), one whose invoice
+// was cancelled (150,00) and an exchange (120,00) buy nothing; the 50,50 sale stays alone.
+TEST_F(AnaliseCliente, PurchasesCountOnlySales)
+{
+    Cupom(1, 3, hoje(), "50.50");
+    Cupom(2, 3, hoje(), "200.00");
+    Cupom(3, 3, hoje(), "150.00");
+    Cupom(4, 3, hoje(), "120.00");
+    Exec("update CUPOMFISCAL set PDV_CANCELADO = 'S' where IDCUPOM = 2");
+    Exec("update CUPOMFISCAL set NFE_SITUACAO = 'C' where IDCUPOM = 3");
+    Exec("update CUPOMFISCAL set TIPO_OPERACAO = 'T' where IDCUPOM = 4");
+    auto a = Analisa();
+    EXPECT_EQ(a->lblComprasTotal->text(), "R$ 50,50 | 001,0") << Mensagens().toStdString();
+}
+
 }  // namespace

@@ -550,8 +550,8 @@ protected:
     void Cupom(int id, const char* data, const char* validado, int produto, const char* qtd, const char* custo, const char* total)
     {
         Exec(QStringLiteral("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, "
-                            "ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO, VALIDADO) values (%1, 1, 0, 1, 1, 1, '5102', 5, 1, '%2', "
-                            "'10:00:00', %3, '%4')")
+                            "ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO, VALIDADO, PDV_CANCELADO, TIPO_OPERACAO) values (%1, 1, 0, 1, "
+                            "1, 1, '5102', 5, 1, '%2', '10:00:00', %3, '%4', 'N', 'C')")
                  .arg(id).arg(QLatin1String(data), QLatin1String(total), QLatin1String(validado)));
         Exec(QStringLiteral("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, PRECOCUSTO, VALORTOTAL) "
                             "values (%1, %1, 1, %2, '5102', %3, 8, %4, %5)")
@@ -593,6 +593,31 @@ TEST_F(FornecedorMovimento, TheInvoicesTabCountsABlankStatusAsNotClosed)
     CapturaRelatorios();
     f->btnRelNotas->click();
     EXPECT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+}
+
+// What went out is what was sold: of 4 + 30 + 20 + 10 balloons on closed receipts, the 30 of a
+// receipt cancelled at the till, the 20 of a cancelled invoice and the 10 of an exchange are no sales.
+TEST_F(FornecedorMovimento, TurnoverCountsOnlySales)
+{
+    Produto(1, "BALAO AZUL", "5.00", "8.00", "6");
+    Exec("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (1, 10)");
+    Cupom(1, "2026-05-05", "S", 1, "4", "5.00", "32.00");
+    Cupom(2, "2026-05-06", "S", 1, "30", "5.00", "240.00");
+    Cupom(3, "2026-05-07", "S", 1, "20", "5.00", "160.00");
+    Cupom(4, "2026-05-08", "S", 1, "10", "5.00", "80.00");
+    Exec("update CUPOMFISCAL set PDV_CANCELADO = 'S' where IDCUPOM = 2");
+    Exec("update CUPOMFISCAL set NFE_SITUACAO = 'C' where IDCUPOM = 3");
+    Exec("update CUPOMFISCAL set TIPO_OPERACAO = 'T' where IDCUPOM = 4");
+    auto f = Abre();
+    MostraAba(*f, 10, TfCadFornecedor::tabProdutos);
+    f->dtpGiroInicio->setDate(QDate(2026, 5, 1));
+    f->dtpGiroFim->setDate(QDate(2026, 5, 31));
+    f->btnExecutarGiro->click();
+    TClientDataSet& g = *RelClient().cdsRelProdutoGiro;
+    ASSERT_EQ(g.RecordCount(), 1) << Mensagens().toStdString();
+    EXPECT_EQ(g.FieldByName("SAIDA_QTD").AsMoney(), Money(4));
+    EXPECT_EQ(g.FieldByName("SAIDA_PRCUSTO").AsMoney(), Money(20));
+    EXPECT_EQ(g.FieldByName("SAIDA_PRVENDA").AsMoney(), Money(32));
 }
 
 TEST_F(FornecedorMovimento, TurnoverFiguresOnASmallFixture)

@@ -101,8 +101,8 @@ protected:
     void Cupom(int id, int cliente, int vendedor, const QDate& data, const QString& total, int empresa = 1)
     {
         Exec(QStringLiteral("INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, "
-                            "ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO) VALUES "
-                            "(%1, %2, %3, 1, 1, %4, '5102', 1, 1, '%5', '10:00:00', %6)")
+                            "ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO, VALIDADO, PDV_CANCELADO, "
+                            "TIPO_OPERACAO) VALUES (%1, %2, %3, 1, 1, %4, '5102', 1, 1, '%5', '10:00:00', %6, 'S', 'N', 'C')")
                  .arg(id).arg(empresa).arg(cliente).arg(vendedor).arg(data.toString(Qt::ISODate), total));
     }
     void Receber(int id, int cliente, int vendedor, const QDate& vencimento, const QString& valor,

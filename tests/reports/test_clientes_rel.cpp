@@ -282,6 +282,32 @@ TEST_F(ClientesRel, TheAnalysisCountsWhatIsStillOwed)
     EXPECT_EQ(a.chequeDevolvidoSaldo, "R$ 27,00 | 001");
 }
 
+// The sales the analysis bills are the client's sales: a receipt cancelled at the till, one whose
+// invoice was cancelled, an exchange and a receipt not closed pay nothing in. ANA's 100,00 stay
+// 100,00 beside 200,00 + 150,00 + 120,00 + 100,00 of such receipts.
+TEST_F(ClientesRel, TheAnalysisBillsOnlyTheClientsSales)
+{
+    const struct { int id; const char* valor; const char* condicao; } outros[] = {
+        {102, "200", "PDV_CANCELADO = 'S'"},
+        {103, "150", "NFE_SITUACAO = 'C'"},
+        {104, "120", "TIPO_OPERACAO = 'T'"},
+        {105, "100", "VALIDADO = 'N'"},
+    };
+    for (const auto& o : outros) {
+        Cupom(o.id, 40, 1, QDate(2026, 4, 3), QString::fromLatin1(o.valor));
+        Exec(QStringLiteral("update CUPOMFISCAL set %1 where IDCUPOM = %2").arg(QLatin1String(o.condicao)).arg(o.id));
+        Pagamento(o.id, o.id, 1, o.valor);
+    }
+    for (int modelo : {TfParamRelClientes::kAnaliseHorizontal, TfParamRelClientes::kAnaliseVertical}) {
+        SCOPED_TRACE(modelo);
+        const QString s = modelo == TfParamRelClientes::kAnaliseVertical ? QStringLiteral("2") : QString();
+        const ReportDocument* doc = Visualiza(modelo);
+        ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(TextsOf(*doc, "rlSomaPagto" + s), (QStringList{"100,00", "200,00"}));
+        EXPECT_EQ(TextsOf(*doc, "rlTotalPagto" + s), QStringList{"300,00"});
+    }
+}
+
 TEST_F(ClientesRel, ExportarOfficeShowsTheClientLookupAlsoForTheAnalysis)
 {
     for (int modelo : {TfParamRelClientes::kSimples, TfParamRelClientes::kAnaliseVertical}) {

@@ -113,6 +113,17 @@ TEST_F(Cobranca, ReceivableModelsTakeOnlyBalancesGroupedBySalespersonAndCity)
     EXPECT_EQ(TextsOf(*doc, "rlDocumento").value(0), "Nº Cupom");
 }
 
+// A collection sheet takes what is still owed: the 300,00 paid in full still owes its 5,00 of
+// other charges and 10,00 of collection fees, so ANA collects 150,00 + 15,00.
+TEST_F(Cobranca, AnInstalmentPaidButOwingItsChargesIsCollected)
+{
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET TOTAL_OUTROS = 5, TOTAL_HONORARIOS = 10 WHERE ID = 3");
+    f->rgOrdem->SetItemIndex(0);
+    const ReportDocument* doc = Visualiza(0);
+    ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlSaldoVendedor"), (QStringList{"Saldo: 165,00", "Saldo: 200,00"}));
+}
+
 // The list overrides the combo, and the filter line names the list's municipalities, not the
 // combo's that filters nothing.
 TEST_F(Cobranca, TheMunicipalityListKeepsLongIdsOverridesTheComboAndNamesItsMunicipalities)

@@ -45,6 +45,8 @@ protected:
         Exec("INSERT INTO PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) VALUES (1, 20)");
         Exec("INSERT INTO PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) VALUES (2, 20)");
         // 3 consigned, 1 back, 1 settled: 1 still out; a returned item counts nothing.
+        Exec("INSERT INTO VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, DATA_SAIDA, FECHADO, ID_EMPRESA) "
+             "VALUES (1, 1, 1, '2026-03-01', 'N', 1)");
         Exec("INSERT INTO VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
              "QTD_ACERTADO) VALUES (1, 1, 1, 'C', 3, 1, 1)");
         Exec("INSERT INTO VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
@@ -250,6 +252,28 @@ TEST_F(ComprasRel, SuggestionAgainstGeneralAndLocalStock)
     f.bbGradeExportacao->click();
     EXPECT_EQ(mostrado, RelClient().cdsRelSugestaoCompra);
     EXPECT_EQ(mostrado ? mostrado->RecordCount() : -1, 2);
+}
+
+// Goods another company sent out on consignment came off that company's stock: BALAO's 4 in
+// stock here less this company's 1 out is 3 local, and 7 to reach the minimum of 10; the other
+// company's 5 out change nothing (they would make 6 out, -2 local and 12 to buy).
+TEST_F(ComprasRel, SuggestionCountsOnlyTheCompanysOwnConsignments)
+{
+    Exec("INSERT INTO VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, DATA_SAIDA, FECHADO, ID_EMPRESA) "
+         "VALUES (2, 1, 1, '2026-03-01', 'N', 2)");
+    Exec("INSERT INTO VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
+         "QTD_ACERTADO) VALUES (3, 2, 1, 'C', 5, 0, 0)");
+    TfParamRelSusgestaoCompra& f = Sugestao();
+    ASSERT_TRUE(f.cboxCalcularSugestaoEstLocal->isChecked());
+    const ReportDocument* doc = Visualiza(f.bbVisualizar);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    QStringList balao;
+    for (const char* col : {"rlEstoque", "rlEstConsignado", "rlEstLocal", "rlSugestaoXXX"}) balao << TextsOf(*doc, col).value(0);
+    EXPECT_EQ(balao, (QStringList{"4,0", "1,0", "3,0", "7,0"}));
+    // Totals with BOMBOM (2 in stock, nothing out, 3 to buy).
+    QStringList totais;
+    for (const char* col : {"rlTotalEstoque", "rlTotalEstConsignado", "rlTotalEstLocal", "rlTotalSugestao"}) totais << TextsOf(*doc, col);
+    EXPECT_EQ(totais, (QStringList{"6,0", "1,0", "5,0", "10,0"}));
 }
 
 TEST_F(ComprasRel, SuggestionAboveMinimumAndBoundPercentage)

@@ -149,6 +149,23 @@ TEST_F(PedidoBuffetRel, TheConsolidatedSummaryShowsFiguresDocumentsPaymentsAndTh
                        "Total Geral : 2.900,00", "Visão 2 -Resumo de Tipos de Pagamentos :", "R$ 2.300,00"});
 }
 
+// "Saldo à Receber" is what is still owed: the boleto's 900,00 with 20,00 of collection fees and
+// 50,00 of discount, 300,00 paid, leaves 570,00; the card's 2.000,00 is paid in full.
+TEST_F(PedidoBuffetRel, TheBalanceOfTheDocumentsCountsFeesAndDiscount)
+{
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET TOTAL_HONORARIOS = 20, TOTAL_DESCONTO = 50 WHERE ID = 1");
+    f = Abre<TfParamRel_Pedido_Venda_Buffet>();
+    const ReportDocument* doc = Visualiza(*f, 0);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBxTotalSaldo"), (QStringList{"570,00", "0,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalxTotalSaldo"), QStringList{"570,00"});
+    c = Abre<TfParamRel_Pedido_Venda_Buffet_Comissao>();
+    doc = Visualiza(*c, 1);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlGrupoxTotalSaldo"), QStringList{"570,00"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalxTotalSaldo"), QStringList{"570,00"});
+}
+
 TEST_F(PedidoBuffetRel, AStatusNarrowsTheFiguresButThePieComparesTheWholePeriod)
 {
     f = Abre<TfParamRel_Pedido_Venda_Buffet>();

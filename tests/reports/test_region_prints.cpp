@@ -118,4 +118,40 @@ TEST_F(RegionPrints, SalespersonFormPrintsTheTotalsLayoutOverAllDatesWithItsTitl
     EXPECT_EQ(TextsOf(previews[0], "rlSomaVendedor1"), QStringList{"140,00"});
 }
 
+// The totals count the region's sales and what is still owed. In March ANA's client bought 100,00;
+// a receipt cancelled at the till (200,00), one whose invoice was cancelled (150,00), an exchange
+// (120,00) and a receipt not closed (100,00) are no sales. Of the receivables, 50,00 was settled
+// by 40,00 paid and 10,00 of discount (nothing owed) and 30,00 carries 2,00 of interest (32,00).
+TEST_F(RegionPrints, TheTotalsCountOnlySalesAndTheBalanceTakesTheDiscountOff)
+{
+    const struct { int id; const char* valor; const char* condicao; } outros[] = {
+        {3, "200.00", "PDV_CANCELADO = 'S'"},
+        {4, "150.00", "NFE_SITUACAO = 'C'"},
+        {5, "120.00", "TIPO_OPERACAO = 'T'"},
+        {6, "100.00", "VALIDADO = 'N'"},
+    };
+    for (const auto& o : outros) {
+        Cupom(o.id, 100, 1, QDate(2026, 3, 12), QString::fromLatin1(o.valor));
+        Exec(QStringLiteral("update CUPOMFISCAL set %1 where IDCUPOM = %2").arg(QLatin1String(o.condicao)).arg(o.id));
+    }
+    Receber(1, 100, 1, QDate(2026, 3, 20), "50.00", "40.00");
+    Exec("update LANCAMENTO_A_RECEBER set TOTAL_DESCONTO = 10 where ID = 1");
+    Receber(2, 100, 1, QDate(2026, 3, 25), "30.00");
+    Exec("update LANCAMENTO_A_RECEBER set TOTAL_JUROS = 2 where ID = 2");
+    variante = 2;
+    TfRelVendedor_Regiao::ImprimeRegioesCadastro(nullptr, &regioes);
+    ASSERT_EQ(previews.size(), 1u);
+    const ReportDocument& doc = previews[0];
+    EXPECT_EQ(TextsOf(doc, "RLDBTOTALVENDA"), QStringList{"100,00"});
+    EXPECT_EQ(TextsOf(doc, "RLDBTOTALARECEBER"), QStringList{"80,00"});
+    EXPECT_EQ(TextsOf(doc, "RLDBTOTALRECEBIDO"), QStringList{"40,00"});
+    EXPECT_EQ(TextsOf(doc, "RLDBSALDORECEBER"), QStringList{"32,00"});
+    for (const char* rodape : {"rlSomaRegiao", "rlSomaVendedor"}) {
+        SCOPED_TRACE(rodape);
+        QStringList somas;
+        for (int i = 1; i <= 4; ++i) somas << TextsOf(doc, QString::fromLatin1(rodape) + QString::number(i));
+        EXPECT_EQ(somas, (QStringList{"100,00", "80,00", "40,00", "32,00"}));
+    }
+}
+
 }  // namespace

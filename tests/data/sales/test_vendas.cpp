@@ -564,7 +564,8 @@ TEST_F(VendasTest, ASaleWhoseClientFormOrSalespersonIsGoneStaysInTheListsAndSums
     EXPECT_EQ(campo(DMClient->sds_Con_2Camadas, "TOTALLIQUIDO"), Money(50));
     ASSERT_TRUE(DMClient->SelecionaCupomPagamentosPeriodo(de, ate, daEmpresa, true, false));
     EXPECT_EQ(campo(DMClient->sds_Con_2Camadas, "ValorPagto"), Money(50));
-    // The client analysis lists the client whose city is not registered.
+    // The client analysis lists the client whose city is not registered (its sales: closed receipts).
+    db->Exec("UPDATE CUPOMFISCAL SET VALIDADO = 'S', PDV_CANCELADO = 'N', TIPO_OPERACAO = 'C'");
     ASSERT_TRUE(DMClient2->SelecionarCupom_AnaliseClientePagto(SqlFragment(" and CU.ID_EMPRESA = ? and C.ID = ?", {1, 1})));
     EXPECT_EQ(campo(DMClient2->cdsCupomAnaliseCliente, "xSomaPagto"), Money(30));
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
@@ -591,6 +592,8 @@ TEST_F(VendasTest, PaymentTotalsCountEachLineOnceWhateverTheRegions)
     // The cash-day date of the receipt is in June.
     EXPECT_FALSE(DMClient->SelecionaCupomPagamentosPeriodo(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(), true, true));
     EXPECT_TRUE(DMClient->SelecionaCupomPagamentosPeriodo(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(), false, true));
+    // The client analysis bills the client's sales: the receipt closed.
+    db->Exec("UPDATE CUPOMFISCAL SET VALIDADO = 'S', PDV_CANCELADO = 'N', TIPO_OPERACAO = 'C' WHERE IDCUPOM = 100");
     ASSERT_TRUE(DMClient2->SelecionarCupom_AnaliseClientePagto(SqlFragment(" and CU.ID_EMPRESA = ?", {1})));
     EXPECT_EQ(DMClient2->cdsCupomAnaliseCliente->RecordCount(), 2);
     EXPECT_TRUE(DMClient2->cdsCupomAnaliseCliente->Locate("DESCRICAO", "DINHEIRO"));
