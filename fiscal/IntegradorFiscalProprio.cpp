@@ -184,7 +184,7 @@ public:
                 if (!lerAutorizacao(*r)) return semComunicacao(std::move(r), textoExcecao(e));
                 return r;
             }
-            if (lerAutorizacao(*r) && r->Propriedade(QStringLiteral("cStat")).toInt() == 100) gravarAutorizada(notas.Items(0));
+            if (lerAutorizacao(*r) && REVAzAZa::CstatAutorizada(r->Propriedade(QStringLiteral("cStat")).toInt())) gravarAutorizada(notas.Items(0));
         } catch (const std::exception& e) {
             recusa(*r, textoExcecao(e));
         }
@@ -212,8 +212,8 @@ public:
             r->Definir(QStringLiteral("cStat"), c.cStat());
             r->Definir(QStringLiteral("xMotivo"), c.XMotivo());
             r->Definir(QStringLiteral("Protocolo"), c.Protocolo());
-            if (c.cStat() == 100 && nota.NFe.procNFe.nProt != c.Protocolo()) {
-                nota.NFe.procNFe.cStat = 100;
+            if (REVAzAZa::CstatAutorizada(c.cStat()) && nota.NFe.procNFe.nProt != c.Protocolo()) {
+                nota.NFe.procNFe.cStat = c.cStat();
                 nota.NFe.procNFe.chNFe = chave;
                 nota.NFe.procNFe.nProt = c.Protocolo();
                 nota.NFe.procNFe.xMotivo = c.XMotivo();
@@ -221,7 +221,7 @@ public:
                 nota.NFe.procNFe.dhRecbto = TDateTime(Clock::Now());
                 nota.GerarXML();
             }
-            if (c.cStat() == 100) gravarAutorizada(nota);
+            if (REVAzAZa::CstatAutorizada(c.cStat())) gravarAutorizada(nota);
         } catch (const std::exception& e) {
             recusa(*r, textoExcecao(e));
         }

@@ -17,6 +17,7 @@
 #include "fiscal/StatusNFe.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
+#include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
@@ -508,7 +509,7 @@ void TfProgresso_NFe_NFCe_Vinco::autorizar(bool verificar)
             Dialogs().ShowMessage(QStringLiteral("Erro XML: \r\n") + erro);
             return;
         }
-        if (cStat != 100 && r->Texto(QStringLiteral("CodigoRetornoSAT")) != QLatin1String("06000")) {
+        if (!REVAzAZa::CstatAutorizada(cStat) && r->Texto(QStringLiteral("CodigoRetornoSAT")) != QLatin1String("06000")) {
             bProcesso_Geracao_OK = false;
             // The caller learns what the authority answered (a denied note keeps its number).
             WS_cStat = cStat;

@@ -77,13 +77,17 @@ void REVAzAZa::SetStatus(TStatusZUZuNFe stNewStatus)
         OnStatusChange(this);
 }
 
-bool REVAzAZa::CstatConfirmada(int AValue)
+bool REVAzAZa::CstatAutorizada(int AValue) { return AValue == 100 || AValue == 150; }
+
+bool REVAzAZa::CstatDenegada(int AValue)
 {
     switch (AValue) {
-    case 100: case 110: case 150: case 301: case 302: case 303: return true;
+    case 110: case 301: case 302: case 303: return true;
     default: return false;
     }
 }
+
+bool REVAzAZa::CstatConfirmada(int AValue) { return CstatAutorizada(AValue) || CstatDenegada(AValue); }
 
 bool REVAzAZa::CstatProcessado(int AValue) { return CstatConfirmada(AValue); }
 
