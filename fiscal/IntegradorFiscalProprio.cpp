@@ -184,7 +184,8 @@ public:
                 if (!lerAutorizacao(*r)) return semComunicacao(std::move(r), textoExcecao(e));
                 return r;
             }
-            if (lerAutorizacao(*r) && REVAzAZa::CstatAutorizada(r->Propriedade(QStringLiteral("cStat")).toInt())) gravarAutorizada(notas.Items(0));
+            // The proof of an authorised or a denied document is filed.
+            if (lerAutorizacao(*r) && REVAzAZa::CstatConfirmada(r->Propriedade(QStringLiteral("cStat")).toInt())) gravarAutorizada(notas.Items(0));
         } catch (const std::exception& e) {
             recusa(*r, textoExcecao(e));
         }
@@ -212,7 +213,7 @@ public:
             r->Definir(QStringLiteral("cStat"), c.cStat());
             r->Definir(QStringLiteral("xMotivo"), c.XMotivo());
             r->Definir(QStringLiteral("Protocolo"), c.Protocolo());
-            if (REVAzAZa::CstatAutorizada(c.cStat()) && nota.NFe.procNFe.nProt != c.Protocolo()) {
+            if (REVAzAZa::CstatConfirmada(c.cStat()) && nota.NFe.procNFe.nProt != c.Protocolo()) {
                 nota.NFe.procNFe.cStat = c.cStat();
                 nota.NFe.procNFe.chNFe = chave;
                 nota.NFe.procNFe.nProt = c.Protocolo();
@@ -221,7 +222,7 @@ public:
                 nota.NFe.procNFe.dhRecbto = TDateTime(Clock::Now());
                 nota.GerarXML();
             }
-            if (REVAzAZa::CstatAutorizada(c.cStat())) gravarAutorizada(nota);
+            if (REVAzAZa::CstatConfirmada(c.cStat())) gravarAutorizada(nota);
         } catch (const std::exception& e) {
             recusa(*r, textoExcecao(e));
         }

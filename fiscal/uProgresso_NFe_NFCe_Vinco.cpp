@@ -513,6 +513,18 @@ void TfProgresso_NFe_NFCe_Vinco::autorizar(bool verificar)
             bProcesso_Geracao_OK = false;
             // The caller learns what the authority answered (a denied note keeps its number).
             WS_cStat = cStat;
+            // A denial spends the note's number at the authority: the caller records the note
+            // as denied, with its key and the denial's protocol.
+            if (!bSAT && REVAzAZa::CstatDenegada(cStat)) {
+                const QString chave = r->Texto(QStringLiteral("ChaveNFe")).trimmed();
+                if (!ChaveValida(chave, false)) vincoChaveInvalida(chave);
+                bProcesso_Geracao_OK = true;
+                sRespostaSEFAZ = xMotivo;
+                sWS_Protocolo = protocolo;
+                EditChave->setText(chave);
+                sChaveAcessoNFe = chave;
+                sNomeCaminhoArquivoXML = arquivoAutorizado(chave, QStringLiteral("xml"));
+            }
             lbl_transmitir->setText(QStringLiteral("Problemas ao Transmitir."));
             img_transmitir_nao->setVisible(true);
             lbl_RespostaSEFAZ->setText(QStringLiteral("Problemas ") + doc + QStringLiteral(". :") + xMotivo);

@@ -221,7 +221,10 @@ TEST_P(NotaFiscalIntegradorResposta, TheNoteRecordsTheAuthoritysAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Respostas, NotaFiscalIntegradorResposta,
-                         ::testing::Values(RespostaNota{150, "Autorizado o uso da NF-e, autorização fora de prazo", "A", true}),
+                         ::testing::Values(RespostaNota{150, "Autorizado o uso da NF-e, autorização fora de prazo", "A", true},
+                                           RespostaNota{110, "Uso Denegado", "D", false},
+                                           RespostaNota{301, "Uso Denegado: Irregularidade fiscal do emitente", "D", false},
+                                           RespostaNota{302, "Uso Denegado: Irregularidade fiscal do destinatário", "D", false}),
                          [](const ::testing::TestParamInfo<RespostaNota>& i) { return "cStat" + std::to_string(i.param.cStat); });
 
 }  // namespace
