@@ -471,6 +471,8 @@ private:
         if (env.cStat() == 0) return false;
         r.Definir(QStringLiteral("cStat"), env.cStat());
         r.Definir(QStringLiteral("xMotivo"), env.xMotivo());
+        // Without the note's protocol the service's message says why the note was not authorised.
+        r.Definir(QStringLiteral("Mensagem"), env.Msg);
         return true;
     }
 

@@ -530,7 +530,13 @@ void TfProgresso_NFe_NFCe_Vinco::autorizar(bool verificar)
             lbl_RespostaSEFAZ->setText(QStringLiteral("Problemas ") + doc + QStringLiteral(". :") + xMotivo);
             img_resposta_nao->setVisible(true);
             JvGIFAnimatorProgresso->setVisible(false);
-            Dialogs().ShowMessage(QStringLiteral("Mensagem: ") + xMotivo);
+            // A processed batch without the note's protocol authorised nothing: the answer says so
+            // and why.
+            if (cStat == 104)
+                Dialogs().ShowMessage(QStringLiteral("Mensagem: ") + xMotivo + QStringLiteral("\rA NF-e não foi autorizada. ") +
+                                      r->Texto(QStringLiteral("Mensagem")).trimmed());
+            else
+                Dialogs().ShowMessage(QStringLiteral("Mensagem: ") + xMotivo);
             MemoRetornoWSObs->clear();
             MemoRetornoWSObs->appendPlainText(QStringLiteral("Código Retorno: ") + QString::number(cStat));
             MemoRetornoWSObs->appendPlainText(QStringLiteral("Protocolo: ") + protocolo);

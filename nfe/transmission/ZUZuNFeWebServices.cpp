@@ -657,6 +657,15 @@ bool TNFeRecepcao::TratarResposta()
     FxMotivo = !r.protNFe.xMotivo.isEmpty() ? r.protNFe.xMotivo : r.xMotivo;
     Msg = FxMotivo;
     FdhRecbto = r.dhRecbto;
+    // A processed batch whose reply brings no protocol of the batch's note (none at all, or
+    // another key's): the note stays unauthorised, the status and its text are the batch's own
+    // and the message says which note went without a protocol.
+    if (r.cStat == 104 && (r.protNFe.cStat <= 0 || !NotaDaChave(r.protNFe.chNFe))) {
+        FcStat = r.cStat;
+        FxMotivo = r.xMotivo;
+        Msg = NaoConfirmadas({}, r.protNFe.cStat > 0 ? QStringList{r.protNFe.chNFe} : QStringList());
+        return false;
+    }
     const bool resolvido = r.cStat == 104 && REVAzAZa::CstatProcessado(r.protNFe.cStat);
     if (resolvido) {
         TProtNFeCollectionItem p;
@@ -670,18 +679,11 @@ bool TNFeRecepcao::TratarResposta()
         p.xMotivo = r.protNFe.xMotivo;
         p.XMLprotNFe = r.XMLprotNFe;
         NotaFiscal* nota = NotaDaChave(p.chNFe);
-        if (nota)
-            AplicarProtocolo(*nota, p);
-        // A protocol is only the authorisation of the note of its own key; a note of the batch
-        // that it does not reach stays unauthorised, and the reply's status says only that the
-        // batch was processed.
-        const QString pendentes = NaoConfirmadas(nota ? QList<const NotaFiscal*>{nota} : QList<const NotaFiscal*>{},
-                                                 nota ? QStringList() : QStringList{p.chNFe});
-        if (!nota || FNotasFiscais.Count() > 1)
+        AplicarProtocolo(*nota, p);
+        // A protocol is only the authorisation of the note of its own key.
+        if (FNotasFiscais.Count() > 1) {
+            const QString pendentes = NaoConfirmadas({nota}, QStringList());
             Msg = pendentes.isEmpty() ? Msg : pendentes;
-        if (!nota) {
-            FcStat = r.cStat;
-            return false;
         }
     }
     return resolvido;

@@ -180,6 +180,42 @@ TEST_F(NotaFiscalIntegrador, AnAuthorisationTheNoteCouldNotRecordIsRecordedByThe
     EXPECT_TRUE(noBanco("RESPOSTA_SEFAZ").contains("135260000000010"));
 }
 
+// A processed batch whose reply brings no protocol of the note sent, or another key's: the note
+// is not authorised, and the answer says so with the batch's own status and text.
+TEST_F(NotaFiscalIntegrador, ABatchProcessedWithoutTheNotesProtocolLeavesTheNoteUnauthorised)
+{
+    const QString k = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 10, 1, 4242, 55);
+    const QString outra = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 99, 1, 4242, 55);
+    QByteArray semProtocolo = RetornoLote(k, 100, QStringLiteral("135260000000010"));
+    semProtocolo.replace(semProtocolo.indexOf("<protNFe"), semProtocolo.indexOf("</protNFe>") + 10 - semProtocolo.indexOf("<protNFe"), "");
+    const struct {
+        const char* nome;
+        QByteArray retorno;
+        QString porque;
+    } casos[] = {{"no protocol", semProtocolo, QStringLiteral("10->Sem protocolo no retorno do lote")},
+                 {"another key's protocol", RetornoLote(outra, 100, QStringLiteral("135260000000099")),
+                  QStringLiteral("Protocolo de chave fora do lote: ") + outra}};
+    TfNotaFiscal& f = abre("Saida");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogs->clear();
+        stub.responde(c.retorno);
+        f.bbLocalizarClick();
+        ASSERT_TRUE(lista().Locate("ID", 10));
+        f.ac_visualizarExecute();
+        dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+        RunHandler([&] { f.sbEmitirNFeClick(); });
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(resposta, "Problemas NF-e. :Lote processado");
+        const QString avisos = dialogs->texts().join(" | ");
+        EXPECT_TRUE(avisos.contains("Mensagem: Lote processado\rA NF-e não foi autorizada. Nota(s) não confirmadas:")) << avisos.toStdString();
+        EXPECT_TRUE(avisos.contains(c.porque)) << avisos.toStdString();
+        EXPECT_FALSE(avisos.contains("Autorizado o uso")) << avisos.toStdString();
+        EXPECT_EQ(noBanco("NFE_SITUACAO"), "E");
+        EXPECT_FALSE(QFile::exists(pastas.filePath("xml/NFe/Autorizada/" + k + "-procNFe.xml")));
+    }
+}
+
 struct RespostaNota {
     int cStat;
     const char* xMotivo;

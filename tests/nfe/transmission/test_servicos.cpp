@@ -643,6 +643,9 @@ TEST_F(Lote, AProtocolOfAKeyOutsideTheBatchAuthorisesNoNote)
         EXPECT_FALSE(a.XMLOriginal().contains(QStringLiteral("<nfeProc"))) << c.nome;
         const int cStat = c.sincrono ? nfe.WebServices().Enviar().cStat() : nfe.WebServices().Retorno().cStat();
         EXPECT_EQ(cStat, 104) << c.nome;
+        // The status's own text, not the other key's protocol's.
+        const QString xMotivo = c.sincrono ? nfe.WebServices().Enviar().xMotivo() : nfe.WebServices().Retorno().xMotivo();
+        EXPECT_EQ(xMotivo, QStringLiteral("Lote processado")) << c.nome;
     }
     EXPECT_TRUE(nfe.WebServices().Retorno().ChaveNFe.isEmpty());
 
@@ -659,6 +662,25 @@ TEST_F(Lote, AProtocolOfAKeyOutsideTheBatchAuthorisesNoNote)
     EXPECT_EQ(r.Msg, esperada);
     EXPECT_EQ(r.ChaveNFe, b.NumID());
     EXPECT_EQ(r.Protocolo, QStringLiteral("135180000000001"));
+    PedidosValidos();
+}
+
+TEST_F(Lote, ASynchronousBatchProcessedWithoutTheNotesProtocolSaysTheNoteWasNotAuthorised)
+{
+    NotaFiscal& a = Nota(123);
+    stub.responde(Soap(QStringLiteral("nfeResultMsg"),
+                       QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>1</tpAmb><verAplic>SP</verAplic>"
+                                      "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                      "<dhRecbto>2018-03-25T13:10:00-03:00</dhRecbto></retEnviNFe>")
+                           .arg(Ns)));
+    EXPECT_EQ(Mensagem([&] { nfe.Enviar(15, false, true); }),
+              QStringLiteral("Nota(s) não confirmadas:\r\n123->Sem protocolo no retorno do lote\r\n"));
+    EXPECT_EQ(stub.pedidos(), 1);
+    const TNFeRecepcao& e = nfe.WebServices().Enviar();
+    EXPECT_EQ(e.cStat(), 104);
+    EXPECT_EQ(e.xMotivo(), QStringLiteral("Lote processado"));
+    EXPECT_FALSE(a.Confirmada());
+    EXPECT_TRUE(a.NFe.procNFe.nProt.isEmpty());
     PedidosValidos();
 }
 
