@@ -657,6 +657,13 @@ bool TNFeRecepcao::TratarResposta()
     FxMotivo = !r.protNFe.xMotivo.isEmpty() ? r.protNFe.xMotivo : r.xMotivo;
     Msg = FxMotivo;
     FdhRecbto = r.dhRecbto;
+    // Received to be processed later (103): the batch is settled by polling its receipt.
+    if (r.cStat == 103) {
+        FcStat = r.cStat;
+        FxMotivo = r.xMotivo;
+        Msg = FxMotivo;
+        return !FRecibo.isEmpty();
+    }
     // A processed batch whose reply brings no protocol of the batch's note (none at all, or
     // another key's): the note stays unauthorised, the status and its text are the batch's own
     // and the message says which note went without a protocol.

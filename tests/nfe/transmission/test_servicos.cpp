@@ -684,6 +684,25 @@ TEST_F(Lote, ASynchronousBatchProcessedWithoutTheNotesProtocolSaysTheNoteWasNotA
     PedidosValidos();
 }
 
+TEST_F(Lote, ASynchronousBatchReceivedForLaterIsSettledByItsReceipt)
+{
+    NotaFiscal& a = Nota(123);
+    nfe.Configuracoes().WebServices().AguardarConsultaRet = 1500;
+    stub.respondePedido(1, Soap(QStringLiteral("nfeResultMsg"), RetEnvi()));
+    stub.respondePedido(2, Soap(QStringLiteral("nfeResultMsg"),
+                                RetRecibo(104, QStringLiteral("Lote processado"),
+                                          Protocolo(a.NumID(), 100, Autorizado, a.NFe.signature.DigestValue,
+                                                    QStringLiteral("135180000000001")))));
+    ASSERT_TRUE(nfe.Enviar(15, false, true)) << nfe.WebServices().Enviar().Msg.toStdString();
+    ASSERT_EQ(stub.pedidos(), 2);
+    EXPECT_TRUE(QString::fromUtf8(stub.pedido(1)).contains(QStringLiteral("<idLote>15</idLote><indSinc>1</indSinc>")));
+    EXPECT_TRUE(QString::fromUtf8(stub.pedido(2)).contains(QStringLiteral("<nRec>") + Recibo + QStringLiteral("</nRec>")));
+    EXPECT_TRUE(a.Confirmada());
+    EXPECT_EQ(a.NFe.procNFe.nProt, QStringLiteral("135180000000001"));
+    EXPECT_EQ(nfe.WebServices().Retorno().cStat(), 100);
+    PedidosValidos();
+}
+
 TEST_F(Lote, AZippedBatchCarriesItsMessageCompressed)
 {
     Nota(123);
