@@ -1163,20 +1163,22 @@ bool TNFeConsulta::TratarResposta()
             assinado.toUpper() != p.digVal.toUpper())
             throw ZEDArEZoRadavuvir(QStringLiteral("DigestValue do documento ") + nota.NumID() + QStringLiteral(" não confere."));
         TProcNFe& proc = nota.NFe.procNFe;
-        proc.cStat = FcStat;
+        // An answer that says nothing of the note's state (a refusal of the query) leaves it.
+        if (resultado)
+            proc.cStat = FcStat;
         if (atualiza) {
+            // The note keeps the protocol that authorised it; a cancellation's protocol is the
+            // event's and is filed with the events.
             proc.tpAmb = FTpAmb;
             proc.verAplic = FverAplic;
             proc.chNFe = r.chNfe;
-            proc.dhRecbto = FDhRecbto;
+            proc.dhRecbto = cancelado ? p.dhRecbto : FDhRecbto;
             proc.FusoRecbto.clear();
-            proc.nProt = FProtocolo;
+            proc.nProt = cancelado ? p.nProt : FProtocolo;
             proc.digVal = p.digVal;
-            proc.xMotivo = FXMotivo;
+            proc.xMotivo = cancelado ? p.xMotivo : FXMotivo;
             proc.Versao = p.Versao;
-            if (cancelado && FPConfiguracoesNFe.Geral().AtualizarXMLCancelado)
-                nota.GerarXML();
-            else {
+            {
                 TProcNFe autorizada;
                 autorizada.XML_NFe = SemDeclaracoesXml(nota.XMLOriginal());
                 autorizada.XML_prot = r.XMLprotNFe;

@@ -703,6 +703,37 @@ TEST_F(Lote, ASynchronousBatchReceivedForLaterIsSettledByItsReceipt)
     PedidosValidos();
 }
 
+TEST_F(Lote, AnAuthorisedNoteSentAgainKeepsItsStoredProof)
+{
+    NotaFiscal& a = Nota(123);
+    nfe.Configuracoes().Arquivos().Salvar = true;
+    const auto sincrono = [&](const QString& protocolo) {
+        return Soap(QStringLiteral("nfeResultMsg"),
+                    QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>1</tpAmb><verAplic>SP</verAplic>"
+                                   "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                   "<dhRecbto>2018-03-25T13:10:00-03:00</dhRecbto>%2</retEnviNFe>")
+                        .arg(Ns, protocolo));
+    };
+    stub.responde(sincrono(Protocolo(a.NumID(), 100, Autorizado, a.NFe.signature.DigestValue, QStringLiteral("135180000000001"))));
+    ASSERT_TRUE(nfe.Enviar(QStringLiteral("15"), false, true));
+    const QString arquivo = a.NomeArq();
+    const QString chave = a.NumID();
+    ASSERT_TRUE(QFile::exists(arquivo)) << arquivo.toStdString();
+    const QString prova = Le(arquivo);
+    ASSERT_TRUE(prova.contains(QStringLiteral("<nfeProc"))) << prova.left(200).toStdString();
+
+    // Made again and sent again, the authority answers that the note is a duplicate: the file
+    // keeps the proof.
+    nfe.NotasFiscais().Clear();
+    ASSERT_EQ(Nota(123).NumID(), chave);
+    stub.responde(sincrono(Protocolo(nfe.NotasFiscais().Items(0).NumID(), 204, Duplicidade, QString(), QString())));
+    EXPECT_FALSE(Mensagem([&] { nfe.Enviar(QStringLiteral("16"), false, true); }).isEmpty());
+    const QString depois = Le(arquivo);
+    EXPECT_TRUE(depois.contains(QStringLiteral("<nfeProc"))) << depois.left(200).toStdString();
+    EXPECT_TRUE(depois.contains(QStringLiteral("<nProt>135180000000001</nProt>")));
+    EXPECT_TRUE(depois.contains(QStringLiteral("<cStat>100</cStat>")));
+}
+
 TEST_F(Lote, AZippedBatchCarriesItsMessageCompressed)
 {
     Nota(123);
