@@ -593,8 +593,10 @@ bool REVAzAZa::Cancelamento(const QString& AJustificativa, int ALote)
             if (!EnviarEvento(ALote))
                 return false;
         } catch (const std::exception& erro) {
-            // The event reply's reason when there is one; a transport failure keeps its own.
-            const QString motivo = FWebServices->EnvEvento().EventoRetorno().xMotivo;
+            // The event reply's reason when there is one (the event's own when its batch was
+            // processed); a transport failure keeps its own.
+            TNFeEnvEvento& envio = FWebServices->EnvEvento();
+            const QString motivo = envio.EventoRetorno().cStat == 128 ? envio.Msg : envio.EventoRetorno().xMotivo;
             const auto* k = dynamic_cast<const EKorva*>(&erro);
             GerarException(!motivo.isEmpty() ? motivo : k ? k->message() : QString::fromLocal8Bit(erro.what()));
             return false;

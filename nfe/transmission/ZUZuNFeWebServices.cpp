@@ -1635,7 +1635,20 @@ bool TNFeEnvEvento::TratarResposta()
             break;
         }
     }
-    return true;
+    // The processed batch (128) registers nothing by itself: each event's own status decides,
+    // and the message is the refused events' own reasons.
+    QStringList recusados;
+    for (int i = 0; i < FEvento.Evento.Count(); ++i) {
+        const TInfEventoCollectionItem& ev = FEvento.Evento.Items(i);
+        if (EventoRegistrado(ev.RetInfEvento.cStat))
+            continue;
+        recusados << (ev.RetInfEvento.cStat == 0
+                          ? QStringLiteral("Evento sem retorno no lote: ") + ev.InfEvento.chNFe
+                          : QString::number(ev.RetInfEvento.cStat) + QStringLiteral(" - ") + ev.RetInfEvento.xMotivo);
+    }
+    if (!recusados.isEmpty())
+        Msg = recusados.join(QuebraCRLF);
+    return recusados.isEmpty() && FEvento.Evento.Count() > 0;
 }
 
 QString TNFeEnvEvento::MontarMsgLog()

@@ -480,7 +480,9 @@ TEST_F(Eventos, CorrectionLettersAreSignedOneByOneAndFiled)
         nfe.CartaCorrecao().CCe.Evento.push_back(item);
     }
     stub.responde(Soap(RetEnvEvento({{n1.NumID(), 135}, {n2.NumID(), 573}})));
-    EXPECT_TRUE(nfe.EnviarCartaCorrecao(42));
+    // The batch was processed, but one letter was refused: the sending says so with its reason,
+    // and the registered one is still filed.
+    EXPECT_EQ(Mensagem([&] { nfe.EnviarCartaCorrecao(42); }), QStringLiteral("573 - Motivo 573"));
     EXPECT_EQ(stub.esquema(1), QStringLiteral("ok"));
     EXPECT_TRUE(stub.log().value(0).startsWith(QStringLiteral("POST /ws/SP/RecepcaoEvento4 \"%1NFeRecepcaoEvento4/nfeRecepcaoEvento\"").arg(Wsdl)));
 
@@ -667,6 +669,18 @@ TEST_F(Eventos, CancellationQueriesFirstAndUsesItsProtocol)
     stub.respondeCaminho(QStringLiteral("/ws/SP/RecepcaoEvento4"),
                          Soap(RetEnvEvento({}, 489).replace(QStringLiteral("Lote de evento processado"), QStringLiteral("Rejeicao: CNPJ"))));
     EXPECT_EQ(Mensagem([&] { nfe.Cancelamento(Justificativa, 6); }), QStringLiteral("Rejeicao: CNPJ"));
+    // A processed batch whose cancellation was refused (573, 501): the event's own reason; one
+    // registered out of its term (155) cancels.
+    for (const int recusa : {573, 501}) {
+        stub.respondeCaminho(QStringLiteral("/ws/SP/RecepcaoEvento4"),
+                             Soap(RetEnvEvento({{chave, recusa}}).replace(QStringLiteral("110110"), QStringLiteral("110111"))));
+        EXPECT_EQ(Mensagem([&] { nfe.Cancelamento(Justificativa, 8); }), QString::number(recusa) + QStringLiteral(" - Motivo ") +
+                                                                            QString::number(recusa));
+        EXPECT_EQ(nfe.EventoNFe().Evento.Items(0).RetInfEvento.cStat, recusa);
+    }
+    stub.respondeCaminho(QStringLiteral("/ws/SP/RecepcaoEvento4"),
+                         Soap(RetEnvEvento({{chave, 155}}).replace(QStringLiteral("110110"), QStringLiteral("110111"))));
+    EXPECT_TRUE(nfe.Cancelamento(Justificativa, 9));
     stub.respondeCaminho(QStringLiteral("/ws/SP/RecepcaoEvento4"), "", 500);
     EXPECT_FALSE(Mensagem([&] { nfe.Cancelamento(Justificativa, 7); }).isEmpty());
 }
