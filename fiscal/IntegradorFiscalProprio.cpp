@@ -184,7 +184,8 @@ public:
                 if (!lerAutorizacao(*r)) return semComunicacao(std::move(r), textoExcecao(e));
                 return r;
             }
-            if (lerAutorizacao(*r) && r->Propriedade(QStringLiteral("cStat")).toInt() == 100) gravarAutorizada(notas.Items(0));
+            // The proof of an authorised or a denied document is filed.
+            if (lerAutorizacao(*r) && REVAzAZa::CstatConfirmada(r->Propriedade(QStringLiteral("cStat")).toInt())) gravarAutorizada(notas.Items(0));
         } catch (const std::exception& e) {
             recusa(*r, textoExcecao(e));
         }
@@ -212,8 +213,8 @@ public:
             r->Definir(QStringLiteral("cStat"), c.cStat());
             r->Definir(QStringLiteral("xMotivo"), c.XMotivo());
             r->Definir(QStringLiteral("Protocolo"), c.Protocolo());
-            if (c.cStat() == 100 && nota.NFe.procNFe.nProt != c.Protocolo()) {
-                nota.NFe.procNFe.cStat = 100;
+            if (REVAzAZa::CstatConfirmada(c.cStat()) && nota.NFe.procNFe.nProt != c.Protocolo()) {
+                nota.NFe.procNFe.cStat = c.cStat();
                 nota.NFe.procNFe.chNFe = chave;
                 nota.NFe.procNFe.nProt = c.Protocolo();
                 nota.NFe.procNFe.xMotivo = c.XMotivo();
@@ -221,7 +222,7 @@ public:
                 nota.NFe.procNFe.dhRecbto = TDateTime(Clock::Now());
                 nota.GerarXML();
             }
-            if (c.cStat() == 100) gravarAutorizada(nota);
+            if (REVAzAZa::CstatConfirmada(c.cStat())) gravarAutorizada(nota);
         } catch (const std::exception& e) {
             recusa(*r, textoExcecao(e));
         }
@@ -470,6 +471,8 @@ private:
         if (env.cStat() == 0) return false;
         r.Definir(QStringLiteral("cStat"), env.cStat());
         r.Definir(QStringLiteral("xMotivo"), env.xMotivo());
+        // Without the note's protocol the service's message says why the note was not authorised.
+        r.Definir(QStringLiteral("Mensagem"), env.Msg);
         return true;
     }
 

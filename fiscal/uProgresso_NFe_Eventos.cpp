@@ -34,7 +34,16 @@ int evInteiro(const QString& texto)
 
 // ---------------------------------------------------------------- the component's part
 
-bool TfProgresso_NFe_NFCe::EnviarEventos(int lote) { return ZUZuNFe().EnviarEvento(lote); }
+bool TfProgresso_NFe_NFCe::EnviarEventos(int lote)
+{
+    try {
+        return ZUZuNFe().EnviarEvento(lote);
+    } catch (const std::exception&) {
+        // A processed batch whose event was refused: the window reads the event's own answer.
+        if (ZUZuNFe().WebServices().EnvEvento().cStat() == 128) return false;
+        throw;
+    }
+}
 
 TfProgresso_NFe_NFCe::RespostaEvento TfProgresso_NFe_NFCe::RespostaEventos()
 {

@@ -17,6 +17,7 @@
 #include "fiscal/StatusNFe.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
+#include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
@@ -508,16 +509,34 @@ void TfProgresso_NFe_NFCe_Vinco::autorizar(bool verificar)
             Dialogs().ShowMessage(QStringLiteral("Erro XML: \r\n") + erro);
             return;
         }
-        if (cStat != 100 && r->Texto(QStringLiteral("CodigoRetornoSAT")) != QLatin1String("06000")) {
+        if (!REVAzAZa::CstatAutorizada(cStat) && r->Texto(QStringLiteral("CodigoRetornoSAT")) != QLatin1String("06000")) {
             bProcesso_Geracao_OK = false;
             // The caller learns what the authority answered (a denied note keeps its number).
             WS_cStat = cStat;
+            // A denial spends the note's number at the authority: the caller records the note
+            // as denied, with its key and the denial's protocol.
+            if (!bSAT && REVAzAZa::CstatDenegada(cStat)) {
+                const QString chave = r->Texto(QStringLiteral("ChaveNFe")).trimmed();
+                if (!ChaveValida(chave, false)) vincoChaveInvalida(chave);
+                bProcesso_Geracao_OK = true;
+                sRespostaSEFAZ = xMotivo;
+                sWS_Protocolo = protocolo;
+                EditChave->setText(chave);
+                sChaveAcessoNFe = chave;
+                sNomeCaminhoArquivoXML = arquivoAutorizado(chave, QStringLiteral("xml"));
+            }
             lbl_transmitir->setText(QStringLiteral("Problemas ao Transmitir."));
             img_transmitir_nao->setVisible(true);
             lbl_RespostaSEFAZ->setText(QStringLiteral("Problemas ") + doc + QStringLiteral(". :") + xMotivo);
             img_resposta_nao->setVisible(true);
             JvGIFAnimatorProgresso->setVisible(false);
-            Dialogs().ShowMessage(QStringLiteral("Mensagem: ") + xMotivo);
+            // A processed batch without the note's protocol authorised nothing: the answer says so
+            // and why.
+            if (cStat == 104)
+                Dialogs().ShowMessage(QStringLiteral("Mensagem: ") + xMotivo + QStringLiteral("\rA NF-e não foi autorizada. ") +
+                                      r->Texto(QStringLiteral("Mensagem")).trimmed());
+            else
+                Dialogs().ShowMessage(QStringLiteral("Mensagem: ") + xMotivo);
             MemoRetornoWSObs->clear();
             MemoRetornoWSObs->appendPlainText(QStringLiteral("Código Retorno: ") + QString::number(cStat));
             MemoRetornoWSObs->appendPlainText(QStringLiteral("Protocolo: ") + protocolo);

@@ -709,7 +709,7 @@ void TfProgresso_NFe_NFCe::lerRetornoLote()
     MostrarMensagemStatus(WS_cStat);
 }
 
-bool TfProgresso_NFe_NFCe::notaAceita(int cStat) { return cStat == 100 || cStat == 150 || cStat == 110; }
+bool TfProgresso_NFe_NFCe::notaAceita(int cStat) { return REVAzAZa::CstatConfirmada(cStat); }
 
 void TfProgresso_NFe_NFCe::AssinarNotas() { ZUZuNFe().NotasFiscais().Assinar(); }
 

@@ -7,6 +7,7 @@
 #include "data/sales/VendasComum.h"
 #include "data/uDMClient.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "nfe/transmission/ZUZuNFe.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetProvider.h"
 #include "platform/Clock.h"
@@ -318,12 +319,11 @@ QString MotivosCliente(int idEmpresa, int idCliente)
 
 QString SituacaoPorCStat(int cStat)
 {
+    if (REVAzAZa::CstatAutorizada(cStat)) return QStringLiteral("A");
+    if (REVAzAZa::CstatDenegada(cStat)) return QStringLiteral("D");
     switch (cStat) {
-    case 100:
-    case 150: return QStringLiteral("A");
     case 101: return QStringLiteral("C");
     case 104: return QStringLiteral("L");
-    case 110: return QStringLiteral("D");
     default: return QStringLiteral("R");
     }
 }

@@ -1,4 +1,5 @@
 #include "nfe/transmission/ZUZuDFe.h"
+#include "nfe/transmission/ZUZuDFeUtil.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,6 +185,12 @@ bool TZUZuDFe::Gravar(const QString& NomeArquivo, const QString& ConteudoXML, co
 
         QString conteudo = ConteudoXML;
         conteudo.remove(QStringLiteral("<-><->"));
+        // The authority's proof on disk stays: a later answer that is none does not replace it.
+        if (!ProvaFiscal(conteudo)) {
+            QFile guardado(pasta + arquivo);
+            if (guardado.exists() && guardado.open(QIODevice::ReadOnly) && ProvaFiscal(QString::fromUtf8(guardado.readAll())))
+                return true;
+        }
         if (!XmlDeclaraUTF8(conteudo))
             conteudo.prepend(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 

@@ -218,6 +218,42 @@ int ObterCodigoMunicipio(const QString& AxMun, const QString& AUF, const QString
 
 // ==== Signature element
 
+namespace {
+
+// The first cStat inside the first element `elemento`; 0 without one.
+int CStatEm(const QString& xml, const QString& elemento)
+{
+    const qsizetype de = xml.indexOf(QLatin1Char('<') + elemento, 0, Qt::CaseInsensitive);
+    if (de < 0)
+        return 0;
+    const qsizetype fim = xml.indexOf(QStringLiteral("</") + elemento, de, Qt::CaseInsensitive);
+    const qsizetype c = xml.indexOf(QStringLiteral("<cStat>"), de);
+    if (c < 0 || (fim >= 0 && c > fim))
+        return 0;
+    const qsizetype f = xml.indexOf(QStringLiteral("</cStat>"), c);
+    return f < 0 ? 0 : xml.mid(c + 7, f - c - 7).trimmed().toInt();
+}
+
+}  // namespace
+
+bool ProvaFiscal(const QString& AXML)
+{
+    if (AXML.contains(QStringLiteral("<nfeProc"))) {
+        const int s = CStatEm(AXML, QStringLiteral("protNFe"));
+        switch (s) {
+        case 100: case 101: case 110: case 150: case 151: case 155: case 301: case 302: case 303: return true;
+        default: return false;
+        }
+    }
+    if (AXML.contains(QStringLiteral("<procEventoNFe"))) {
+        const int s = CStatEm(AXML, QStringLiteral("retEvento"));
+        return s == 135 || s == 136 || s == 155;
+    }
+    if (AXML.contains(QStringLiteral("<ProcInutNFe"), Qt::CaseInsensitive))
+        return CStatEm(AXML, QStringLiteral("retInutNFe")) == 102;
+    return false;
+}
+
 bool XmlContemAssinatura(const QString& AXML)
 {
     return AXML.toLower().contains(QStringLiteral("<signature"));

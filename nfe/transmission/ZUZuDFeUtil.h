@@ -74,6 +74,13 @@ QString ObterNomeMunicipio(const QString& AUF, int ACodigo, const QString& APast
 // matching line's first seven characters are not an integer.
 int ObterCodigoMunicipio(const QString& AxMun, const QString& AUF, const QString& APasta = QString());
 
+// ==== Proofs of the authority
+
+// Whether the XML is a proof the authority gave: a note with the protocol that authorised or
+// denied it (nfeProc), a registered event (procEventoNFe, 135, 136 or 155) or a disablement
+// of numbers (ProcInutNFe, 102). A stored proof is never replaced by a text that is none.
+bool ProvaFiscal(const QString& AXML);
+
 // ==== Signature element
 
 

@@ -77,13 +77,17 @@ void REVAzAZa::SetStatus(TStatusZUZuNFe stNewStatus)
         OnStatusChange(this);
 }
 
-bool REVAzAZa::CstatConfirmada(int AValue)
+bool REVAzAZa::CstatAutorizada(int AValue) { return AValue == 100 || AValue == 150; }
+
+bool REVAzAZa::CstatDenegada(int AValue)
 {
     switch (AValue) {
-    case 100: case 110: case 150: case 301: case 302: case 303: return true;
+    case 110: case 301: case 302: case 303: return true;
     default: return false;
     }
 }
+
+bool REVAzAZa::CstatConfirmada(int AValue) { return CstatAutorizada(AValue) || CstatDenegada(AValue); }
 
 bool REVAzAZa::CstatProcessado(int AValue) { return CstatConfirmada(AValue); }
 
@@ -589,8 +593,10 @@ bool REVAzAZa::Cancelamento(const QString& AJustificativa, int ALote)
             if (!EnviarEvento(ALote))
                 return false;
         } catch (const std::exception& erro) {
-            // The event reply's reason when there is one; a transport failure keeps its own.
-            const QString motivo = FWebServices->EnvEvento().EventoRetorno().xMotivo;
+            // The event reply's reason when there is one (the event's own when its batch was
+            // processed); a transport failure keeps its own.
+            TNFeEnvEvento& envio = FWebServices->EnvEvento();
+            const QString motivo = envio.EventoRetorno().cStat == 128 ? envio.Msg : envio.EventoRetorno().xMotivo;
             const auto* k = dynamic_cast<const EKorva*>(&erro);
             GerarException(!motivo.isEmpty() ? motivo : k ? k->message() : QString::fromLocal8Bit(erro.what()));
             return false;

@@ -109,6 +109,11 @@ public:
     void SetStatus(TStatusZUZuNFe stNewStatus);
 
     // ---- Status codes and layouts
+    // The note's own answer authorises it: 100, or 150 (authorised after its term).
+    static bool CstatAutorizada(int AValue);
+    // The use of the note is denied (110, 301, 302, 303): its number is spent at the authority.
+    static bool CstatDenegada(int AValue);
+    // Authorised or denied: the authority processed the note.
     static bool CstatConfirmada(int AValue);
     static bool CstatProcessado(int AValue);
     static bool CstatCancelada(int AValue);

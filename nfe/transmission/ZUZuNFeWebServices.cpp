@@ -657,6 +657,22 @@ bool TNFeRecepcao::TratarResposta()
     FxMotivo = !r.protNFe.xMotivo.isEmpty() ? r.protNFe.xMotivo : r.xMotivo;
     Msg = FxMotivo;
     FdhRecbto = r.dhRecbto;
+    // Received to be processed later (103): the batch is settled by polling its receipt.
+    if (r.cStat == 103) {
+        FcStat = r.cStat;
+        FxMotivo = r.xMotivo;
+        Msg = FxMotivo;
+        return !FRecibo.isEmpty();
+    }
+    // A processed batch whose reply brings no protocol of the batch's note (none at all, or
+    // another key's): the note stays unauthorised, the status and its text are the batch's own
+    // and the message says which note went without a protocol.
+    if (r.cStat == 104 && (r.protNFe.cStat <= 0 || !NotaDaChave(r.protNFe.chNFe))) {
+        FcStat = r.cStat;
+        FxMotivo = r.xMotivo;
+        Msg = NaoConfirmadas({}, r.protNFe.cStat > 0 ? QStringList{r.protNFe.chNFe} : QStringList());
+        return false;
+    }
     const bool resolvido = r.cStat == 104 && REVAzAZa::CstatProcessado(r.protNFe.cStat);
     if (resolvido) {
         TProtNFeCollectionItem p;
@@ -670,18 +686,11 @@ bool TNFeRecepcao::TratarResposta()
         p.xMotivo = r.protNFe.xMotivo;
         p.XMLprotNFe = r.XMLprotNFe;
         NotaFiscal* nota = NotaDaChave(p.chNFe);
-        if (nota)
-            AplicarProtocolo(*nota, p);
-        // A protocol is only the authorisation of the note of its own key; a note of the batch
-        // that it does not reach stays unauthorised, and the reply's status says only that the
-        // batch was processed.
-        const QString pendentes = NaoConfirmadas(nota ? QList<const NotaFiscal*>{nota} : QList<const NotaFiscal*>{},
-                                                 nota ? QStringList() : QStringList{p.chNFe});
-        if (!nota || FNotasFiscais.Count() > 1)
+        AplicarProtocolo(*nota, p);
+        // A protocol is only the authorisation of the note of its own key.
+        if (FNotasFiscais.Count() > 1) {
+            const QString pendentes = NaoConfirmadas({nota}, QStringList());
             Msg = pendentes.isEmpty() ? Msg : pendentes;
-        if (!nota) {
-            FcStat = r.cStat;
-            return false;
         }
     }
     return resolvido;
@@ -1154,20 +1163,22 @@ bool TNFeConsulta::TratarResposta()
             assinado.toUpper() != p.digVal.toUpper())
             throw ZEDArEZoRadavuvir(QStringLiteral("DigestValue do documento ") + nota.NumID() + QStringLiteral(" não confere."));
         TProcNFe& proc = nota.NFe.procNFe;
-        proc.cStat = FcStat;
+        // An answer that says nothing of the note's state (a refusal of the query) leaves it.
+        if (resultado)
+            proc.cStat = FcStat;
         if (atualiza) {
+            // The note keeps the protocol that authorised it; a cancellation's protocol is the
+            // event's and is filed with the events.
             proc.tpAmb = FTpAmb;
             proc.verAplic = FverAplic;
             proc.chNFe = r.chNfe;
-            proc.dhRecbto = FDhRecbto;
+            proc.dhRecbto = cancelado ? p.dhRecbto : FDhRecbto;
             proc.FusoRecbto.clear();
-            proc.nProt = FProtocolo;
+            proc.nProt = cancelado ? p.nProt : FProtocolo;
             proc.digVal = p.digVal;
-            proc.xMotivo = FXMotivo;
+            proc.xMotivo = cancelado ? p.xMotivo : FXMotivo;
             proc.Versao = p.Versao;
-            if (cancelado && FPConfiguracoesNFe.Geral().AtualizarXMLCancelado)
-                nota.GerarXML();
-            else {
+            {
                 TProcNFe autorizada;
                 autorizada.XML_NFe = SemDeclaracoesXml(nota.XMLOriginal());
                 autorizada.XML_prot = r.XMLprotNFe;
@@ -1624,7 +1635,20 @@ bool TNFeEnvEvento::TratarResposta()
             break;
         }
     }
-    return true;
+    // The processed batch (128) registers nothing by itself: each event's own status decides,
+    // and the message is the refused events' own reasons.
+    QStringList recusados;
+    for (int i = 0; i < FEvento.Evento.Count(); ++i) {
+        const TInfEventoCollectionItem& ev = FEvento.Evento.Items(i);
+        if (EventoRegistrado(ev.RetInfEvento.cStat))
+            continue;
+        recusados << (ev.RetInfEvento.cStat == 0
+                          ? QStringLiteral("Evento sem retorno no lote: ") + ev.InfEvento.chNFe
+                          : QString::number(ev.RetInfEvento.cStat) + QStringLiteral(" - ") + ev.RetInfEvento.xMotivo);
+    }
+    if (!recusados.isEmpty())
+        Msg = recusados.join(QuebraCRLF);
+    return recusados.isEmpty() && FEvento.Evento.Count() > 0;
 }
 
 QString TNFeEnvEvento::MontarMsgLog()

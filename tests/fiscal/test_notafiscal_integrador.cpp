@@ -27,18 +27,19 @@ using V = TfProgresso_NFe_NFCe_Vinco;
 
 const QString kNs = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
-QByteArray RetornoLote(const QString& chave, int cStat, const QString& nProt)
+QByteArray RetornoLote(const QString& chave, int cStat, const QString& nProt,
+                       const QString& xMotivo = QStringLiteral("Autorizado o uso da NF-e"))
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
                           "<soap:Body><nfeResultMsg xmlns=\"%1/wsdl/X\"><retEnviNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>2</tpAmb>"
                           "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
                           "<dhRecbto>2026-03-10T10:20:31-03:00</dhRecbto><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>"
                           "<verAplic>SP_NFE_PL009_V4</verAplic><chNFe>%2</chNFe><dhRecbto>2026-03-10T10:20:31-03:00</dhRecbto>"
-                          "<nProt>%4</nProt><cStat>%3</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>"
+                          "<nProt>%4</nProt><cStat>%3</cStat><xMotivo>%5</xMotivo></infProt></protNFe>"
                           "</retEnviNFe></nfeResultMsg></soap:Body></soap:Envelope>")
         .arg(kNs, chave)
         .arg(cStat)
-        .arg(nProt)
+        .arg(nProt, xMotivo)
         .toUtf8();
 }
 
@@ -178,5 +179,88 @@ TEST_F(NotaFiscalIntegrador, AnAuthorisationTheNoteCouldNotRecordIsRecordedByThe
     EXPECT_EQ(noBanco("CHAVE_ACESSO") + noBanco("DIGITO_CHAVE_ACESSO"), k);
     EXPECT_TRUE(noBanco("RESPOSTA_SEFAZ").contains("135260000000010"));
 }
+
+// A processed batch whose reply brings no protocol of the note sent, or another key's: the note
+// is not authorised, and the answer says so with the batch's own status and text.
+TEST_F(NotaFiscalIntegrador, ABatchProcessedWithoutTheNotesProtocolLeavesTheNoteUnauthorised)
+{
+    const QString k = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 10, 1, 4242, 55);
+    const QString outra = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 99, 1, 4242, 55);
+    QByteArray semProtocolo = RetornoLote(k, 100, QStringLiteral("135260000000010"));
+    semProtocolo.replace(semProtocolo.indexOf("<protNFe"), semProtocolo.indexOf("</protNFe>") + 10 - semProtocolo.indexOf("<protNFe"), "");
+    const struct {
+        const char* nome;
+        QByteArray retorno;
+        QString porque;
+    } casos[] = {{"no protocol", semProtocolo, QStringLiteral("10->Sem protocolo no retorno do lote")},
+                 {"another key's protocol", RetornoLote(outra, 100, QStringLiteral("135260000000099")),
+                  QStringLiteral("Protocolo de chave fora do lote: ") + outra}};
+    TfNotaFiscal& f = abre("Saida");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogs->clear();
+        stub.responde(c.retorno);
+        f.bbLocalizarClick();
+        ASSERT_TRUE(lista().Locate("ID", 10));
+        f.ac_visualizarExecute();
+        dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+        RunHandler([&] { f.sbEmitirNFeClick(); });
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(resposta, "Problemas NF-e. :Lote processado");
+        const QString avisos = dialogs->texts().join(" | ");
+        EXPECT_TRUE(avisos.contains("Mensagem: Lote processado\rA NF-e não foi autorizada. Nota(s) não confirmadas:")) << avisos.toStdString();
+        EXPECT_TRUE(avisos.contains(c.porque)) << avisos.toStdString();
+        EXPECT_FALSE(avisos.contains("Autorizado o uso")) << avisos.toStdString();
+        EXPECT_EQ(noBanco("NFE_SITUACAO"), "E");
+        EXPECT_FALSE(QFile::exists(pastas.filePath("xml/NFe/Autorizada/" + k + "-procNFe.xml")));
+    }
+}
+
+struct RespostaNota {
+    int cStat;
+    const char* xMotivo;
+    const char* situacao;
+    bool sucesso;
+};
+
+void PrintTo(const RespostaNota& r, std::ostream* os) { *os << "cStat " << r.cStat; }
+
+class NotaFiscalIntegradorResposta : public NotaFiscalIntegrador, public ::testing::WithParamInterface<RespostaNota> {};
+
+// An authorisation out of term is an authorisation; a denial spends the note's number at the
+// authority: both end on the note with the key, the protocol and the authority's proof.
+TEST_P(NotaFiscalIntegradorResposta, TheNoteRecordsTheAuthoritysAnswer)
+{
+    const RespostaNota& c = GetParam();
+    const QString k = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 10, 1, 4242, 55);
+    const QString protocolo = QStringLiteral("1352600000%1").arg(c.cStat, 5, 10, QLatin1Char('0'));
+    stub.responde(RetornoLote(k, c.cStat, protocolo, QString::fromUtf8(c.xMotivo)));
+    TfNotaFiscal& f = abre("Saida");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 10));
+    f.ac_visualizarExecute();
+    dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+    RunHandler([&] { f.sbEmitirNFeClick(); });
+    ASSERT_EQ(stub.pedidos(), 1);
+    const QString avisos = dialogs->texts().join(" | ");
+    // Only the authorisation is told as a success.
+    EXPECT_EQ(resposta.startsWith("Problemas"), !c.sucesso) << resposta.toStdString();
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), c.situacao) << avisos.toStdString();
+    EXPECT_EQ(noBanco("CHAVE_ACESSO") + noBanco("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_EQ(noBanco("RESPOSTA_SEFAZ"), QString::fromUtf8(c.xMotivo) + " |Protocolo: " + protocolo);
+    EXPECT_FALSE(avisos.contains("não foi guardado")) << avisos.toStdString();
+    QFile xml(pastas.filePath("xml/NFe/Autorizada/" + k + "-procNFe.xml"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = xml.readAll();
+    EXPECT_TRUE(conteudo.contains("<nProt>" + protocolo.toUtf8() + "</nProt>"));
+    EXPECT_TRUE(conteudo.contains("<cStat>" + QByteArray::number(c.cStat) + "</cStat>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, NotaFiscalIntegradorResposta,
+                         ::testing::Values(RespostaNota{150, "Autorizado o uso da NF-e, autorização fora de prazo", "A", true},
+                                           RespostaNota{110, "Uso Denegado", "D", false},
+                                           RespostaNota{301, "Uso Denegado: Irregularidade fiscal do emitente", "D", false},
+                                           RespostaNota{302, "Uso Denegado: Irregularidade fiscal do destinatário", "D", false}),
+                         [](const ::testing::TestParamInfo<RespostaNota>& i) { return "cStat" + std::to_string(i.param.cStat); });
 
 }  // namespace

@@ -858,7 +858,7 @@ TEST(NotaFiscalNFeRotinas, KeysAndCodes)
     EXPECT_EQ(n::ChaveReferenciada(kChave.left(43) + "-7"), kChave);
     EXPECT_EQ(n::ChaveReferenciada("-"), "");
     EXPECT_EQ(n::ChaveReferenciada("123-4"), "");
-    const std::pair<int, const char*> codigos[] = {{100, "A"}, {150, "A"}, {101, "C"}, {104, "L"}, {110, "D"}, {204, "R"}, {0, "R"}};
+    const std::pair<int, const char*> codigos[] = {{100, "A"}, {150, "A"}, {101, "C"}, {104, "L"}, {110, "D"}, {301, "D"}, {302, "D"}, {303, "D"}, {204, "R"}, {0, "R"}};
     for (const auto& [c, s] : codigos) EXPECT_EQ(n::SituacaoPorCStat(c), s) << c;
 }
 

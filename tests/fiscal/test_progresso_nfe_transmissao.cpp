@@ -274,7 +274,7 @@ private:
         n.NFe.procNFe.tpAmb = taHomologacao;
         n.NFe.procNFe.verAplic = QStringLiteral("SP_NFE_PL_009");
         n.NFe.procNFe.dhRecbto = TDateTime(Clock::Now());
-        n.NFe.procNFe.nProt = cStat == 100 || cStat == 150 || cStat == 110 ? protocolo : QString();
+        n.NFe.procNFe.nProt = REVAzAZa::CstatConfirmada(cStat) ? protocolo : QString();
         n.GerarXML();
     }
     bool consultada = false;
@@ -716,7 +716,7 @@ TEST_F(ProcessosNFe, OnlyAnAuthorisedOrDeniedNoteCountsAsDone)
     const struct {
         int cStat;
         bool ok;
-    } casos[] = {{204, false}, {110, true}, {150, true}};
+    } casos[] = {{204, false}, {110, true}, {301, true}, {302, true}, {150, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cStat);
         novaJanela();

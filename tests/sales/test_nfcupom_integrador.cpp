@@ -288,7 +288,7 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
         EXPECT_EQ(xmlGuardados(), 0);
         EXPECT_FALSE(QFile::exists(autorizada(k)));
     }
-    // A denied note took its number at the authority: the receipt keeps it.
+    // A denied note took its number at the authority: the receipt keeps it and is recorded denied.
     form.reset();
     exec("update CUPOMFISCAL set NUMERO = null where IDCUPOM = 900");
     exec("delete from SEQUENCIAL_NFE");
@@ -300,9 +300,12 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
         RunHandler([&] { f.sbEmitirNFCeClick(); });
     }
     ASSERT_TRUE(tela.aberta);
-    EXPECT_FALSE(tela.ok);
+    EXPECT_TRUE(tela.ok);
     EXPECT_EQ(tela.resposta, problemas + "Uso Denegado");
     EXPECT_EQ(campo("NUMERO"), "00000001");
+    EXPECT_EQ(campo("NFE_SITUACAO"), "D");
+    EXPECT_EQ(campo("CHAVE_ACESSO") + campo("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_EQ(xmlGuardados(), 1);
     EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 1"), 1);
     // Without internet the window says so itself, before the integrator is asked anything.
     form.reset();

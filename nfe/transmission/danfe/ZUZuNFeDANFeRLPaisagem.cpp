@@ -5,6 +5,7 @@
 #include "nfe/model/Conversao.h"
 #include "nfe/model/DocumentoNFe.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
+#include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
 #include "platform/Formats.h"
@@ -838,7 +839,7 @@ void TfrlDANFeRLPaisagem::MontarInformacoesAdicionais()
     ReportControl& aux = C(QStringLiteral("rlmDadosAdicionaisAuxiliar"));
     aux.lines.clear();
     const TIde& ide = FNFe->Ide;
-    if ((ide.tpEmis == teContingencia || ide.tpEmis == teFSDA) && FNFe->procNFe.cStat == 100) {
+    if ((ide.tpEmis == teContingencia || ide.tpEmis == teFSDA) && REVAzAZa::CstatAutorizada(FNFe->procNFe.cStat)) {
         const TDateTime d = FNFe->procNFe.dhRecbto;
         InsereLinhas(QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO: ") + FNFe->procNFe.nProt + QLatin1Char(' ')
                          + (double(d) == 0 ? QString() : DateToStr(d) + QLatin1Char(' ') + TimeToStr(d)),

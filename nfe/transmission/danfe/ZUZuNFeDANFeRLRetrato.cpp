@@ -641,7 +641,7 @@ void TfrlDANFeRLRetrato::PrepararLayout()
                 xMotivo.caption = QStringLiteral("NF-E NÃO ENVIADA PARA SEFAZ");
                 tituloProt.visible = protocolo.visible = false;
             }
-        } else if (cStat == 100) {
+        } else if (REVAzAZa::CstatAutorizada(cStat)) {
             xMotivo.visible = false;
         } else if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155) {
             xMotivo.caption = QStringLiteral("NF-e CANCELADA");
@@ -1283,7 +1283,7 @@ void TfrlDANFeRLRetrato::MontarInformacoesAdicionais()
     ReportControl& aux = C(QStringLiteral("rlmDadosAdicionaisAuxiliar"));
     aux.lines.clear();
     const TIde& ide = FNFe->Ide;
-    if ((ide.tpEmis == teContingencia || ide.tpEmis == teFSDA) && FNFe->procNFe.cStat == 100)
+    if ((ide.tpEmis == teContingencia || ide.tpEmis == teFSDA) && REVAzAZa::CstatAutorizada(FNFe->procNFe.cStat))
         InsereLinhas(QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO: ") + FNFe->procNFe.nProt + QLatin1Char(' ')
                          + DataHoraRet(FNFe->procNFe.dhRecbto),
                      iLimiteCaracteresLinha, aux);

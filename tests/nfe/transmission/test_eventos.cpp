@@ -259,6 +259,10 @@ TEST_F(Eventos, VoidingSignsSendsAndFilesTheAnswer)
         const QString proc = Le(s.NomeArquivo);
         ASSERT_FALSE(proc.isEmpty()) << s.NomeArquivo.toStdString();
         EXPECT_EQ(EsquemaXml::Valida(QStringLiteral("procInutNFe_v4.00.xsd"), proc), QStringList()) << c.cStat;
+        // The stored proof of the disablement (102) stays when the same range is refused later.
+        EXPECT_TRUE(proc.contains(QStringLiteral("<cStat>102</cStat>"))) << c.cStat;
+        EXPECT_FALSE(proc.contains(QStringLiteral("<cStat>563</cStat>"))) << c.cStat;
+        EXPECT_TRUE(s.XML_ProcInutNFe().contains(QStringLiteral("<cStat>") + QString::number(c.cStat) + QStringLiteral("</cStat>")));
     }
     EXPECT_TRUE(stub.log().value(0).startsWith(QStringLiteral("POST /ws/NFeInutilizacao4 \"%1NFeInutilizacao4/nfeInutilizacaoNF\"").arg(Wsdl)));
     EXPECT_TRUE(Arquivos(QStringLiteral("inu")).contains(s.ID.mid(2) + QStringLiteral("-ped-inu.xml")));
@@ -306,11 +310,20 @@ TEST_F(Eventos, TheQueryAttachesItsAnswerToTheLoadedNote)
     EXPECT_TRUE(c.RetNFeDFe().isEmpty());
     EXPECT_FALSE(Arquivos(QStringLiteral("nfe")).join(' ').contains(QStringLiteral("-NFeDFe.xml")));
 
+    // A refused query (656) says nothing of the note: the authorised note stays authorised.
+    const QString autorizada = nota.XMLOriginal();
+    stub.responde(Soap(RetSit(656, QString())));
+    EXPECT_FALSE(nfe.Consultar());
+    EXPECT_EQ(nota.NFe.procNFe.cStat, 100);
+    EXPECT_EQ(nota.NFe.procNFe.nProt, QStringLiteral("135180000000010"));
+    EXPECT_EQ(nota.XMLOriginal(), autorizada);
+
     // 101 with two cancellation events: the last one wins; without the refresh only cStat.
     const QString eventos = ProcEventoCanc(chave, QStringLiteral("135180000000020"), QStringLiteral("2018-03-25T14:00:00-03:00")) +
                             ProcEventoCanc(chave, QStringLiteral("135180000000030"), QStringLiteral("2018-03-25T15:00:00-03:00"));
     const QString antes = nota.XMLOriginal();
-    stub.responde(Soap(RetSit(101, ProtNFe(chave, 101, dig) + eventos)));
+    // The protocol of a cancelled note's answer is the one that authorised it.
+    stub.responde(Soap(RetSit(101, ProtNFe(chave, 100, dig) + eventos)));
     nfe.Configuracoes().Geral().AtualizarXMLCancelado = false;
     EXPECT_TRUE(nfe.Consultar());
     EXPECT_EQ(c.Protocolo(), QStringLiteral("135180000000030"));
@@ -320,10 +333,16 @@ TEST_F(Eventos, TheQueryAttachesItsAnswerToTheLoadedNote)
     EXPECT_EQ(nota.NFe.procNFe.nProt, QStringLiteral("135180000000010"));
     EXPECT_EQ(nota.XMLOriginal(), antes);
 
-    // With the refresh the note's XML is generated again, and the events are filed.
+    // With the refresh the note's XML is made again with the protocol that authorised it (the
+    // cancellation's protocol is the event's), and the events are filed.
     nfe.Configuracoes().Geral().AtualizarXMLCancelado = true;
     EXPECT_TRUE(nfe.Consultar());
-    EXPECT_EQ(nota.NFe.procNFe.nProt, QStringLiteral("135180000000030"));
+    EXPECT_EQ(c.Protocolo(), QStringLiteral("135180000000030"));
+    EXPECT_EQ(nota.NFe.procNFe.nProt, QStringLiteral("135180000000010"));
+    EXPECT_TRUE(nota.XMLOriginal().contains(QStringLiteral("<nfeProc")));
+    EXPECT_TRUE(nota.XMLOriginal().contains(QStringLiteral("<nProt>135180000000010</nProt>")));
+    EXPECT_TRUE(nota.XMLOriginal().contains(QStringLiteral("<cStat>100</cStat>")));
+    EXPECT_FALSE(nota.XMLOriginal().contains(QStringLiteral("135180000000030")));
     EXPECT_FALSE(c.RetNFeDFe().isEmpty());
     EXPECT_TRUE(Arquivos(QStringLiteral("nfe")).contains(chave + QStringLiteral("-NFeDFe.xml")))
         << Arquivos(QStringLiteral("nfe")).join(' ').toStdString();
@@ -461,7 +480,9 @@ TEST_F(Eventos, CorrectionLettersAreSignedOneByOneAndFiled)
         nfe.CartaCorrecao().CCe.Evento.push_back(item);
     }
     stub.responde(Soap(RetEnvEvento({{n1.NumID(), 135}, {n2.NumID(), 573}})));
-    EXPECT_TRUE(nfe.EnviarCartaCorrecao(42));
+    // The batch was processed, but one letter was refused: the sending says so with its reason,
+    // and the registered one is still filed.
+    EXPECT_EQ(Mensagem([&] { nfe.EnviarCartaCorrecao(42); }), QStringLiteral("573 - Motivo 573"));
     EXPECT_EQ(stub.esquema(1), QStringLiteral("ok"));
     EXPECT_TRUE(stub.log().value(0).startsWith(QStringLiteral("POST /ws/SP/RecepcaoEvento4 \"%1NFeRecepcaoEvento4/nfeRecepcaoEvento\"").arg(Wsdl)));
 
@@ -648,6 +669,18 @@ TEST_F(Eventos, CancellationQueriesFirstAndUsesItsProtocol)
     stub.respondeCaminho(QStringLiteral("/ws/SP/RecepcaoEvento4"),
                          Soap(RetEnvEvento({}, 489).replace(QStringLiteral("Lote de evento processado"), QStringLiteral("Rejeicao: CNPJ"))));
     EXPECT_EQ(Mensagem([&] { nfe.Cancelamento(Justificativa, 6); }), QStringLiteral("Rejeicao: CNPJ"));
+    // A processed batch whose cancellation was refused (573, 501): the event's own reason; one
+    // registered out of its term (155) cancels.
+    for (const int recusa : {573, 501}) {
+        stub.respondeCaminho(QStringLiteral("/ws/SP/RecepcaoEvento4"),
+                             Soap(RetEnvEvento({{chave, recusa}}).replace(QStringLiteral("110110"), QStringLiteral("110111"))));
+        EXPECT_EQ(Mensagem([&] { nfe.Cancelamento(Justificativa, 8); }), QString::number(recusa) + QStringLiteral(" - Motivo ") +
+                                                                            QString::number(recusa));
+        EXPECT_EQ(nfe.EventoNFe().Evento.Items(0).RetInfEvento.cStat, recusa);
+    }
+    stub.respondeCaminho(QStringLiteral("/ws/SP/RecepcaoEvento4"),
+                         Soap(RetEnvEvento({{chave, 155}}).replace(QStringLiteral("110110"), QStringLiteral("110111"))));
+    EXPECT_TRUE(nfe.Cancelamento(Justificativa, 9));
     stub.respondeCaminho(QStringLiteral("/ws/SP/RecepcaoEvento4"), "", 500);
     EXPECT_FALSE(Mensagem([&] { nfe.Cancelamento(Justificativa, 7); }).isEmpty());
 }

@@ -643,6 +643,9 @@ TEST_F(Lote, AProtocolOfAKeyOutsideTheBatchAuthorisesNoNote)
         EXPECT_FALSE(a.XMLOriginal().contains(QStringLiteral("<nfeProc"))) << c.nome;
         const int cStat = c.sincrono ? nfe.WebServices().Enviar().cStat() : nfe.WebServices().Retorno().cStat();
         EXPECT_EQ(cStat, 104) << c.nome;
+        // The status's own text, not the other key's protocol's.
+        const QString xMotivo = c.sincrono ? nfe.WebServices().Enviar().xMotivo() : nfe.WebServices().Retorno().xMotivo();
+        EXPECT_EQ(xMotivo, QStringLiteral("Lote processado")) << c.nome;
     }
     EXPECT_TRUE(nfe.WebServices().Retorno().ChaveNFe.isEmpty());
 
@@ -660,6 +663,75 @@ TEST_F(Lote, AProtocolOfAKeyOutsideTheBatchAuthorisesNoNote)
     EXPECT_EQ(r.ChaveNFe, b.NumID());
     EXPECT_EQ(r.Protocolo, QStringLiteral("135180000000001"));
     PedidosValidos();
+}
+
+TEST_F(Lote, ASynchronousBatchProcessedWithoutTheNotesProtocolSaysTheNoteWasNotAuthorised)
+{
+    NotaFiscal& a = Nota(123);
+    stub.responde(Soap(QStringLiteral("nfeResultMsg"),
+                       QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>1</tpAmb><verAplic>SP</verAplic>"
+                                      "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                      "<dhRecbto>2018-03-25T13:10:00-03:00</dhRecbto></retEnviNFe>")
+                           .arg(Ns)));
+    EXPECT_EQ(Mensagem([&] { nfe.Enviar(15, false, true); }),
+              QStringLiteral("Nota(s) não confirmadas:\r\n123->Sem protocolo no retorno do lote\r\n"));
+    EXPECT_EQ(stub.pedidos(), 1);
+    const TNFeRecepcao& e = nfe.WebServices().Enviar();
+    EXPECT_EQ(e.cStat(), 104);
+    EXPECT_EQ(e.xMotivo(), QStringLiteral("Lote processado"));
+    EXPECT_FALSE(a.Confirmada());
+    EXPECT_TRUE(a.NFe.procNFe.nProt.isEmpty());
+    PedidosValidos();
+}
+
+TEST_F(Lote, ASynchronousBatchReceivedForLaterIsSettledByItsReceipt)
+{
+    NotaFiscal& a = Nota(123);
+    nfe.Configuracoes().WebServices().AguardarConsultaRet = 1500;
+    stub.respondePedido(1, Soap(QStringLiteral("nfeResultMsg"), RetEnvi()));
+    stub.respondePedido(2, Soap(QStringLiteral("nfeResultMsg"),
+                                RetRecibo(104, QStringLiteral("Lote processado"),
+                                          Protocolo(a.NumID(), 100, Autorizado, a.NFe.signature.DigestValue,
+                                                    QStringLiteral("135180000000001")))));
+    ASSERT_TRUE(nfe.Enviar(15, false, true)) << nfe.WebServices().Enviar().Msg.toStdString();
+    ASSERT_EQ(stub.pedidos(), 2);
+    EXPECT_TRUE(QString::fromUtf8(stub.pedido(1)).contains(QStringLiteral("<idLote>15</idLote><indSinc>1</indSinc>")));
+    EXPECT_TRUE(QString::fromUtf8(stub.pedido(2)).contains(QStringLiteral("<nRec>") + Recibo + QStringLiteral("</nRec>")));
+    EXPECT_TRUE(a.Confirmada());
+    EXPECT_EQ(a.NFe.procNFe.nProt, QStringLiteral("135180000000001"));
+    EXPECT_EQ(nfe.WebServices().Retorno().cStat(), 100);
+    PedidosValidos();
+}
+
+TEST_F(Lote, AnAuthorisedNoteSentAgainKeepsItsStoredProof)
+{
+    NotaFiscal& a = Nota(123);
+    nfe.Configuracoes().Arquivos().Salvar = true;
+    const auto sincrono = [&](const QString& protocolo) {
+        return Soap(QStringLiteral("nfeResultMsg"),
+                    QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>1</tpAmb><verAplic>SP</verAplic>"
+                                   "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                   "<dhRecbto>2018-03-25T13:10:00-03:00</dhRecbto>%2</retEnviNFe>")
+                        .arg(Ns, protocolo));
+    };
+    stub.responde(sincrono(Protocolo(a.NumID(), 100, Autorizado, a.NFe.signature.DigestValue, QStringLiteral("135180000000001"))));
+    ASSERT_TRUE(nfe.Enviar(QStringLiteral("15"), false, true));
+    const QString arquivo = a.NomeArq();
+    const QString chave = a.NumID();
+    ASSERT_TRUE(QFile::exists(arquivo)) << arquivo.toStdString();
+    const QString prova = Le(arquivo);
+    ASSERT_TRUE(prova.contains(QStringLiteral("<nfeProc"))) << prova.left(200).toStdString();
+
+    // Made again and sent again, the authority answers that the note is a duplicate: the file
+    // keeps the proof.
+    nfe.NotasFiscais().Clear();
+    ASSERT_EQ(Nota(123).NumID(), chave);
+    stub.responde(sincrono(Protocolo(nfe.NotasFiscais().Items(0).NumID(), 204, Duplicidade, QString(), QString())));
+    EXPECT_FALSE(Mensagem([&] { nfe.Enviar(QStringLiteral("16"), false, true); }).isEmpty());
+    const QString depois = Le(arquivo);
+    EXPECT_TRUE(depois.contains(QStringLiteral("<nfeProc"))) << depois.left(200).toStdString();
+    EXPECT_TRUE(depois.contains(QStringLiteral("<nProt>135180000000001</nProt>")));
+    EXPECT_TRUE(depois.contains(QStringLiteral("<cStat>100</cStat>")));
 }
 
 TEST_F(Lote, AZippedBatchCarriesItsMessageCompressed)
