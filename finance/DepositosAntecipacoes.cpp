@@ -108,8 +108,7 @@ bool GravaOperacaoDA(const QList<int>& ids, const QString& insert, const QString
         return true;
     } catch (const EDocumentoAlteradoDA&) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nEste registro foi alterado em outra estação. Nada foi gravado: "
-                                   "pesquise novamente, confira e repita a operação."));
+        ShowMessage(DepositosAntecipacoes::TextoOperacaoAlterada());
     } catch (const EKorva& e) {
         FalhaGravacaoDA(ErroBanco::ParaUsuario(e));
     } catch (const std::exception& e) {

@@ -23,6 +23,14 @@ inline const QString kTipoChequeDepositado = QStringLiteral("CHEQUE DEPOSITADO")
 inline const QString kTipoChequeAntecipado = QStringLiteral("CHEQUE ANTECIPADO");
 inline const QString kTipoTitulo = QStringLiteral("ANTECIPAÇÃO TITULO");
 
+// What an operation refused because another station took its documents or its header since
+// this station read them tells the user.
+inline QString TextoOperacaoAlterada()
+{
+    return QStringLiteral("Atenção...\nEste registro foi alterado em outra estação. Nada foi gravado: "
+                          "pesquise novamente, confira e repita a operação.");
+}
+
 // Interest of an anticipation: rate / 30 × |dias| × valor / 100, two places (half away from
 // zero). A title already due is charged for the days it is overdue.
 Money Juros(Money valor, Money taxaMensal, int dias);

@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "finance/DepositosAntecipacoes.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetProvider.h"
 #include "platform/DialogService.h"
@@ -150,10 +152,24 @@ void TfAntecipacaoRecebeiveis::bbGravarClick()
     ds->FieldByName(QStringLiteral("VALOR_LIQUIDO")).SetAsMoney(liquido);
     ds->FieldByName(QStringLiteral("TIPO_RECEBIVEL")).SetAsString(sTipo_Recebivel);
     ds->FieldByName(QStringLiteral("OBS")).SetAsString(mmObs->toPlainText());
-    // The header and its audit row together.
+    // The header and its audit row together. A new header goes in only while the day's
+    // operation of this kind on the account has none: another station that confirmed it
+    // meanwhile holds it (and the key keeps a second one out at the same instant).
     bFecharTelaAoGravar = false;
     {
         TTransacao t(DMServer);
+        if (bInserir) {
+            QSqlQuery q(DMServer->Conexao());
+            q.prepare(QStringLiteral("select count(*) from ANTECIPACAO_RECEBIVEIS where ID_EMPRESA = ? and ID_BANCO_CONTA = ? "
+                                     "and DATA = ? and TIPO_RECEBIVEL = ?"));
+            for (const QVariant& v : {QVariant(iID_Empresa), QVariant(iID_BancoConta), QVariant(dtpData->date()), QVariant(sTipo_Recebivel)})
+                q.addBindValue(v);
+            if (!q.exec() || !q.next()) throw EDatabaseError(q.lastError().text());
+            if (q.value(0).toInt() > 0) {
+                t.Rollback();
+                recusaAnt(DepositosAntecipacoes::TextoOperacaoAlterada(), bbGravar);
+            }
+        }
         TfFormBaseLancamentos::bbGravarClick();
         t.Commit();
     }

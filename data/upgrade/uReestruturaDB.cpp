@@ -529,6 +529,7 @@ void TReestruturaDB::ReestruturarTituloAntecipadoValor() { runStepFile("108_Rees
 void TReestruturaDB::ReestruturarEncargosRenegociacao() { runStepFile("110_ReestruturarEncargosRenegociacao.sql"); }
 
 void TReestruturaDB::ReestruturarChavesCadastros() { runStepFile("116_ReestruturarChavesCadastros.sql"); }
+void TReestruturaDB::ReestruturarChavesAntecipacao() { runStepFile("121_ReestruturarChavesAntecipacao.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
@@ -978,6 +979,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {108, "ReestruturarTituloAntecipadoValor", &TReestruturaDB::ReestruturarTituloAntecipadoValor, true},
         {110, "ReestruturarEncargosRenegociacao", &TReestruturaDB::ReestruturarEncargosRenegociacao, true},
         {116, "ReestruturarChavesCadastros", &TReestruturaDB::ReestruturarChavesCadastros, true},
+        {121, "ReestruturarChavesAntecipacao", &TReestruturaDB::ReestruturarChavesAntecipacao, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

@@ -225,6 +225,8 @@ public:
     // renegotiation copies.
     void ReestruturarEncargosRenegociacao();
     void ReestruturarChavesCadastros();
+    // A day's operation header of a kind on an account, and a cheque's anticipation, once each.
+    void ReestruturarChavesAntecipacao();
 
     const UpgradeReport& report() const { return m_report; }
 

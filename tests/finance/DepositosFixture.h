@@ -43,6 +43,7 @@ protected:
     std::optional<QString> liquidoDigitado;  // the net typed; none: kept as proposed
     bool cancelaCabecalho = false;
     QStringList recusasCabecalho;  // messages shown while the dialog was open
+    std::function<void()> antesDeGravarCabecalho;  // another station, before "Gravar"
 
     int cabecalho(TfAntecipacaoRecebeiveis& a)
     {
@@ -54,6 +55,7 @@ protected:
         if (a.cboPlanoContas->currentIndex() <= 0) a.cboPlanoContas->setCurrentIndex(a.cboPlanoContas->findData(5));
         if (liquidoDigitado) a.edtValorLiquido->setText(*liquidoDigitado);
         const size_t antes = dialogs->shown.size();
+        if (antesDeGravarCabecalho) antesDeGravarCabecalho();
         a.bbGravar->click();
         for (size_t i = antes; i < dialogs->shown.size(); ++i) recusasCabecalho << dialogs->shown[i].text;
         if (a.isVisible()) a.bbCancelar->click();  // refused: the test leaves it

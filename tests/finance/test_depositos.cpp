@@ -3,6 +3,8 @@
 // header dialog.
 #include "tests/finance/DepositosFixture.h"
 
+#include <QSqlQuery>
+
 using namespace depositos_teste;
 namespace da = DepositosAntecipacoes;
 
@@ -273,6 +275,42 @@ TEST_F(Depositos, HeaderAcceptsNetEqualToGrossAndReopeningEditsIt)
     ASSERT_TRUE(TfAntecipacaoRecebeiveis::Abre(nullptr, op));
     EXPECT_TRUE(vistos[3].inserir);
     EXPECT_EQ(cabecalhos(da::kTipoChequeAntecipado), 1);
+}
+
+// Two stations confirming the same day's header of a kind on one account store one: the second
+// is refused in the other-station words, with nothing written, and the key keeps a second row
+// out even when no dialog looks first.
+TEST_F(Depositos, TwoStationsConfirmingOneOperationsHeaderStoreItOnce)
+{
+    antesDeGravarCabecalho = [this] {
+        exec("insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, DATA, ID_USUARIO, TIPO_RECEBIVEL, "
+             "VALOR_BRUTO, VALOR_LIQUIDO) values (1, ?, 5, ?, 1, ?, 1000, 1000)",
+             {kConta, kHoje, da::kTipoChequeDepositado});
+    };
+    EXPECT_FALSE(TfAntecipacaoRecebeiveis::Abre(nullptr, operacao("1000.00", "970.00")));
+    antesDeGravarCabecalho = {};
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_TRUE(vistos[0].inserir);
+    EXPECT_TRUE(recusasCabecalho.contains(da::TextoOperacaoAlterada())) << recusasCabecalho.join("|").toStdString();
+    EXPECT_EQ(cabecalhos(da::kTipoChequeDepositado), 1);
+    EXPECT_EQ(value("select count(*) from LOG where ACAO = 'I'").toInt(), 0);
+
+    QSqlQuery q(DMServer->Conexao());
+    EXPECT_FALSE(q.exec(QStringLiteral("insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, DATA, "
+                                       "ID_USUARIO, TIPO_RECEBIVEL, VALOR_BRUTO, VALOR_LIQUIDO) values (1, %1, 5, '%2', 1, '%3', 5, 5)")
+                            .arg(kConta)
+                            .arg(kHoje.toString(Qt::ISODate), da::kTipoChequeDepositado)));
+    EXPECT_EQ(cabecalhos(da::kTipoChequeDepositado), 1);
+    // A cheque is anticipated once.
+    const int c = chequeEm(QDate(2026, 3, 5), "100.00", 3);
+    exec("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, DATA_ANTECIPADO) "
+         "values (?, 1, 1, ?, ?)",
+         {c, kConta, kHoje});
+    EXPECT_FALSE(q.exec(QStringLiteral("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
+                                       "ID_BANCO_CONTA, DATA_ANTECIPADO) values (%1, 1, 1, %2, '%3')")
+                            .arg(c)
+                            .arg(kConta)
+                            .arg(kHoje.toString(Qt::ISODate))));
 }
 
 }  // namespace
