@@ -33,6 +33,9 @@
 #include "shell/uSenhaMaster.h"
 #include "shell/util/uFuncoes.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <vector>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDateEdit>
@@ -896,6 +899,19 @@ void TfCadBancoContas::sbExcluirClick()
     bool feito = false;
     try {
         TTransacao t(DMServer);
+        // The entries a batch posted the reversed payments' charges in ("JUROS/…", linked by
+        // each payment) go with them: they are read before the payments are.
+        std::vector<int> encargos;
+        {
+            QSqlQuery q(DMServer->Conexao());
+            q.prepare(QStringLiteral("select distinct ID_BANCO_CONTA_EXTRATO_JUROS from LANCAMENTO_A_PAGAR_PG "
+                                     "where ID_BANCO_CONTA_EXTRATO = ? and coalesce(ID_BANCO_CONTA_EXTRATO_JUROS, 0) > 0 "
+                                     "and ID_BANCO_CONTA_EXTRATO_JUROS <> ?"));
+            q.addBindValue(id);
+            q.addBindValue(id);
+            if (!q.exec()) throw EDatabaseError(q.lastError().text());
+            while (q.next()) encargos.push_back(q.value(0).toInt());
+        }
         if (!DMClient2->ExtornarPagtoVindoExtrato(id)) {
             t.Rollback();
             return;
@@ -943,6 +959,8 @@ void TfCadBancoContas::sbExcluirClick()
             throw EDatabaseError(rotulo);
         }
         if (!AuditaExclusao(IDUsuario, QStringLiteral("Banco_Conta_Extrato"), texto)) throw EDatabaseError(rotulo);
+        for (int e : encargos)
+            if (!SaldoBancario::ExcluiLancamento(e, ucadbancocontas::empresa())) throw EDatabaseError(rotulo);
         // The period shown and the entry's own day; the later days follow.
         if (!SaldoBancario::Recalcula(conta, ucadbancocontas::empresa(), SaldoBancario::Menor(dtInicioMov->date(), data),
                                       SaldoBancario::Maior(dtFimMov->date(), data)))

@@ -692,6 +692,30 @@ TEST_F(FormContas, AnEntryOfAnotherUsersPaymentIsNotDeleted)
     EXPECT_TRUE(auditado);
 }
 
+// A payable paid in a batch through the bank has its payment's entry and, beside it, the entry
+// of the interest it paid ("JUROS/…", linked by the payment): deleting the payment's entry
+// reverses the payment and takes the interest's entry with it, so the bank keeps no debit of a
+// payment that is no longer there.
+TEST_F(FormContas, DeletingAPaymentsEntryTakesItsChargesEntryWithIt)
+{
+    const int ex = lancamento(kConta, dt(5), "0", "100");
+    const int juros = lancamento(kConta, dt(5), "0", "5", "S", 0, "JUROS/LANCAMENTO");
+    const int outro = lancamento(kConta, dt(5), "0", "5", "S", 0, "JUROS/OUTRO");  // another payment's, same amount
+    pagamento(1, ex);
+    exec("update LANCAMENTO_A_PAGAR_PG set ID_BANCO_CONTA_EXTRATO_JUROS = ? where ID_BANCO_CONTA_EXTRATO = ?", {juros, ex});
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    EXPECT_EQ(saldos(kConta), QStringList({"05/05:-110.00"}));
+    auto f = abre();
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->sbExcluir->click();
+    EXPECT_TRUE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID in (?, ?)", {ex, juros}), 0);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {outro}), 1);
+    EXPECT_EQ(saldos(kConta), QStringList({"05/05:-5.00"}));
+}
+
 // An entry whose own cheque paid a payable (a payment made elsewhere with that cheque) is not
 // deleted: the user is told which payment holds it, in words, not the engine's key text.
 TEST_F(FormContas, AnEntryWhoseChequePaidAPayableSaysWhichPaymentHoldsIt)
