@@ -212,8 +212,13 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
     ide.verProc = cfg->Versao_Processo_Emissao;
     ide.serie = iSerie;
     ide.nNF = pnInteiro(sNumNF);
-    ide.dEmi = TDateTime(dtDataEntrada);
-    ide.dSaiEnt = TDateTime(dtDataSaida);
+    // The moment of issue: an NFC-e is issued now (the authority refuses one dated hours before
+    // its reception); a note's date without a time of day takes the clock's, as the coupon does.
+    const auto comHora = [](const QDateTime& d) {
+        return d.isValid() && d.time() == QTime(0, 0) ? QDateTime(d.date(), Clock::Now().time()) : d;
+    };
+    ide.dEmi = nfce ? TDateTime(Clock::Now()) : TDateTime(comHora(dtDataEntrada));
+    ide.dSaiEnt = TDateTime(comHora(dtDataSaida));
     ide.hSaiEnt = TDateTime(Clock::Now());
     ide.tpNF = Tipo_Operacao_NF == obEntrada ? tnEntrada : tnSaida;
     static const TfisTipoEmissao emissoes[] = {teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine};
@@ -237,7 +242,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
         ide.idDest = doInterna;
     }
     if (NFe_TipoEmissao != obteNormal) {
-        ide.dhCont = TDateTime(Clock::Today());
+        ide.dhCont = TDateTime(Clock::Now());
         ide.xJust = QStringLiteral("Site Receita fora do ar / sem internet.");
     }
 

@@ -449,6 +449,33 @@ QString FusoHorarioUF(const QString& UF, TDateTime data)
     return QStringLiteral("-03:00");
 }
 
+QString DataHoraXMLDaUF(const QString& UF, TDateTime momento)
+{
+    // The moments the program holds are this computer's local time (its clock, the dates it
+    // keeps); the document carries the same instant as the state's time, with its offset.
+    // A fixed offset typed in says how this computer's time reads: its digits go as they are.
+    const QDateTime local = momento.toQDateTime();
+    if (!local.isValid() || TimeZoneConf().ModoDeteccao() == tzManual)
+        return FormatarDataHoraXML(momento) + FusoHorarioUF(UF, momento);
+    const QString fuso = FusoHorarioUF(UF, momento);
+    const int sinal = fuso.startsWith(QLatin1Char('-')) ? -1 : 1;
+    const int segundos = sinal * (fuso.mid(1, 2).toInt() * 3600 + fuso.mid(4, 2).toInt() * 60);
+    QDateTime naUF = local.toOffsetFromUtc(segundos);
+    if (TimeZoneConf().ModoDeteccao() == tzSistema) {
+        // The state's own zone: the offset in force at the state's time of that instant.
+        QString uf = UF;
+        if (uf.isEmpty() || uf == QLatin1String("90") || uf == QLatin1String("91"))
+            uf = QStringLiteral("DF");
+        const char* nome = Auxiliar_detail::zonaDaUF(uf);
+        const QTimeZone zona = nome ? QTimeZone(QByteArray(nome)) : QTimeZone();
+        if (zona.isValid()) {
+            naUF = local.toTimeZone(zona);
+            return naUF.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + Auxiliar_detail::textoDoFuso(naUF.offsetFromUtc());
+        }
+    }
+    return naUF.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + fuso;
+}
+
 bool HorarioDeVeraoUF(const QString& UF, TDateTime data)
 {
     if (!Auxiliar_detail::UFsHorarioVerao.contains(QLatin1Char('.') + UF + QLatin1Char('.')))

@@ -100,6 +100,10 @@ TTimeZoneConf& TimeZoneConf();
 // tzSistema the state's zone in the system's zone database (the states' table when the system
 // lacks it), in tzPCN the states' table, in tzManual the fixed text.
 QString FusoHorarioUF(const QString& UF, TDateTime data);
+// The moment (this computer's local time) as the state's time of the same instant, in the
+// documents' form "yyyy-mm-ddThh:nn:ss" followed by the state's offset ("-03:00"). With a fixed
+// offset typed in (tzManual) the moment's own digits go with that offset.
+QString DataHoraXMLDaUF(const QString& UF, TDateTime momento);
 // Whether the state was in summer time on the date. Summer time was abolished in 2019: from
 // the 2019/2020 season on the answer is always false.
 bool HorarioDeVeraoUF(const QString& UF, TDateTime data);

@@ -85,7 +85,7 @@ bool TNFeW::VersaoMinima(double minimo) const
 QString TNFeW::DataHoraComFuso(TDateTime momento, const QString& fusoLido) const
 {
     // A note read keeps the offsets it came with: written again, its text stays the one signed.
-    return FormatarDataHoraXML(momento) + (fusoLido.isEmpty() ? FusoHorarioUF(CodigoParaUF(NFe.Ide.cUF), momento) : fusoLido);
+    return fusoLido.isEmpty() ? DataHoraXMLDaUF(CodigoParaUF(NFe.Ide.cUF), momento) : FormatarDataHoraXML(momento) + fusoLido;
 }
 
 // ==== Frame

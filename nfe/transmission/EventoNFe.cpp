@@ -55,13 +55,13 @@ QString EvRaiz(const QString& nome, const QString& versao)
            QLatin1Char('"');
 }
 
-// "yyyy-mm-ddThh:nn:ss" and the state's UTC offset; a code of no state counts as DF.
+// The moment as the state's time with its UTC offset; a code of no state counts as DF.
 QString DataHoraFuso(TDateTime d, int cOrgao)
 {
     QString uf = CodigoParaUF(cOrgao);
     if (uf.isEmpty() || !ValidarCodigoUF(cOrgao))
         uf = QStringLiteral("DF");
-    return d.toQDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + FusoHorarioUF(uf, d);
+    return DataHoraXMLDaUF(uf, d);
 }
 
 // The author's CNPJ (14 digits) or CPF (11 digits); any other length writes neither.

@@ -243,7 +243,7 @@ QString REVAzAZa::GetURLQRCode(int CUF, TfisTipoAmbiente TipoAmbiente, const QSt
     const QString chave = ApenasDigitos(AChaveNFe);
     const QString dest = Destinatario.trimmed();
     const bool minusculas = CUF == 35 || CUF == 41 || CUF == 50;
-    const QString dhEmi = Hexa(FormatarDataHoraXML(DataHoraEmissao) + FusoHorarioUF(uf, DataHoraEmissao), minusculas);
+    const QString dhEmi = Hexa(DataHoraXMLDaUF(uf, DataHoraEmissao), minusculas);
     const QString digVal = Hexa(DigestValue, minusculas);
     const QString csc = geral.CSC();
     bool idOk = false;

@@ -19,6 +19,7 @@
 #include "platform/Process.h"
 #include "platform/SecretBox.h"
 #include "tests/support/CertificadosTeste.h"
+#include "tests/support/FusoDoSistema.h"
 #include "tests/support/HttpsStub.h"
 #include "tests/support/IntegradorProprioTeste.h"
 
@@ -157,6 +158,8 @@ protected:
 
 TEST_F(NFCupomIntegrador, AnNFCeOfAClosedReceiptIsSignedSentAndStoredWithItsProtocolAndQrCode)
 {
+    // The computer's zone is the issuer's: the clock's 10:20:30 is Sao Paulo's.
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");
     const QString k = chave();
     ASSERT_EQ(k.size(), 44);
     stub.responde(RetornoLote(k, 100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135260000000042")));
@@ -180,6 +183,8 @@ TEST_F(NFCupomIntegrador, AnNFCeOfAClosedReceiptIsSignedSentAndStoredWithItsProt
     EXPECT_TRUE(xml.contains("<nfeProc"));
     EXPECT_TRUE(xml.contains("<nProt>135260000000042</nProt>"));
     EXPECT_TRUE(xml.contains("<SignatureValue>"));
+    // Issued at the clock's moment, with the state's offset.
+    EXPECT_TRUE(xml.contains("<dhEmi>2026-05-12T10:20:30-03:00</dhEmi>")) << xml.toStdString();
     const QRegularExpression qr(QStringLiteral("<qrCode><!\\[CDATA\\[https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\\?p=") + k +
                                 QStringLiteral("\\|2\\|2\\|1\\|[0-9A-F]{40}\\]\\]></qrCode>"));
     EXPECT_TRUE(qr.match(xml).hasMatch()) << xml.toStdString();

@@ -18,6 +18,7 @@
 #include "platform/Exceptions.h"
 #include "tests/nfe/model/ComparaModelo.h"
 #include "tests/nfe/model/DocumentoBase.h"
+#include "tests/support/FusoDoSistema.h"
 #include "tests/support/QtPrinters.h"
 
 namespace test_nfe_rtxt {
@@ -716,6 +717,7 @@ TEST_F(NFeRTXT, WriterFillsTheTemplatesOfTheGroupsItWritesWithTheDocumentsValues
 
 TEST_F(NFeRTXT, TheWritersTxtReadsBackIntoTheDocumentItWasWrittenFrom)
 {
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");  // the computer in the issuer's zone
     TNFe n;
     TNFeW w(n);
     DocumentoComTXT(n, w);

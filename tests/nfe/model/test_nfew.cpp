@@ -226,6 +226,21 @@ TEST_F(NFeW, InSystemModeEachDateTimeCarriesTheOffsetInForceOnItsDate)
     EXPECT_EQ(Lido(xml, "dhCont"), QStringLiteral("2015-01-15T12:00:00-02:00"));
 }
 
+TEST_F(NFeW, OnAComputerInAnotherZoneEachDateTimeIsTheStatesTimeOfTheSameMoment)
+{
+    // The computer in UTC, the issuer in Sao Paulo (three hours behind).
+    const FusoDoSistema utc("UTC");
+    TimeZoneConf().SetModoDeteccao(tzSistema);
+    nfe.Ide.dEmi = EncodeDateTime(2026, 5, 12, 13, 20, 31);
+    nfe.Ide.dSaiEnt = EncodeDateTime(2026, 5, 12, 14, 0, 0);
+    nfe.Ide.dhCont = EncodeDateTime(2026, 5, 12, 2, 0, 0);
+    nfe.Ide.xJust = QStringLiteral("Falha de comunicação com a SEFAZ autorizadora");
+    const QString xml = escreve();
+    EXPECT_EQ(Lido(xml, "dhEmi"), QStringLiteral("2026-05-12T10:20:31-03:00"));
+    EXPECT_EQ(Lido(xml, "dhSaiEnt"), QStringLiteral("2026-05-12T11:00:00-03:00"));
+    EXPECT_EQ(Lido(xml, "dhCont"), QStringLiteral("2026-05-11T23:00:00-03:00"));
+}
+
 TEST_F(NFeW, Layout200WritesDateAndTimeApartAndItsOwnFields)
 {
     nfe.infNFe.SetVersao(2.00);
@@ -545,6 +560,7 @@ TEST_F(NFeW, QrCodeSupplementInAnNFeAndTheSignatureWhenAllThreeValuesAreSet)
 
 TEST_F(NFeW, ProtocolMakesTheAuthorisedFormWithTheIssuersOffset)
 {
+    const FusoDoSistema manaus("America/Manaus");  // the computer in the issuer's zone
     TimeZoneConf().SetModoDeteccao(tzPCN);
     nfe.Ide.cUF = 13;  // Amazonas: four hours behind UTC
     TProcNFe& p = nfe.procNFe;

@@ -407,6 +407,30 @@ TEST_F(Eventos, TheEventTimeCarriesTheOffsetInForceOnItsDate)
     TimeZoneConf().Assign(antes);
 }
 
+TEST_F(Eventos, OnAComputerInAnotherZoneTheEventTimeIsTheStatesTimeOfTheSameMoment)
+{
+    // The computer's clock in UTC: 13:20:31 there is 10:20:31 in Sao Paulo.
+    const FusoDoSistema utc("UTC");
+    TTimeZoneConf antes;
+    antes.Assign(TimeZoneConf());
+    TimeZoneConf().SetModoDeteccao(tzSistema);
+    Clock::SetFixed(QDateTime(QDate(2026, 5, 12), QTime(13, 20, 31)));
+    TEventoNFe lote;
+    lote.idLote = 1;
+    lote.Versao = QStringLiteral("1.00");
+    TInfEvento& e = lote.Evento.Add().InfEvento;
+    e.CNPJ = DocumentoBase::CNPJEmitente;
+    e.chNFe = Nota(1).NumID();
+    e.dhEvento = TDateTime(Clock::Now());
+    e.tpEvento = teCCe;
+    e.detEvento.xCorrecao = QStringLiteral("Correcao do endereco de entrega");
+    lote.GerarXML();
+    Clock::SetFixed(QDateTime());
+    TimeZoneConf().Assign(antes);
+    EXPECT_TRUE(lote.Gerador.ArquivoFormatoXML.contains(QStringLiteral("<dhEvento>2026-05-12T10:20:31-03:00</dhEvento>")))
+        << lote.Gerador.ArquivoFormatoXML.toStdString();
+}
+
 TEST_F(Eventos, TheEventBatchAndItsIdentifiers)
 {
     NotaFiscal& nota = Nota(1);

@@ -11,6 +11,7 @@
 #include "nfe/model/Auxiliar.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "tests/nfe/transmission/ApoioTeste.h"
+#include "tests/support/FusoDoSistema.h"
 
 namespace test_nfe_componente {
 
@@ -163,6 +164,7 @@ TEST_F(Componente, QrCodeVersion200)
 
 TEST_F(Componente, QrCodeVersion100)
 {
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");  // the computer in the issuers' zone
     const QString chave = QStringLiteral("35240312345678000195650010000000011123456780");
     const TDateTime emissao(QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30)));
     struct Caso {
