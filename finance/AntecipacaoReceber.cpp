@@ -118,7 +118,7 @@ Resultado Grava(const Lote& lote, const QList<Titulo>& marcados)
                    QStringLiteral("Erro Insert SQL"));
         // A title another station anticipated or received since the list was read is not taken.
         if (MarcaAntecipado(t.idLancamento) != 1)
-            throw EDatabaseError(QStringLiteral("O título ID %1 foi antecipado ou recebido em outra estação; confira a lista e "
+            throw ETituloAlterado(QStringLiteral("O título ID %1 foi antecipado ou recebido em outra estação; confira a lista e "
                                                 "repita a operação.")
                                      .arg(t.idLancamento));
     }

@@ -142,7 +142,7 @@ TEST_F(Antecipacao, ATitlePaidOrAnticipatedAtAnotherStationAfterTheListIsNotPutI
         try {
             ant::Grava(lote(), lista);
             ADD_FAILURE() << "the batch was saved";
-        } catch (const EKorva& e) {
+        } catch (const ant::ETituloAlterado& e) {
             EXPECT_EQ(e.message(), QString("O título ID %1 foi antecipado ou recebido em outra estação; confira a lista e "
                                            "repita a operação.").arg(b));
         }
