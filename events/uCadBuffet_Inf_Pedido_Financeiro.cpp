@@ -77,11 +77,6 @@ QString statusGravado(int id, int emp)
     return q.next() ? q.value(0).toString().trimmed() : QStringLiteral("X");
 }
 
-// Inside the closing's transaction: the order's row locked, the closing refused
-// (PedidoBuffetFechamento::ERecusa, told by the closing dialog once the unit has ended) when
-// the order is no longer open.
-void travaPedidoAberto(int id, int emp) { PedidoBuffetFechamento::TravaAberto(DMServer->Conexao(), id, emp); }
-
 }  // namespace pedido_financeiro
 
 using namespace pedido_financeiro;
@@ -466,7 +461,12 @@ void TfCadBuffet_Inf_Pedido::sbFecharPedidoClick()
         exige(DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set FECHADO = 'F', STATUS = 'C', DATA = ? where ID_EMPRESA = ? and ID = ?"),
                                 {evento, emp, agenda}, QStringLiteral("Fechar Pedido")),
               QStringLiteral("Fechar Pedido"));
-    }, [id, emp] { travaPedidoAberto(id, emp); });
+    }, [id, emp, liquido] {
+        // Inside the closing's transaction: the order's row locked, the closing refused
+        // (PedidoBuffetFechamento::ERecusa, told by the closing dialog once the unit has ended)
+        // when the order is no longer open or its net total is no longer the one booked here.
+        PedidoBuffetFechamento::TravaAbertoComTotal(DMServer->Conexao(), id, emp, liquido);
+    });
     if (!fechou) return;
     recarregaPedido(id);
     mostraAbas(true);

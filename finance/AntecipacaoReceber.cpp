@@ -17,13 +17,15 @@ void ExecutaAnt(const QString& sql, const QVariantList& valores, const QString& 
     if (!DMClient2->Executa(sql, valores, rotulo)) throw EDatabaseError(rotulo);
 }
 
-// Marks the title anticipated unless it already is: the rows changed (0 when another station
-// marked it since the list was read). Prepared once for the batch's transaction.
-int MarcaAntecipado(int idLancamento, int empresa)
+// Marks the title anticipated while it is still one the list offers (the company's, not
+// flagged, still owing): the rows changed (0 when another station anticipated or received it
+// since the list was read). Prepared once for the batch's transaction.
+int MarcaAntecipado(int idLancamento)
 {
-    return DMClient2->ExecutaContando(QStringLiteral("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ? "
-                                                     "and ID_EMPRESA = ? and coalesce(ANTECIPADO, 'N') <> 'S'"),
-                                      {idLancamento, empresa});
+    const SqlFragment livre = AntecipacaoReceber::CondicaoTitulosLivres(QStringLiteral("r"));
+    return DMClient2->ExecutaContando(
+        QStringLiteral("update LANCAMENTO_A_RECEBER r set r.ANTECIPADO = 'S' where r.ID = ?") + livre.sql,
+        QVariantList{idLancamento} + livre.values);
 }
 
 QString Sql2Ant(Money m) { return m.roundedHalfUp(2).toSqlText(2); }
@@ -114,9 +116,10 @@ Resultado Grava(const Lote& lote, const QList<Titulo>& marcados)
                    {empresa, t.idLancamento, r.id, Sql2Ant(Juros(Dias(t.vencimento, lote.quando), lote.taxa, t.saldo)),
                     Sql2Ant(t.saldo)},
                    QStringLiteral("Erro Insert SQL"));
-        // A title another station anticipated since the list was read is not taken twice.
-        if (MarcaAntecipado(t.idLancamento, empresa) != 1)
-            throw EDatabaseError(QStringLiteral("O título ID %1 já foi antecipado em outra estação; confira a lista e repita a operação.")
+        // A title another station anticipated or received since the list was read is not taken.
+        if (MarcaAntecipado(t.idLancamento) != 1)
+            throw ETituloAlterado(QStringLiteral("O título ID %1 foi antecipado ou recebido em outra estação; confira a lista e "
+                                                "repita a operação.")
                                      .arg(t.idLancamento));
     }
     tr.Commit();

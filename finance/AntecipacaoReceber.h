@@ -12,9 +12,17 @@
 #include <QList>
 
 #include "data/SqlFragment.h"
+#include "platform/Exceptions.h"
 #include "platform/Money.h"
 
 namespace AntecipacaoReceber {
+
+// A marked title another station anticipated or received since the list was read: nothing of
+// the batch is written (the form tells it in the changed-elsewhere words).
+class ETituloAlterado : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
 
 // Calendar days between the due date and the day of the batch, without sign, whatever the
 // time of day (due in 30 days, marked at 14:00: 30; 2 days overdue: 2; due tomorrow: 1).

@@ -23,6 +23,7 @@
 #include "data/uDMServer.h"
 #include "finance/AntecipacaoReceber.h"
 #include "finance/ControlesFinanca.h"
+#include "finance/DepositosAntecipacoes.h"
 #include "finance/MarcacaoLista.h"
 #include "finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
@@ -743,6 +744,9 @@ void TfLancamentosAReceber_Antecipacao::ac_salvarExecute()
     AntecipacaoReceber::Resultado r;
     try {
         r = AntecipacaoReceber::Grava(lote, marcados);
+    } catch (const AntecipacaoReceber::ETituloAlterado&) {
+        ulra2::AvisoLra(DepositosAntecipacoes::TextoOperacaoAlterada());
+        return;
     } catch (const EKorva& e) {
         ulra2::AvisoLra(QStringLiteral("Atenção...\nOcorreu um erro ao gravar a antecipação, nada foi gravado.\nErro: ")
                         + e.message());

@@ -222,6 +222,19 @@ bool TomaCupomEmDigitacao(QSqlDatabase db, int idCupom)
     return tomaCupomSe(db, idCupom, QStringLiteral("NFE_SITUACAO = 'E'"));
 }
 
+bool TomaCupomParaNumerar(QSqlDatabase db, int idCupom, const QString& situacao, const QString& numero)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("update CUPOMFISCAL set NFE_SITUACAO = NFE_SITUACAO where IDCUPOM = ? "
+                             "and coalesce(trim(NFE_SITUACAO), '') = coalesce(cast(? as varchar(1)), '') "
+                             "and coalesce(trim(NUMERO), '') = coalesce(cast(? as varchar(20)), '')"));
+    q.addBindValue(idCupom);
+    q.addBindValue(situacao.trimmed());
+    q.addBindValue(numero.trimmed());
+    if (!q.exec()) throw EDatabaseError(q.lastError().text());
+    return q.numRowsAffected() == 1;
+}
+
 QString TextoCupomAlterado()
 {
     return QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado();

@@ -111,6 +111,10 @@ void ExcluiDependentes(QSqlDatabase db, int idEmpresa, int idCupom, const QStrin
 // EDatabaseError.
 bool TomaCupomAberto(QSqlDatabase db, int idCupom);
 bool TomaCupomEmDigitacao(QSqlDatabase db, int idCupom);
+// For a new note number on the emission path: true while the receipt's fiscal status and number
+// are still the ones this station read (`situacao`, `numero`, trimmed; empty for none), the row
+// then locked; false, nothing written, when another station sent, numbered or changed it.
+bool TomaCupomParaNumerar(QSqlDatabase db, int idCupom, const QString& situacao, const QString& numero);
 
 // The notice of a write refused because the receipt was changed at another station.
 QString TextoCupomAlterado();

@@ -355,12 +355,28 @@ TfNFCupom::NumeroNota TfNFCupom::DefinirNumeroNota(PassoNumero passo, bool envia
             if (ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert) ds.Post();
             // Refused (the reconcile handler said why): no number is taken.
             if (ds.HasChanges() && ds.ApplyUpdates(0) > 0) return r;
-            n = nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), serieSeq);
+            // Taken only while the receipt is still as this station read it (another station may
+            // have sent or numbered it meanwhile): else no number is spent and nothing is sent.
+            const int id = inteiroNFe("IDCUPOM");
+            TTransacao t(DMServer);
+            if (!NFCupomRotinas::TomaCupomParaNumerar(DMServer->Conexao(), id, campoNFe("NFE_SITUACAO"), numero)) {
+                t.Rollback();
+                BringApplicationToFront();
+                ShowMessage(NFCupomRotinas::TextoCupomAlterado());
+                DMClient->SelecionaCupomID(id);
+                return r;
+            }
+            n = nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), id, serieSeq);
             // The receipt's dataset shows what the database now holds.
-            gravarCupomNFe([&](TClientDataSet& c) {
-                defineNFe(c, "NUMERO", n.numero);
-                defineNFe(c, "SERIE", n.serie);
-            });
+            if (!gravarCupomNFe([&](TClientDataSet& c) {
+                    defineNFe(c, "NUMERO", n.numero);
+                    defineNFe(c, "SERIE", n.serie);
+                })) {
+                cupomNFe().CancelUpdates();
+                DMClient->SelecionaCupomID(id);
+                return r;
+            }
+            t.Commit();
         }
         r.numero = n.numero;
         r.serie = n.serie;

@@ -17,11 +17,14 @@ namespace {
 // The order's row locked for the transaction active on `db`, its STATUS_PEDIDO (and its
 // DATA_ALT when asked for) read; false when it is gone. A row another station holds or
 // changed meanwhile: ERecusa(kAlteradoEmOutraEstacao).
-bool trava(QSqlDatabase db, int idPedido, int idEmpresa, QString& status, QDateTime* dataAlt = nullptr)
+bool trava(QSqlDatabase db, int idPedido, int idEmpresa, QString& status, QDateTime* dataAlt = nullptr,
+           Money* totalLiquido = nullptr)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select STATUS_PEDIDO%1 from BUFFET_INF_PEDIDO where ID = ? and ID_EMPRESA = ? with lock")
-                  .arg(dataAlt ? QStringLiteral(", DATA_ALT") : QString()));
+    // Only the columns asked for are read.
+    q.prepare(QStringLiteral("select STATUS_PEDIDO%1%2 from BUFFET_INF_PEDIDO where ID = ? and ID_EMPRESA = ? with lock")
+                  .arg(dataAlt ? QStringLiteral(", DATA_ALT") : QString(),
+                       totalLiquido ? QStringLiteral(", cast(TOTALLIQUIDO as varchar(40))") : QString()));
     q.addBindValue(idPedido);
     q.addBindValue(idEmpresa);
     const auto falha = [&q] {
@@ -36,7 +39,9 @@ bool trava(QSqlDatabase db, int idPedido, int idEmpresa, QString& status, QDateT
     if (!achou && q.lastError().isValid()) falha();
     if (!achou) return false;
     status = q.value(0).toString().trimmed();
-    if (dataAlt) *dataAlt = q.value(1).toDateTime();
+    int coluna = 1;
+    if (dataAlt) *dataAlt = q.value(coluna++).toDateTime();
+    if (totalLiquido) *totalLiquido = q.value(coluna).isNull() ? Money() : Money::parse(q.value(coluna).toString().trimmed());
     return true;
 }
 
@@ -46,6 +51,14 @@ void TravaAberto(QSqlDatabase db, int idPedido, int idEmpresa)
 {
     QString status;
     if (!trava(db, idPedido, idEmpresa, status) || status == QLatin1String("F")) throw ERecusa(kJaFechado);
+}
+
+void TravaAbertoComTotal(QSqlDatabase db, int idPedido, int idEmpresa, const Money& totalLido)
+{
+    QString status;
+    Money total;
+    if (!trava(db, idPedido, idEmpresa, status, nullptr, &total) || status == QLatin1String("F")) throw ERecusa(kJaFechado);
+    if (total != totalLido) throw ERecusa(kAlteradoEmOutraEstacao);
 }
 
 void TravaFechadoComoLido(QSqlDatabase db, int idPedido, int idEmpresa, const QDateTime& dataAlt)

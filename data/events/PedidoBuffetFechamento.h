@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/Exceptions.h"
+#include "platform/Money.h"
 
 namespace PedidoBuffetFechamento {
 
@@ -25,6 +26,11 @@ extern const QString kAlteradoEmOutraEstacao;
 // when another station changed the row since this transaction began (its closing committed
 // meanwhile); EDatabaseError for any other failure.
 void TravaAberto(QSqlDatabase db, int idPedido, int idEmpresa);
+
+// The closing's lock: as TravaAberto, and the order's stored net total (TOTALLIQUIDO) must still
+// be `totalLido`, the one this station books; ERecusa(kAlteradoEmOutraEstacao) when another
+// station changed it since this station read the order.
+void TravaAbertoComTotal(QSqlDatabase db, int idPedido, int idEmpresa, const Money& totalLido);
 
 // For what is added to a closed order (the receivables of its additional amount): locks the
 // order's row and checks it is still closed and as this station read it (its DATA_ALT

@@ -553,6 +553,40 @@ TEST_F(PedidoFinanceiro, AnOrderClosedAtAnotherStationIsRefusedAndNothingIsWritt
     }
 }
 
+// Another station changes the order's net total while this one only shows the order (before the
+// click, and while the payment dialog is open): the total read here is not booked; nothing is
+// written and the order stays open.
+TEST_F(PedidoFinanceiro, ANetTotalChangedAtAnotherStationIsNotBookedAsRead)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_total");
+    auto mudaNaOutra = [&outra] {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec("update BUFFET_INF_PEDIDO set TOTALLIQUIDO = 650 where ID = 20")) << q.lastError().text().toStdString();
+    };
+    for (bool duranteOPagamento : {false, true}) {
+        SCOPED_TRACE(duranteOPagamento);
+        Exec("update BUFFET_INF_PEDIDO set TOTALLIQUIDO = 500 where ID = 20");
+        Abre(20, false);
+        ASSERT_EQ(D().FieldByName("TOTALLIQUIDO").AsMoney(), Money(500));
+        if (!duranteOPagamento) mudaNaOutra();
+        Conduz<TfBuffet_inf_FecharPedido>([&](TfBuffet_inf_FecharPedido& d) {
+            if (duranteOPagamento) mudaNaOutra();
+            d.edtDinheiro->setText("400,00");
+            d.edtCrediario->setText("100,00");
+            d.edtQtdParcelas->setText("2");
+            d.bbGravar->click();
+            if (d.isVisible()) d.bbCancelar->click();
+        });
+        dialogs->clear();
+        f->bbFecharPedido->click();
+        EXPECT_TRUE(dialogs->sawText("Este pedido foi alterado em outra estação")) << dialogs->texts().join('|').toStdString();
+        EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+        NadaEscrito();
+    }
+}
+
 TEST_F(PedidoFinanceiro, AFailureAtAnyWriteOfTheClosingLeavesTheOrderOpenAndSaysSoOnce)
 {
     Caixa(kHoje);

@@ -112,12 +112,44 @@ TEST_F(Antecipacao, ATitleAnticipatedAtAnotherStationMeanwhileIsNotTakenTwice)
         ant::Grava(lote(), {titulo(a), titulo(b)});  // this station's list still offered b
         ADD_FAILURE() << "the second batch was saved";
     } catch (const EKorva& e) {
-        EXPECT_EQ(e.message(), QString("O título ID %1 já foi antecipado em outra estação; confira a lista e repita a operação.").arg(b));
+        EXPECT_EQ(e.message(), QString("O título ID %1 foi antecipado ou recebido em outra estação; confira a lista e repita a operação.").arg(b));
     }
     EXPECT_EQ(contagens(), antes);
     EXPECT_EQ(flag(a), "N");
     EXPECT_EQ(value("select ID_LANCAMENTO_ANTECIPACAO from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {b}).toInt(),
               primeiro.id);
+}
+
+// Another station receives a listed title in full (or anticipates it) after this station's list
+// was read: the batch takes none of the marked titles, and says so.
+TEST_F(Antecipacao, ATitlePaidOrAnticipatedAtAnotherStationAfterTheListIsNotPutInABatch)
+{
+    const char* naOutra[] = {
+        "update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID = ?",
+        "update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ?",
+    };
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_antecipacao");
+    for (const char* sql : naOutra) {
+        SCOPED_TRACE(sql);
+        const int a = receber(kHoje.addDays(15), "100.00");
+        const int b = receber(kHoje.addDays(16), "100.00");
+        const QList<ant::Titulo> lista = {titulo(a), titulo(b)};  // as this station's list read them
+        QSqlQuery q(outra);
+        q.prepare(QString::fromLatin1(sql));
+        q.addBindValue(b);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        const QList<int> antes = contagens();
+        try {
+            ant::Grava(lote(), lista);
+            ADD_FAILURE() << "the batch was saved";
+        } catch (const ant::ETituloAlterado& e) {
+            EXPECT_EQ(e.message(), QString("O título ID %1 foi antecipado ou recebido em outra estação; confira a lista e "
+                                           "repita a operação.").arg(b));
+        }
+        EXPECT_EQ(contagens(), antes);
+        EXPECT_EQ(flag(a), "N");
+        EXPECT_EQ(value("select count(*) from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {b}).toInt(), 0);
+    }
 }
 
 TEST_F(Antecipacao, EditingABatchDeletedAtAnotherStationTakesNoTitle)

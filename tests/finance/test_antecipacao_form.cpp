@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "finance/uLancamentosAReceber_Antecipacao.h"
 #include "platform/ClientDataSet.h"
@@ -251,6 +253,28 @@ TEST_F(AntecipacaoForm, AFailureInTheItemStepLeavesNoHeaderItemOrFlagAndKeepsThe
     // Printing is refused while the batch is open.
     f->ac_imprimir->trigger();
     EXPECT_EQ(dialogs->lastText(), "Atenção...\nO Relatório não é impresso enquanto estiver em mode de Inclusão ou Alteração.");
+}
+
+// A marked title received in full at another station after the list was read: the batch is not
+// saved and the operator reads the changed-elsewhere notice.
+TEST_F(AntecipacaoForm, ATitleReceivedAtAnotherStationAfterTheListLeavesTheBatchUnsavedAndSaysSo)
+{
+    receber(kHoje.addDays(15));
+    const int b = receber(kHoje.addDays(16));
+    auto f = abre();
+    inclui(*f);
+    f->sbMarcarTodos->click();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_antecipacao_form");
+    QSqlQuery q(outra);
+    q.prepare("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID = ?");
+    q.addBindValue(b);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste registro foi alterado em outra estação. Nada foi gravado: "
+                                   "pesquise novamente, confira e repita a operação.");
+    EXPECT_EQ(linhas("LANCAMENTO_ANTECIPACAO"), 0);
+    EXPECT_EQ(linhas("LANCAMENTO_A_RECEBER_ANT"), 0);
+    EXPECT_EQ(value("select count(*) from LANCAMENTO_A_RECEBER where ANTECIPADO = 'S'").toInt(), 0);
 }
 
 TEST_F(AntecipacaoForm, EachPageFitsThePageAreaOfTheScreen)

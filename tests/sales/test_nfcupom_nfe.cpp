@@ -532,6 +532,42 @@ TEST_F(NFCupomNFe, TheNumberAndTheCfopExplanationLeaveAReceiptChangedAtAnotherSt
     EXPECT_TRUE(mensagens().contains(alterado)) << mensagens().join(" | ").toStdString();
 }
 
+// Another station sends the note, or numbers it, after this one loaded the receipt without a
+// number: the emission takes no number from the sequence, leaves the receipt's and opens no window.
+TEST_F(NFCupomNFe, TheEmissionTakesNoNumberForAReceiptSentOrNumberedAtAnotherStation)
+{
+    const QString alterado = QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_emissao");
+    struct Caso {
+        int emitir;           // 1: the NF-e window, 0: the integrator
+        const char* naOutra;  // what the other station did to the loaded receipt
+    };
+    const Caso casos[] = {
+        {1, "update CUPOMFISCAL set NUMERO = '00000050', SERIE = '1', NFE_SITUACAO = 'A' where IDCUPOM = 900"},
+        {1, "update CUPOMFISCAL set NUMERO = '00000050', SERIE = '1' where IDCUPOM = 900"},
+        {0, "update CUPOMFISCAL set NUMERO = '00000050', SERIE = '1', NFE_SITUACAO = 'A' where IDCUPOM = 900"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.naOutra);
+        SCOPED_TRACE(c.emitir);
+        form.reset();
+        exec("delete from CUPOMFISCAL");
+        exec("delete from SEQUENCIAL_NFE");
+        sequencia(41);
+        TfNFCupom& f = carregado();
+        configura(c.emitir, c.emitir);
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QString::fromLatin1(c.naOutra))) << q.lastError().text().toStdString();
+        janelas.clear();
+        dialogs.service->shown.clear();
+        roda(f, &TfNFCupom::sbEmitirNFeClick);
+        EXPECT_TRUE(janelas.isEmpty());
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+        EXPECT_EQ(value("select NUMERO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "00000050");
+        EXPECT_TRUE(mensagens().contains(alterado)) << mensagens().join(" | ").toStdString();
+    }
+}
+
 TEST_F(NFCupomNFe, PreviewQueryDanfeAndTxtGoToTheirWindows)
 {
     struct Caso {
