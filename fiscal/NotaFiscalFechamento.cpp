@@ -1,6 +1,8 @@
 // The writes of an invoice note's closing and reopening, each in one unit.
 #include "fiscal/NotaFiscalFechamento.h"
 
+#include <algorithm>
+
 #include <QSqlQuery>
 
 #include "data/finance/ParcelasVenda.h"
@@ -80,19 +82,38 @@ void atualizaPedido(const TNota& n, int sinal)
                                    "SALDO_RECEBER = coalesce(SALDO_RECEBER, 0) - ? where ID = ?"),
                     {delta.toSqlText(4), delta.toSqlText(4), p.id});
         }
+    // What the note bills is billed on the order's forecast: the rows in order, each up to its
+    // own value, what is left on the last; reopening takes the same amount off from the last
+    // row back.
+    QSqlQuery t(conexao());
+    UnidadeVenda::Executa(t, QStringLiteral("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = ?"), {n.id});
+    Money resta = t.next() ? duasCasas(dinheiro(t.value(0))) : Money();
+    if (resta <= Money()) return;
+    struct Previsao {
+        int id = 0;
+        Money valor, faturado;
+    };
+    QList<Previsao> linhas;
     QSqlQuery q(conexao());
     UnidadeVenda::Executa(q,
-                          QStringLiteral("select P.VALOR_TOTAL_NOTA, (select first 1 F.PARCELA_DE from PEDIDO_COMPRA_PREV_FAT F "
-                                         "where F.ID_PEDIDO_COMPRA = P.ID order by F.ID) from PEDIDO_COMPRA P where P.ID = ?"),
+                          QStringLiteral("select ID, coalesce(VALOR, 0), coalesce(VALOR_FATURADO, 0) from PEDIDO_COMPRA_PREV_FAT "
+                                         "where ID_PEDIDO_COMPRA = ? order by PARCELA, ID"),
                           {n.idPedido});
-    if (!q.next() || q.value(1).isNull() || q.value(1).toInt() <= 0) return;
-    const Money parte = dinheiro(q.value(0)).div(Money(q.value(1).toInt()));
-    if (sinal > 0)
-        executa(QStringLiteral("update PEDIDO_COMPRA_PREV_FAT set VALOR_FATURADO = ? where ID_PEDIDO_COMPRA = ?"),
-                {sql2(parte), n.idPedido});
-    else
-        executa(QStringLiteral("update PEDIDO_COMPRA_PREV_FAT set VALOR_FATURADO = VALOR_FATURADO - ? where ID_PEDIDO_COMPRA = ?"),
-                {sql2(parte), n.idPedido});
+    while (q.next()) linhas << Previsao{q.value(0).toInt(), dinheiro(q.value(1)), dinheiro(q.value(2))};
+    if (linhas.isEmpty()) return;
+    if (sinal < 0) std::reverse(linhas.begin(), linhas.end());
+    for (int k = 0; k < linhas.size() && resta > Money(); ++k) {
+        const Previsao& l = linhas[k];
+        const Money cabe = sinal > 0 ? l.valor - l.faturado : l.faturado;
+        Money parte = k + 1 == linhas.size() ? resta : std::min(resta, std::max(cabe, Money()));
+        if (parte <= Money()) continue;
+        resta = resta - parte;
+        const Money delta = sinal > 0 ? parte : Money() - parte;
+        if (executa(QStringLiteral("update PEDIDO_COMPRA_PREV_FAT set VALOR_FATURADO = coalesce(VALOR_FATURADO, 0) + ? where ID = ?"),
+                    {sql2(delta), l.id})
+            == 0)
+            throw EDatabaseError(QStringLiteral("Previsão de faturamento do pedido %1").arg(n.idPedido));
+    }
 }
 
 void inserePagar(const TFechamento& f, int parcela, int de, const QDate& vencimento, Money valor)

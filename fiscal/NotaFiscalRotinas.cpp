@@ -55,6 +55,17 @@ bool DevolveNumero(QSqlDatabase db, int idEmpresa, const QString& serie, const Q
     return true;
 }
 
+QString AvisoNumeroAInutilizar(const QString& serie, const QString& numero)
+{
+    qint64 n = 0;
+    if (!fc::Inteiro(numero.trimmed(), n) || n <= 0) return QString();
+    return QStringLiteral("Atenção...\rO número %1 da Série %2 ficou reservado sem nota, pois outra estação já tomou o número "
+                          "seguinte.\rÉ necessário inutilizar o número %1 da Série %2 na SEFAZ (Inutilizar NF-e, faixa de "
+                          "%1 a %1).")
+        .arg(n)
+        .arg(SequenciaNFe::Serie(serie));
+}
+
 // ---------------------------------------------------------------- search
 
 namespace {

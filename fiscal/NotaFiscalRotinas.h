@@ -34,6 +34,10 @@ NumeroReservado ReservaNumero(QSqlDatabase db, int idEmpresa, const QString& ser
 // Gives the number back under the series' lock, only while it is still the series' last
 // (a later number another station took keeps the gap closed). True when it was removed.
 bool DevolveNumero(QSqlDatabase db, int idEmpresa, const QString& serie, const QString& numero);
+// The notice of a reserved number that no note will hold and the sequence keeps (another
+// station took the next one): it is to be voided at the tax authority. Empty when `numero`
+// is no number.
+QString AvisoNumeroAInutilizar(const QString& serie, const QString& numero);
 
 // ---- search
 

@@ -34,6 +34,32 @@ bool jaRegistrado(qint64 numero, qint64 serie, int idEmpresa, int idLinha)
     return q.value(0).toInt() > 0;
 }
 
+// True when an outgoing note or a receipt of the company holds the number in the series.
+bool emNota(qint64 numero, qint64 serie)
+{
+    return SequenciaNFe::EmNota(DMServer->Conexao(), DMClient->idEmpresa_DM, QString::number(serie), numero, false);
+}
+
+QString avisoEmNota(qint64 numero, qint64 serie, const QString& acao)
+{
+    return QStringLiteral("Atenção...\rO numero %1 da Série %2 está em uma Nota Fiscal ou Cupom e não pode ser %3.")
+        .arg(numero)
+        .arg(serie)
+        .arg(acao);
+}
+
+// The number and series the row holds in the database (false when the row is not there yet
+// or holds no numbers).
+bool gravado(int idLinha, qint64& numero, qint64& serie)
+{
+    QSqlQuery q(DMServer->Conexao());
+    q.prepare(QStringLiteral("select NUM_NOTA, SERIE from SEQUENCIAL_NFE where ID = ?"));
+    q.addBindValue(idLinha);
+    if (!q.exec()) throw EDatabaseError(q.lastError().text());
+    return q.next() && fiscal_comum::Inteiro(q.value(0).toString().trimmed(), numero)
+           && fiscal_comum::Inteiro(q.value(1).toString().trimmed(), serie);
+}
+
 }  // namespace
 
 TfCadSequencialNFe::TfCadSequencialNFe(QWidget* parent)
@@ -72,8 +98,13 @@ void TfCadSequencialNFe::ac_salvarExecute()
     if (!fiscal_comum::Inteiro(serie, s) || s < 0)
         Recusa(QStringLiteral("Atenção...\rA Série \"%1\" não é um número válido.").arg(serie), DBEditSerie);
     try {
-        if (jaRegistrado(n, s, DMClient->idEmpresa_DM, ds.FieldByName(QStringLiteral("ID")).AsInteger()))
+        const int idLinha = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+        if (jaRegistrado(n, s, DMClient->idEmpresa_DM, idLinha))
             Recusa(QStringLiteral("Atenção...\rO numero %1 da Série %2 já está cadastrado.").arg(n).arg(s), DBEditNumero);
+        // The number of a note stays in the sequence as it is, so that it is never taken again.
+        qint64 antes = 0, serieAntes = 0;
+        if (gravado(idLinha, antes, serieAntes) && (antes != n || serieAntes != s) && emNota(antes, serieAntes))
+            Recusa(avisoEmNota(antes, serieAntes, QStringLiteral("alterado")), DBEditNumero);
     } catch (const EDatabaseError& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
         Abort();
@@ -91,21 +122,14 @@ bool TfCadSequencialNFe::ExcluiDependentes()
     if (!fiscal_comum::Inteiro(ds.FieldByName(QStringLiteral("NUM_NOTA")).AsString().trimmed(), n)
         || !fiscal_comum::Inteiro(ds.FieldByName(QStringLiteral("SERIE")).AsString().trimmed(), s))
         return true;
-    // Numbers and series compared without their leading zeros.
-    const QString semZeros = QStringLiteral("coalesce(nullif(trim(leading '0' from trim(%1)), ''), '0')");
-    const QString numero = semZeros.arg(QStringLiteral("NUMERO")), serie = semZeros.arg(QStringLiteral("SERIE"));
-    const QVariantList chave{DMClient->idEmpresa_DM, QString::number(n), QString::number(s)};
-    const QVariant usados = DMClient->ConsultaValor(
-        QStringLiteral("select (select count(*) from NOTAFISCAL where ID_EMPRESA = ? and TIPO_OPERACAO = 'S' and %1 = ? and %2 = ?) "
-                       "+ (select count(*) from CUPOMFISCAL where ID_EMPRESA = ? and %1 = ? and %2 = ?) from RDB$DATABASE")
-            .arg(numero, serie),
-        chave + chave, QStringLiteral("Sequencial NFe"));
-    if (!usados.isValid()) return false;
-    if (usados.toInt() == 0) return true;
+    try {
+        if (!emNota(n, s)) return true;
+    } catch (const EDatabaseError& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
+        return false;
+    }
     BringApplicationToFront();
-    ShowMessage(QStringLiteral("Atenção...\rO numero %1 da Série %2 está em uma Nota Fiscal ou Cupom e não pode ser excluído.")
-                    .arg(n)
-                    .arg(s));
+    ShowMessage(avisoEmNota(n, s, QStringLiteral("excluído")));
     return false;
 }
 

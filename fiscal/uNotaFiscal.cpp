@@ -970,7 +970,10 @@ void TfNotaFiscal::devolveNumeroReservado()
     const QString numero = texto(n, "NUMERO").trimmed();
     if (numero.isEmpty()) return;
     try {
-        rot::DevolveNumero(DMServer->Conexao(), DMClient->idEmpresa_DM, texto(n, "SERIE"), numero);
+        if (!rot::DevolveNumero(DMServer->Conexao(), DMClient->idEmpresa_DM, texto(n, "SERIE"), numero)) {
+            const QString aviso = rot::AvisoNumeroAInutilizar(texto(n, "SERIE"), numero);
+            if (!aviso.isEmpty()) mensagem(aviso);
+        }
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
     }
@@ -1012,13 +1015,17 @@ void TfNotaFiscal::ac_excluirExecute()
     DMClient->SelecionaNotaFiscalID(id);
     const QString numero = texto(nota(), "NUMERO"), serie = texto(nota(), "SERIE");
     // The note, its audit row and the number given back go in one transaction.
+    QString aviso;
     try {
         TTransacao transacao(DMServer);
         TfFormBase::ac_excluirExecute();
-        // Deleted: the number goes back while it is still the series' last.
-        if (Saida() && (!nota().Active() || !nota().Locate(QStringLiteral("ID"), id)))
-            rot::DevolveNumero(DMServer->Conexao(), DMClient->idEmpresa_DM, serie, numero);
+        // Deleted: the number goes back while it is still the series' last; otherwise it is
+        // to be voided.
+        if (Saida() && (!nota().Active() || !nota().Locate(QStringLiteral("ID"), id))
+            && !rot::DevolveNumero(DMServer->Conexao(), DMClient->idEmpresa_DM, serie, numero))
+            aviso = rot::AvisoNumeroAInutilizar(serie, numero);
         transacao.Commit();
+        if (!aviso.isEmpty()) mensagem(aviso);
     } catch (const EAbort&) {
         throw;
     } catch (const EKorva& e) {

@@ -109,6 +109,26 @@ bool Existe(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero)
     return false;
 }
 
+bool EmNota(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero, bool soEmitidas)
+{
+    const QString emitida = soEmitidas ? QStringLiteral(" and NFE_SITUACAO in ('A', 'D', 'C', 'N')") : QString();
+    const QString filtro = QStringLiteral("ID_EMPRESA = ? and %1 and %2 = ?%3")
+                               .arg(sequencia_nfe::condicaoSerie(), fiscal_comum::InteiroDaColuna(QStringLiteral("NUMERO")), emitida);
+    const QVariantList chave{idEmpresa, Serie(serie), sequencia_nfe::numeroDaSerie(serie), numero};
+    QSqlQuery q(db);
+    sequencia_nfe::executaSequencia(
+        q,
+        QStringLiteral("select (select count(*) from NOTAFISCAL where TIPO_OPERACAO = 'S' and %1) "
+                       "+ (select count(*) from CUPOMFISCAL where %1) from RDB$DATABASE")
+            .arg(filtro),
+        chave + chave);
+    if (!q.next()) {
+        if (q.lastError().isValid()) sequencia_nfe::falhaSequencia(q);
+        return false;
+    }
+    return q.value(0).toInt() > 0;
+}
+
 void Grava(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero)
 {
     QSqlQuery q(db);
@@ -119,7 +139,8 @@ void Grava(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero)
 qint64 TomaProximo(QSqlDatabase db, int idEmpresa, const QString& serie)
 {
     Bloqueia(db, idEmpresa, serie);
-    const qint64 proximo = Ultimo(db, idEmpresa, serie) + 1;
+    qint64 proximo = Ultimo(db, idEmpresa, serie) + 1;
+    while (EmNota(db, idEmpresa, serie, proximo, true)) ++proximo;
     Grava(db, idEmpresa, serie, proximo);
     return proximo;
 }

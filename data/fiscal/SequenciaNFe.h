@@ -39,11 +39,17 @@ qint64 Ultimo(QSqlDatabase db, int idEmpresa, const QString& serie);
 // True when the number is taken in the company's series.
 bool Existe(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero);
 
+// True when an outgoing note or a receipt of the company holds the number in the series:
+// any of them, or with `soEmitidas` only one the tax authority authorised, denied, cancelled
+// or voided (the number is spent there whatever the sequence holds).
+bool EmNota(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero, bool soEmitidas);
+
 // Inserts the row of the number.
 void Grava(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero);
 
-// Inside the transaction active on `db`: locks the series, takes the highest number + 1
-// and records it; returns it. Raises as Bloqueia.
+// Inside the transaction active on `db`: locks the series, takes the highest number + 1,
+// passing over every number an issued note already holds (EmNota with soEmitidas), and
+// records it; returns it. Raises as Bloqueia.
 qint64 TomaProximo(QSqlDatabase db, int idEmpresa, const QString& serie);
 
 // Inside the transaction active on `db`: locks the series and records the number unless

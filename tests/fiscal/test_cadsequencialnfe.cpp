@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "data/fiscal/SequenciaNFe.h"
 #include "fiscal/uCadSequencialNFe.h"
 #include "shell/base/DBControls.h"
 
@@ -105,6 +106,38 @@ TEST_F(CadSequencialNFe, ANumberAnOutgoingNoteHoldsIsNotDeleted)
                   fica)
             << mensagens().join('|').toStdString();
     }
+}
+
+TEST_F(CadSequencialNFe, TheRowOfANumberAnOutgoingNoteHoldsIsNotChanged)
+{
+    exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000041', '001', 1)");
+    exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000042', '001', 1)");
+    notaRow(9, "S", "E", "A", kHoje, 50, "000000042");
+    exec("update NOTAFISCAL set SERIE = '1' where ID = 9");
+    TfCadSequencialNFe& f = abreSeq();
+    const struct { const char* numero; const char* novo; bool fica; } casos[] = {{"00000042", "40", true}, {"00000041", "40", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        dialogs->shown.clear();
+        ASSERT_TRUE(ds().Locate("NUM_NOTA", QString::fromLatin1(c.numero)));
+        f.ac_alterar->trigger();
+        QApplication::processEvents();
+        f.DBEditNumero->setText(QString::fromLatin1(c.novo));
+        f.ac_salvar->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = ? and ID_EMPRESA = 1", {QString::fromLatin1(c.numero)}), c.fica ? 1 : 0);
+        EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = '00000040' and ID_EMPRESA = 1"), c.fica ? 0 : 1);
+        EXPECT_EQ(mensagens().contains(QStringLiteral("Atenção...\rO numero 42 da Série 1 está em uma Nota Fiscal ou Cupom e não pode ser "
+                                                      "alterado.")),
+                  c.fica)
+            << mensagens().join('|').toStdString();
+        if (c.fica) {
+            f.ac_cancelar->trigger();
+            QApplication::processEvents();
+        }
+    }
+    // The next emission does not take 42 again.
+    EXPECT_EQ(SequenciaNFe::TomaProximoComRepeticao(DMServer->Conexao(), 1, "1"), 43);
 }
 
 }  // namespace

@@ -80,6 +80,10 @@ TEST_F(NotaFiscalForm, AnOutgoingNoteTakesTheNextNumberAtIncludeAndSaveDoesNotRe
     EXPECT_EQ(ids().size(), 1);
 }
 
+// The notice of a number that stays reserved with no note: it is to be voided.
+const QString kAvisoInutilizar42 = QStringLiteral("Atenção...\rO número 42 da Série 1 ficou reservado sem nota, pois outra estação já tomou o número seguinte.\r"
+                                   "É necessário inutilizar o número 42 da Série 1 na SEFAZ (Inutilizar NF-e, faixa de 42 a 42).");
+
 TEST_F(NotaFiscalForm, CancelGivesTheNumberBackWhateverTheSettingButOnlyWhileItIsTheLast)
 {
     const struct { const char* incluirComNumero; bool outraEstacao; int restantes42; } casos[] = {
@@ -93,9 +97,13 @@ TEST_F(NotaFiscalForm, CancelGivesTheNumberBackWhateverTheSettingButOnlyWhileItI
         inclui(f);
         ASSERT_EQ(campo("NUMERO"), "000000042");
         if (c.outraEstacao) exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000043', '1', 1)");
+        dialogs->shown.clear();
         f.ac_cancelar->trigger();
         QApplication::processEvents();
         EXPECT_EQ(count("SEQUENCIAL_NFE where cast(NUM_NOTA as integer) = 42"), c.restantes42) << c.incluirComNumero << c.outraEstacao;
+        // A number that stays taken with no note is named to be voided.
+        EXPECT_EQ(mensagens(), c.outraEstacao ? QStringList{kAvisoInutilizar42} : QStringList{})
+            << mensagens().join('|').toStdString();
         EXPECT_EQ(count("SEQUENCIAL_NFE where cast(NUM_NOTA as integer) = 41"), 1);
         EXPECT_EQ(count("NOTAFISCAL"), 0);
         form.reset();
@@ -482,6 +490,7 @@ TEST_F(NotaFiscalForm, DeletingAnOutgoingNoteGivesItsNumberBackOnlyWhileItIsTheL
         QApplication::processEvents();
         EXPECT_EQ(count("NOTAFISCAL"), 0) << mensagens().join('|').toStdString();
         EXPECT_EQ(count("SEQUENCIAL_NFE where cast(NUM_NOTA as integer) = 42"), c.restantes42) << c.outraEstacao;
+        EXPECT_EQ(mensagens().contains(kAvisoInutilizar42), c.outraEstacao) << mensagens().join('|').toStdString();
         form.reset();
     }
 }

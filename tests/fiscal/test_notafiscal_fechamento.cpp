@@ -374,17 +374,37 @@ TEST_F(NotaFiscalFechamentoTest, PurchaseOrderDeliveriesAddUpOnClosingAndComeOff
              {p, p, kHoje, kHoje.addDays(30 * p)});
     exec("update NOTAFISCAL set ID_PEDIDO = 7 where ID = 10");
     TfNotaFiscal& f = naNota();
-    janelas({{kBoleto, "100"}}, 1);
-    fecha(f);
-    ASSERT_EQ(status(), "V");
-    EXPECT_EQ(dinheiro("select QUANTIDADE_ENTREGUE from PEDIDO_COMPRA_ITEM where ID = 1"), Money(3));
-    EXPECT_EQ(dinheiro("select SALDO_RECEBER from PEDIDO_COMPRA_ITEM where ID = 1"), Money(7));
-    EXPECT_EQ(dinheiro("select sum(VALOR_FATURADO) from PEDIDO_COMPRA_PREV_FAT where ID_PEDIDO_COMPRA = 7"), Money(300));
-    reabre(f);
-    ASSERT_EQ(status(), "E");
-    EXPECT_EQ(dinheiro("select QUANTIDADE_ENTREGUE from PEDIDO_COMPRA_ITEM where ID = 1"), Money(1));
-    EXPECT_EQ(dinheiro("select SALDO_RECEBER from PEDIDO_COMPRA_ITEM where ID = 1"), Money(9));
-    EXPECT_EQ(dinheiro("select sum(VALOR_FATURADO) from PEDIDO_COMPRA_PREV_FAT where ID_PEDIDO_COMPRA = 7"), Money());
+    auto faturado = [&] {
+        QList<Money> l;
+        for (int p : {1, 2, 3}) l << dinheiro(QStringLiteral("select VALOR_FATURADO from PEDIDO_COMPRA_PREV_FAT where ID = %1").arg(p));
+        return l;
+    };
+    // What the note bills fills the forecast rows in order (each up to its 100,00, the rest on
+    // the last), and reopening takes exactly that off again.
+    const struct { const char* nota; QList<Money> antes, depois; } casos[] = {
+        {"100", {Money(), Money(), Money()}, {Money(100), Money(), Money()}},
+        {"150", {Money(40), Money(), Money()}, {Money(100), Money(90), Money()}},
+        {"400", {Money(), Money(), Money()}, {Money(100), Money(100), Money(200)}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nota);
+        exec("update NOTAFISCAL set VALOR_TOTAL_NOTA = ? where ID = 10", {QString::fromLatin1(c.nota)});
+        for (int p : {1, 2, 3})
+            exec("update PEDIDO_COMPRA_PREV_FAT set VALOR_FATURADO = ? where ID = ?", {c.antes[p - 1].toSqlText(2), p});
+        f.CarregarNotaSelecionada();
+        dialogs.service->shown.clear();
+        janelas({{kBoleto, c.nota}}, 1);
+        fecha(f);
+        ASSERT_EQ(status(), "V") << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(dinheiro("select QUANTIDADE_ENTREGUE from PEDIDO_COMPRA_ITEM where ID = 1"), Money(3));
+        EXPECT_EQ(dinheiro("select SALDO_RECEBER from PEDIDO_COMPRA_ITEM where ID = 1"), Money(7));
+        EXPECT_EQ(faturado(), c.depois);
+        reabre(f);
+        ASSERT_EQ(status(), "E") << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(dinheiro("select QUANTIDADE_ENTREGUE from PEDIDO_COMPRA_ITEM where ID = 1"), Money(1));
+        EXPECT_EQ(dinheiro("select SALDO_RECEBER from PEDIDO_COMPRA_ITEM where ID = 1"), Money(9));
+        EXPECT_EQ(faturado(), c.antes);
+    }
 }
 
 TEST(NotaFiscalFechamentoParcelas, TheShareHasTwoPlacesAndTheRestGoesOnTheFirst)

@@ -26,8 +26,9 @@
 
 namespace korva::test {
 
-// The NF-e numbering tables alone (the sequence with its id trigger, and the series lock
-// rows), for the station tests on an empty database.
+// The NF-e numbering tables alone (the sequence with its id trigger, the series lock rows,
+// and the columns of the notes and receipts whose issued numbers the numbering passes over),
+// for the station tests on an empty database.
 inline QStringList TabelasSequenciaNFe()
 {
     return {QStringLiteral("CREATE TABLE SEQUENCIAL_NFE (ID INTEGER NOT NULL, NUM_NOTA VARCHAR(9), SERIE VARCHAR(3), "
@@ -36,7 +37,11 @@ inline QStringList TabelasSequenciaNFe()
             QStringLiteral("CREATE TRIGGER TR_SEQUENCIAL_NFE_ID_BI FOR SEQUENCIAL_NFE ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
                            "IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_SEQUENCIAL_NFE_ID; END"),
             QStringLiteral("CREATE TABLE SEQUENCIAL_NFE_SERIE (ID_EMPRESA INTEGER NOT NULL, SERIE VARCHAR(3) NOT NULL, "
-                           "DATA_ALT TIMESTAMP, CONSTRAINT PK_SEQUENCIAL_NFE_SERIE PRIMARY KEY (ID_EMPRESA, SERIE))")};
+                           "DATA_ALT TIMESTAMP, CONSTRAINT PK_SEQUENCIAL_NFE_SERIE PRIMARY KEY (ID_EMPRESA, SERIE))"),
+            QStringLiteral("CREATE TABLE NOTAFISCAL (ID INTEGER NOT NULL PRIMARY KEY, ID_EMPRESA INTEGER, NUMERO VARCHAR(9), "
+                           "SERIE VARCHAR(3), TIPO_OPERACAO VARCHAR(1), NFE_SITUACAO VARCHAR(1))"),
+            QStringLiteral("CREATE TABLE CUPOMFISCAL (IDCUPOM INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, NUMERO VARCHAR(9), "
+                           "SERIE VARCHAR(3), NFE_SITUACAO VARCHAR(1), PRIMARY KEY (IDCUPOM, ID_EMPRESA))")};
 }
 
 // A test run on an embedded database and on the local Firebird test server, the server run

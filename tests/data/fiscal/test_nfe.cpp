@@ -38,6 +38,31 @@ TEST_F(NFe, TheNumberingReadsASeriesKeptWithLeadingZerosAsTheSameSeries)
     EXPECT_EQ(SequenciaNFe::Ultimo(DMServer->Conexao(), 1, "2"), 900);
 }
 
+TEST_F(NFe, TheNextNumberPassesOverTheNumbersIssuedNotesHold)
+{
+    // The sequence holds 41 only (the row of 42 was changed on the form); notes of series 1 hold
+    // 42 to 45 as authorised, denied, cancelled and voided, a rejected one 46, an incoming note of a
+    // supplier 47 and another company's note 48.
+    sequencia(1, "00000041", "001");
+    nota(1, 1, "000000042", "1", "A");
+    exec("update NOTAFISCAL set TIPO_OPERACAO = 'S' where ID = 1");
+    cupom(2, 1, "00000043", "001", "D");
+    nota(3, 1, "44", "001", "C");
+    exec("update NOTAFISCAL set TIPO_OPERACAO = 'S' where ID = 3");
+    cupom(4, 1, "00000045", "1", "N");
+    nota(5, 1, "000000046", "001", "R");
+    exec("update NOTAFISCAL set TIPO_OPERACAO = 'S' where ID = 5");
+    nota(6, 1, "000000047", "001", "A");
+    nota(7, 2, "000000048", "001", "A");
+    exec("update NOTAFISCAL set TIPO_OPERACAO = 'S' where ID = 7");
+    const QList<qint64> esperados{46, 47, 48};
+    for (qint64 esperado : esperados) EXPECT_EQ(SequenciaNFe::TomaProximoComRepeticao(DMServer->Conexao(), 1, "1"), esperado);
+    EXPECT_FALSE(SequenciaNFe::Existe(DMServer->Conexao(), 1, "1", 42));
+    EXPECT_TRUE(SequenciaNFe::EmNota(DMServer->Conexao(), 1, "1", 46, false));
+    EXPECT_FALSE(SequenciaNFe::EmNota(DMServer->Conexao(), 1, "1", 46, true));
+    EXPECT_FALSE(SequenciaNFe::EmNota(DMServer->Conexao(), 1, "1", 47, false));
+}
+
 TEST_F(NFe, AnEmptySeriesStartsAtOneAndCompaniesKeepTheirOwnSequences)
 {
     EXPECT_FALSE(DMClient2->SelecionaSequencialNFe("1"));
