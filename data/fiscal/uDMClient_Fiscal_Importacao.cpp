@@ -363,8 +363,26 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int 
         fimp::CfopEntradaImp cfopEntrada(db);
         fimp::ComandoImp fornecedorCNPJ(db, QStringLiteral("select first 1 ID from FORNECEDOR where CNPJ = ? order by ID"));
         fimp::ComandoImp fornecedorCPF(db, QStringLiteral("select first 1 ID from FORNECEDOR where CPF = ? order by ID"));
+        fimp::ComandoImp cnpjEmpresa(db, QStringLiteral("select CNPJ from EMPRESA where ID = ?"));
+        const auto digitos = [](const QString& t) {
+            QString d;
+            for (const QChar c : t)
+                if (c.isDigit()) d += c;
+            return d;
+        };
+        const QString empresa = digitos(cnpjEmpresa.Executa({idEmpresa_DM}).toString());
         for (int n = 0; n < ZUZuNFe.Count(); ++n) {
             const TNFe& nfe = ZUZuNFe.Items(n).NFe;
+            // Recipient: an incoming note of this company is addressed to its CNPJ.
+            const QString destinatario = digitos(nfe.Dest.CNPJCPF);
+            if (!destinatario.isEmpty() && destinatario != empresa) {
+                const fimp::DocumentoImp dest = fimp::documentoImp(destinatario);
+                fimp::paraImp(QStringLiteral("Atenção...\rA NF-e número %1 não é destinada a esta empresa: o destinatário é %2 "
+                                             "(%3 %4). Nada foi importado.")
+                                  .arg(nfe.Ide.nNF)
+                                  .arg(nfe.Dest.xNome.trimmed(), dest.cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ"),
+                                       dest.texto));
+            }
             // Supplier.
             const fimp::DocumentoImp doc = fimp::documentoImp(nfe.Emit.CNPJCPF);
             const QVariant fornecedor = (doc.cpf ? fornecedorCPF : fornecedorCNPJ).Executa({doc.texto});

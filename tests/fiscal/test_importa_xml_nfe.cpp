@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "fiscal/uImportaXMLNfe.h"
+#include "data/registrations/CadastrosComum.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeNotasFiscais.h"
@@ -388,6 +389,19 @@ TEST_F(ImportaXML, TheImportGoesToTheInvoiceOrTheReceiptRoutineWithTheChosenBran
     incluir();
     janela->ac_AtualizarExecute();
     janela->sTipoNota = "N";
+    // Addressed to a person, not to this company: refused, naming the recipient, nothing written.
+    TNFe& nfe = janela->NotasFiscais().Items(0).NFe;
+    const QString cpf = cadastros_comum::AplicaMascara(DocumentoBase::CPFDestinatario, QStringLiteral("999.999.999-99"));
+    janela->ac_importarNfeExecute();
+    EXPECT_EQ(count("NOTAFISCAL"), 0);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
+    EXPECT_TRUE(dialogs->lastText().contains(nfe.Dest.xNome) && dialogs->lastText().contains(cpf)
+                && dialogs->lastText().contains(QStringLiteral("não é destinada a esta empresa")))
+        << dialogs->lastText().toStdString();
+    EXPECT_FALSE(dialogs->texts().join(" | ").contains(QStringLiteral("gradava com sucesso")));
+    // Addressed to the company's CNPJ: imported.
+    exec("update EMPRESA set CNPJ = '34.028.316/0001-03' where ID = ?", {DMClient->idEmpresa_DM});
+    nfe.Dest.CNPJCPF = QStringLiteral("34028316000103");
     janela->ac_importarNfeExecute();
     EXPECT_EQ(count("NOTAFISCAL"), 1) << dialogs->texts().join(" | ").toStdString();
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_PRODUTO in (select ID from PRODUTO where ID_PRODUTO_MARCA = 900)"), 3);

@@ -149,6 +149,27 @@ TEST_F(Importacao, ADocumentBecomesOneNoteWithItsItemsDeclarationsAndAdditions)
 }
 
 // The supplier's exit CFOP becomes this company's entry CFOP, on the note and on each item.
+// A run whose second note is addressed to a person instead of the company's CNPJ: refused,
+// naming that recipient, and the first note is not written either.
+TEST_F(Importacao, ANoteForAnotherRecipientIsRefusedWithNothingWritten)
+{
+    exec("update EMPRESA set CNPJ = '34.028.316/0001-03' where ID = ?", {DMClient->idEmpresa_DM});
+    TListaNotasFiscais docs;
+    documento(docs, 7, {"REF-A"}).Dest.CNPJCPF = "34028316000103";
+    TNFe& outra = documento(docs, 8, {"REF-B"});
+    outra.Dest.CNPJCPF = "52998224725";
+    outra.Dest.xNome = "MARIA DA SILVA";
+    EXPECT_FALSE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900));
+    EXPECT_EQ(count("NOTAFISCAL"), 0);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rA NF-e número 8 não é destinada a esta empresa: o destinatário é MARIA DA SILVA "
+                                   "(CPF 529.982.247-25). Nada foi importado.");
+    // Both addressed to the company: imported.
+    docs.Items(1).NFe.Dest.CNPJCPF = "34.028.316/0001-03";
+    EXPECT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(count("NOTAFISCAL"), 2);
+}
+
 TEST_F(Importacao, TheSuppliersExitCfopBecomesAnEntryCfop)
 {
     struct Caso { const char* emitente; const char* entrada; };
