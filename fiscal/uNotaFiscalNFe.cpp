@@ -356,7 +356,7 @@ void preencheImportacao(P& j)
         defineCampo(j.cdsDecImportacao, "tpIntermedio", de(di, "INTERMEDIO"));
         defineCampo(j.cdsDecImportacao, "CNPJ", de(di, "CNPJ_ADIQUIRINTE"));
         defineCampo(j.cdsDecImportacao, "UFTerceiro", de(di, "UF_TERCEIRO"));
-        defineCampo(j.cdsDecImportacao, "cExportador", de(di, "RELACIONADOR"));
+        defineCampo(j.cdsDecImportacao, "cExportador", de(di, "COD_EXPORTADOR"));
         defineCampo(j.cdsDecImportacao, "ID_NF_CUP", de(di, "ID_NOTAFISCAL"));
         defineCampo(j.cdsDecImportacao, "ID_ITEM_NF_CUP", de(di, "ID_NOTAFISCAL_ITEM"));
         defineCampo(j.cdsDecImportacao, "ID", de(di, "ID"));
