@@ -515,6 +515,7 @@ public:
     bool AtualizarEANKorvaProduto_RefFabricante(const QString& sEAN, int iID);
     // The internal bar code of a product: its identifier in six digits ("000042").
     static QString CodigoInternoProduto(int iID);
+    static QString CSTItemImportado(int origem, int cst, int csosn);
     // Shell hook: closes the in-process wait window when one is open (the bar-code check
     // closes it before its message).
     std::function<void()> FecharJanelaEsperaAberta;

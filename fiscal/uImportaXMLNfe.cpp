@@ -584,32 +584,9 @@ void TfrmImportaXMLNfe::btnSetarClick()
 
 // ---- new products
 
-QString TfrmImportaXMLNfe::CSTProduto(int cst)
+QString TfrmImportaXMLNfe::CSTProduto(int origem, int cst, int csosn)
 {
-    switch (TfisCSTIcms(cst)) {
-    case cst00: return QStringLiteral("000");
-    case cst10: return QStringLiteral("100");
-    case cst20: return QStringLiteral("200");
-    case cst30: return QStringLiteral("300");
-    case cst40: return QStringLiteral("400");
-    case cst41: return QStringLiteral("410");
-    case cst45: return QStringLiteral("450");
-    case cst50: return QStringLiteral("500");
-    case cst51: return QStringLiteral("510");
-    case cst60: return QStringLiteral("600");
-    case cst70: return QStringLiteral("700");
-    case cst80: return QStringLiteral("800");
-    case cst81: return QStringLiteral("810");
-    case cst90: return QStringLiteral("900");
-    case cstPart10: return QStringLiteral("100");
-    case cstPart90: return QStringLiteral("900");
-    case cstRep41: return QStringLiteral("410");
-    case cstRep60: return QStringLiteral("600");
-    case cstVazio: return QStringLiteral("101");
-    case cstICMSOutraUF: return QStringLiteral("102");
-    case cstICMSSN: return QStringLiteral("103");
-    }
-    return QString();
+    return TDMClient::CSTItemImportado(origem, cst, csosn);
 }
 
 namespace {
@@ -777,7 +754,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
                     const QString ean = semGtin(p.cEAN) ? QString() : p.cEAN.trimmed().left(20);
                     const Money preco = Money::fromDouble(p.vUnCom);
                     int id = 0;
-                    if (!DMClient->InserirNovoProduto(icms, unidade, idNcm, ean, CSTProduto(int(item.Imposto.ICMS.CST)), p.xProd,
+                    if (!DMClient->InserirNovoProduto(icms, unidade, idNcm, ean, CSTProduto(int(item.Imposto.ICMS.orig), int(item.Imposto.ICMS.CST), int(item.Imposto.ICMS.CSOSN)), p.xProd,
                                                       p.cProd, preco, marca, p.NCM.left(8), &id) ||
                         id <= 0)
                         throw EKorva(QStringLiteral("O produto ") + p.xProd + QStringLiteral(" não foi incluído."));

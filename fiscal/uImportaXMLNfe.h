@@ -108,7 +108,7 @@ public:
     int ColunaMarcaItem() const;
 
     // The product CST text of an ICMS CST of the NF-e model.
-    static QString CSTProduto(int cst);
+    static QString CSTProduto(int origem, int cst, int csosn = 0);
 
 protected:
     void showEvent(QShowEvent* e) override;

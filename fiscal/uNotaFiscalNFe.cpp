@@ -356,7 +356,7 @@ void preencheImportacao(P& j)
         defineCampo(j.cdsDecImportacao, "tpIntermedio", de(di, "INTERMEDIO"));
         defineCampo(j.cdsDecImportacao, "CNPJ", de(di, "CNPJ_ADIQUIRINTE"));
         defineCampo(j.cdsDecImportacao, "UFTerceiro", de(di, "UF_TERCEIRO"));
-        defineCampo(j.cdsDecImportacao, "cExportador", de(di, "RELACIONADOR"));
+        defineCampo(j.cdsDecImportacao, "cExportador", de(di, "COD_EXPORTADOR"));
         defineCampo(j.cdsDecImportacao, "ID_NF_CUP", de(di, "ID_NOTAFISCAL"));
         defineCampo(j.cdsDecImportacao, "ID_ITEM_NF_CUP", de(di, "ID_NOTAFISCAL_ITEM"));
         defineCampo(j.cdsDecImportacao, "ID", de(di, "ID"));
@@ -428,7 +428,9 @@ void preencheDados(bool aPrazo, P& j, Rotina r)
     j.sCFOP = idCfop;
     j.sCFOPCompleta = r == Rotina::Txt ? idCfop + QStringLiteral(" - ") + cfop.descricao.left(50)
                                        : idCfop + QStringLiteral("-") + cfop.descricao.left(45);
-    if (r == Rotina::Emissao || r == Rotina::Previa || r == Rotina::Verificacao) j.sIncide_PIS_Confins = cfop.incidePisCofins;
+    // A contingency emission is the same note as the normal one, only sent another way.
+    const bool envio = r == Rotina::Emissao || r == Rotina::Contingencia;
+    if (envio || r == Rotina::Previa || r == Rotina::Verificacao) j.sIncide_PIS_Confins = cfop.incidePisCofins;
     if (r == Rotina::Previa) j.bCreditoICMS = cfop.creditoAtivoImob == QLatin1String("S");
     j.Tipo_Geracao_NF = P::obNFe;
     j.Tipo_Operacao_NF = entrada() ? P::obEntrada : P::obSaida;
@@ -490,7 +492,7 @@ void preencheDados(bool aPrazo, P& j, Rotina r)
     j.InfAdic_infAdFisco.clear();
     j.exporta_UFembarq = campo("UF_EMBARQUE").trimmed();
     j.exporta_xLocEmbarq = campo("LOCAL_EMBARQUE").trimmed();
-    if (r == Rotina::Emissao) {
+    if (envio) {
         preencheImportacao(j);
         preenchePagamentos(j);
     }

@@ -10,6 +10,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/registrations/CadastrosComum.h"
+#include "nfe/model/Conversao.h"
 #include "nfe/model/NotasFiscais.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -149,31 +150,6 @@ QString relacionadorImp(int posicao, int nota, int produto)
 {
     auto sete = [](int v) { return QString::number(v).rightJustified(7, QLatin1Char('0')); };
     return sete(posicao) + sete(nota) + sete(produto);
-}
-
-QString cstImp(TfisCSTIcms cst)
-{
-    switch (cst) {
-    case cst00: return QStringLiteral("000");
-    case cst10: case cstPart10: return QStringLiteral("100");
-    case cst20: return QStringLiteral("200");
-    case cst30: return QStringLiteral("300");
-    case cst40: return QStringLiteral("400");
-    case cst41: case cstRep41: return QStringLiteral("410");
-    case cst45: return QStringLiteral("450");
-    case cst50: return QStringLiteral("500");
-    case cst51: return QStringLiteral("510");
-    case cst60: return QStringLiteral("600");
-    case cst70: return QStringLiteral("700");
-    case cst80: return QStringLiteral("800");
-    case cst81: return QStringLiteral("810");
-    case cst90: case cstPart90: return QStringLiteral("900");
-    case cstVazio: return QStringLiteral("101");
-    case cstICMSOutraUF: return QStringLiteral("102");
-    case cstICMSSN: return QStringLiteral("103");
-    case cstRep60: return QString();
-    }
-    return QString();
 }
 
 QString freteImp(TfisModalidadeFrete m)
@@ -341,6 +317,35 @@ const QString kInsereItemCupom = QStringLiteral(
 
 namespace fimp = fiscal_importacao;
 
+// The CST of an item of another issuer's note as a product or an item keeps it: the origin
+// digit followed by the two-digit tax situation, read back by the note's emission as origin and
+// situation; a Simples Nacional item keeps the origin and its three-digit CSOSN instead.
+QString TDMClient::CSTItemImportado(int origem, int cst, int csosn)
+{
+    QString situacao;
+    switch (TfisCSTIcms(cst)) {
+    case cst00: situacao = QStringLiteral("00"); break;
+    case cst10: case cstPart10: situacao = QStringLiteral("10"); break;
+    case cst20: situacao = QStringLiteral("20"); break;
+    case cst30: situacao = QStringLiteral("30"); break;
+    case cst40: situacao = QStringLiteral("40"); break;
+    case cst41: case cstRep41: situacao = QStringLiteral("41"); break;
+    case cst45: situacao = QStringLiteral("45"); break;
+    case cst50: situacao = QStringLiteral("50"); break;
+    case cst51: situacao = QStringLiteral("51"); break;
+    case cst60: case cstRep60: situacao = QStringLiteral("60"); break;
+    case cst70: situacao = QStringLiteral("70"); break;
+    case cst80: situacao = QStringLiteral("80"); break;
+    case cst81: situacao = QStringLiteral("81"); break;
+    case cst90: case cstPart90: case cstICMSOutraUF: situacao = QStringLiteral("90"); break;
+    case cstVazio: case cstICMSSN:
+        if (TfisCSOSNIcms(csosn) != csosnVazio) situacao = CSOSNIcmsToStr(TfisCSOSNIcms(csosn));
+        break;
+    }
+    if (situacao.isEmpty()) return QString();
+    return QString::number(origem < 0 || origem > 8 ? 0 : origem) + situacao;
+}
+
 // ====================================================================== incoming notes
 
 bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int nIdProdMarca)
@@ -358,8 +363,26 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int 
         fimp::CfopEntradaImp cfopEntrada(db);
         fimp::ComandoImp fornecedorCNPJ(db, QStringLiteral("select first 1 ID from FORNECEDOR where CNPJ = ? order by ID"));
         fimp::ComandoImp fornecedorCPF(db, QStringLiteral("select first 1 ID from FORNECEDOR where CPF = ? order by ID"));
+        fimp::ComandoImp cnpjEmpresa(db, QStringLiteral("select CNPJ from EMPRESA where ID = ?"));
+        const auto digitos = [](const QString& t) {
+            QString d;
+            for (const QChar c : t)
+                if (c.isDigit()) d += c;
+            return d;
+        };
+        const QString empresa = digitos(cnpjEmpresa.Executa({idEmpresa_DM}).toString());
         for (int n = 0; n < ZUZuNFe.Count(); ++n) {
             const TNFe& nfe = ZUZuNFe.Items(n).NFe;
+            // Recipient: an incoming note of this company is addressed to its CNPJ.
+            const QString destinatario = digitos(nfe.Dest.CNPJCPF);
+            if (!destinatario.isEmpty() && destinatario != empresa) {
+                const fimp::DocumentoImp dest = fimp::documentoImp(destinatario);
+                fimp::paraImp(QStringLiteral("Atenção...\rA NF-e número %1 não é destinada a esta empresa: o destinatário é %2 "
+                                             "(%3 %4). Nada foi importado.")
+                                  .arg(nfe.Ide.nNF)
+                                  .arg(nfe.Dest.xNome.trimmed(), dest.cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ"),
+                                       dest.texto));
+            }
             // Supplier.
             const fimp::DocumentoImp doc = fimp::documentoImp(nfe.Emit.CNPJCPF);
             const QVariant fornecedor = (doc.cpf ? fornecedorCPF : fornecedorCNPJ).Executa({doc.texto});
@@ -415,7 +438,7 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int 
                                     fimp::dinheiroImp(imp.COFINS.vCOFINS), fimp::dinheiroImp(imp.IPI.pIPI),
                                     fimp::dinheiroImp(imp.IPI.vIPI), fimp::dinheiroImp(imp.ISSQN.vAliq),
                                     fimp::dinheiroImp(imp.ISSQN.vISSQN), fimp::dinheiroImp(imp.ICMS.pICMSST),
-                                    fimp::dinheiroImp(imp.ICMS.vICMSST), fimp::cstImp(imp.ICMS.CST), prod.NCM.left(8),
+                                    fimp::dinheiroImp(imp.ICMS.vICMSST), TDMClient::CSTItemImportado(imp.ICMS.orig, imp.ICMS.CST, imp.ICMS.CSOSN), prod.NCM.left(8),
                                     fimp::dinheiroImp(imp.ICMS.pRedBC), j + 1, relacionador, fimp::dinheiroImp(imp.II.vBc),
                                     fimp::dinheiroImp(imp.II.vDespAdu), fimp::dinheiroImp(imp.II.vIOF),
                                     fimp::dinheiroImp(imp.II.vII), fimp::dinheiroImp(prod.vOutro)});
@@ -520,7 +543,7 @@ bool TDMClient::ImportaCupomFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int
                                     fimp::dinheiroImp(prod.vDesc), fimp::dinheiroImp(prod.vProd),
                                     fimp::dinheiroImp(imp.ICMS.vICMS), fimp::dinheiroImp(imp.ICMS.vBC),
                                     fimp::dinheiroImp(imp.IPI.vIPI), fimp::dinheiroImp(imp.PIS.vPIS),
-                                    fimp::dinheiroImp(imp.COFINS.vCOFINS), fimp::cstImp(imp.ICMS.CST), prod.NCM.left(8),
+                                    fimp::dinheiroImp(imp.COFINS.vCOFINS), TDMClient::CSTItemImportado(imp.ICMS.orig, imp.ICMS.CST, imp.ICMS.CSOSN), prod.NCM.left(8),
                                     fimp::mascaraCFOPImp(prod.CFOP), j + 1});
                 janela.Mostra(QStringLiteral("Aguarde...Atualizando Item...") + prod.cEAN);
             }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "fiscal/uImportaXMLNfe.h"
+#include "data/registrations/CadastrosComum.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeNotasFiscais.h"
@@ -212,8 +213,8 @@ TEST_F(ImportaXML, NewProductsGetTheirSupplierUnitCstBarCodeLinkAndStockOnceForT
     const int p2 = scalar("select ID from PRODUTO where REFFABRICANTE = 'P2'").toInt();
     EXPECT_EQ(texto("select list(REFFABRICANTE || ':' || ID_UNIDADEMEDIDA || ':' || CST || ':' || CODBAR || ':' || ID_PRODUTO_MARCA "
                     "|| ':' || NCM_SH || ':' || PRCOMPRA, ' ') from (select * from PRODUTO where REFFABRICANTE starting with 'P' order by ID)"),
-              QString("P1:900:000:7891000100103:900:19059090:1.50 P2:1:600:%1:900:96020000:2.25 "
-                      "P3:1:410:78912344:900:39269090:0.35")
+              QString("P1:900:000:7891000100103:900:19059090:1.50 P2:1:060:%1:900:96020000:2.25 "
+                      "P3:1:041:78912344:900:39269090:0.35")
                   .arg(TDMClient::CodigoInternoProduto(p2)));
     EXPECT_EQ(texto("select ID_ICMS from PRODUTO where ID = ?", {p1}), "900");
     EXPECT_EQ(count("PRODUTO_NCM_SH where NCM_SH in ('1905.90.90', '9602.00.00', '3926.90.90')"), 3);
@@ -299,22 +300,55 @@ TEST_F(ImportaXML, AnIssuerWithACpfIsFoundByItsMaskedCpf)
 
 TEST_F(ImportaXML, TheCstTableAndSemGtinInAnyCase)
 {
+    // The origin digit and the two-digit situation (a Simples Nacional item: its CSOSN), which
+    // the note's emission reads back as the same origin and situation.
     const struct {
+        TfisOrigemMercadoria orig;
         TfisCSTIcms cst;
+        TfisCSOSNIcms csosn;
         const char* texto;
     } casos[] = {
-        {cst00, "000"}, {cst10, "100"}, {cst20, "200"}, {cst30, "300"}, {cst40, "400"}, {cst41, "410"}, {cst45, "450"},
-        {cst50, "500"}, {cst51, "510"}, {cst60, "600"}, {cst70, "700"}, {cst80, "800"}, {cst81, "810"}, {cst90, "900"},
-        {cstPart10, "100"}, {cstPart90, "900"}, {cstRep41, "410"}, {cstRep60, "600"}, {cstVazio, "101"},
-        {cstICMSOutraUF, "102"}, {cstICMSSN, "103"},
+        {oeNacional, cst00, csosnVazio, "000"}, {oeNacional, cst10, csosnVazio, "010"},
+        {oeNacional, cst20, csosnVazio, "020"}, {oeNacional, cst30, csosnVazio, "030"},
+        {oeNacional, cst40, csosnVazio, "040"}, {oeNacional, cst41, csosnVazio, "041"},
+        {oeNacional, cst45, csosnVazio, "045"}, {oeNacional, cst50, csosnVazio, "050"},
+        {oeNacional, cst51, csosnVazio, "051"}, {oeNacional, cst60, csosnVazio, "060"},
+        {oeNacional, cst70, csosnVazio, "070"}, {oeNacional, cst80, csosnVazio, "080"},
+        {oeNacional, cst81, csosnVazio, "081"}, {oeNacional, cst90, csosnVazio, "090"},
+        {oeNacional, cstPart10, csosnVazio, "010"}, {oeNacional, cstPart90, csosnVazio, "090"},
+        {oeNacional, cstRep41, csosnVazio, "041"}, {oeNacional, cstRep60, csosnVazio, "060"},
+        {oeNacional, cstICMSOutraUF, csosnVazio, "090"}, {oeNacional, cstVazio, csosnVazio, ""},
+        {oeEstrangeiraImportacaoDireta, cst00, csosnVazio, "100"},
+        {oeEstrangeiraAdquiridaBrasil, cst60, csosnVazio, "260"},
+        {oeNacionalConteudoImportacaoSuperior70, cst40, csosnVazio, "840"},
+        {oeNacional, cstICMSSN, csosn102, "0102"}, {oeEstrangeiraImportacaoDireta, cstVazio, csosn500, "1500"},
     };
-    for (const auto& c : casos) EXPECT_EQ(TfrmImportaXMLNfe::CSTProduto(c.cst), c.texto) << c.texto;
+    for (const auto& c : casos) EXPECT_EQ(TfrmImportaXMLNfe::CSTProduto(c.orig, c.cst, c.csosn), c.texto) << c.texto;
 
     abre(escreve());
     janela->NotasFiscais().Items(0).NFe.Det.Items(2).Prod.cEAN = "  sem gtin ";
     incluir();
     const int p3 = scalar("select ID from PRODUTO where REFFABRICANTE = 'P3'").toInt();
     EXPECT_EQ(texto("select CODBAR from PRODUTO where ID = ?", {p3}), TDMClient::CodigoInternoProduto(p3));
+}
+
+// The product registered from a file keeps the item's origin and situation, and reads them back.
+TEST_F(ImportaXML, TheProductsCstReadsBackAsTheItemsOriginAndSituation)
+{
+    abre(escreve());
+    janela->NotasFiscais().Items(0).NFe.Det.Items(2).Imposto.ICMS.orig = oeEstrangeiraImportacaoDireta;
+    incluir();
+    const TNFe& nfe = janela->NotasFiscais().Items(0).NFe;
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        const TICMS& icms = nfe.Det.Items(i).Imposto.ICMS;
+        const QString cst = texto("select CST from PRODUTO where REFFABRICANTE = ?", {nfe.Det.Items(i).Prod.cProd}).trimmed();
+        bool ok = false;
+        EXPECT_EQ(StrToCSTIcms(ok, cst.mid(1, 2)), icms.CST) << cst.toStdString();
+        EXPECT_TRUE(ok) << cst.toStdString();
+        EXPECT_EQ(cst.left(1), QString::number(int(icms.orig))) << cst.toStdString();
+    }
+    EXPECT_EQ(texto("select list(trim(CST), ' ') from (select CST from PRODUTO where REFFABRICANTE in ('P1', 'P2', 'P3') order by REFFABRICANTE)"),
+              "000 060 141");
 }
 
 TEST_F(ImportaXML, AFailureAtTheThirdItemLeavesNoneOfTheRunsRows)
@@ -355,6 +389,19 @@ TEST_F(ImportaXML, TheImportGoesToTheInvoiceOrTheReceiptRoutineWithTheChosenBran
     incluir();
     janela->ac_AtualizarExecute();
     janela->sTipoNota = "N";
+    // Addressed to a person, not to this company: refused, naming the recipient, nothing written.
+    TNFe& nfe = janela->NotasFiscais().Items(0).NFe;
+    const QString cpf = cadastros_comum::AplicaMascara(DocumentoBase::CPFDestinatario, QStringLiteral("999.999.999-99"));
+    janela->ac_importarNfeExecute();
+    EXPECT_EQ(count("NOTAFISCAL"), 0);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
+    EXPECT_TRUE(dialogs->lastText().contains(nfe.Dest.xNome) && dialogs->lastText().contains(cpf)
+                && dialogs->lastText().contains(QStringLiteral("não é destinada a esta empresa")))
+        << dialogs->lastText().toStdString();
+    EXPECT_FALSE(dialogs->texts().join(" | ").contains(QStringLiteral("gradava com sucesso")));
+    // Addressed to the company's CNPJ: imported.
+    exec("update EMPRESA set CNPJ = '34.028.316/0001-03' where ID = ?", {DMClient->idEmpresa_DM});
+    nfe.Dest.CNPJCPF = QStringLiteral("34028316000103");
     janela->ac_importarNfeExecute();
     EXPECT_EQ(count("NOTAFISCAL"), 1) << dialogs->texts().join(" | ").toStdString();
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_PRODUTO in (select ID from PRODUTO where ID_PRODUTO_MARCA = 900)"), 3);

@@ -45,6 +45,7 @@ struct Janela {
     int pagamentos = 0, declaracoes = 0;
     QStringList cobranca;  // "NumeroDoc@value"
     QString di, adicao, totais, totaisST;
+    QString exportador, incidePisCofins, pagamento;  // "tPag@vPag" of the first payment row
     int frete = -1, indicador = -1;
 };
 
@@ -94,6 +95,13 @@ protected:
                     j.di = w->cdsDecImportacao.FieldByName("nDI ").AsString() + "/" +
                            w->cdsDecImportacao.FieldByName("dDesemb ").AsString() + "/" +
                            w->cdsDecImportacao.FieldByName("UFDesemb ").AsString();
+                    j.exportador = w->cdsDecImportacao.FieldByName("cExportador ").AsString();
+                }
+                j.incidePisCofins = w->sIncide_PIS_Confins;
+                if (w->cdsPagamentos.Active() && !w->cdsPagamentos.IsEmpty()) {
+                    w->cdsPagamentos.First();
+                    j.pagamento = w->cdsPagamentos.FieldByName("tPag").AsString() + "@" +
+                                  w->cdsPagamentos.FieldByName("vPag").AsMoney().toSqlText(2);
                 }
                 if (w->cdsAdicao.Active() && !w->cdsAdicao.IsEmpty()) {
                     w->cdsAdicao.First();
@@ -720,8 +728,10 @@ TEST_F(NotaFiscalNFeTest, TheWindowGetsTheNotesInstalmentsDeclarationsAndTotals)
     exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, "
          "TAXA_IPI, TAXA_ICMS, CST) values (1, 10, 1, '1.102', 1, 100, 100, 0, 0, 18, '000')");
     exec("insert into NOTAFISCAL_ITEM_DI (ID, ID_NOTAFISCAL_ITEM, ID_NOTAFISCAL, ID_PRODUTO, NUM_DI, DATA_REGISTRO, UF_DESEMBARACO, "
-         "LOCAL_DESEMBARACO, DATA_DESEMBARACO, VIA_TRANSP, INTERMEDIO) values (1, 1, 10, 1, '2601234567', '2026-03-01', 'SP', "
-         "'SANTOS', '2026-03-05', 1, 1)");
+         "LOCAL_DESEMBARACO, DATA_DESEMBARACO, VIA_TRANSP, INTERMEDIO, COD_EXPORTADOR, RELACIONADOR) values (1, 1, 10, 1, "
+         "'2601234567', '2026-03-01', 'SP', 'SANTOS', '2026-03-05', 1, 1, 'EXP-77', '000000100000100000001')");
+    exec("update CFOP set INCIDE_PIS_CONFIS = 'S' where ID = '5.102'");  // the note's CFOP
+    ASSERT_EQ(count("CFOP where ID = '5.102' and INCIDE_PIS_CONFIS = 'S'"), 1);
     exec("insert into NF_ITEM_DI_ADICAO (ID, ID_DI, NUM_ADICAO, SEQ_ADICAO, COD_FABRICANTE) values (1, 1, 1, 1, 'FAB-9')");
     for (int p : {1, 2})
         exec("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, "
@@ -741,14 +751,22 @@ TEST_F(NotaFiscalNFeTest, TheWindowGetsTheNotesInstalmentsDeclarationsAndTotals)
     EXPECT_EQ(j.cobranca, (QStringList{"00000010-001@45.00", "00000010-002@45.00"}));
     EXPECT_EQ(j.di, "2601234567/05/03/2026/SP");
     EXPECT_EQ(j.adicao, "1/FAB-9");
+    EXPECT_EQ(j.exportador, "EXP-77");  // the exporter code typed, not the relation key
+    EXPECT_EQ(j.incidePisCofins, "S");
     EXPECT_EQ(j.pagamentos, 1);
-    // The contingency passes no declarations; the preview numbers the instalments by the note.
+    EXPECT_EQ(j.pagamento, "1@90.00");
+    // The contingency passes the same note: declarations, payment and PIS/COFINS incidence; the
+    // preview numbers the instalments by the note.
     janelas.clear();
     roda(f, &TfNotaFiscal::btnEnviarNFeContingenciaClick);
     ASSERT_EQ(janelas.size(), 1);
     EXPECT_EQ(janelas[0].tipoEmissao, int(P::obteContingencia));
-    EXPECT_EQ(janelas[0].di, "");
-    EXPECT_EQ(janelas[0].pagamentos, 0);
+    EXPECT_EQ(janelas[0].di, j.di);
+    EXPECT_EQ(janelas[0].adicao, j.adicao);
+    EXPECT_EQ(janelas[0].exportador, "EXP-77");
+    EXPECT_EQ(janelas[0].incidePisCofins, "S");
+    EXPECT_EQ(janelas[0].pagamentos, 1);
+    EXPECT_EQ(janelas[0].pagamento, j.pagamento);
     janelas.clear();
     roda(f, &TfNotaFiscal::btnPreVisualizarClick);
     ASSERT_EQ(janelas.size(), 1);

@@ -128,7 +128,7 @@ TEST_F(Importacao, ADocumentBecomesOneNoteWithItsItemsDeclarationsAndAdditions)
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = ?", {nota}), 2);
     EXPECT_EQ(texto("select list(ID || ':' || ID_PRODUTO || ':' || coalesce(CST, '') || ':' || ID_CFOP || ':' || "
                     "QUANTIDADE || ':' || TAXA_DESCONTO, ' ') from (select * from NOTAFISCAL_ITEM order by ID)"),
-              "1:1:410:1.102:2.50:10.00 2:2::1.102:2.50:10.00");
+              "1:1:041:1.102:2.50:10.00 2:2:060:1.102:2.50:10.00");
     const QString chave = QString("0000001%1%2").arg(nota, 7, 10, QChar('0')).arg(1, 7, 10, QChar('0'));
     EXPECT_EQ(chave.size(), 21);
     EXPECT_EQ(texto("select RELACIONADOR_DI from NOTAFISCAL_ITEM where ID = 1"), chave);
@@ -149,6 +149,27 @@ TEST_F(Importacao, ADocumentBecomesOneNoteWithItsItemsDeclarationsAndAdditions)
 }
 
 // The supplier's exit CFOP becomes this company's entry CFOP, on the note and on each item.
+// A run whose second note is addressed to a person instead of the company's CNPJ: refused,
+// naming that recipient, and the first note is not written either.
+TEST_F(Importacao, ANoteForAnotherRecipientIsRefusedWithNothingWritten)
+{
+    exec("update EMPRESA set CNPJ = '34.028.316/0001-03' where ID = ?", {DMClient->idEmpresa_DM});
+    TListaNotasFiscais docs;
+    documento(docs, 7, {"REF-A"}).Dest.CNPJCPF = "34028316000103";
+    TNFe& outra = documento(docs, 8, {"REF-B"});
+    outra.Dest.CNPJCPF = "52998224725";
+    outra.Dest.xNome = "MARIA DA SILVA";
+    EXPECT_FALSE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900));
+    EXPECT_EQ(count("NOTAFISCAL"), 0);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rA NF-e número 8 não é destinada a esta empresa: o destinatário é MARIA DA SILVA "
+                                   "(CPF 529.982.247-25). Nada foi importado.");
+    // Both addressed to the company: imported.
+    docs.Items(1).NFe.Dest.CNPJCPF = "34.028.316/0001-03";
+    EXPECT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(count("NOTAFISCAL"), 2);
+}
+
 TEST_F(Importacao, TheSuppliersExitCfopBecomesAnEntryCfop)
 {
     struct Caso { const char* emitente; const char* entrada; };
@@ -183,11 +204,12 @@ TEST_F(Importacao, TaxSituationsFreightModesAndDatesAsTheDocumentHasThem)
         const char* freteEscrito;
     };
     const Caso casos[] = {
-        {cst00, mfContaEmitente, "000", "0"},         {cst41, mfContaDestinatario, "410", "1"},
-        {cstRep60, mfContaTerceiros, "", "2"},        {cstVazio, mfSemFrete, "101", "3"},
-        {cstPart10, mfProprioRemetente, "100", ""},   {cstRep41, mfProprioDestinatario, "410", ""},
-        {cstICMSOutraUF, mfSemFrete, "102", "3"},     {cstICMSSN, mfSemFrete, "103", "3"},
-        {cst81, mfSemFrete, "810", "3"},
+        // The origin digit and the two-digit situation, as the note's emission reads them back.
+        {cst00, mfContaEmitente, "000", "0"},         {cst41, mfContaDestinatario, "041", "1"},
+        {cstRep60, mfContaTerceiros, "060", "2"},     {cstVazio, mfSemFrete, "", "3"},
+        {cstPart10, mfProprioRemetente, "010", ""},   {cstRep41, mfProprioDestinatario, "041", ""},
+        {cstICMSOutraUF, mfSemFrete, "090", "3"},     {cstICMSSN, mfSemFrete, "", "3"},
+        {cst81, mfSemFrete, "081", "3"},
     };
     TListaNotasFiscais docs;
     int numero = 1;
@@ -392,7 +414,7 @@ TEST_F(Importacao, AReceiptImportCreatesTheClientWithTheReceipt)
     EXPECT_EQ(texto("select list(ID || ':' || ID_PRODUTO || ':' || trim(coalesce(CST, '')), ' ') from "
                     "(select * from CUPOMITEM where IDCUPOM = ? order by ID)",
                     {cupom}),
-              "1:1:000 2:2:101");
+              "1:1:000 2:2:");
 
     // The same document again: the client is found, the number refused.
     dialogs->clear();
