@@ -182,6 +182,33 @@ TEST_F(NewDatabaseLayout, RunningTheUpgradeAgainChangesNeitherCatalogueNorData)
     EXPECT_EQ(diff(data, DataDump(db)), "");
 }
 
+namespace {
+// The rights the stations' role holds on a table, as their letters in order
+// (D delete, I insert, R references, S select, U update).
+QString direitosDoPapel(QSqlDatabase db, const char* tabela)
+{
+    return ScalarQuery(db, QStringLiteral("SELECT LIST(P, '') FROM (SELECT DISTINCT TRIM(RDB$PRIVILEGE) AS P FROM RDB$USER_PRIVILEGES "
+                                          "WHERE RDB$USER = 'KORVA_USUARIO' AND RDB$RELATION_NAME = '%1' ORDER BY 1)")
+                               .arg(QLatin1String(tabela)))
+        .toString();
+}
+} // namespace
+
+// The stations' role adds and reads audit-log rows but cannot change or remove them, in a new
+// database and in one whose role was given every right on the log before; the other tables
+// keep every right.
+TEST_F(NewDatabaseLayout, TheStationsRoleOnlyAddsAndReadsTheAuditLog)
+{
+    EXPECT_EQ(direitosDoPapel(db, "LOG"), "IRS");
+    EXPECT_EQ(direitosDoPapel(db, "BANCO"), "DIRSU");
+    ASSERT_TRUE(Exec(db, "GRANT UPDATE, DELETE ON LOG TO ROLE KORVA_USUARIO"));
+    ASSERT_EQ(direitosDoPapel(db, "LOG"), "DIRSU");
+    TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(direitosDoPapel(db, "LOG"), "IRS");
+    EXPECT_EQ(direitosDoPapel(db, "BANCO"), "DIRSU");
+}
+
 // A database from before the widening holds both declaration keys as SMALLINT: the upgrade
 // makes them INTEGER with their rows, keys and the cascading foreign key between them, so a
 // declaration past 32,767 goes in; a second run changes nothing.
