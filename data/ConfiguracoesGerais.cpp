@@ -14,6 +14,9 @@
 
 namespace ConfigGerais {
 
+// The prompt takes every password the settings accept.
+static_assert(kSenhaMasterMaximo == kSupervisorPasswordMaxLength);
+
 bool Carrega(int idEmpresa)
 {
     if (!DMClient || !DMClient->cdsConfiguracoesGerais) return false;

@@ -182,6 +182,17 @@ void GravaLogDaUnidade(int pID_Usuario, const QString& pAcao, const QString& pTa
     }
 }
 
+void GravaLogDaChaveDoLog(int pID_Usuario, const QString& pAcao, const QString& pTabela, const QDateTime& pDataHora,
+                          const QString& pCamposAlterados)
+{
+    if (!DMClient || !DMServer) throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados."));
+    try {
+        insereLog(DMServer, DMClient->idEmpresa_DM, pID_Usuario, pAcao, pTabela, pDataHora, pCamposAlterados);
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(QStringLiteral("O registro de auditoria não pôde ser gravado.\n") + e.message(), e.nativeCode());
+    }
+}
+
 bool GravaLogFalhaSenha(int idEmpresa, int idUsuario, const QString& tabela, const QString& texto)
 {
     if (!DMServer) return false;

@@ -14,6 +14,11 @@ class TClientDataSet;
 void GravaLogDaUnidade(int pID_Usuario, const QString& pAcao, const QString& pTabela, const QDateTime& pDataHora,
                        const QString& pCamposAlterados);
 
+// The audit row of the log's own switch (SALVAR_LOG turned on or off): written whatever the
+// setting says, the old or the new. Raises EDatabaseError when it could not be written.
+void GravaLogDaChaveDoLog(int pID_Usuario, const QString& pAcao, const QString& pTabela, const QDateTime& pDataHora,
+                          const QString& pCamposAlterados);
+
 // The row of a refused password (a login, the supervisor password): action "F", written
 // whatever the company's SALVAR_LOG says, with the station's address and volume serial like
 // every row. False when it could not be written (nothing is shown: the refusal goes on).

@@ -217,7 +217,7 @@ bool QtDialogService::SupervisorPassword(QString& value)
     auto* edit = new QLineEdit(&dlg);
     edit->setObjectName(QStringLiteral("EditSenhaMasterConfirma"));
     edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(8);
+    edit->setMaxLength(kSupervisorPasswordMaxLength);
     v->addWidget(edit);
     auto* buttons = new QDialogButtonBox(&dlg);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

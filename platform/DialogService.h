@@ -56,7 +56,8 @@ public:
     // Brings the program's window to the front (Application.BringToFront / Restore).
     virtual void BringToFront() = 0;
     // The supervisor-password prompt ("SENHA MASTER"): the typed text in `value`; false
-    // when cancelled. The caller checks the text. By default a masked line of input.
+    // when cancelled. The caller checks the text. By default a masked line of input; the
+    // edit takes kSupervisorPasswordMaxLength characters, the longest password there is.
     virtual bool SupervisorPassword(QString& value)
     { return InputQuery(QStringLiteral("SENHA MASTER"), QStringLiteral("Entre com a Senha Master"), value, true); }
     // The message panel as a notice with its OK button (modal): the main text, two further
@@ -70,6 +71,10 @@ public:
         MessageDlg(text, MsgType::Warning, mbOK);
     }
 };
+
+// The longest supervisor password (the first start, the environment and the general
+// settings accept up to this many characters); the prompt takes as many.
+constexpr int kSupervisorPasswordMaxLength = 64;
 
 // The service in force; the Qt one by default.
 IDialogService& Dialogs();

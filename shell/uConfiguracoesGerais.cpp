@@ -1,7 +1,10 @@
 #include "shell/uConfiguracoesGerais.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/ListasConfiguracao.h"
+#include "data/Transacao.h"
 #include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "data/uLog.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -27,6 +30,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -650,6 +654,9 @@ void TfConfiguracoesGerais::tbtnSalvarClick()
     // A password already set and neither box typed: the settings are saved keeping it.
     const bool mantem = senha.isEmpty() && confirma.isEmpty()
                         && !ds->FieldByName(QStringLiteral("SENHA_MASTER")).AsString().trimmed().isEmpty();
+    // Whether the supervisor password was confirmed in this save (typed as the current one, or
+    // asked for its replacement).
+    bool confirmada = false;
     if (!mantem) {
         if (senha.isEmpty()) return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha esta em braco."));
         if (confirma.isEmpty())
@@ -659,7 +666,9 @@ void TfConfiguracoesGerais::tbtnSalvarClick()
                 "Atenção...\nNão é possivel salvar, pois a confirmação da senha master não é igual a senha master digitada."));
         // A new password (not the one stored, typed again) has at least eight characters and
         // replaces the stored one only once the current one is confirmed.
-        if (!ConfigGerais::ConfereSenhaMaster(senha)) {
+        if (ConfigGerais::ConfereSenhaMaster(senha)) {
+            confirmada = true;
+        } else {
             if (senha.size() < ConfigGerais::kSenhaMasterMinimo)
                 return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha master deve ter no mínimo %1 caracteres.")
                                   .arg(ConfigGerais::kSenhaMasterMinimo));
@@ -668,18 +677,51 @@ void TfConfiguracoesGerais::tbtnSalvarClick()
                 ShowMessage(QStringLiteral("Atenção...\nPara trocar a Senha Master, confirme a senha atual."));
                 if (!ConfigGerais::PedeSenhaMaster())
                     return recusa(QStringLiteral("Atenção...\nA Senha Master atual não foi confirmada: a nova senha não foi gravada."));
+                confirmada = true;
             }
         }
+    }
+    // The audit log is switched on or off only with the supervisor password (of a company that
+    // has one), and the switch itself goes into the log, whatever the new setting.
+    TField* fLog = ds->FindField(QStringLiteral("SALVAR_LOG"));
+    const bool mudouLog = ds->State() == TDataSetState::dsEdit && fLog
+                          && (fLog->OldValue().toString().trimmed() == QLatin1String("S"))
+                                 != (fLog->AsString().trimmed() == QLatin1String("S"));
+    if (mudouLog && !confirmada && ConfigGerais::SenhaMasterDefinida()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nPara ligar ou desligar o Log do Sistema, confirme a Senha Master."));
+        if (!ConfigGerais::PedeSenhaMaster())
+            return recusa(QStringLiteral("Atenção...\nA Senha Master não foi confirmada: as configurações não foram gravadas."));
     }
     // 5. The digest, never the password.
     lblValidacao->setText(kOk);
     if (!mantem) ds->FieldByName(QStringLiteral("SENHA_MASTER")).SetAsString(ConfigGerais::DigestSenhaMaster(senha));
     ds->FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
-    // 6. Apply; the reconcile handler tells what failed.
+    const QString textoLog = mudouLog ? QStringLiteral("Campo Alterados: ") + TextoLogCamposAlterados(*ds) : QString();
+    // 6. Apply; the reconcile handler tells what failed. The log's switch is saved together
+    // with its audit row, in one transaction.
     ds->Post();
-    if (ds->ApplyUpdates(0) != 0) {
-        ds->Edit();
+    std::optional<TTransacao> transacao;
+    const TClientDataSet::ChangeLogState antes = ds->SaveChangeLog();
+    try {
+        if (mudouLog) transacao.emplace(DMServer);
+        bool gravou = ds->ApplyUpdates(0) == 0;
+        if (gravou && mudouLog) {
+            GravaLogDaChaveDoLog(DMClient->IDUsuario, QStringLiteral("U"), TabelaLog(*ds), Clock::Now(), textoLog);
+            transacao->Commit();
+        }
+        if (!gravou) {
+            if (transacao) transacao->Rollback();
+            ds->Edit();
+            atualizaAcoes();
+            return;
+        }
+    } catch (const EKorva& e) {
+        if (transacao) transacao->Rollback();
+        ds->RestoreChangeLog(antes);
+        if (ds->Active() && !ds->IsEmpty()) ds->Edit();
         atualizaAcoes();
+        TDMClientBase::MostraErroSQL(QStringLiteral("Salvar"), e.message());
         return;
     }
     DMClient->idEmpresaConfigGerais = DMClient->idEmpresa_DM;

@@ -40,7 +40,8 @@ void InsertSeedRows(QSqlDatabase main)
         execOrThrow(main, QStringLiteral("INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) "
                                          "VALUES (1, 'EMPRESA', 'EMPRESA', -1, CURRENT_DATE)"));
     if (!exists(main, QStringLiteral("SELECT 1 FROM CONFIGURACOES_GERAIS WHERE ID_EMPRESA = 1")))
-        execOrThrow(main, QStringLiteral("INSERT INTO CONFIGURACOES_GERAIS (ID, ID_EMPRESA) VALUES (1, 1)"));
+        // A new database keeps the audit log from its first day.
+        execOrThrow(main, QStringLiteral("INSERT INTO CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG) VALUES (1, 1, 'S')"));
     if (!exists(main, QStringLiteral("SELECT 1 FROM PLANO_CONTA WHERE ID = 0")))
         execOrThrow(main, QStringLiteral("INSERT INTO PLANO_CONTA (ID, CONTA, DESCRICAO) VALUES (0, '0', 'SEM CONTA')"));
     if (!exists(main, QStringLiteral("SELECT 1 FROM USUARIO WHERE PKIDUSUARIO = 1")))

@@ -530,6 +530,7 @@ void TReestruturaDB::ReestruturarEncargosRenegociacao() { runStepFile("110_Reest
 
 void TReestruturaDB::ReestruturarChavesCadastros() { runStepFile("116_ReestruturarChavesCadastros.sql"); }
 void TReestruturaDB::ReestruturarChavesAntecipacao() { runStepFile("121_ReestruturarChavesAntecipacao.sql"); }
+void TReestruturaDB::ReestruturarLogSomenteInclusao() { runStepFile("122_ReestruturarLogSomenteInclusao.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
@@ -980,6 +981,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {110, "ReestruturarEncargosRenegociacao", &TReestruturaDB::ReestruturarEncargosRenegociacao, true},
         {116, "ReestruturarChavesCadastros", &TReestruturaDB::ReestruturarChavesCadastros, true},
         {121, "ReestruturarChavesAntecipacao", &TReestruturaDB::ReestruturarChavesAntecipacao, true},
+        {122, "ReestruturarLogSomenteInclusao", &TReestruturaDB::ReestruturarLogSomenteInclusao, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

@@ -227,6 +227,8 @@ public:
     void ReestruturarChavesCadastros();
     // A day's operation header of a kind on an account, and a cheque's anticipation, once each.
     void ReestruturarChavesAntecipacao();
+    // The stations' role only adds and reads audit-log rows.
+    void ReestruturarLogSomenteInclusao();
 
     const UpgradeReport& report() const { return m_report; }
 

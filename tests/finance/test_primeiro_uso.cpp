@@ -54,6 +54,8 @@ TEST_F(PrimeiroUso, TheChartEnteredFillsTheSettingsListsAndTheSettingsSaveWithTh
         }
     }
     EXPECT_EQ(value("select count(*) from PLANO_CONTA where ID_EMPRESA = 1 and ID > 0").toInt(), 3);
+    // A new database keeps the log from its first day: each account entered has its audit row.
+    EXPECT_EQ(value("select count(*) from LOG where ACAO = 'I' and TABELA = 'Plano_Conta' and ID_EMPRESA = 1").toInt(), 3);
     const int receber = value("select ID from PLANO_CONTA where CONTA = '1.01'").toInt();
     const int vendas = value("select ID from PLANO_CONTA where CONTA = '1.02'").toInt();
     const int pagar = value("select ID from PLANO_CONTA where CONTA = '2.01'").toInt();
@@ -96,7 +98,7 @@ TEST_F(PrimeiroUso, TheChartEnteredFillsTheSettingsListsAndTheSettingsSaveWithTh
         f->rgTipo->SetItemIndex(0);
         f->ac_salvar->trigger();
     }
-    EXPECT_EQ(value("select count(*) from LOG where ACAO = 'I' and TABELA = 'Plano_Conta' and ID_EMPRESA = 1").toInt(), 1);
+    EXPECT_EQ(value("select count(*) from LOG where ACAO = 'I' and TABELA = 'Plano_Conta' and ID_EMPRESA = 1").toInt(), 4);
     // The postings of the system now find their fixed accounts.
     ConfigGerais::Carrega(1);
     EXPECT_EQ(DMClient->RetornaIDFixoPlanoConta_Conta_Receber(), receber);

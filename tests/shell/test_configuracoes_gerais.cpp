@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/PasswordHash.h"
@@ -321,6 +322,67 @@ TEST_F(ConfigGeraisTest, ASavedSupervisorPasswordIsNotAskedAgainAtEachSave)
     EXPECT_TRUE(Editing());
     f->ac_cancelar->trigger();
     EXPECT_EQ(row(1)["SENHA_MASTER"].toString(), guardada);
+}
+
+// The audit log of a company that has a supervisor password is switched off or on only with
+// that password, and each switch leaves its own row in the log, the one switching it off too.
+TEST_F(ConfigGeraisTest, SwitchingTheAuditLogAsksTheSupervisorPasswordAndIsLogged)
+{
+    AddPlanAccounts();
+    const QString supervisor = QString::fromLatin1(korva::test::kTemplateSupervisorPassword);
+    auto linhasDaChave = [this](const char* valor) {
+        return value(QStringLiteral("select count(*) from LOG where ACAO = 'U' and ID_EMPRESA = 1 and CAMPOS like '%SALVAR_LOG:\"%1\"%'")
+                         .arg(QLatin1String(valor)))
+            .toInt();
+    };
+    auto f = Open();
+    auto* log = qobject_cast<QCheckBox*>(f->Controle("SALVAR_LOG"));
+    ASSERT_TRUE(log);
+    // A new database keeps the log.
+    EXPECT_TRUE(log->isChecked());
+    f->ac_alterar->trigger();
+    ChoosePlanAccounts(*f);
+    QTest::mouseClick(log, Qt::LeftButton, {}, QPoint(2, log->height() / 2));
+    ASSERT_FALSE(log->isChecked());
+
+    // The prompt cancelled: nothing saved, the row still in edit.
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(dialogs->sawText("Para ligar ou desligar o Log do Sistema, confirme a Senha Master."));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nA Senha Master não foi confirmada: as configurações não foram gravadas.");
+    EXPECT_TRUE(Editing());
+    EXPECT_EQ(row(1)["SALVAR_LOG"].toString().trimmed(), "S");
+    EXPECT_EQ(linhasDaChave("N"), 0);
+
+    // A wrong password asks again; the right one saves, and the switch is logged although the
+    // log is now off.
+    dialogs->clear();
+    dialogs->supervisorPasswords = {"errada-99", supervisor};
+    f->ac_salvar->trigger();
+    ASSERT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!");
+    EXPECT_TRUE(dialogs->supervisorPasswords.empty());
+    EXPECT_EQ(row(1)["SALVAR_LOG"].toString().trimmed(), "N");
+    EXPECT_EQ(linhasDaChave("N"), 1);
+    EXPECT_EQ(value("select count(*) from LOG where ACAO = 'U' and ID_USUARIO = ? and TABELA = 'ConfiguracoesGerais'",
+                    {DMClient->IDUsuario}).toInt(), 1);
+
+    // A save that leaves the switch as it is asks nothing.
+    f->ac_alterar->trigger();
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!");
+    EXPECT_EQ(dialogs->shown.size(), 1u);
+
+    // Switched on again, with the password: a second row.
+    f->ac_alterar->trigger();
+    QTest::mouseClick(log, Qt::LeftButton, {}, QPoint(2, log->height() / 2));
+    dialogs->clear();
+    dialogs->supervisorPasswords = {supervisor};
+    f->ac_salvar->trigger();
+    ASSERT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!");
+    EXPECT_EQ(row(1)["SALVAR_LOG"].toString().trimmed(), "S");
+    EXPECT_EQ(linhasDaChave("S"), 1);
+    EXPECT_EQ(linhasDaChave("N"), 1);
 }
 
 TEST_F(ConfigGeraisTest, ASupervisorPasswordOfAnOlderVersionIsAcceptedOnceAndReplacedByTheDigest)

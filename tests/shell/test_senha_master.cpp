@@ -1,7 +1,12 @@
 // The supervisor-password prompt against the current company's general settings.
 #include "tests/shell/UsersFixture.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "data/PasswordHash.h"
 #include "data/ConfiguracoesGerais.h"
@@ -11,6 +16,13 @@
 namespace {
 
 const QString kInvalida = "Atenção... Senha Master Inválida.";
+
+int invalidasEm(const ScriptedDialogs& d)
+{
+    int n = 0;
+    for (const auto& s : d.shown) n += s.text == kInvalida;
+    return n;
+}
 
 class SenhaMaster : public UsersTest {
 protected:
@@ -88,6 +100,73 @@ TEST_F(SenhaMaster, OlderValuesAreAcceptedOnlyBeforeTheUpgradeAndThenReplacedByT
         if (c.confirma) EXPECT_TRUE(guardada().startsWith("pbkdf2-sha256$600000$"));
         else EXPECT_EQ(guardada(), c.guardada);
     }
+}
+
+namespace {
+// The scripted service with the real supervisor-password window of the Qt service: while the
+// window is up the next queued text is typed key by key into its edit and OK is clicked (an
+// empty queue cancels). What the edit held at OK is kept in `editado`.
+class PromptReal : public ScriptedDialogs {
+public:
+    QStringList editado;
+    int maximo = -1;
+    bool SupervisorPassword(QString& value) override
+    {
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this, &timer] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dlg || dlg->objectName() != "fSenhaMaster") return;
+            timer.stop();
+            auto* edit = dlg->findChild<QLineEdit*>("EditSenhaMasterConfirma");
+            if (!edit) { dlg->reject(); return; }
+            maximo = edit->maxLength();
+            if (supervisorPasswords.empty()) {
+                QTest::mouseClick(dlg->findChild<QPushButton*>("bbCancelar"), Qt::LeftButton);
+                return;
+            }
+            QTest::keyClicks(edit, supervisorPasswords.front());
+            supervisorPasswords.pop_front();
+            editado << edit->text();
+            QTest::mouseClick(dlg->findChild<QPushButton*>("bbOK"), Qt::LeftButton);
+        });
+        timer.start();
+        return QtDialogService().SupervisorPassword(value);
+    }
+};
+} // namespace
+
+TEST_F(SenhaMaster, TheRealPromptTakesEveryPasswordTheSettingsAccept)
+{
+    auto real = std::make_shared<PromptReal>();
+    SetDialogService(real);
+    struct Volta { std::shared_ptr<ScriptedDialogs> s; ~Volta() { SetDialogService(s); } } volta{dialogs.service};
+
+    const QString de18 = "festa-infantil-18c";
+    const QString de64 = QString("abcdefgh").repeated(8);
+    ASSERT_EQ(de18.size(), 18);
+    ASSERT_EQ(de64.size(), 64);
+    for (const QString& senha : {de18, de64}) {
+        SCOPED_TRACE(senha.size());
+        guarda(SenhaMasterDigest(senha));
+        real->shown.clear();
+        real->editado.clear();
+        real->supervisorPasswords = {senha};
+        EXPECT_TRUE(SenhaMasterConfirmada());
+        EXPECT_EQ(real->editado, QStringList{senha});
+        EXPECT_EQ(invalidasEm(*real), 0);
+    }
+    EXPECT_EQ(real->maximo, ConfigGerais::kSenhaMasterMaximo);
+
+    // A 65th character is not taken: typed after a 64-character password it leaves that password,
+    // which is then the one that passes; the wrong one is refused and the prompt asks again.
+    real->shown.clear();
+    real->editado.clear();
+    real->supervisorPasswords = {de64 + "x", "errada-123", de64 + "x"};
+    guarda(SenhaMasterDigest(de64 + "x"));
+    EXPECT_FALSE(SenhaMasterConfirmada());
+    EXPECT_EQ(real->editado, (QStringList{de64, "errada-123", de64}));
+    EXPECT_EQ(invalidasEm(*real), 3);
 }
 
 TEST_F(SenhaMaster, WithoutAStoredPasswordNothingPassesAndTheOperatorIsToldHowToSetOne)

@@ -47,7 +47,7 @@ QString layoutKey()
     h.addData(kTemplateAdminPassword);
     h.addData(kTemplateSupervisorPassword);
     // Changes of the new-database routine itself (seed rows, generators) make a new template too.
-    h.addData("seed-4");
+    h.addData("seed-5");
     return QString::fromLatin1(h.result().toHex().left(16));
 }
 

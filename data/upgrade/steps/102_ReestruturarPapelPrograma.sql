@@ -3,7 +3,8 @@
 -- stations of an office can attach to a database server with an account of their own that is
 -- granted the role (GRANT KORVA_USUARIO TO <user>) instead of the server's administrator.
 -- The role is made when missing; the grants are given again at every run, so that what a
--- later step creates is covered too. It runs last for that reason.
+-- later step creates is covered too. The audit log (LOG) is only written and read: a station
+-- may add its rows but not change or remove them.
 -- Each statement runs and is committed on its own; a line holding only ^ ends it.
 
 EXECUTE BLOCK AS
@@ -14,7 +15,7 @@ BEGIN
     EXECUTE STATEMENT 'CREATE ROLE KORVA_USUARIO';
   FOR SELECT TRIM(RDB$RELATION_NAME), IIF(RDB$VIEW_BLR IS NULL, 0, 1) FROM RDB$RELATIONS
       WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N, :V DO
-    EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE' || IIF(V = 0, ', REFERENCES', '') || ' ON "'
+    EXECUTE STATEMENT 'GRANT SELECT, INSERT' || IIF(N = 'LOG', '', ', UPDATE, DELETE') || IIF(V = 0, ', REFERENCES', '') || ' ON "'
                       || REPLACE(N, '"', '""') || '" TO ROLE KORVA_USUARIO';
   FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES
       WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL INTO :N DO

@@ -127,6 +127,8 @@ TEST_F(NewDatabaseLayout, DefaultRowsArePresent)
         {"SELECT LIST(DESCRICAO || ':' || CREDITO_DEBITO, ';') FROM (SELECT * FROM TIPOESTOQUEDIA ORDER BY ID)", "Reposição:C;Perda:D"},
         {"SELECT CNAE || '|' || NOME_PAIS || '|' || CODIGO_PAIS || '|' || CRT FROM EMPRESA WHERE ID = 1", "4672900|BRASIL|1058|3"},
         {"SELECT SERIE_NFE_PRINCIPAL_EMPRESA || '|' || EMPRESA_SMS_PADRAO || '|' || CONTA_RECEBER_SEG_DIAS_BAIXA || '|' || CONSULTA_SETOR_ARVORE || '|' || USARMARGEMSUBSETOR FROM CONFIGURACOES_GERAIS WHERE ID_EMPRESA = 1", "001|1|20|S|N"},
+        // A new database keeps the audit log.
+        {"SELECT TRIM(SALVAR_LOG) FROM CONFIGURACOES_GERAIS WHERE ID_EMPRESA = 1", "S"},
         {"SELECT CONTA FROM PLANO_CONTA WHERE ID = 0", "0"},
         // What a new or imported product points to before the office classifies it.
         {"SELECT PORCICMS FROM ICMS WHERE ID = 0", "0"},
@@ -178,6 +180,33 @@ TEST_F(NewDatabaseLayout, RunningTheUpgradeAgainChangesNeitherCatalogueNorData)
             << m.statement.toStdString() << "\n" << m.error.toStdString();
     EXPECT_EQ(diff(catalogue, CatalogueDump(db)), "");
     EXPECT_EQ(diff(data, DataDump(db)), "");
+}
+
+namespace {
+// The rights the stations' role holds on a table, as their letters in order
+// (D delete, I insert, R references, S select, U update).
+QString direitosDoPapel(QSqlDatabase db, const char* tabela)
+{
+    return ScalarQuery(db, QStringLiteral("SELECT LIST(P, '') FROM (SELECT DISTINCT TRIM(RDB$PRIVILEGE) AS P FROM RDB$USER_PRIVILEGES "
+                                          "WHERE RDB$USER = 'KORVA_USUARIO' AND RDB$RELATION_NAME = '%1' ORDER BY 1)")
+                               .arg(QLatin1String(tabela)))
+        .toString();
+}
+} // namespace
+
+// The stations' role adds and reads audit-log rows but cannot change or remove them, in a new
+// database and in one whose role was given every right on the log before; the other tables
+// keep every right.
+TEST_F(NewDatabaseLayout, TheStationsRoleOnlyAddsAndReadsTheAuditLog)
+{
+    EXPECT_EQ(direitosDoPapel(db, "LOG"), "IRS");
+    EXPECT_EQ(direitosDoPapel(db, "BANCO"), "DIRSU");
+    ASSERT_TRUE(Exec(db, "GRANT UPDATE, DELETE ON LOG TO ROLE KORVA_USUARIO"));
+    ASSERT_EQ(direitosDoPapel(db, "LOG"), "DIRSU");
+    TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(direitosDoPapel(db, "LOG"), "IRS");
+    EXPECT_EQ(direitosDoPapel(db, "BANCO"), "DIRSU");
 }
 
 // A database from before the widening holds both declaration keys as SMALLINT: the upgrade
