@@ -26,6 +26,20 @@ inline QString Msg(const std::function<void()>& f)
     return QStringLiteral("<nada>");
 }
 
+// A remittance holding a title whose instruction has no code in its layout: refused in the
+// shared words (the instruction, the title, the layout and the bank named), and no file written.
+template <class Remessa>
+void EsperaRecusaSemCodigo(Remessa& x, const TZUZuTitulo* t, int cnab,
+                           const QString& ocorrencia = QStringLiteral("Remessa Sustar Protesto"))
+{
+    EXPECT_EQ(Msg([&] { x.remessa(); }),
+              QStringLiteral("A ocorrência \"%1\" do título %2 não tem código no layout CNAB%3 do %4 e não pode ser enviada.")
+                  .arg(ocorrencia, t->NossoNumero())
+                  .arg(cnab)
+                  .arg(x.boleto.Banco()->Nome()));
+    EXPECT_FALSE(x.arquivoGravado());
+}
+
 // Positions as the bank tables give them: 1-based, with a length.
 inline QString F(const QString& linha, int pos, int len)
 {

@@ -251,9 +251,5 @@ TEST(Banestes, AStopProtestIsRefusedNotSentAsARegistration)
     Banestes x;
     TZUZuTitulo* t = x.titulo(QStringLiteral("12"), QStringLiteral("12345"), Money::parse("150"), D(2024, 3, 10));
     t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
-    EXPECT_EQ(Msg([&] { x.remessa(); }),
-              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
-                             "do %2 e não pode ser enviada.")
-                  .arg(t->NossoNumero(), x.boleto.Banco()->Nome()));
-    EXPECT_FALSE(x.arquivoGravado());
+    EsperaRecusaSemCodigo(x, t, 400);
 }

@@ -296,11 +296,7 @@ TEST(Bradesco, AStopProtestIsRefusedNotSentAsARegistration)
     Bradesco x;
     TZUZuTitulo* t = x.titulo(QStringLiteral("09"), QStringLiteral("2"), Money::parse("150"), D(2027, 3, 10));
     t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
-    EXPECT_EQ(Msg([&] { x.remessa(); }),
-              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
-                             "do %2 e não pode ser enviada.")
-                  .arg(t->NossoNumero(), x.boleto.Banco()->Nome()));
-    EXPECT_FALSE(x.arquivoGravado());
+    EsperaRecusaSemCodigo(x, t, 400);
 }
 
 // An instruction the layout has no code for would go as "01", a new registration: refused.
@@ -312,12 +308,6 @@ TEST(Bradesco, Cnab240AStopProtestIsRefusedNotSentAsARegistration)
         x.boleto.LayoutRemessa = layout;
         TZUZuTitulo* t = x.titulo(QStringLiteral("09"), QStringLiteral("2"), Money::parse("150"), D(2026, 12, 30));
         t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
-        EXPECT_EQ(Msg([&] { x.remessa(); }),
-                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB%2 "
-                                 "do %3 e não pode ser enviada.")
-                      .arg(t->NossoNumero())
-                      .arg(layout == c240 ? 240 : 400)
-                      .arg(x.boleto.Banco()->Nome()));
-        EXPECT_FALSE(x.arquivoGravado());
+        EsperaRecusaSemCodigo(x, t, layout == c240 ? 240 : 400);
     }
 }

@@ -296,12 +296,6 @@ TEST(Credisis, AStopProtestIsRefusedNotSentAsARegistration)
         x.boleto.LayoutRemessa = layout;
         TZUZuTitulo* t = x.titulo(QStringLiteral("1"), QStringLiteral("12"), Money::parse("150"), D(2026, 12, 30));
         t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
-        EXPECT_EQ(Msg([&] { x.remessa(); }),
-                  QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB%2 "
-                                 "do %3 e não pode ser enviada.")
-                      .arg(t->NossoNumero())
-                      .arg(layout == c240 ? 240 : 400)
-                      .arg(x.boleto.Banco()->Nome()));
-        EXPECT_FALSE(x.arquivoGravado());
+        EsperaRecusaSemCodigo(x, t, layout == c240 ? 240 : 400);
     }
 }

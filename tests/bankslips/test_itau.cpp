@@ -308,12 +308,6 @@ TEST(Itau, AnInstructionWithoutACodeIsRefusedNotSentAsARegistration)
         x.boleto.LayoutRemessa = layout;
         TZUZuTitulo* t = x.titulo(QStringLiteral("109"), QStringLiteral("12345678"), Money::parse("150"), D(2027, 3, 10));
         t->OcorrenciaOriginal.Tipo = toRemessaDebitarEmConta;
-        EXPECT_EQ(Msg([&] { x.remessa(); }),
-                  QStringLiteral("A ocorrência \"Remessa Debitar Em Conta\" do título %1 não tem código no layout CNAB%2 "
-                                 "do %3 e não pode ser enviada.")
-                      .arg(t->NossoNumero())
-                      .arg(layout == c240 ? 240 : 400)
-                      .arg(x.boleto.Banco()->Nome()));
-        EXPECT_FALSE(x.arquivoGravado());
+        EsperaRecusaSemCodigo(x, t, layout == c240 ? 240 : 400, QStringLiteral("Remessa Debitar Em Conta"));
     }
 }

@@ -189,9 +189,5 @@ TEST(Mercantil, AStopProtestIsRefusedNotSentAsARegistration)
     Mercantil x;
     TZUZuTitulo* t = x.titulo(QStringLiteral("06"), QStringLiteral("123"), Money::parse("150"), D(2027, 1, 10));
     t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
-    EXPECT_EQ(Msg([&] { x.remessa(); }),
-              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
-                             "do %2 e não pode ser enviada.")
-                  .arg(t->NossoNumero(), x.boleto.Banco()->Nome()));
-    EXPECT_FALSE(x.arquivoGravado());
+    EsperaRecusaSemCodigo(x, t, 400);
 }

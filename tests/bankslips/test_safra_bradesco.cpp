@@ -206,9 +206,5 @@ TEST(SafraBradesco, AStopProtestIsRefusedNotSentAsARegistration)
     SafraBradesco x;
     TZUZuTitulo* t = x.titulo(QStringLiteral("09"), QStringLiteral("133"), Money::parse("150"), D(2024, 3, 10));
     t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
-    EXPECT_EQ(Msg([&] { x.remessa(); }),
-              QStringLiteral("A ocorrência \"Remessa Sustar Protesto\" do título %1 não tem código no layout CNAB400 "
-                             "do %2 e não pode ser enviada.")
-                  .arg(t->NossoNumero(), x.boleto.Banco()->Nome()));
-    EXPECT_FALSE(x.arquivoGravado());
+    EsperaRecusaSemCodigo(x, t, 400);
 }
