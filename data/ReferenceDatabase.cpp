@@ -2,8 +2,11 @@
 #include "platform/Exceptions.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <errmsg.h>
 #include <mysql.h>
+#include <openssl/x509.h>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -78,6 +81,12 @@ struct TReferenceDatabase::Statement {
     }
 };
 
+QString BaseReferenciaSemConexaoSegura()
+{
+    return QStringLiteral("A base de referência não foi acessada: o servidor não ofereceu uma conexão segura (TLS) "
+                          "com certificado verificado, e o login não foi enviado.");
+}
+
 TReferenceDatabase::TReferenceDatabase(TReferenceConnectionParams params) : params_(std::move(params)) {}
 
 TReferenceDatabase::~TReferenceDatabase() { Close(); }
@@ -105,21 +114,41 @@ void TReferenceDatabase::Open()
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     const unsigned int tcp = MYSQL_PROTOCOL_TCP;
     mysql_options(m, MYSQL_OPT_PROTOCOL, &tcp);
-    // The directory, the released versions and the account's password travel encrypted
-    // or not at all: a server that does not offer TLS is refused. With an authority in
-    // the settings the server's certificate and name are verified against it.
+    // The directory, the released versions and the account's password go only to a server
+    // that proves itself: TLS is required and its certificate and name are verified, against
+    // the authority of the settings or, without one, the system's authorities. A server
+    // that offers no TLS, or cannot prove itself, is refused before the login is sent.
     const my_bool sim = 1;
     mysql_options(m, MYSQL_OPT_SSL_ENFORCE, &sim);
-    const QByteArray autoridade = QFile::encodeName(params_.autoridade);
+    mysql_options(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &sim);
+    QByteArray arquivoAutoridades, pastaAutoridades;
     if (!params_.autoridade.isEmpty()) {
-        mysql_options(m, MYSQL_OPT_SSL_CA, autoridade.constData());
-        mysql_options(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &sim);
+        arquivoAutoridades = QFile::encodeName(params_.autoridade);
+    } else {
+        const auto doSistema = [](const char* variavel, const char* padrao) {
+            const QByteArray v = qgetenv(variavel);
+            return v.isEmpty() ? QByteArray(padrao) : v;
+        };
+        arquivoAutoridades = doSistema(X509_get_default_cert_file_env(), X509_get_default_cert_file());
+        pastaAutoridades = doSistema(X509_get_default_cert_dir_env(), X509_get_default_cert_dir());
+        if (!QFileInfo(QFile::decodeName(arquivoAutoridades)).isFile()) arquivoAutoridades.clear();
+        if (!QFileInfo(QFile::decodeName(pastaAutoridades)).isDir()) pastaAutoridades.clear();
+        if (arquivoAutoridades.isEmpty() && pastaAutoridades.isEmpty()) {
+            // Nothing to verify the server against: it is not asked at all.
+            mysql_close(m);
+            throw EDatabaseError(BaseReferenciaSemConexaoSegura()
+                                 + QStringLiteral("\n(nenhuma autoridade certificadora no sistema; indique-a em ssl_ca)"));
+        }
     }
+    if (!arquivoAutoridades.isEmpty()) mysql_options(m, MYSQL_OPT_SSL_CA, arquivoAutoridades.constData());
+    if (!pastaAutoridades.isEmpty()) mysql_options(m, MYSQL_OPT_SSL_CAPATH, pastaAutoridades.constData());
     const QByteArray host = params_.host.trimmed().toUtf8(), user = params_.user.toUtf8(),
                      password = params_.password.toUtf8(), database = params_.database.toUtf8();
     if (!mysql_real_connect(m, host.constData(), user.constData(), password.constData(), database.constData(),
                             unsigned(params_.port > 0 ? params_.port : 3306), nullptr, 0)) {
-        const QString error = QString::fromUtf8(mysql_error(m));
+        QString error = QString::fromUtf8(mysql_error(m));
+        if (mysql_errno(m) == CR_SSL_CONNECTION_ERROR)
+            error = BaseReferenciaSemConexaoSegura() + QStringLiteral("\n(") + error + QLatin1Char(')');
         mysql_close(m);
         throw EDatabaseError(error);
     }

@@ -1,8 +1,8 @@
 // The maker's reference database (customer directory, released versions,
 // municipalities, tax tables), a MariaDB server reached over the network.
 // Every value goes to the server as a bound parameter; every call gives up after
-// the configured time-out. The connection is always encrypted (TLS); the server is
-// verified when the settings name the authority of its certificate.
+// the configured time-out. The connection is always encrypted (TLS) and the server always
+// verified, against the authority the settings name or else the system's authorities.
 #pragma once
 
 #include <QString>
@@ -16,6 +16,11 @@ struct TReferenceRows {
     QList<bool> integerColumns;  // per column: the server's type is an integer
     QList<QVariantList> rows;   // integers as qlonglong, decimals and texts as QString, NULL as invalid
 };
+
+// The refusal of a server that does not prove itself over TLS (none offered, or a
+// certificate no authority of the settings or of the system vouches for): told to the
+// operator, the login never sent.
+QString BaseReferenciaSemConexaoSegura();
 
 class TReferenceDatabase {
 public:

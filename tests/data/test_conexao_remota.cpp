@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <mysql.h>
 #include <atomic>
 #include <thread>
@@ -536,15 +537,146 @@ TEST_F(ConexaoRemota, TheReferenceDatabaseIsReachedOverTlsVerifiedAgainstTheName
     EXPECT_EQ(DMServer->ReferenceConnectionParams().autoridade, p.autoridade);
     EXPECT_FALSE(cifra(DMServer->ReferenceConnectionParams()).isEmpty());
 
-    // No authority named: still asked for and encrypted.
+    // No authority named: the system's authorities decide. They do not know the tests' one,
+    // so the server is refused; once the system's store holds it, the server is verified.
     p.autoridade.clear();
-    EXPECT_FALSE(cifra(p).isEmpty());
+    {
+        TReferenceDatabase ref(p);
+        EXPECT_THROW(ref.Open(), EDatabaseError);
+        EXPECT_FALSE(ref.IsOpen());
+    }
+    {
+        QTemporaryDir semPasta;
+        const QByteArray arquivo = qgetenv("SSL_CERT_FILE"), pasta = qgetenv("SSL_CERT_DIR");
+        const bool tinhaArquivo = qEnvironmentVariableIsSet("SSL_CERT_FILE"), tinhaPasta = qEnvironmentVariableIsSet("SSL_CERT_DIR");
+        qputenv("SSL_CERT_FILE", QFile::encodeName(CertificadosTeste::Get().ca));
+        qputenv("SSL_CERT_DIR", QFile::encodeName(semPasta.path()));
+        EXPECT_FALSE(cifra(p).isEmpty());
+        if (tinhaArquivo) qputenv("SSL_CERT_FILE", arquivo); else qunsetenv("SSL_CERT_FILE");
+        if (tinhaPasta) qputenv("SSL_CERT_DIR", pasta); else qunsetenv("SSL_CERT_DIR");
+    }
 
     // An authority that did not sign the server's certificate: refused before the login.
     p.autoridade = CertificadosTeste::Get().caEstranha;
     TReferenceDatabase ref(p);
     EXPECT_THROW(ref.Open(), EDatabaseError);
     EXPECT_FALSE(ref.IsOpen());
+}
+
+// A server on 127.0.0.1 that greets as a MariaDB server offering no TLS and records every
+// byte the client sends before it hangs up (it hangs up after the client's first packet).
+class ServidorSemTls {
+public:
+    ServidorSemTls()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 4) != 0) return;
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { atende(); });
+    }
+    ~ServidorSemTls()
+    {
+        ::shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+    // Waits until the client hung up; what it sent.
+    std::string Ouvido()
+    {
+        ::shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        return ouvido_;
+    }
+    bool Atendeu() const { return atendeu_; }
+
+private:
+    static std::string saudacao()
+    {
+        // Protocol 10 greeting; capabilities without CLIENT_SSL (0x0800).
+        const quint32 caps = 0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0200 | 0x2000 | 0x8000 | 0x10000 | 0x20000 | 0x40000
+                             | 0x80000 | 0x100000 | 0x200000;
+        std::string p;
+        p += char(10);
+        p += std::string("5.5.5-10.11.0-MariaDB") + '\0';
+        p += std::string("\x07\x00\x00\x00", 4);                    // connection id
+        p += "abcdefgh";                                             // scramble, first part
+        p += '\0';
+        p += char(caps & 0xff);
+        p += char((caps >> 8) & 0xff);
+        p += char(45);                                               // utf8mb4
+        p += std::string("\x02\x00", 2);                             // status
+        p += char((caps >> 16) & 0xff);
+        p += char((caps >> 24) & 0xff);
+        p += char(21);                                               // scramble length
+        p += std::string(10, '\0');
+        p += std::string("ijklmnopqrst") + '\0';                     // scramble, second part
+        p += std::string("mysql_native_password") + '\0';
+        std::string pacote;
+        pacote += char(p.size() & 0xff);
+        pacote += char((p.size() >> 8) & 0xff);
+        pacote += char((p.size() >> 16) & 0xff);
+        pacote += char(0);                                           // sequence
+        return pacote + p;
+    }
+    void atende()
+    {
+        const int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0) return;
+        atendeu_ = true;
+        const std::string s = saudacao();
+        ::send(c, s.data(), s.size(), MSG_NOSIGNAL);
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(c, buf, sizeof buf);
+            if (n <= 0) break;
+            ouvido_.append(buf, size_t(n));
+            if (ouvido_.size() >= 4) {
+                const size_t tamanho = size_t(quint8(ouvido_[0])) | size_t(quint8(ouvido_[1])) << 8
+                                       | size_t(quint8(ouvido_[2])) << 16;
+                if (ouvido_.size() >= 4 + tamanho) break;  // one whole packet: enough
+            }
+        }
+        ::close(c);
+    }
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::string ouvido_;
+    std::atomic<bool> atendeu_{false};
+};
+
+TEST_F(ConexaoRemota, AReferenceServerWithoutTlsIsRefusedBeforeTheLogin)
+{
+    // With and without an authority in the settings: the client sends nothing, not even its
+    // account, and the operator reads why.
+    for (const bool comAutoridade : {true, false}) {
+        SCOPED_TRACE(comAutoridade ? "ssl_ca named" : "no ssl_ca");
+        ServidorSemTls falso;
+        ASSERT_GT(falso.port(), 0);
+        TReferenceConnectionParams p;
+        p.host = "127.0.0.1";
+        p.port = falso.port();
+        p.database = "korva";
+        p.user = "conta_do_diretorio";
+        p.password = "senha-do-diretorio";
+        p.timeoutSeconds = 3;
+        if (comAutoridade) p.autoridade = CertificadosTeste::Get().ca;
+        useReference(p);
+        dialogs->clear();
+        EXPECT_EQ(DMClient->LocalizaClientes_KORVA_Get_Host(kCnpj), "");
+        const std::string ouvido = falso.Ouvido();
+        EXPECT_TRUE(falso.Atendeu());
+        EXPECT_EQ(ouvido.find("conta_do_diretorio"), std::string::npos);
+        EXPECT_TRUE(ouvido.empty()) << ouvido.size() << " bytes sent";
+        EXPECT_TRUE(dialogs->sawText("Erro SQL \"Localiza CLIENTES KORVA Get Host\":"));
+        EXPECT_TRUE(dialogs->sawText(BaseReferenciaSemConexaoSegura())) << dialogs->lastText().toStdString();
+    }
 }
 
 TEST(HostServidor, OnlyPlainNamesAndAddressesAreUsable)

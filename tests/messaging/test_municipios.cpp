@@ -44,6 +44,7 @@ protected:
         ini.WriteString("KORVAMYSQL", "database", p.database);
         ini.WriteString("KORVAMYSQL", "user_name", p.user);
         ini.WriteString("KORVAMYSQL", "password", p.password);
+        ini.WriteString("KORVAMYSQL", "ssl_ca", p.autoridade);
         ConexaoRemotaServicos().VerificarConexaoInternet = [this] { return internet; };
     }
     std::unique_ptr<TfIntegraWeb_Korva_Municipios> Abre()
@@ -227,7 +228,7 @@ TEST_F(Municipios, TheReadmesKeysAndScriptGiveEveryReferenceTableTheProgramReads
     const QString arquivo = QDir(db->folder()).filePath("dbxconnections.ini");
     QFile::remove(arquivo);
     TIniFile ini(arquivo);
-    const QStringList valores{p.host, QString::number(p.port), p.database, p.user, p.password, QStringLiteral("5")};
+    const QStringList valores{p.host, QString::number(p.port), p.database, p.user, p.password, QStringLiteral("5"), p.autoridade};
     for (int i = 0; i < chaves.size() && i < valores.size(); ++i) ini.WriteString("KORVAMYSQL", chaves[i], valores[i]);
 
     ref->Exec({"DROP TABLE IF EXISTS CLIENTES_KORVA", "DROP TABLE IF EXISTS FISCO_IBPT"});

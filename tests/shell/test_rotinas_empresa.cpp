@@ -208,6 +208,7 @@ TEST_F(RotinasEmpresa, MunicipalitiesOfTheReferenceDatabase)
     ini.WriteString("KORVAMYSQL", "database", p.database);
     ini.WriteString("KORVAMYSQL", "user_name", p.user);
     ini.WriteString("KORVAMYSQL", "password", p.password);
+    ini.WriteString("KORVAMYSQL", "ssl_ca", p.autoridade);
 
     ASSERT_TRUE(DMClient->Pesquisa_WebKorva_Municipios(SqlFragment(" and UF = ?", {"RJ"})));
     EXPECT_EQ(DMClient->sdsMunicipio_KORVA_Web->RecordCount(), 1);

@@ -219,6 +219,7 @@ protected:
         ini.WriteString("KORVAMYSQL", "database", p.database);
         ini.WriteString("KORVAMYSQL", "user_name", p.user);
         ini.WriteString("KORVAMYSQL", "password", p.password);
+        ini.WriteString("KORVAMYSQL", "ssl_ca", p.autoridade);
         ini.WriteString("KORVAMYSQL", "timeout", QString::number(p.timeoutSeconds));
     }
 };
