@@ -198,8 +198,9 @@ public:
     // Publishes `sEndereco` as the address of the CNPJ's directory row, only when this
     // installation holds that row's publication secret (made at its first publication,
     // kept protected in the remote section; the directory holds its SHA-256 in
-    // HASH_SEGREDO_PUBLICACAO and the server compares it). True when published; false after
-    // the refusal warning or the "Erro SQL" message.
+    // HASH_SEGREDO_PUBLICACAO and its procedure PUBLICAR_ENDERECO_SERVIDOR, the only way the
+    // directory's account writes, compares it). True when published; false after the
+    // refusal warning or the "Erro SQL" message.
     bool PublicarEnderecoServidor(const QString& sCNPJ, const QString& sEndereco);
     // The customer's CNPJ taken from the remote section by the last Tratar_Conexao_Remota
     // (the main window shows it as the current company's until one is chosen).

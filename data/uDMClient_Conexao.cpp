@@ -306,13 +306,11 @@ bool TDMClient::PublicarEnderecoServidor(const QString& sCNPJ, const QString& sE
     try {
         TReferenceDatabase ref(server_->ReferenceConnectionParams());
         // The first publication claims the row; afterwards only the same secret changes it.
-        // The secret itself goes (over the encrypted link) and the server compares its
-        // SHA-256, so the digest every installation can read from the directory opens
-        // nothing. The condition is the server's, in the one statement that writes.
-        ref.Execute(QStringLiteral("update CLIENTES_KORVA set IP_DNS_SERVER_EXTERNO = ?, HASH_SEGREDO_PUBLICACAO = SHA2(?, 256) "
-                                   "where CNPJ = ? and (HASH_SEGREDO_PUBLICACAO is null or HASH_SEGREDO_PUBLICACAO = '' "
-                                   "or HASH_SEGREDO_PUBLICACAO = SHA2(?, 256))"),
-                    {sEndereco, segredo, sCNPJ, segredo});
+        // The secret itself goes (over the verified link) and the directory's procedure
+        // compares its SHA-256, so the digest every installation can read from the directory
+        // opens nothing. The directory's account may not write the table itself: the rule
+        // is the server's, whoever uses the account.
+        ref.Execute(QStringLiteral("call PUBLICAR_ENDERECO_SERVIDOR(?, ?, ?)"), {sCNPJ, sEndereco, segredo});
         const TReferenceRows rows = ref.Query(
             QStringLiteral("select count(*) from CLIENTES_KORVA where CNPJ = ? and HASH_SEGREDO_PUBLICACAO = SHA2(?, 256)"),
             {sCNPJ, segredo});

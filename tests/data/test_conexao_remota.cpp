@@ -24,6 +24,7 @@
 #include "platform/SecretBox.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/MariaDbServer.h"
+#include "tests/support/ScriptReferencia.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
@@ -72,16 +73,20 @@ protected:
         ini->WriteString(kSecao, "timeout", "3");
     }
 
-    // The reference database of the shared MariaDB server, with one directory row.
+    // The reference database of the shared MariaDB server, made by the installation script,
+    // with two directory rows.
     MariaDbServer* directory(const QString& address)
     {
         QString why;
         MariaDbServer* server = MariaDbServer::Shared(&why);
         if (!server) return nullptr;
-        server->Exec({"DROP TABLE IF EXISTS CLIENTES_KORVA",
-                      "CREATE TABLE CLIENTES_KORVA (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), CNPJ VARCHAR(18), "
-                      "UF CHAR(2), IP_DNS_SERVER_EXTERNO TEXT, VERSAO VARCHAR(20), RODAR_REESTRUTURA CHAR(1), "
-                      "HASH_SEGREDO_PUBLICACAO VARCHAR(64))"});
+        static bool made = false;  // once per server: afterwards only the rows go
+        if (!made) {
+            server->Exec({"DROP TABLE IF EXISTS CLIENTES_KORVA"});
+            server->Client(ScriptDaBaseDeReferencia());
+            made = true;
+        }
+        server->Exec({"DELETE FROM CLIENTES_KORVA"});
         referenceRow(server, 1, "Buffet Alegria", kCnpj, "SP", address);
         referenceRow(server, 2, "Buffet Outro", "98.765.432/0001-10", "RJ", "10.9.9.9");
         useReference(server->Params());
@@ -561,6 +566,85 @@ TEST_F(ConexaoRemota, TheReferenceDatabaseIsReachedOverTlsVerifiedAgainstTheName
     TReferenceDatabase ref(p);
     EXPECT_THROW(ref.Open(), EDatabaseError);
     EXPECT_FALSE(ref.IsOpen());
+}
+
+// The directory as the README makes it: the script run by the server's administrator with
+// the account every installation shares, here one that held every right on its database.
+TEST_F(ConexaoRemota, TheScriptsDirectoryTakesPublicationsOnlyFromTheInstallationHoldingTheSecret)
+{
+    MariaDbServer* server = MariaDbServer::Shared();
+    NEED_DIRECTORY(server);
+    const QString senha = QStringLiteral("Senha-das-instalacoes-1");
+    server->Exec({"DROP DATABASE IF EXISTS diretorio", "CREATE DATABASE diretorio CHARACTER SET utf8mb4",
+                  "DROP USER IF EXISTS 'instalacoes'@'127.0.0.1'",
+                  QStringLiteral("CREATE USER 'instalacoes'@'127.0.0.1' IDENTIFIED BY '%1'").arg(senha),
+                  "GRANT ALL ON diretorio.* TO 'instalacoes'@'127.0.0.1'"});
+    server->Client(ScriptDaBaseDeReferencia({"--conta", "instalacoes@127.0.0.1"}), "diretorio");
+    server->Exec({"INSERT INTO diretorio.CLIENTES_KORVA (ID, NOME, CNPJ, UF, IP_DNS_SERVER_EXTERNO, VERSAO) VALUES "
+                  "(1, 'Buffet Alegria', '12.345.678/0001-90', 'SP', 'antigo.exemplo', '3.1.0'), "
+                  "(2, 'Buffet Outro', '98.765.432/0001-10', 'RJ', '10.9.9.9', '3.1.0')"});
+    TReferenceConnectionParams conta = server->Params();
+    conta.database = "diretorio";
+    conta.user = "instalacoes";
+    conta.password = senha;
+    useReference(conta);
+    const auto endereco = [&](const QString& cnpj) {
+        TReferenceDatabase ref(conta);
+        const auto rows = ref.Query("select IP_DNS_SERVER_EXTERNO from CLIENTES_KORVA where CNPJ = ?", {cnpj});
+        return rows.rows.isEmpty() ? QString() : rows.rows.first().value(0).toString();
+    };
+    const auto publica = [&](const char* address) {
+        remoteSection("nao", "sim");
+        dialogs->clear();
+        ConexaoRemotaServicos().IpExternoObj = [address] { return QString::fromLatin1(address); };
+        EXPECT_TRUE(DMClient->VerificarConexao());
+    };
+    const QString segredo = QString::fromLatin1(ServidorRemoto::SegredoPublicacao);
+
+    // The server computer publishes, and publishes again with its secret.
+    publica("200.10.20.30");
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();
+    EXPECT_EQ(endereco(kCnpj), "200.10.20.30");
+    publica("200.10.20.31");
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();
+    EXPECT_EQ(endereco(kCnpj), "200.10.20.31");
+    const QString daServidora = value(segredo);
+
+    // Another installation typing the same CNPJ is refused.
+    ini->DeleteKey(kSecao, segredo);
+    publica("6.6.6.6");
+    EXPECT_EQ(dialogs->lastText(), AvisoPublicacaoRecusada(kCnpj));
+    EXPECT_EQ(endereco(kCnpj), "200.10.20.31");
+
+    // The shared account outside the program: it reads, but writes the table in no way, and
+    // the procedure given the digest every installation reads changes nothing.
+    {
+        TReferenceDatabase ref(conta);
+        EXPECT_THROW(ref.Execute("update CLIENTES_KORVA set IP_DNS_SERVER_EXTERNO = '6.6.6.6' where CNPJ = ?", {kCnpj}),
+                     EDatabaseError);
+        EXPECT_THROW(ref.Execute("update CLIENTES_KORVA set HASH_SEGREDO_PUBLICACAO = null where CNPJ = ?", {kCnpj}),
+                     EDatabaseError);
+        EXPECT_THROW(ref.Execute("delete from CLIENTES_KORVA where CNPJ = ?", {kCnpj}), EDatabaseError);
+        EXPECT_THROW(ref.Execute("insert into CLIENTES_KORVA (ID, CNPJ) values (3, '11.111.111/0001-11')"), EDatabaseError);
+        const auto rows = ref.Query("select HASH_SEGREDO_PUBLICACAO from CLIENTES_KORVA where CNPJ = ?", {kCnpj});
+        ASSERT_EQ(rows.rows.size(), 1);
+        const QString digest = rows.rows.first().value(0).toString();
+        EXPECT_EQ(digest.size(), 64);
+        ref.Execute("call PUBLICAR_ENDERECO_SERVIDOR(?, ?, ?)", {kCnpj, "6.6.6.7", digest});
+        ref.Execute("call PUBLICAR_ENDERECO_SERVIDOR(?, ?, ?)", {kCnpj, "6.6.6.8", ""});
+        ref.Execute("call PUBLICAR_ENDERECO_SERVIDOR(?, ?, ?)", {kCnpj, "6.6.6.9", QVariant()});
+    }
+    EXPECT_EQ(endereco(kCnpj), "200.10.20.31");
+    EXPECT_EQ(endereco("98.765.432/0001-10"), "10.9.9.9");
+
+    // The rightful server goes on publishing.
+    ini->WriteString(kSecao, segredo, daServidora);
+    publica("200.10.20.32");
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();
+    EXPECT_EQ(endereco(kCnpj), "200.10.20.32");
+    EXPECT_EQ(endereco("98.765.432/0001-10"), "10.9.9.9");
+
+    server->Exec({"DROP USER 'instalacoes'@'127.0.0.1'", "DROP DATABASE diretorio"});
 }
 
 // A server on 127.0.0.1 that greets as a MariaDB server offering no TLS and records every

@@ -205,3 +205,23 @@ void MariaDbServer::Exec(const QStringList& statements)
     }
     mysql_close(m);
 }
+
+void MariaDbServer::Client(const QByteArray& sql, const QString& database)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    const QString program = QFileInfo(QStringLiteral("/usr/bin/mariadb")).isExecutable() ? QStringLiteral("/usr/bin/mariadb")
+                                                                                           : QStringLiteral("mysql");
+    p.start(program, {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket(), QStringLiteral("--user=root"),
+                      QStringLiteral("--batch"), database});
+    if (!p.waitForStarted(10000)) throw std::runtime_error("the mariadb client did not start");
+    p.write(sql);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        throw std::runtime_error("the mariadb client did not finish");
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("mariadb: " + p.readAllStandardError().toStdString());
+}

@@ -30,6 +30,10 @@ public:
 
     // Runs statements as the administrator in database korva; throws on error.
     void Exec(const QStringList& statements);
+    // Feeds SQL text to the server's command-line client (mariadb) as the administrator, in
+    // `database`, as an installation feeds a script to its server; throws with the client's
+    // message.
+    void Client(const QByteArray& sql, const QString& database = QStringLiteral("korva"));
 
     bool Running() const;
     void Stop();
