@@ -1078,6 +1078,18 @@ void TfCaixa::ac_pad_fecharcaixaExecute()
         ShowMessage(QStringLiteral("Erro de calculo Somar Gaveta : ") + erroGaveta_);
         Abort();
     }
+    // The operator sees what the drawer was counted at and what it should hold before the day
+    // is closed on it: an uncounted drawer is said as such, and No leaves the day open.
+    const Money esperado = saldoInicial_ + creditos_ - debitos_;
+    QString pergunta;
+    if (gaveta_.isZero() && !esperado.isZero())
+        pergunta = QStringLiteral("Atenção... A gaveta não foi contada (Moeda, Dinheiro e Cheque à Vista estão zerados).\n"
+                                  "Para informar o valor contado, use Alterar antes de fechar.\n\n");
+    pergunta += QStringLiteral("Soma da Gaveta (contado): ") + ucaixa::reais(gaveta_) + QStringLiteral("\n") +
+                QStringLiteral("Saldo esperado no Caixa: ") + ucaixa::reais(esperado) + QStringLiteral("\n") +
+                QStringLiteral("Diferença do Caixa: ") + ucaixa::reais(diferenca_) + QStringLiteral("\n\n") +
+                QStringLiteral("Deseja fechar o Caixa ?");
+    if (MessageDlg(pergunta, MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes) Abort();
     const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();
     const QDate dia = ds->FieldByName(QStringLiteral("DATA")).AsDate();
     const QDateTime agora = Clock::Now();

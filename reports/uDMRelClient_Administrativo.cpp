@@ -27,21 +27,28 @@ QString Figuras(const QString& t)
 }
 
 // One row of sales by cash or term payment forms: aggregate without grouping, so the row is
-// there (with empty values) when no receipt matches. What was sold is both budgeted and
-// realised. Sales only: an exchange is no revenue. A payment form not marked as cash (its mark
-// left empty too) sells on term.
+// there (with empty values) when no receipt matches. What was sold is budgeted; a cash sale is
+// also realised, a term sale only for what the till took in payment types that open no
+// receivable (its receivables are realised as they are received, under "Recebimento de
+// Crediario"). Sales only: an exchange is no revenue. A payment form not marked as cash (its
+// mark left empty too) sells on term.
 QString Vendas(const QString& descricao, bool avista)
 {
     return QStringLiteral("select cast('%1' as varchar(120)) as DESCRICAO, ").arg(descricao) + Figuras(QStringLiteral("v"))
            + QStringLiteral(
                  ", cast('+' as varchar(1)) as SINAL, %2 as ORDEM from ("
-                 "select cf.TOTALLIQUIDO as ORCADO, cf.TOTALLIQUIDO as REALIZADO "
+                 "select cf.TOTALLIQUIDO as ORCADO, %3 as REALIZADO "
                  "from CUPOMFISCAL cf inner join FORMAPAGAMENTO fp on fp.ID = cf.ID_FORMAPAGAMENTO and fp.ID_EMPRESA = cf.ID_EMPRESA "
                  "where %1 and cf.DATA between ? and ? and cf.VALIDADO = 'S' and cf.PDV_CANCELADO = 'N' "
                  "and cf.TIPO_OPERACAO = 'C' "
                  "and cf.ID_EMPRESA = ?) v ")
                  .arg(avista ? QStringLiteral("fp.TIPOAVISTA = 'S'") : QStringLiteral("coalesce(fp.TIPOAVISTA, 'N') <> 'S'"),
-                      avista ? QStringLiteral("1") : QStringLiteral("2"));
+                      avista ? QStringLiteral("1") : QStringLiteral("2"),
+                      avista ? QStringLiteral("cf.TOTALLIQUIDO")
+                             : QStringLiteral("minvalue(cf.TOTALLIQUIDO, coalesce((select sum(cp.VALOR) from CUPOMPAGAMENTO cp "
+                                              "inner join TIPOPAGAMENTO tp on tp.ID = cp.ID_TIPOPAGAMENTO "
+                                              "where cp.IDCUPOM = cf.IDCUPOM and cp.ID_EMPRESA = cf.ID_EMPRESA "
+                                              "and coalesce(tp.GERAR_A_RECEBER, 'N') <> 'S'), 0))"));
 }
 
 }  // namespace relclient_adm

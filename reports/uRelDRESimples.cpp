@@ -40,17 +40,16 @@ TfRelDRESimples::TfRelDRESimples(QObject* owner) : TfFormBaseRelatorio(owner)
     };
     const Col cols[] = {{"Descrição", "DESCRICAO", 0, 280, false},   {"Orçado", "ORCADO", 282, 100, true},
                         {"Realizado", "REALIZADO", 384, 100, true},   {"Variação", "VARIACAO", 486, 100, true},
-                        {"%", "PERC_VARIACAO", 588, 70, true},         {"Sinal", "SINAL", 664, 40, false}};
+                        {"% Variação", "PERC_VARIACAO", 588, 70, true},         {"Sinal", "SINAL", 664, 40, false}};
     r.addGroup(QStringLiteral("RLGroupSinal"), QStringLiteral("SINAL"));
     ReportBand& gh = r.addBand(QStringLiteral("RLBandGrupoSinal"), BandKind::GroupHeader, 20, QStringLiteral("RLGroupSinal"));
     gh.borders.bottom = true;
     ReportBand& det = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
     for (const Col& c : cols) {
         const Qt::Alignment a = (c.valor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-        if (QByteArray(c.campo) != "PERC_VARIACAO")
-            gh.addLabel(QStringLiteral("rlCap") + QString::fromLatin1(c.campo), {c.x, 4, c.largura, 13}, QString::fromUtf8(c.caption))
-                .setFont(negrito)
-                .setAlignment(a);
+        gh.addLabel(QStringLiteral("rlCap") + QString::fromLatin1(c.campo), {c.x, 4, c.largura, 13}, QString::fromUtf8(c.caption))
+            .setFont(negrito)
+            .setAlignment(a);
         det.addDBText(QStringLiteral("RLDB") + QString::fromLatin1(c.campo), {c.x, 1, c.largura, 13}, QString::fromLatin1(c.campo),
                       c.valor ? QStringLiteral("#,##0.00") : QString())
             .setAlignment(a);

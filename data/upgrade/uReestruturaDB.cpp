@@ -531,6 +531,7 @@ void TReestruturaDB::ReestruturarEncargosRenegociacao() { runStepFile("110_Reest
 void TReestruturaDB::ReestruturarChavesCadastros() { runStepFile("116_ReestruturarChavesCadastros.sql"); }
 void TReestruturaDB::ReestruturarChavesAntecipacao() { runStepFile("121_ReestruturarChavesAntecipacao.sql"); }
 void TReestruturaDB::ReestruturarLogSomenteInclusao() { runStepFile("122_ReestruturarLogSomenteInclusao.sql"); }
+void TReestruturaDB::ReestruturarCarteiraTresDigitos() { runStepFile("138_ReestruturarCarteiraTresDigitos.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
@@ -895,6 +896,20 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         ~EstruturaAlterada() { TDataSetProvider::EstruturaAlterada(); }
     } estruturaAlterada;
     m_report = {};
+    // The upgrade's own writes leave each record's change stamp as a person last set it: its
+    // session says so to the stamping triggers, which get that rule first on an older database.
+    struct SessaoDaEstrutura {
+        QSqlDatabase db;
+        explicit SessaoDaEstrutura(QSqlDatabase d) : db(std::move(d)) { marca(QStringLiteral("'S'")); }
+        ~SessaoDaEstrutura() { marca(QStringLiteral("NULL")); }
+        void marca(const QString& valor)
+        {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'KORVA_ESTRUTURA', %1) FROM RDB$DATABASE").arg(valor));
+            q.next(); // the select list is worked out when its row is fetched
+        }
+    } sessao(m_conexao);
+    runStepFile(QStringLiteral("ProtegerCarimbosAlteracao.sql"));
     if (m_observer.showStamp) m_observer.showStamp(QString::fromUtf8(kUltimaAlteracaoStamp));
     processEvents();
 
@@ -982,6 +997,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {116, "ReestruturarChavesCadastros", &TReestruturaDB::ReestruturarChavesCadastros, true},
         {121, "ReestruturarChavesAntecipacao", &TReestruturaDB::ReestruturarChavesAntecipacao, true},
         {122, "ReestruturarLogSomenteInclusao", &TReestruturaDB::ReestruturarLogSomenteInclusao, true},
+        {138, "ReestruturarCarteiraTresDigitos", &TReestruturaDB::ReestruturarCarteiraTresDigitos, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

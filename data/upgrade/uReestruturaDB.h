@@ -229,6 +229,7 @@ public:
     void ReestruturarChavesAntecipacao();
     // The stations' role only adds and reads audit-log rows.
     void ReestruturarLogSomenteInclusao();
+    void ReestruturarCarteiraTresDigitos();
 
     const UpgradeReport& report() const { return m_report; }
 

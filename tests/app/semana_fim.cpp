@@ -106,10 +106,11 @@ void SemanaDoBuffet::FimDaSemana(Semana& s)
     const QString v = Juntos(vendas);
     EXPECT_TRUE(vendas.contains(QStringLiteral("Total Venda : 467,50"))) << v.toStdString();
     EXPECT_FALSE(v.contains(QStringLiteral("50,00|"))) << v.toStdString();
-    // The income statement of the day: the cash sale and the instalment sale.
+    // The income statement of the day: the cash sale, realised at once, and the instalment sale,
+    // budgeted and realised only as its receivables are received.
     const QStringList dre = imprime(QStringLiteral("Plano de Contas - Adm"), QStringLiteral("Demostrativo de Resultado de Exercicio - DRE Simples"));
     const QString d = Juntos(dre);
     EXPECT_TRUE(d.contains(QStringLiteral("Receita Venda a Vista|42,50|42,50"))) << d.toStdString();
-    EXPECT_TRUE(d.contains(QStringLiteral("Receita Venda a Prazo|425,00|425,00"))) << d.toStdString();
+    EXPECT_TRUE(d.contains(QStringLiteral("Receita Venda a Prazo|425,00|0,00|425,00|100,00|+"))) << d.toStdString();
     EXPECT_EQ(Principal().PageCount(), 0);
 }

@@ -327,7 +327,13 @@ void SemanaDoBuffet::Quarta(Semana& s)
     caixa = qobject_cast<TfCaixa*>(AbreNaFaixa(QStringLiteral("Caixa - Tesouraria")));
     ASSERT_TRUE(caixa);
     Clica(caixa, QStringLiteral("Fechar Caixa"));
-    EXPECT_TRUE(Avisos().contains(QStringLiteral("CAIXA FECHADO COM SUCESSO !!!")));
+    {
+        // Before closing, the question names what was counted in the drawer.
+        const QStringList avisos = Avisos();
+        EXPECT_TRUE(avisos.join('|').contains(QStringLiteral("Soma da Gaveta (contado): R$ 1.285,50"))) << avisos.join('|').toStdString();
+        EXPECT_FALSE(avisos.join('|').contains(QStringLiteral("A gaveta não foi contada")));
+        EXPECT_TRUE(avisos.contains(QStringLiteral("CAIXA FECHADO COM SUCESSO !!!")));
+    }
     const auto fechado = Linhas("select FECHADO, CREDITO_MOVIMENTO, DEBITO_MOVIMENTO, SALDO_FINAL, DIFERENCA, SALDO_INICIAL "
                                 "from CAIXA where ID = ?", {dia});
     ASSERT_EQ(fechado.size(), 1u);

@@ -231,6 +231,42 @@ TEST_F(CaixaForm, ClosingAnEarlierDayRewritesTheLaterDaysInDateOrder)
     EXPECT_EQ(money("select SALDO_INICIAL from CAIXA where ID = ?", {d2}), Money(100));
 }
 
+TEST_F(CaixaForm, ClosingSaysTheCountedDrawerAndTheDifferenceAndNoLeavesTheDayOpen)
+{
+    // Opening 100, credits 2.270, debits 100: the drawer should hold 2.270,00 and holds nothing.
+    const int d = dia(1, kHoje, "N", "100");
+    movimento(d, "2270", "0");
+    movimento(d, "0", "100", 6);
+    auto f = Abre();
+    ASSERT_TRUE(cds().Locate("ID", d));
+    dialogs->clear();
+    dialogs->answers.push_back(int(ModalResult::No));
+    f->ac_pad_fecharcaixa->trigger();
+    const QString pergunta = dialogs->texts().value(0);
+    EXPECT_TRUE(pergunta.contains("A gaveta não foi contada")) << pergunta.toStdString();
+    EXPECT_TRUE(pergunta.contains("Soma da Gaveta (contado): R$ 0,00")) << pergunta.toStdString();
+    EXPECT_TRUE(pergunta.contains("Saldo esperado no Caixa: R$ 2.270,00")) << pergunta.toStdString();
+    EXPECT_TRUE(pergunta.contains("Diferença do Caixa: -R$ 2.270,00")) << pergunta.toStdString();
+    EXPECT_EQ(value("select FECHADO from CAIXA where ID = ?", {d}).toString().trimmed(), "N");
+    EXPECT_FALSE(dialogs->sawText("CAIXA FECHADO COM SUCESSO !!!"));
+
+    // Counted at 2.271,00 through Alterar: the question names the count and +1,00, and Yes closes.
+    f->ac_alterar->trigger();
+    f->DBEditDinheiro->selectAll();
+    QTest::keyClicks(f->DBEditDinheiro, "2271");
+    f->ac_salvar->trigger();
+    dialogs->clear();
+    dialogs->answers.push_back(int(ModalResult::Yes));
+    f->ac_pad_fecharcaixa->trigger();
+    const QString segunda = dialogs->texts().value(0);
+    EXPECT_FALSE(segunda.contains("A gaveta não foi contada")) << segunda.toStdString();
+    EXPECT_TRUE(segunda.contains("Soma da Gaveta (contado): R$ 2.271,00")) << segunda.toStdString();
+    EXPECT_TRUE(segunda.contains("Diferença do Caixa: R$ 1,00")) << segunda.toStdString();
+    EXPECT_EQ(value("select FECHADO from CAIXA where ID = ?", {d}).toString().trimmed(), "S");
+    EXPECT_EQ(money("select SALDO_FINAL from CAIXA where ID = ?", {d}), Money(2271));
+    EXPECT_EQ(money("select DIFERENCA from CAIXA where ID = ?", {d}), Money(1));
+}
+
 TEST_F(CaixaForm, AFailureInTheCarryForwardLeavesEveryDayUnchanged)
 {
     const int d1 = dia(1, kHoje.addDays(-3), "N", "10", "0", "100", "0");

@@ -969,3 +969,20 @@ TEST_F(Cheques, TheDialogsAtTheirSize)
 }
 
 }  // namespace
+
+TEST_F(FormContas, AThreeDigitWalletIsStoredAsTyped)
+{
+    // Itaú's slip wallets have three digits ("109"); the box and the column both keep them.
+    auto f = abre();
+    f->PaginaExtra->setCurrentWidget(f->tsCobranca);
+    f->ac_alterar->trigger();
+    auto* carteira = f->findChild<QLineEdit*>(QStringLiteral("edtCARTEIRA"));
+    ASSERT_NE(carteira, nullptr);
+    carteira->selectAll();
+    QTest::keyClicks(carteira, QStringLiteral("109"));
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select trim(CARTEIRA) from BANCO_CONTA where ID = ?", {kConta}).toString(), "109")
+        << mensagens().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("maior do que o campo")) << mensagens().join('|').toStdString();
+}

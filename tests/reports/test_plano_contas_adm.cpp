@@ -98,6 +98,11 @@ protected:
              "ID_FORMAPAGAMENTO_GRUPO) VALUES (3, 1, 'CREDIARIO', CURRENT_TIMESTAMP, 'S', NULL, 0) MATCHING (ID, ID_EMPRESA)");
         Cupom(6, 1, 1, QDate(2026, 3, 8), "300.00");
         Exec("UPDATE CUPOMFISCAL SET VALIDADO = 'S', PDV_CANCELADO = 'N', TIPO_OPERACAO = 'C', ID_FORMAPAGAMENTO = 3 WHERE IDCUPOM = 6");
+        // The term sale of 300,00 took 50,00 in cash at the till and left 250,00 to the store
+        // credit, which opens a receivable.
+        Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER) VALUES (2, 'CREDIARIO', 'N', 'S') MATCHING (ID)");
+        Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) VALUES (901, 6, 1, 1, 50.00, '2026-03-08')");
+        Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) VALUES (902, 6, 1, 2, 250.00, '2026-03-08')");
         Receber(1, 1, 1, QDate(2026, 3, 10), "100.00", "100.00");
         Recebimento(1, 1, QDate(2026, 3, 10), "100.00");
         Receber(2, 1, 1, QDate(2026, 3, 31), "200.00", "0");
@@ -199,20 +204,22 @@ TEST_F(PlanoContasAdm, IncomeStatementPutsDebitsFirstAndComputesBothResults)
     EXPECT_EQ(TextsOf(*doc, "RLDBDESCRICAO"),
               (QStringList{"ALUGUEL", "Receita Venda a Vista", "Receita Venda a Prazo", "Recebimento de Crediario"}));
     EXPECT_EQ(TextsOf(*doc, "RLDBORCADO"), (QStringList{"380,00", "100,00", "550,00", "350,00"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBREALIZADO"), (QStringList{"200,00", "100,00", "550,00", "400,00"}));
+    // A term sale is realised for what the till took outside the store credit (50,00 of the
+    // 300,00 sale; nothing of the 250,00 one): the rest is realised as it is received.
+    EXPECT_EQ(TextsOf(*doc, "RLDBREALIZADO"), (QStringList{"200,00", "100,00", "50,00", "400,00"}));
     // The percentage is the variation's share of the budgeted: its sign is the variation's, and
-    // a sale, budgeted as it was realised, varies by nothing.
-    EXPECT_EQ(TextsOf(*doc, "RLDBVARIACAO"), (QStringList{"180,00", "0,00", "0,00", "-50,00"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBPERC_VARIACAO"), (QStringList{"47,37", "0,00", "0,00", "-14,29"}));
+    // a cash sale, budgeted as it was realised, varies by nothing (500 / 550 of the term sales).
+    EXPECT_EQ(TextsOf(*doc, "RLDBVARIACAO"), (QStringList{"180,00", "0,00", "500,00", "-50,00"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBPERC_VARIACAO"), (QStringList{"47,37", "0,00", "90,91", "-14,29"}));
     EXPECT_EQ(TextsOf(*doc, "rlResultadoOrcado"), QStringList{"Resultado     : 620,00"});
-    EXPECT_EQ(TextsOf(*doc, "rlResultadoRealizado"), QStringList{"Resultado     : 850,00"});
+    EXPECT_EQ(TextsOf(*doc, "rlResultadoRealizado"), QStringList{"Resultado     : 350,00"});
     EXPECT_EQ(TextsOf(*doc, "rlPeriodo"), QStringList{"Período de : 01/03/2026 à 31/03/2026 | Empresa: BUFFET ALEGRIA"});
 
     bool sem = false;
     const QString texto = Simplificado(PdfTexto(*doc, &sem));
     if (sem) GTEST_SKIP() << "pdftotext not installed";
-    for (const char* s : {"Demonstrativo de Resultado de Exercicio - DRE Simples", "Receita Venda a Prazo 550,00 550,00 0,00 0,00 +",
-                          "Total Orçado", "Total Realizado", "Total Créditos : 1.000,00 Total Créditos : 1.050,00",
+    for (const char* s : {"Demonstrativo de Resultado de Exercicio - DRE Simples", "Receita Venda a Prazo 550,00 50,00 500,00 90,91 +", "% Variação",
+                          "Total Orçado", "Total Realizado", "Total Créditos : 1.000,00 Total Créditos : 550,00",
                           "Total Débitos : 380,00 Total Débitos : 200,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
 }

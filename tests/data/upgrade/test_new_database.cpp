@@ -155,6 +155,27 @@ TEST_F(NewDatabaseLayout, BuiltInAdministratorHasTheInstallationPasswordAsDigest
     EXPECT_FALSE(VerifyPassword(ScalarQuery(db, "SELECT SENHA FROM USUARIO WHERE PKIDUSUARIO = 1").toString(), ""));
 }
 
+TEST_F(NewDatabaseLayout, TheUpgradeKeepsEveryRecordsChangeStamp)
+{
+    // A product whose empty values the upgrade fills was last changed by a person long ago:
+    // "Dt.Alterado" keeps that day, while an edit by the program still stamps it.
+    referenceRows();
+    Exec(db, "INSERT INTO PRODUTO (ID_PRODUTOSUBSETOR, ID_PRODUTO_MARCA, ID_NCM_SH, ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, CODBAR, DESCRICAOECF, CST) VALUES (0, 0, 0, 0, 1, '5.102', '789', 'Bolo', '060')");
+    Exec(db, "ALTER TRIGGER TR_PRODUTO_ID_BI INACTIVE");
+    Exec(db, "UPDATE PRODUTO SET DATA_ALT = '2020-03-04 05:06:07' WHERE CODBAR = '789'");
+    // The stamping trigger as a database made before this release holds it.
+    Exec(db, "ALTER TRIGGER TR_PRODUTO_ID_BI ACTIVE AS BEGIN IF (NEW.ID IS NULL) THEN BEGIN "
+             "NEW.ID = NEXT VALUE FOR GEN_PRODUTO_ID; NEW.DTCADASTRO = CURRENT_DATE; NEW.DT_ULTIMA_ENTRADA = CURRENT_DATE; END "
+             "NEW.DATA_ALT = CURRENT_TIMESTAMP; END");
+    TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
+    ASSERT_NO_THROW(upgrade.ReestruturarDB());
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_CST_A || '/' || ID_CST_CSOSN FROM PRODUTO WHERE CODBAR = '789'").toString(), "0/60");
+    EXPECT_EQ(ScalarQuery(db, "SELECT CAST(DATA_ALT AS VARCHAR(30)) FROM PRODUTO WHERE CODBAR = '789'").toString(),
+              "2020-03-04 05:06:07.0000");
+    Exec(db, "UPDATE PRODUTO SET DESCRICAOECF = 'Bolo de festa' WHERE CODBAR = '789'");
+    EXPECT_EQ(ScalarQuery(db, "SELECT CAST(DATA_ALT AS DATE) FROM PRODUTO WHERE CODBAR = '789'").toDate(), QDate::currentDate());
+}
+
 TEST_F(NewDatabaseLayout, RunningTheUpgradeAgainChangesNeitherCatalogueNorData)
 {
     // Some rows of every kind the fills look at.
