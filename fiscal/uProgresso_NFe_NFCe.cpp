@@ -226,6 +226,15 @@ void TfProgresso_NFe_NFCe::montarTela()
     lc->addWidget(EditJustificativa, 1);
     pDadosCancelamento->setVisible(false);
     lp->addWidget(pDadosCancelamento);
+    lblNumerosSemNota = novoRotulo(tbsProcessos, "lblNumerosSemNota", QString(), false);
+    lblNumerosSemNota->setWordWrap(true);
+    lp->addWidget(lblNumerosSemNota);
+    MemoNumerosSemNota = new QPlainTextEdit(tbsProcessos);
+    MemoNumerosSemNota->setObjectName(QStringLiteral("MemoNumerosSemNota"));
+    MemoNumerosSemNota->setReadOnly(true);
+    MemoNumerosSemNota->setMaximumHeight(80);
+    MemoNumerosSemNota->setVisible(false);
+    lp->addWidget(MemoNumerosSemNota);
     lblCaminhoSaldoTxt = novoRotulo(tbsProcessos, "lblCaminhoSaldoTxt");
     lp->addWidget(lblCaminhoSaldoTxt);
     PanelStatusWS = new QWidget(tbsProcessos);
