@@ -909,8 +909,9 @@ public:
     QString SenhaConfig_NFe(const QString& sCampo);
     // The same for a stored value read elsewhere (the NF-e settings' own connection).
     static QString RevelaSegredoNFe(const QString& sGuardado);
-    // True when the number and series (as integers) were authorised for a receipt or a note
-    // of the current company with an access key. A number or series that is not an integer,
+    // True when the number and series (as integers) were authorised or denied (either spends
+    // the number at the authority) for a receipt or a note of the current company with an
+    // access key. A number or series that is not an integer,
     // or a count that fails, stops the caller's operation after its message (EAbort).
     bool VerificaNumeroSerieJaTransmitidos(const QString& sNumero, const QString& sSerie);
     bool VerificaNotaFiscalFornecedorNumeroSerie(int iIDForenecedor, const QString& sNumero, const QString& sSerie,

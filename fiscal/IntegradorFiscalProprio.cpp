@@ -145,6 +145,14 @@ public:
     void SetNumeroCopias(int) override {}
 
     // ---- operations
+    QString Impedimento(bool sat) override
+    {
+        if (sat) return QString();
+        // The certificate of the NF-e settings, as a document's signing would open it.
+        TJanelaMotor j;
+        j.ConfigurarNFe();
+        return j.falhaCertificado;
+    }
     QVariant ConsultarSAT() override { return QVariant(); }
     void ClearParams() override
     {

@@ -52,21 +52,14 @@ Money BaseICMS(const TEntradaBase& e)
 {
     if (e.optanteSimples) return Money();
     const Money cheia = BaseICMSCheia(e);
-    // R is the share taken off the base (the NF-e's pRedBC): R 20 keeps 80 % of it.
-    if (e.reducao > Money()) return R2(cheia.mul(kCem - e.reducao).div(kCem));
-    return cheia;
+    return NFCupomItemCalculo::BaseReduzida(cheia, e.reducao);
 }
 
-Money BaseICMSST(const TEntradaBase& e, Money mva)
-{
-    return R2(BaseICMSCheia(e).mul(kCem + mva).div(kCem));
-}
+Money BaseICMSST(const TEntradaBase& e, Money mva) { return NFCupomItemCalculo::BaseICMSST(BaseICMSCheia(e), mva); }
 
 Money ValorICMSST(Money baseST, Money aliquotaST, Money valorICMS)
 {
-    if (!(aliquotaST > Money())) return Money();
-    const Money v = R2(baseST.mul(aliquotaST).div(kCem)) - valorICMS;
-    return v > Money() ? v : Money();
+    return NFCupomItemCalculo::ValorICMSST(baseST, aliquotaST, valorICMS);
 }
 
 TItemNota CalculaItem(const TEntradaItem& e)
@@ -142,6 +135,7 @@ TItemNota CalculaItem(const TEntradaItem& e)
     t.cstPainel = e.cst;
     t.valorIPIPainel = e.valorIPI;
     t.taxaICMSSTPainel = e.aliquotaST;
+    t.mvaST = e.mvaST;
     t.emitPIS = e.emitPIS;
     t.emitCOFINS = e.emitCOFINS;
     const NFCupomItemCalculo::TTributosItem tr = NFCupomItemCalculo::Tributos(t);

@@ -229,7 +229,11 @@ BotoesSituacao BotoesDaSituacao(const QString& nfeSituacao)
 {
     BotoesSituacao b;
     const QString s = nfeSituacao.trimmed().toUpper();
-    if (s == QLatin1String("D") || s == QLatin1String("R")) {
+    if (s == QLatin1String("D")) {
+        // A denied note's number is spent at the authority: nothing more is issued for it,
+        // nor is the number voided.
+        b.danfeECancelar = false, b.emitir = false, b.inutilizar = false, b.preVisualizar = false, b.contingencia = false;
+    } else if (s == QLatin1String("R")) {
         b.danfeECancelar = false, b.emitir = true, b.inutilizar = false;
     } else if (s == QLatin1String("E") || s == QLatin1String("I")) {
         b.danfeECancelar = false, b.emitir = true, b.inutilizar = true;

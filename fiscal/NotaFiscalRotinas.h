@@ -112,8 +112,9 @@ Money EscalaIBPT(Money valor, bool temDescontoOuAcrescimo, Money totalNota, Mone
 // ---- the fiscal buttons
 
 // The buttons a tax-authority state decides; nullopt leaves the button as it is.
+// `contingencia`, when set, decides the contingency emission after `verificarEContingencia`.
 struct BotoesSituacao {
-    std::optional<bool> danfeECancelar, emitir, inutilizar, preVisualizar, verificarEContingencia;
+    std::optional<bool> danfeECancelar, emitir, inutilizar, preVisualizar, verificarEContingencia, contingencia;
 };
 BotoesSituacao BotoesDaSituacao(const QString& nfeSituacao);
 

@@ -807,6 +807,7 @@ void TfNotaFiscal::AtualizarSituacaoTela()
     aplica(b.inutilizar, {bbInutilizarNFe});
     aplica(b.preVisualizar, {bbPreVisualizarNFe});
     aplica(b.verificarEContingencia, {bbVerificarNFe, bbEmitirContingencia});
+    aplica(b.contingencia, {bbEmitirContingencia});
 }
 
 // ====================================================================== the action cycle

@@ -8,6 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "data/fiscal/SequenciaNFe.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/StatusNFe.h"
@@ -74,8 +77,8 @@ bool TfProgresso_NFe_NFCe::servicoDisponivel(bool cancelamento)
 {
     if (!internetDisponivel()) {
         Dialogs().BringToFront();
-        mostrarSemInternet(cancelamento ? QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência.")
-                                        : QStringLiteral("Sem conexão com a Internt.\r"));
+        mostrarSemInternet(cancelamento ? QStringLiteral("Sem conexão com a Internet.\rGerar NFe em Contingência.")
+                                        : QStringLiteral("Sem conexão com a Internet.\r"));
         ImageNFe->setVisible(true);
         JvGIFAnimatorProgresso->setVisible(false);
         for (QPushButton* b : {bbDANFE, bbEnviarEmail, bbCancelarNFe}) b->setEnabled(false);
@@ -405,8 +408,33 @@ bool TfProgresso_NFe_NFCe::abrirInutilizacao()
     return true;
 }
 
+void TfProgresso_NFe_NFCe::mostrarNumerosSemNota()
+{
+    QList<SequenciaNFe::TFaixa> faixas;
+    const QString serie = QString::number(iSerie);
+    if (DMClient && DMServer) {
+        try {
+            faixas = SequenciaNFe::NumerosSemNota(DMServer->Conexao(), DMClient->idEmpresa_DM, serie);
+        } catch (const EKorva& e) {
+            TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
+        }
+    }
+    QStringList linhas;
+    for (const SequenciaNFe::TFaixa& f : faixas)
+        linhas << (f.inicial == f.final ? QString::number(f.inicial)
+                                        : QStringLiteral("%1 a %2").arg(f.inicial).arg(f.final));
+    lblNumerosSemNota->setText(QStringLiteral("Números da Série %1 reservados ou pulados sem nota, a inutilizar na SEFAZ:")
+                                   .arg(SequenciaNFe::Serie(serie)));
+    MemoNumerosSemNota->setPlainText(linhas.join(QLatin1Char('\n')));
+    lblNumerosSemNota->setVisible(!linhas.isEmpty());
+    MemoNumerosSemNota->setVisible(!linhas.isEmpty());
+}
+
 void TfProgresso_NFe_NFCe::PrepararInutilizacao()
 {
+    // The numbers of the series that hold no note, before anything else: the operator sees
+    // what is to be voided even when the authority cannot be reached.
+    mostrarNumerosSemNota();
     if (!abrirInutilizacao()) return;
     btnInutilizar->setEnabled(true);
 }

@@ -145,6 +145,9 @@ public:
     QPlainTextEdit* MemoInfo = nullptr;
     QLabel* lblCaminhoSaldoTxt = nullptr;
     QPushButton *btnAbortar = nullptr, *btnInutilizar = nullptr;
+    // The voiding panel's list of the series' numbers that hold no note (hidden when none).
+    QLabel* lblNumerosSemNota = nullptr;
+    QPlainTextEdit* MemoNumerosSemNota = nullptr;
     QLabel *verAplic = nullptr, *cStat = nullptr, *xMotivo = nullptr, *cUF = nullptr, *dhRecbto = nullptr, *tMed = nullptr, *dhRetorno = nullptr;
     QLabel *img_Status_WS_OK = nullptr, *img_Status_WS_Nao = nullptr, *JvGIFAnimatorProgressoStatusWS = nullptr;
     QPushButton* BitBtn1 = nullptr;
@@ -320,6 +323,9 @@ private:
     // The opening of both voidings: the service checked, the panel without the key and the
     // document's buttons off; false when the service is not there.
     bool abrirInutilizacao();
+    // Lists the numbers of the series iSerie of the current company that no note holds (reserved
+    // and left, or passed over), which must be voided; hidden when there are none.
+    void mostrarNumerosSemNota();
     // Voids nInicial..nFinal with the justification of the panel.
     void inutilizar(int nInicial, int nFinal);
     // Copies an event file to the window's folder of kept copies; an existing copy stays.

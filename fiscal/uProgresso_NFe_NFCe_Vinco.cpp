@@ -306,6 +306,24 @@ void TfProgresso_NFe_NFCe_Vinco::executarProcesso()
         return;
     }
     JvGIFAnimatorProgresso->setVisible(true);
+    // The preview sends nothing: it needs neither the internet nor a certificate.
+    if (NFe_Executar == obPreVisualizar_v) {
+        preVisualizar();
+        return;
+    }
+    // What keeps the document from being signed is told before the internet is probed.
+    try {
+        const QString impedimento = componente().Impedimento(bSAT);
+        if (!impedimento.isEmpty()) {
+            recusaAntesDoEnvio(impedimento);
+            return;
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        recusaAntesDoEnvio(vincoTextoExcecao(e));
+        return;
+    }
     if (!internetDisponivel()) {
         semInternet();
         return;
@@ -313,16 +331,39 @@ void TfProgresso_NFe_NFCe_Vinco::executarProcesso()
     switch (NFe_Executar) {
     case obTransmitir_v: autorizar(false); break;
     case obCancelaNFe_v: prepararCancelamento(); break;
-    case obPreVisualizar_v: preVisualizar(); break;
     case obVerificarNFe: autorizar(true); break;
     case obCartaCorrecaoNFe_v: evento(false); break;
     default: break;
     }
 }
 
+void TfProgresso_NFe_NFCe_Vinco::recusaAntesDoEnvio(const QString& motivo)
+{
+    bProcesso_Geracao_OK = false;
+    lbl_RespostaSEFAZ->setText(QStringLiteral("Problemas ") + documento() + QStringLiteral(". :") + motivo);
+    lbl_RespostaSEFAZ->setVisible(true);
+    img_resposta_nao->setVisible(true);
+    JvGIFAnimatorProgresso->setVisible(false);
+    repintar();
+    Dialogs().ShowMessage(QStringLiteral("Mensagem: ") + motivo);
+}
+
+QString TfProgresso_NFe_NFCe_Vinco::MensagemSemInternet(int tipoEmissao)
+{
+    // The contingencies of the virtual authorisers are web services too: without the internet
+    // they cannot be reached either, and the message says which one the note needed.
+    if (tipoEmissao == 6)
+        return QStringLiteral("Sem conexão com a Internet.\rA contingência SVC-AN (SEFAZ Virtual de Contingência do Ambiente "
+                              "Nacional) é um web service: sem internet a NF-e não pode ser transmitida.");
+    if (tipoEmissao == 7)
+        return QStringLiteral("Sem conexão com a Internet.\rA contingência SVC-RS (SEFAZ Virtual de Contingência do Rio Grande "
+                              "do Sul) é um web service: sem internet a NF-e não pode ser transmitida.");
+    return QStringLiteral("Sem conexão com a Internet.\rGerar NFe em Contingência.");
+}
+
 void TfProgresso_NFe_NFCe_Vinco::semInternet()
 {
-    mostrarSemInternet(QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
+    mostrarSemInternet(MensagemSemInternet(iTipoEmissao));
     mostrarTipo();
     vincoPausa(1000);
     JvGIFAnimatorProgresso->setVisible(false);

@@ -86,6 +86,9 @@ public:
     static QString TextoStatus(int cStat);
     // Whether a key may name a file: 44 digits, after three letters for a CF-e.
     static bool ChaveValida(const QString& chave, bool cfe);
+    // The message of a process that found no internet, by the emission type (tpEmis) it
+    // needed: a contingency of a virtual authoriser names it.
+    static QString MensagemSemInternet(int tipoEmissao);
 
 protected:
     bool event(QEvent* e) override;
@@ -96,6 +99,9 @@ private:
     void executarProcesso();
     void mostrarTipo();
     void semInternet();
+    // A document that cannot be signed (the component said why): nothing is probed or sent;
+    // the reason on the answer row and in the message.
+    void recusaAntesDoEnvio(const QString& motivo);
     bool configuracaoValida(bool todas);
     IIntegradorFiscal& componente();
     bool configurarComponente();

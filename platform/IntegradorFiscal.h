@@ -95,6 +95,14 @@ public:
     virtual void SetNumeroCopias(int numeroCopias) = 0;
 
     // ---- operations
+    // What keeps the component from signing a document (a missing or unusable certificate),
+    // in its own words; empty when nothing does (and for a CF-e SAT, which the device signs).
+    // Asked before the internet is probed, so that the operator learns it first.
+    virtual QString Impedimento(bool sat)
+    {
+        (void)sat;
+        return QString();
+    }
     // The SAT status; the component shows it itself.
     virtual QVariant ConsultarSAT() = 0;
     virtual void ClearParams() = 0;

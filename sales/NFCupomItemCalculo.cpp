@@ -53,15 +53,24 @@ TLinhaItem LinhaDoItem(Money quantidade, Money preco, Money desconto, Money acre
 
 Money PercentualDe(Money base, Money taxa) { return R2(base.mul(taxa).div(kCem)); }
 
+Money BaseReduzida(Money cheia, Money reducao)
+{
+    if (reducao > Money()) return R2(cheia.mul(kCem - reducao).div(kCem));
+    return cheia;
+}
+
+Money BaseICMSST(Money cheia, Money mva) { return R2(cheia.mul(kCem + mva).div(kCem)); }
+
+Money ValorICMSST(Money baseST, Money aliquotaST, Money valorICMS)
+{
+    if (!(aliquotaST > Money())) return Money();
+    const Money v = R2(baseST.mul(aliquotaST).div(kCem)) - valorICMS;
+    return v > Money() ? v : Money();
+}
+
 Money BaseICMS(Money total, Money aliquota, Money reducao)
 {
-    if (reducao > Money()) {
-        if (aliquota.isZero()) return R2(total);
-        const Money efetiva = R2(aliquota.mul(reducao).div(kCem));
-        const Money v = total.mul(efetiva).div(kCem);
-        return R2(v.mul(kCem).div(aliquota));
-    }
-    if (aliquota > Money()) return R2(total);
+    if (aliquota > Money() || reducao > Money()) return R2(BaseReduzida(total, reducao));
     return Money();
 }
 
@@ -82,13 +91,20 @@ TTributosItem Tributos(const TEntradaTributos& e)
     t.taxaICMSST = e.taxaICMSSTPainel;
     t.valorPIS = PercentualDe(e.total, e.emitPIS);
     t.valorCOFINS = PercentualDe(e.total, e.emitCOFINS);
+    const auto defineST = [&] {
+        if (!(t.taxaICMSST > Money())) return;
+        t.baseICMSST = BaseICMSST(e.total, e.mvaST);
+        t.valorICMSST = ValorICMSST(t.baseICMSST, t.taxaICMSST, t.valorICMS);
+    };
     if (regime == QLatin1String("S")) {
         t.cst = e.cstPainel;
         t.valorICMS = e.cfopSoCredito ? R2(e.total) : PercentualDe(e.total, e.aliquotaICMS);
+        defineST();
         return t;
     }
     t.cst = regime == QLatin1String("P") ? QStringLiteral("900") : e.cstPainel;
     t.valorICMS = e.cfopSoCredito ? R2(e.base) : PercentualDe(e.base, e.aliquotaICMS);
+    defineST();
     if (regime == QLatin1String("R") && !e.incidePisCofins) t.valorPIS = t.valorCOFINS = t.pis = t.cofins = Money();
     return t;
 }

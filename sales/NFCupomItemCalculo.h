@@ -51,8 +51,17 @@ TLinhaItem LinhaDoItem(Money quantidade, Money preco, Money desconto, Money acre
 // R2 of percentage `taxa` of `base`.
 Money PercentualDe(Money base, Money taxa);
 
-// The ICMS base text B of an item of total `total`, with ICMS rate `aliquota` and base
-// percentage `reducao` (the share of the total that is taxed).
+// The ICMS base of a full base `cheia` with the reduction `reducao` % taken off it (the
+// NF-e's pRedBC), rounded to cents: R 20 keeps 80 % of it. No reduction: the full base.
+Money BaseReduzida(Money cheia, Money reducao);
+// The ICMS-ST base: the full base with the added-value margin `mva` % on top, rounded to cents.
+Money BaseICMSST(Money cheia, Money mva);
+// The ICMS-ST value: base ST x the ST rate less the item's own ICMS, never below 0; 0 without
+// an ST rate.
+Money ValorICMSST(Money baseST, Money aliquotaST, Money valorICMS);
+
+// The ICMS base B of a receipt item of total `total`, with ICMS rate `aliquota` and base
+// reduction `reducao` %: the reduced base; 0 for an item with neither a rate nor a reduction.
 Money BaseICMS(Money total, Money aliquota, Money reducao);
 
 // The tax fields of an item by the company's regime ("S", "P" or "R").
@@ -64,13 +73,16 @@ struct TEntradaTributos {
     Money total, base, aliquotaICMS;  // T, B, A
     QString cstPainel;
     Money valorIPIPainel, taxaICMSSTPainel;
+    Money mvaST;                      // the added-value margin of the ICMS-ST (%)
     Money emitPIS, emitCOFINS;        // the company's PIS and COFINS rates
 };
 struct TTributosItem {
     bool definido = false;            // false: a regime this table does not know; fields unset
     QString cst;
-    Money valorICMS, valorIPI, taxaICMSST, valorICMSST, valorPIS, valorCOFINS, pis, cofins, valorISS;
+    Money valorICMS, valorIPI, taxaICMSST, baseICMSST, valorICMSST, valorPIS, valorCOFINS, pis, cofins, valorISS;
 };
+// The ICMS-ST of an item with an ST rate is worked on its total with the margin, less the
+// item's own ICMS (ValorICMSST).
 TTributosItem Tributos(const TEntradaTributos& e);
 
 // The destination's share of the DIFAL by the year of the receipt: 2016 40, 2017 60, 2018

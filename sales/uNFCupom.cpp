@@ -1023,6 +1023,8 @@ void TfNFCupom::mostraTotais()
     vValorLiquido = t.vValorLiquido;
     vValorBaseICMS = t.vValorBaseICMS;
     vValorICMS = t.vValorICMS;
+    vValorBaseICMS_ST = t.vValorBaseICMSST;
+    vValorICMS_ST = t.vValorICMSST;
     vValorPIS = t.vValorPIS;
     vValorCOFINS = t.vValorCOFINS;
     vValorIPI = t.vValorIPI;

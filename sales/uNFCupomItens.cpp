@@ -736,6 +736,8 @@ void TfNFCupom::IncluirItem()
             defineValor(it, "VALOR_ICMS", trib.valorICMS);
             defineValor(it, "VALOR_IPI", trib.valorIPI);
             defineValor(it, "TAXA_ICMS_ST", trib.taxaICMSST);
+            defineValor(it, "BASE_ICMS_ST", trib.baseICMSST);
+            defineValor(it, "MVA_IVA", e.mvaST);
             defineValor(it, "VALOR_ICMS_ST", trib.valorICMSST);
             defineValor(it, "VALOR_PIS", trib.valorPIS);
             defineValor(it, "VALOR_COFINS", trib.valorCOFINS);

@@ -121,7 +121,8 @@ std::vector<TNFCupomTotais::Item> TNFCupomTotais::itens() const
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.prepare(QStringLiteral("select ID, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO, "
                              "VALORTOTAL, BASE_ICMS, VALOR_ICMS, VALOR_PIS, VALOR_COFINS, VALOR_IPI, IPI, ICMS, "
-                             "RED_BASE_CALC_ICMS, CST, NCM from CUPOMITEM where IDCUPOM = ? and ID_EMPRESA = ? order by ID"));
+                             "RED_BASE_CALC_ICMS, CST, NCM, BASE_ICMS_ST, VALOR_ICMS_ST from CUPOMITEM "
+                             "where IDCUPOM = ? and ID_EMPRESA = ? order by ID"));
     q.addBindValue(idCupom());
     q.addBindValue(empresa);
     if (!q.exec()) {
@@ -148,6 +149,8 @@ std::vector<TNFCupomTotais::Item> TNFCupomTotais::itens() const
         i.reducao = dinheiro(q.value(15)).toDouble();
         i.cst = q.value(16).toString();
         i.ncm = q.value(17).toString();
+        i.baseICMSST = dinheiro(q.value(18));
+        i.valorICMSST = dinheiro(q.value(19));
         r.push_back(i);
     }
     return r;
@@ -167,7 +170,7 @@ Money TNFCupomTotais::TaxaDoCupom(Money taxaGravada, Money valorCupom, Money val
 
 void TNFCupomTotais::SubTotalizaCupomAtual()
 {
-    vValorBaseICMS = vValorICMS = vValorPIS = vValorCOFINS = vValorIPI = Money();
+    vValorBaseICMS = vValorICMS = vValorBaseICMSST = vValorICMSST = vValorPIS = vValorCOFINS = vValorIPI = Money();
     Money bruto, custo, pecas, descontoItens, acrescimoItens;
     const int finalidade = cupom_->FieldByName(QStringLiteral("FINALIDADE")).AsInteger();
     const int complemento = cupom_->FieldByName(QStringLiteral("TIPO_COMPLEMENTO")).AsInteger();
@@ -187,6 +190,8 @@ void TNFCupomTotais::SubTotalizaCupomAtual()
         descontoItens += i.valorDesconto;
         vValorBaseICMS += i.baseICMS;
         vValorICMS += i.valorICMS;
+        vValorBaseICMSST += i.baseICMSST;
+        vValorICMSST += i.valorICMSST;
         vValorPIS += i.valorPIS;
         vValorCOFINS += i.valorCOFINS;
         vValorIPI += i.valorIPI;
@@ -364,6 +369,9 @@ void TNFCupomTotais::AtualizarTotaisCupom()
     cupom_->FieldByName(QStringLiteral("TROCA")).SetAsMoney(R2(vValorTrocaUsar));
     cupom_->FieldByName(QStringLiteral("BASE_CALC_ICMS")).SetAsMoney(vValorBaseICMS);
     cupom_->FieldByName(QStringLiteral("TOTICMS")).SetAsMoney(vValorICMS);
+    // The ICMS-ST totals are their items' sums.
+    cupom_->FieldByName(QStringLiteral("BASE_CALC_ICMS_ST")).SetAsMoney(vValorBaseICMSST);
+    cupom_->FieldByName(QStringLiteral("VALOR_ICMS_ST")).SetAsMoney(vValorICMSST);
     cupom_->FieldByName(QStringLiteral("TOTISS")).SetAsMoney(Money());
     cupom_->FieldByName(QStringLiteral("TOTPIS")).SetAsMoney(vValorPIS);
     cupom_->FieldByName(QStringLiteral("TOTCOFINS")).SetAsMoney(vValorCOFINS);

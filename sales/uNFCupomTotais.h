@@ -63,7 +63,7 @@ public:
 
     // ---- form values
     Money vValorBruto, vValorLiquido, vValorTrocaUsar;
-    Money vValorBaseICMS, vValorICMS, vValorPIS, vValorCOFINS, vValorIPI;
+    Money vValorBaseICMS, vValorICMS, vValorBaseICMSST, vValorICMSST, vValorPIS, vValorCOFINS, vValorIPI;
     Money vDesconto, vAcrescimo, porcDesconto, porcAcrescimo;
     Money vCusto;                   // cost of the items (quantity x cost price)
     Money vPecas;                   // pieces (sum of the quantities)
@@ -113,7 +113,7 @@ private:
     struct Item {
         int id = 0, idProduto = 0;
         Money quantidade, preco, precoCusto, valorDesconto, valorAcrescimo, valorTotal;
-        Money baseICMS, valorICMS, valorPIS, valorCOFINS, valorIPI;
+        Money baseICMS, valorICMS, baseICMSST, valorICMSST, valorPIS, valorCOFINS, valorIPI;
         double ipi = 0, icms = 0, reducao = 0;
         QString cst, ncm;
     };

@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <algorithm>
 #include <QVariant>
 
 #include "data/ErroBanco.h"
@@ -127,6 +128,49 @@ bool EmNota(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero,
         return false;
     }
     return q.value(0).toInt() > 0;
+}
+
+QList<TFaixa> NumerosSemNota(QSqlDatabase db, int idEmpresa, const QString& serie)
+{
+    const QString numero = fiscal_comum::InteiroDaColuna(QStringLiteral("NUM_NOTA"));
+    const QVariantList chave{idEmpresa, Serie(serie), sequencia_nfe::numeroDaSerie(serie)};
+    QSqlQuery q(db);
+    sequencia_nfe::executaSequencia(
+        q,
+        QStringLiteral("select min(%1), max(%1) from SEQUENCIAL_NFE where ID_EMPRESA = ? and %2")
+            .arg(numero, sequencia_nfe::condicaoSerie()),
+        chave);
+    if (!q.next()) {
+        if (q.lastError().isValid()) sequencia_nfe::falhaSequencia(q);
+        return {};
+    }
+    if (q.value(0).isNull()) return {};
+    const qint64 primeiro = q.value(0).toLongLong(), ultimo = q.value(1).toLongLong();
+    // The numbers the notes and receipts of the series hold in that stretch, in order.
+    const QString filtro = QStringLiteral("ID_EMPRESA = ? and %1 and %2 between ? and ?")
+                               .arg(sequencia_nfe::condicaoSerie(), fiscal_comum::InteiroDaColuna(QStringLiteral("NUMERO")));
+    const QString coluna = fiscal_comum::InteiroDaColuna(QStringLiteral("NUMERO"));
+    const QVariantList faixa = chave + QVariantList{primeiro, ultimo};
+    QSqlQuery n(db);
+    sequencia_nfe::executaSequencia(
+        n,
+        QStringLiteral("select %1 from NOTAFISCAL where TIPO_OPERACAO = 'S' and %2 union select %1 from CUPOMFISCAL where %2 "
+                       "order by 1")
+            .arg(coluna, filtro),
+        faixa + faixa);
+    QList<TFaixa> r;
+    qint64 proximo = primeiro;  // the first number not known to be held
+    const auto lacuna = [&](qint64 ate) {
+        if (ate >= proximo) r << TFaixa{proximo, ate};
+    };
+    while (n.next()) {
+        const qint64 ocupado = n.value(0).toLongLong();
+        lacuna(ocupado - 1);
+        proximo = std::max(proximo, ocupado + 1);
+    }
+    if (n.lastError().isValid()) sequencia_nfe::falhaSequencia(n);
+    lacuna(ultimo);
+    return r;
 }
 
 void Grava(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero)

@@ -9,6 +9,7 @@
 // rows of an older database whose number is not an integer are left out of the counts.
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -43,6 +44,16 @@ bool Existe(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero)
 // any of them, or with `soEmitidas` only one the tax authority authorised, denied, cancelled
 // or voided (the number is spent there whatever the sequence holds).
 bool EmNota(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero, bool soEmitidas);
+
+// A run of numbers, first to last.
+struct TFaixa {
+    qint64 inicial = 0, final = 0;
+    bool operator==(const TFaixa&) const = default;
+};
+// The numbers of the company's series, from the first the sequence took to the last, that no
+// outgoing note nor receipt holds: numbers reserved and left without a note, or passed over.
+// Each must be voided at the tax authority; in runs, in order. No lock.
+QList<TFaixa> NumerosSemNota(QSqlDatabase db, int idEmpresa, const QString& serie);
 
 // Inserts the row of the number.
 void Grava(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero);

@@ -106,7 +106,7 @@ bool TDMClient::VerificaNumeroSerieJaTransmitidos(const QString& sNumero, const 
                                     {"NOTAFISCAL", "Verifica se existe Nota Já Transferida..."}};
     for (const Documento& d : documentos) {
         const QVariant v = ConsultaValor(
-            QStringLiteral("select count(*) from %1 where ID_EMPRESA = ? and %2 = ? and %3 = ? and NFE_SITUACAO = 'A' "
+            QStringLiteral("select count(*) from %1 where ID_EMPRESA = ? and %2 = ? and %3 = ? and NFE_SITUACAO in ('A', 'D') "
                            "and CHAVE_ACESSO is not null and trim(CHAVE_ACESSO) <> ''")
                 .arg(QLatin1String(d.tabela), fc::InteiroDaColuna(QStringLiteral("NUMERO")),
                      fc::InteiroDaColuna(QStringLiteral("SERIE"))),

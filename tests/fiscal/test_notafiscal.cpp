@@ -178,8 +178,12 @@ TEST_F(NotaFiscalForm, TheHeaderChecksComeInTheirOrderAndAUsedNumberIsRefused)
 
 TEST_F(NotaFiscalForm, TheStateOfTheNoteDecidesTheButtons)
 {
-    const struct { const char* status; const char* situacao; bool danfe, emitir, inutilizar; } casos[] = {
-        {"V", "A", true, false, false}, {"V", "E", false, true, true}, {"V", "R", false, true, false}, {"V", "C", false, false, false}};
+    // contingencia: -1 the state leaves the contingency emission and the preview as they were.
+    const struct { const char* status; const char* situacao; bool danfe, emitir, inutilizar; int contingencia; } casos[] = {
+        {"V", "A", true, false, false, -1}, {"V", "E", false, true, true, -1}, {"V", "R", false, true, false, -1},
+        {"V", "C", false, false, false, -1},
+        // A denied note's number is spent at the authority: nothing more is issued for it.
+        {"V", "D", false, false, false, 0}};
     TfNotaFiscal& f = abre("Saida");
     TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto = "S";
     int id = 1;
@@ -191,6 +195,10 @@ TEST_F(NotaFiscalForm, TheStateOfTheNoteDecidesTheButtons)
         EXPECT_EQ(f.bbCancelarNFe->isEnabled(), c.danfe) << c.situacao;
         EXPECT_EQ(f.sbEmitirNFe->isEnabledTo(f.gBoxTotais), c.emitir) << c.situacao;
         EXPECT_EQ(f.bbInutilizarNFe->isEnabled(), c.inutilizar) << c.situacao;
+        if (c.contingencia >= 0) {
+            EXPECT_EQ(f.bbEmitirContingencia->isEnabled(), c.contingencia == 1) << c.situacao;
+            EXPECT_EQ(f.bbPreVisualizarNFe->isEnabled(), c.contingencia == 1) << c.situacao;
+        }
         EXPECT_FALSE(f.sbReabrirNota->isHidden());
         EXPECT_TRUE(f.sbFecharNota->isHidden());
     }

@@ -356,6 +356,7 @@ TEST_F(NotaFiscalNFeTest, ANoteWhosePendingEditIsRefusedTakesNoNumber)
     EXPECT_EQ(dialogs->avisos().size(), 1) << dialogs->texts().join(" | ").toStdString();
 }
 
+// A number authorised, or denied (the denial spends it at the authority too), is not sent again.
 TEST_F(NotaFiscalNFeTest, AnAuthorisedNumberStopsEverySendingRoute)
 {
     notaRow(20, "S", "V", "A", kHoje, 50, "000000010");
@@ -365,15 +366,18 @@ TEST_F(NotaFiscalNFeTest, AnAuthorisedNumberStopsEverySendingRoute)
                                                              {0, &TfNotaFiscal::sbEmitirNFeClick},
                                                              {1, &TfNotaFiscal::btnEnviarNFeContingenciaClick},
                                                              {0, &TfNotaFiscal::btnEnviarNFeContingenciaClick}};
-    for (const auto& [forma, rotina] : rotas) {
-        SCOPED_TRACE(forma);
-        configura(forma, forma);
-        dialogs->clear();
-        janelas.clear();
-        roda(f, rotina);
-        EXPECT_TRUE(janelas.isEmpty());
-        EXPECT_EQ(ultimaMensagem(), "Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!");
-        EXPECT_EQ(noBanco("NFE_SITUACAO"), "E");
+    for (const char* situacao : {"A", "D"}) {
+        exec("update NOTAFISCAL set NFE_SITUACAO = ? where ID = 20", {QString::fromLatin1(situacao)});
+        for (const auto& [forma, rotina] : rotas) {
+            SCOPED_TRACE(std::string(situacao) + " " + std::to_string(forma));
+            configura(forma, forma);
+            dialogs->clear();
+            janelas.clear();
+            roda(f, rotina);
+            EXPECT_TRUE(janelas.isEmpty());
+            EXPECT_EQ(ultimaMensagem(), "Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!");
+            EXPECT_EQ(noBanco("NFE_SITUACAO"), "E");
+        }
     }
 }
 

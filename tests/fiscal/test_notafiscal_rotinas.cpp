@@ -101,16 +101,19 @@ TEST(NotaFiscalIBPT, SumsAreScaledByTotalOverProductsOnlyWithADiscountOrSurcharg
 
 TEST(NotaFiscalSituacao, TheFiscalButtonsOfEachTaxAuthorityState)
 {
-    // -1 unchanged, 0 disabled, 1 enabled: DANFE/cancel, emit, void, preview, verify/contingency.
-    const struct { const char* sit; int b[5]; } casos[] = {
-        {"D", {0, 1, 0, -1, -1}}, {"R", {0, 1, 0, -1, -1}}, {"E", {0, 1, 1, -1, -1}}, {"I", {0, 1, 1, -1, -1}},
-        {"A", {1, 0, 0, 0, -1}},  {"C", {0, 0, 0, 0, -1}},  {"N", {0, 0, 0, 0, 0}},   {"X", {-1, -1, -1, -1, -1}},
-        {"L", {-1, -1, -1, -1, -1}}, {"", {-1, -1, -1, -1, -1}},
+    // -1 unchanged, 0 disabled, 1 enabled: DANFE/cancel, emit, void, preview, verify/contingency,
+    // contingency alone. A denied note's number is spent: nothing more is issued for it.
+    const struct { const char* sit; int b[6]; } casos[] = {
+        {"D", {0, 0, 0, 0, -1, 0}},      {"R", {0, 1, 0, -1, -1, -1}},    {"E", {0, 1, 1, -1, -1, -1}},
+        {"I", {0, 1, 1, -1, -1, -1}},    {"A", {1, 0, 0, 0, -1, -1}},     {"C", {0, 0, 0, 0, -1, -1}},
+        {"N", {0, 0, 0, 0, 0, -1}},      {"X", {-1, -1, -1, -1, -1, -1}}, {"L", {-1, -1, -1, -1, -1, -1}},
+        {"", {-1, -1, -1, -1, -1, -1}},
     };
     for (const auto& c : casos) {
         const rot::BotoesSituacao b = rot::BotoesDaSituacao(QString::fromLatin1(c.sit));
-        const std::optional<bool>* v[] = {&b.danfeECancelar, &b.emitir, &b.inutilizar, &b.preVisualizar, &b.verificarEContingencia};
-        for (int i = 0; i < 5; ++i) {
+        const std::optional<bool>* v[] = {&b.danfeECancelar, &b.emitir,  &b.inutilizar, &b.preVisualizar, &b.verificarEContingencia,
+                                          &b.contingencia};
+        for (int i = 0; i < 6; ++i) {
             const int obtido = v[i]->has_value() ? int(**v[i]) : -1;
             EXPECT_EQ(obtido, c.b[i]) << c.sit << " button " << i;
         }

@@ -950,7 +950,7 @@ TEST_F(ProcessosNFe, ACancellationWithoutServiceOrWithoutTheAuthorisedFileSendsN
     internet = false;
     j->ConfigurarNFe();
     j->PrepararCancelamento();
-    EXPECT_EQ(mensagens().value(0), QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Sem conexão com a Internet.\rGerar NFe em Contingência."));
     EXPECT_EQ(j->lbl_RespostaSEFAZ->text(), QStringLiteral("Sem Internet."));
     EXPECT_TRUE(j->pDadosCancelamento->isHidden());
 
@@ -1044,6 +1044,47 @@ TEST_F(ProcessosNFe, ARefusedCorrectionLetterShowsItsLinesAndTheErrorDisplay)
     ASSERT_EQ(mensagens().size(), 1);
     EXPECT_TRUE(mensagens().value(0).startsWith(QStringLiteral("Resposta SEFAZ:\rRetorno cStat:0\rRetorno sWS_Protocolo:\rMensagem: ")));
     EXPECT_EQ(mail.enviados, 0);
+}
+
+// The voiding panel lists the numbers of the note's series that no outgoing note holds, from
+// the first the sequence took to the last: numbers reserved and left, and numbers passed over.
+// Incoming notes, other series and notes of the series outside the sequence's stretch do not
+// count; a voided note holds its number.
+TEST_F(ProcessosNFe, TheVoidingPanelListsTheSeriesNumbersThatHoldNoNote)
+{
+    for (int n : {120, 121, 122, 123, 124, 125, 126, 130})
+        exec("insert into SEQUENCIAL_NFE (ID_EMPRESA, SERIE, NUM_NOTA) values (1, '1', ?)", {QString::number(n)});
+    exec("insert into SEQUENCIAL_NFE (ID_EMPRESA, SERIE, NUM_NOTA) values (1, '2', '200')");
+    // 123 is note 500's; 121 an authorised note's, 126 a voided one's, 130 one in edition.
+    notaRow(501, "S", "V", "A", nota_teste::kHoje, 50, "000000121");
+    notaRow(502, "S", "V", "N", nota_teste::kHoje, 50, "000000126");
+    notaRow(503, "S", "E", "E", nota_teste::kHoje, 50, "000000130");
+    notaRow(504, "E", "V", QVariant(), nota_teste::kHoje, 50, "000000125");
+    notaRow(505, "S", "V", "A", nota_teste::kHoje, 50, "000000099");
+    j->NFe_Executar = P::obInutilizarNFe;
+    j->ConfigurarNFe();
+    j->PrepararInutilizacao();
+    EXPECT_TRUE(j->lblNumerosSemNota->isVisibleTo(j.get()));
+    EXPECT_EQ(j->lblNumerosSemNota->text(), QStringLiteral("Números da Série 1 reservados ou pulados sem nota, a inutilizar na SEFAZ:"));
+    EXPECT_TRUE(j->MemoNumerosSemNota->isVisibleTo(j.get()));
+    EXPECT_EQ(j->MemoNumerosSemNota->toPlainText(), QStringLiteral("120\n122\n124 a 125\n127 a 129"));
+
+    // Without internet the list is there all the same.
+    internet = false;
+    novaJanela();
+    j->NFe_Executar = P::obInutilizarNFe;
+    j->PrepararInutilizacao();
+    EXPECT_EQ(j->MemoNumerosSemNota->toPlainText(), QStringLiteral("120\n122\n124 a 125\n127 a 129"));
+
+    // Every number held: no list.
+    exec("delete from SEQUENCIAL_NFE where SERIE = '1' and NUM_NOTA <> '123'");
+    internet = true;
+    novaJanela();
+    j->NFe_Executar = P::obInutilizarNFe;
+    j->ConfigurarNFe();
+    j->PrepararInutilizacao();
+    EXPECT_FALSE(j->lblNumerosSemNota->isVisibleTo(j.get()));
+    EXPECT_FALSE(j->MemoNumerosSemNota->isVisibleTo(j.get()));
 }
 
 TEST_F(ProcessosNFe, VoidingAsksForFifteenCharactersAndReportsTheAnswer)

@@ -145,11 +145,13 @@ TEST_F(ProgressoVinco, WithoutAComponentOrInternetTheRunFailsBeforeAnyCall)
     internet = false;
     janela = std::make_unique<V>();
     executa(V::obTransmitir_v);
-    EXPECT_EQ(mensagens(), QStringList({"Sem conexão com a Internt.\rGerar NFe em Contingência."}));
+    EXPECT_EQ(mensagens(), QStringList({"Sem conexão com a Internet.\rGerar NFe em Contingência."}));
     EXPECT_EQ(janela->lbl_RespostaSEFAZ->text(), "Sem Internet.");
-    EXPECT_EQ(janela->lbl_assinar->text(), "Sem comunição com Web Service.");
+    EXPECT_EQ(janela->lbl_assinar->text(), "Sem comunicação com Web Service.");
     EXPECT_FALSE(janela->bProcesso_Geracao_OK);
-    EXPECT_EQ(estado->criados, 0);
+    // The component was only asked what keeps it from signing, before the probe.
+    EXPECT_EQ(estado->criados, 1);
+    EXPECT_TRUE(estado->chamadas.isEmpty()) << estado->chamadas.join(" | ").toStdString();
 }
 
 TEST_F(ProgressoVinco, TheSystemKeyFollowsTheKindTheModuleAndTheSatSwitch)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include "data/ConexaoRemota.h"
@@ -18,6 +19,7 @@
 #include "platform/IntegradorFiscal.h"
 #include "platform/Process.h"
 #include "platform/SecretBox.h"
+#include "shell/util/uFuncoes.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/FusoDoSistema.h"
 #include "tests/support/HttpsStub.h"
@@ -221,6 +223,76 @@ TEST_F(NFCupomIntegrador, ThePreviewShowsTheDanfeWithoutSendingAnything)
     EXPECT_EQ(campo("NFE_SITUACAO"), "E");
 }
 
+// The network down: the internet probe asks a local port where nothing listens.
+void RedeForaDoAr()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(s.serverPort());
+    s.close();
+    ConexaoRemotaServicos().VerificarConexaoInternet = [url] { return VerificarConexaoInternet(url, 400); };
+}
+
+// With the network down: the preview sends nothing and runs; an emission without a
+// certificate is told so, not that the internet is missing; the contingency of the virtual
+// authoriser is a web service too, and the message names it.
+TEST_F(NFCupomIntegrador, WithTheNetworkDownThePreviewRunsTheCertificateIsNamedFirstAndTheContingencyNamesItsService)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    RedeForaDoAr();
+    const auto semInternet = [this] { return mensagens().filter(QStringLiteral("Sem conexão")); };
+    {
+        TfNFCupom& f = carregado();
+        RunHandler([&] { f.btnPreVisualizarClick(); });
+    }
+    ASSERT_TRUE(tela.aberta);
+    const QString pdf = pastas.filePath("xml/NFCe/Previa/" + chave() + "-nfe.pdf");
+    EXPECT_TRUE(QFile::exists(pdf)) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(abertos, QStringList{pdf});
+    EXPECT_TRUE(semInternet().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(stub.pedidos(), 0);
+
+    // No certificate: the certificate is named, the internet is not probed.
+    form.reset();
+    configuracao(QString(), QString(), QStringLiteral("1|") + kCSC);
+    dialogs->clear();
+    tela = Tela();
+    {
+        TfNFCupom& f = carregado();
+        RunHandler([&] { f.sbEmitirNFCeClick(); });
+    }
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_FALSE(tela.ok);
+    const QString semCertificado =
+        QStringLiteral("Certificado digital não informado: informe o arquivo do certificado A1 (.pfx) e a sua senha no cadastro "
+                       "da empresa, aba \"Configurações NF-e ZUZU\".");
+    EXPECT_EQ(tela.resposta, QStringLiteral("Problemas NFC-e. :") + semCertificado);
+    EXPECT_EQ(mensagens().filter(QRegularExpression("^Mensagem: ")), QStringList{QStringLiteral("Mensagem: ") + semCertificado});
+    EXPECT_TRUE(semInternet().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(campo("NUMERO"), "");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+
+    // The contingency of the receipt's NF-e goes to SVC-AN, a web service: the message says so.
+    form.reset();
+    configuracao(cert.pfxEmpresa, cert.senhaPfx, QStringLiteral("1|") + kCSC);
+    dialogs->clear();
+    tela = Tela();
+    {
+        TfNFCupom& f = carregado();
+        RunHandler([&] { f.btnEmitirNFeContigenciaClick(); });
+    }
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_FALSE(tela.ok);
+    EXPECT_EQ(semInternet(),
+              QStringList{QStringLiteral("Sem conexão com a Internet.\rA contingência SVC-AN (SEFAZ Virtual de Contingência do "
+                                         "Ambiente Nacional) é um web service: sem internet a NF-e não pode ser transmitida.")})
+        << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(stub.pedidos(), 0);
+    EXPECT_EQ(campo("NUMERO"), "");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+}
+
 }  // namespace
 
 namespace {
@@ -326,7 +398,7 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
     ASSERT_TRUE(tela.aberta);
     EXPECT_FALSE(tela.ok);
     EXPECT_EQ(tela.resposta, "Sem Internet.");
-    EXPECT_TRUE(mensagens().contains("Sem conexão com a Internt.\rGerar NFe em Contingência.")) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(mensagens().contains("Sem conexão com a Internet.\rGerar NFe em Contingência.")) << mensagens().join(" | ").toStdString();
     EXPECT_EQ(stub.pedidos(), antes);
     EXPECT_EQ(campo("NUMERO"), "");
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);

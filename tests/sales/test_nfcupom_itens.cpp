@@ -54,9 +54,11 @@ TEST(NFCupomItemCalculo, PromotionsTypedTotalsBaseAndDifalShare)
     digitado = calc::DoTotalDigitado(Money(2), Money(50), Money(110));
     EXPECT_EQ(digitado.acrescimo, Money(5));
     EXPECT_EQ(digitado.desconto, Money());
-    EXPECT_EQ(calc::BaseICMS(Money(100), Money(18), m("33.33")), m("33.33"));
+    // The reduction is the share taken off the base (the NF-e's pRedBC).
+    EXPECT_EQ(calc::BaseICMS(Money(100), Money(18), m("33.33")), m("66.67"));
+    EXPECT_EQ(calc::BaseICMS(Money(100), Money(18), Money(20)), Money(80));
     EXPECT_EQ(calc::BaseICMS(Money(100), Money(18), Money()), Money(100));
-    EXPECT_EQ(calc::BaseICMS(Money(100), Money(), Money(50)), Money(100));  // a base share without a rate
+    EXPECT_EQ(calc::BaseICMS(Money(100), Money(), Money(50)), Money(50));  // a reduction without a rate
     EXPECT_EQ(calc::BaseICMS(Money(100), Money(), Money()), Money());
     EXPECT_FALSE(calc::ParticipacaoDestino(2015));
     EXPECT_EQ(*calc::ParticipacaoDestino(2016), Money(40));
@@ -345,7 +347,7 @@ TEST_F(NFCupomItens, TaxFieldsByRegime)
         const char *cst, *icms, *base;
     } casos[] = {
         {"S", "0", false, "0102", "18", "100"},
-        {"R", "33.33", false, "0102", "6", "33.33"},
+        {"R", "33.33", false, "0102", "12", "66.67"},
         {"S", "0", true, "300", "0", "100"},
         {"P", "0", true, "300", "0", "100"},
         {"P", "0", false, "900", "18", "100"},
@@ -363,6 +365,59 @@ TEST_F(NFCupomItens, TaxFieldsByRegime)
         EXPECT_EQ(item("CST"), c.cst);
         EXPECT_EQ(itemValor("VALOR_ICMS"), m(c.icms));
         EXPECT_EQ(itemValor("BASE_ICMS"), m(c.base));
+        f.ac_cancelar->trigger();
+    }
+}
+
+// An item of 100,00 at 18 % with its base reduced by 20 % and an ICMS-ST rate of 50 %: the
+// base keeps 80,00; the ST is worked on the item's 100,00 at 50 % less the item's own ICMS.
+// The receipt's ICMS and ICMS-ST totals are the sums of its items.
+TEST_F(NFCupomItens, TheReducedBaseTheStOfEachItemAndTheReceiptsTotals)
+{
+    TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    exec("update PRODUTOESTOQUE set PRVENDA = 100 where ID_PRODUTO = 1");
+    exec("update PRODUTO set RED_BASE_CALC_ICMS = 20, TAXA_ICMS_ST = 50 where ID = 1");
+    const struct {
+        const char* regime;
+        bool estrangeiro;
+        const char *cst, *base, *icms, *taxaST, *baseST, *st;
+    } casos[] = {
+        {"R", false, "0102", "80", "14.40", "50", "100", "35.60"},
+        {"P", false, "900", "80", "14.40", "50", "100", "35.60"},
+        // The simple regime's ICMS is worked on the total.
+        {"S", false, "0102", "80", "18", "50", "100", "32"},
+        {"S", true, "300", "80", "0", "0", "0", "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.regime) + (c.estrangeiro ? " estrangeiro" : ""));
+        cfg->Emit_TipoRegime = QString::fromLatin1(c.regime);
+        exec(QStringLiteral("update EMPRESA set TIPO_REGIME = '%1' where ID = 1").arg(QString::fromLatin1(c.regime)));
+        TfNFCupom& f = novo();
+        f.bClienteEstrangeiro = c.estrangeiro;
+        for (int n = 1; n <= 2; ++n) {
+            entra(f, "A-1");
+            grava(f);
+            ASSERT_EQ(item("ID", n), QString::number(n)) << mensagens().join('|').toStdString();
+            EXPECT_EQ(item("CST", n), c.cst);
+            EXPECT_EQ(itemValor("BASE_ICMS", n), m(c.base));
+            EXPECT_EQ(itemValor("VALOR_ICMS", n), m(c.icms));
+            EXPECT_EQ(itemValor("TAXA_ICMS_ST", n), m(c.taxaST));
+            EXPECT_EQ(itemValor("BASE_ICMS_ST", n), m(c.baseST));
+            EXPECT_EQ(itemValor("VALOR_ICMS_ST", n), m(c.st));
+        }
+        // Two items: the totals twice the item's.
+        const int id = cupom().FieldByName("IDCUPOM").AsInteger();
+        auto total = [&](const char* coluna) {
+            return Money::parse(value(QStringLiteral("select cast(%1 as varchar(30)) from CUPOMFISCAL where IDCUPOM = ?")
+                                          .arg(QString::fromLatin1(coluna)),
+                                      {id})
+                                    .toString()
+                                    .trimmed());
+        };
+        EXPECT_EQ(total("BASE_CALC_ICMS"), m(c.base).mul(Money(2)));
+        EXPECT_EQ(total("TOTICMS"), m(c.icms).mul(Money(2)));
+        EXPECT_EQ(total("BASE_CALC_ICMS_ST"), m(c.baseST).mul(Money(2)));
+        EXPECT_EQ(total("VALOR_ICMS_ST"), m(c.st).mul(Money(2)));
         f.ac_cancelar->trigger();
     }
 }

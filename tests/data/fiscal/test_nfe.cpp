@@ -63,6 +63,32 @@ TEST_F(NFe, TheNextNumberPassesOverTheNumbersIssuedNotesHold)
     EXPECT_FALSE(SequenciaNFe::EmNota(DMServer->Conexao(), 1, "1", 47, false));
 }
 
+// The numbers to void: from the first number the series' sequence took to the last, those no
+// outgoing note nor receipt of the company holds in the series, in runs.
+TEST_F(NFe, TheNumbersWithoutANoteAreTheSeriesGapsInRuns)
+{
+    using F = SequenciaNFe::TFaixa;
+    EXPECT_TRUE(SequenciaNFe::NumerosSemNota(DMServer->Conexao(), 1, "1").isEmpty());
+    for (const char* n : {"10", "11", "12", "13", "14", "18"}) sequencia(1, QString::fromLatin1(n), "001");
+    sequencia(1, "50", "2");
+    // 11 a receipt's, 13 an outgoing note's in edition; 14 an incoming note's, 12 another
+    // company's receipt and 16 a receipt of series 2 hold nothing of series 1.
+    cupom(1, 1, "00000011", "1", "A");
+    nota(2, 1, "000000013", "001", "E");
+    exec("update NOTAFISCAL set TIPO_OPERACAO = 'S' where ID = 2");
+    nota(3, 1, "000000014", "001", "A");
+    cupom(4, 2, "00000012", "1", "A");
+    cupom(5, 1, "00000016", "2", "A");
+    EXPECT_EQ(SequenciaNFe::NumerosSemNota(DMServer->Conexao(), 1, "1"), (QList<F>{{10, 10}, {12, 12}, {14, 18}}));
+    EXPECT_EQ(SequenciaNFe::NumerosSemNota(DMServer->Conexao(), 1, "001"), (QList<F>{{10, 10}, {12, 12}, {14, 18}}));
+    // Series 2: its only number is free.
+    EXPECT_EQ(SequenciaNFe::NumerosSemNota(DMServer->Conexao(), 1, "2"), (QList<F>{{50, 50}}));
+    // The last number held closes the list.
+    cupom(6, 1, "00000018", "1", "E");
+    cupom(7, 1, "00000010", "1", "E");
+    EXPECT_EQ(SequenciaNFe::NumerosSemNota(DMServer->Conexao(), 1, "1"), (QList<F>{{12, 12}, {14, 17}}));
+}
+
 TEST_F(NFe, AnEmptySeriesStartsAtOneAndCompaniesKeepTheirOwnSequences)
 {
     EXPECT_FALSE(DMClient2->SelecionaSequencialNFe("1"));
