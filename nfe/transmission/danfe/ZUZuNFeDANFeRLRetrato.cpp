@@ -645,7 +645,7 @@ void TfrlDANFeRLRetrato::PrepararLayout()
             xMotivo.visible = false;
         } else if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155) {
             xMotivo.caption = QStringLiteral("NF-e CANCELADA");
-        } else if (cStat == 110 || cStat == 205 || cStat == 301 || cStat == 302) {
+        } else if (REVAzAZa::CstatDenegada(cStat) || cStat == 205) {
             xMotivo.caption = QStringLiteral("NF-e DENEGADA");
         } else {
             xMotivo.caption = FNFe->procNFe.xMotivo;

@@ -331,6 +331,19 @@ TEST(DanfePaisagem, TaxRowByApproximateTributes)
     }
 }
 
+// A note the authority denied is stamped so, whichever denial it was.
+TEST(DanfePaisagem, EveryDenialIsStamped)
+{
+    for (int cStat : {110, 301, 302, 303}) {
+        Paisagem p;
+        p.nota.procNFe.cStat = cStat;
+        const ReportDocument doc = p.Gerar();
+        const ReportItem* status = Item(doc.pages[0], "rllXmotivo");
+        ASSERT_TRUE(status) << cStat;
+        EXPECT_EQ(status->text, QStringLiteral("NF-e DENEGADA")) << cStat;
+    }
+}
+
 TEST(DanfePaisagem, ThePrinterChoosesTheLandscapeLayoutAndThePdfReadsBack)
 {
     EXPECT_NO_THROW(REVAzAZaDANFeRL::FabricaLayout(ldPaisagem));

@@ -255,6 +255,20 @@ TEST(DanfeRetrato, StatusAndProtocolByStatusAndEmission)
     }
 }
 
+// Every denial the authority gives (of the issuer, of the recipient, of the recipient's
+// state) is stamped on the DANFE.
+TEST(DanfeRetrato, EveryDenialIsStamped)
+{
+    for (int cStat : {110, 205, 301, 302, 303}) {
+        Retrato r;
+        r.nota.procNFe.cStat = cStat;
+        r.nota.procNFe.xMotivo = QStringLiteral("Uso Denegado");
+        const ReportDocument doc = r.Gerar();
+        EXPECT_EQ(TextoDe(doc, "rllXmotivo"), QStringLiteral("NF-e DENEGADA")) << cStat;
+        EXPECT_EQ(TextoDe(doc, "rllProtocolo"), QStringLiteral("135180000012345 15/06/2018 10:31:05")) << cStat;
+    }
+}
+
 // The status of a note not sent, cancelled or denied is printed beside the key's bar code,
 // never across it, and inside the key's box above its first line.
 TEST(DanfeRetrato, TheStatusNeverCoversTheKeysBarCode)
