@@ -14,11 +14,14 @@
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
+#include "nfe/transmission/danfe/ZUZuNFeDANFeESCPOS.h"
 #include "platform/NomeArquivo.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "platform/IntegradorFiscal.h"
 #include "platform/Process.h"
+#include "platform/ZUZuPosPrinter.h"
+#include "platform/report/ReportReciboPos.h"
 #include "sat/componente/ZUZuSAT.h"
 
 namespace IntegradorFiscalProprio {
@@ -192,8 +195,15 @@ public:
                 if (!lerAutorizacao(*r)) return semComunicacao(std::move(r), textoExcecao(e));
                 return r;
             }
-            // The proof of an authorised or a denied document is filed.
-            if (lerAutorizacao(*r) && REVAzAZa::CstatConfirmada(r->Propriedade(QStringLiteral("cStat")).toInt())) gravarAutorizada(notas.Items(0));
+            // The proof of an authorised or a denied document is filed; the consumer gets the
+            // DANFE of an authorised NFC-e from the receipt printer.
+            if (lerAutorizacao(*r)) {
+                const int cStat = r->Propriedade(QStringLiteral("cStat")).toInt();
+                if (REVAzAZa::CstatConfirmada(cStat)) {
+                    const QString falha = gravarAutorizada(notas.Items(0), nfce_ && REVAzAZa::CstatAutorizada(cStat));
+                    if (!falha.isEmpty()) r->Definir(QStringLiteral("ErroImpressao"), falha);
+                }
+            }
         } catch (const std::exception& e) {
             recusa(*r, textoExcecao(e));
         }
@@ -250,8 +260,11 @@ public:
         QDir().mkpath(pasta);
         d->SetPathPDF(pasta);
         d->MostrarPreview = false;
-        nota.ImprimirPDF();
         const QString pdf = pdfDoDanfe(*d, nota);
+        if (nfce_)
+            danfeNFCe(nota, pdf, false);
+        else
+            nota.ImprimirPDF();
         if (!QFile::exists(pdf)) throw EIntegradorFiscal(QStringLiteral("Não foi possível gerar o DANFE: ") + pdf);
         ShellOpen(pdf);
     }
@@ -490,13 +503,68 @@ private:
         return QDir(d.PathPDF()).filePath(n.NumID() + QStringLiteral("-nfe.pdf"));
     }
 
-    // The authorised document with its protocol in the authorised folder, and its DANFE.
-    void gravarAutorizada(NotaFiscal& n)
+    // The consumer's DANFE of an NFC-e, in the receipt layout: an 80 mm page written to `pdf`
+    // and, with `imprimir`, the same receipt on the receipt printer of the local settings when
+    // they name an ESC/POS one. Answers why the printer did not print (empty when it did or
+    // when there is none); a PDF that cannot be written raises.
+    QString danfeNFCe(NotaFiscal& n, const QString& pdf, bool imprimir)
+    {
+        REVAzAZa& componente = motor_->ZUZuNFe();
+        REVAzAZaDANFEClass* formulario = componente.DANFE();
+        REVAzAZaDANFeESCPOS danfe;
+        // Linked for the addresses of the QR code and of the query a note not yet signed lacks;
+        // the component's own DANFE is linked back afterwards.
+        danfe.SetZUZuNFe(&componente);
+        struct Religa {
+            REVAzAZa& c;
+            REVAzAZaDANFEClass* d;
+            ~Religa() { c.SetDANFE(d); }
+        } religa{componente, formulario};
+        danfe.ViaConsumidor = true;
+
+        TZUZuPosPrinter pagina;
+        TReciboPosRelatorio destino;
+        destino.ArquivoPDF = pdf;
+        destino.PapelMm = 80;
+        destino.Titulo = QStringLiteral("DANFE NFC-e");
+        pagina.Destino = &destino;
+        QFile::remove(pdf);
+        danfe.SetPosPrinter(&pagina);
+        danfe.ImprimirDANFE(&n.NFe);
+        if (!QFile::exists(pdf)) throw EIntegradorFiscal(QStringLiteral("Não foi possível gerar o DANFE: ") + pdf);
+        if (!imprimir) return QString();
+
+        TZUZuPosPrinter termica;
+        TfProgresso_NFe_NFCe::ConfigurarImpressoraRecibo(termica);
+        if (termica.Modelo() == ppTexto) return QString();
+        try {
+            danfe.SetPosPrinter(&termica);
+            danfe.ImprimirDANFE(&n.NFe);
+        } catch (const std::exception& e) {
+            return textoExcecao(e);
+        }
+        return QString();
+    }
+
+    // The authorised document with its protocol in the authorised folder, and its DANFE; with
+    // `imprimir` an NFC-e's DANFE also goes to the receipt printer. Answers why the DANFE was
+    // not made or not printed (empty when it was).
+    QString gravarAutorizada(NotaFiscal& n, bool imprimir = false)
     {
         QDir().mkpath(pastaAutorizada_);
         const QString nome = n.NumID() + QStringLiteral("-procNFe.xml");
         if (!n.GravarXML(nome, pastaAutorizada_))
             throw EIntegradorFiscal(QStringLiteral("Não foi possível gravar o XML autorizado em ") + pastaAutorizada_);
+        if (nfce_) {
+            // A denied NFC-e gives the consumer no DANFE. The DANFE is a convenience: one that
+            // cannot be made does not undo the authorisation.
+            if (!REVAzAZa::CstatAutorizada(n.NFe.procNFe.cStat)) return QString();
+            try {
+                return danfeNFCe(n, QDir(pastaAutorizada_).filePath(n.NumID() + QStringLiteral("-procNFe.pdf")), imprimir);
+            } catch (const std::exception& e) {
+                return textoExcecao(e);
+            }
+        }
         // The PDF is a convenience: a DANFE that cannot be made does not undo the authorisation.
         try {
             if (REVAzAZaDANFEClass* d = motor_->ZUZuNFe().DANFE()) {
@@ -509,6 +577,7 @@ private:
             }
         } catch (const std::exception&) {
         }
+        return QString();
     }
 
     // Cancellation (true) or correction letter of the document's authorised note.

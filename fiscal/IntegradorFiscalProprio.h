@@ -6,7 +6,8 @@
 // file and its password), validates it against the layout's schemas, sends it to the web
 // service of the company's state for the environment set and answers with the result
 // properties the window reads. An NFC-e carries the company's CSC and the QR code of
-// version 2.00.
+// version 2.00; its DANFE is the consumer's receipt, stored (and previewed) as a page 80 mm
+// wide and, once authorised, printed on the receipt printer of the local settings.
 //
 // What the integrator cannot do without (the certificate, its password, a certificate
 // still valid, the CSC of an NFC-e, the authority) comes back as a refused answer whose

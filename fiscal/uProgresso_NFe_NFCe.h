@@ -189,6 +189,10 @@ public:
     QString CaminhoXML() const { return sCaminhoXML; }
     // A folder under the root, in the platform's form.
     static QString CaminhoFiscal(const QString& raiz, const QString& subpasta);
+    // The receipt printer of the local settings on `p`, left inactive: its model by MODELO_ID
+    // of [ConfiguracaoImpressoras] in "ConfigCaminhos.ini" ("0" plain text, "1" or "2" Bematech
+    // ESC/POS, "3" Daruma ESC/POS, any other value keeps the model) and its port by PORTA.
+    static void ConfigurarImpressoraRecibo(TZUZuPosPrinter& p);
 
 protected:
     bool event(QEvent* e) override;

@@ -608,6 +608,10 @@ void TfProgresso_NFe_NFCe_Vinco::autorizar(bool verificar)
         exibirSucesso(doc + QStringLiteral(" gerada com sucesso!!!"));
         vincoPausa(700);
         ShellOpen(pdf);
+        // The note is authorised whatever became of its printing; the operator learns what failed.
+        const QString erroImpressao = r->Texto(QStringLiteral("ErroImpressao"));
+        if (!erroImpressao.isEmpty())
+            Dialogs().ShowMessage(QStringLiteral("Atenção...\rO DANFE não foi impresso: ") + erroImpressao);
         const QString erroEmail = r->Texto(QStringLiteral("ErroEmail"));
         if (!erroEmail.isEmpty()) Dialogs().ShowMessage(QStringLiteral("Erro no email:") + erroEmail);
     } catch (const EAbort&) {

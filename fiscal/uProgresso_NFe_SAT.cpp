@@ -125,7 +125,13 @@ void TfProgresso_NFe_NFCe::ConfigurarExtratoSAT()
         ZUZuSATExtratoFortes1().MostrarPreview = true;
         return;
     }
-    TZUZuPosPrinter& p = ZUZuPosPrinter1();
+    ConfigurarImpressoraRecibo(ZUZuPosPrinter1());
+    ZUZuSATExtratoESCPOS1().ImprimeQRCode = true;
+    ZUZuSATExtratoESCPOS1().ImprimeEmUmaLinha = true;
+}
+
+void TfProgresso_NFe_NFCe::ConfigurarImpressoraRecibo(TZUZuPosPrinter& p)
+{
     p.Desativar();
     const QString modelo = satIni("ConfiguracaoImpressoras", "MODELO_ID");
     if (modelo == QLatin1String("0"))
@@ -135,8 +141,6 @@ void TfProgresso_NFe_NFCe::ConfigurarExtratoSAT()
     else if (modelo == QLatin1String("3"))
         p.SetModelo(ppEscDaruma);
     p.Porta = satIni("ConfiguracaoImpressoras", "PORTA");
-    ZUZuSATExtratoESCPOS1().ImprimeQRCode = true;
-    ZUZuSATExtratoESCPOS1().ImprimeEmUmaLinha = true;
 }
 
 // ---------------------------------------------------------------- initialisation and status

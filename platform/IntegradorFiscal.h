@@ -40,8 +40,8 @@ private:
 };
 
 // Authorisation and re-check: Protocolo, ChaveNFe, cStat (integer), xMotivo, Erro,
-// ErroEmail, MensagemCodigo, Mensagem, CodigoRetornoSAT ("06000": CF-e issued), ChaveCFe
-// (three letters before the key's digits).
+// ErroEmail, ErroImpressao (why the DANFE was not made or printed), MensagemCodigo, Mensagem,
+// CodigoRetornoSAT ("06000": CF-e issued), ChaveCFe (three letters before the key's digits).
 class IRetornoAutorizar : public TRetornoIntegrador {
 public:
     using TRetornoIntegrador::TRetornoIntegrador;

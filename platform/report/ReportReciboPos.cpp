@@ -200,11 +200,22 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Margins of the receipt page (millimetres) and the width the page has beyond its margins and
+// its printable width (1/96 inch).
+constexpr qreal kMargemReciboMm = 2;
+constexpr qreal kFolgaRecibo = 1;
+
+}  // namespace
+
+qreal LarguraImpressaReciboPos(qreal papelMm) { return (papelMm - 2 * kMargemReciboMm) * 96 / 25.4 - kFolgaRecibo; }
+
 void MontarReciboPos(Report& r, const QStringList& linhas, const TReciboPosMedidas& m)
 {
     r.pageHeightUnlimited = true;
-    r.marginLeft = r.marginRight = r.marginTop = r.marginBottom = 2;
-    r.pageSize.setWidth(m.Largura + 2 * 2 * 96 / 25.4 + 1);
+    r.marginLeft = r.marginRight = r.marginTop = r.marginBottom = kMargemReciboMm;
+    r.pageSize.setWidth(m.Largura + 2 * kMargemReciboMm * 96 / 25.4 + kFolgaRecibo);
     MontadorRecibo montador(r, m);
     for (const QString& l : linhas)
         montador.Linha(l);
@@ -219,7 +230,7 @@ void TReciboPosRelatorio::Receber(const TZUZuPosPrinter& impressora, const QStri
         todas += linhas;
     MontarReciboPos(r, todas,
                     {impressora.ColunasFonteNormal, impressora.ColunasFonteCondensada, impressora.ColunasFonteExpandida,
-                     Largura});
+                     PapelMm > 0 ? LarguraImpressaReciboPos(PapelMm) : Largura});
     if (ArquivoPDF.isEmpty())
         r.preview(Pai);
     else

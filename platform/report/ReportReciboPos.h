@@ -20,6 +20,9 @@ struct TReciboPosMedidas {
 // Adds to the report one band per printed line.
 void MontarReciboPos(Report& r, const QStringList& linhas, const TReciboPosMedidas& m);
 
+// The printable width (1/96 inch) of a receipt page whose paper is `papelMm` millimetres wide.
+qreal LarguraImpressaReciboPos(qreal papelMm);
+
 // The receipt printer's second back end: set as the printer's `Destino`, each print becomes a
 // receipt page (the copies one after the other) that is saved as a PDF file when `ArquivoPDF`
 // is set, and shown in the preview window otherwise.
@@ -27,6 +30,9 @@ class TReciboPosRelatorio : public TZUZuPosPrinterDestino {
 public:
     QString ArquivoPDF;
     qreal Largura = 280;  // printable width, 1/96 inch (about 74 mm)
+    // When set, the paper's width in millimetres: the page is that wide and the printable
+    // width follows from it (`Largura` is not used).
+    qreal PapelMm = 0;
     QString Titulo = QStringLiteral("Recibo");
     QWidget* Pai = nullptr;
 

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -293,6 +295,134 @@ TEST_F(NFCupomIntegrador, WithTheNetworkDownThePreviewRunsTheCertificateIsNamedF
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
 }
 
+// What the programs of the system read from a PDF: its first page's width in millimetres,
+// its text, and the codes on that page.
+QString rodar(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+bool temProgramas() { return !QStandardPaths::findExecutable("pdfinfo").isEmpty() && !QStandardPaths::findExecutable("zbarimg").isEmpty(); }
+double larguraPdfMm(const QString& pdf)
+{
+    const QRegularExpression tamanho(QStringLiteral("Page size:\\s+([0-9.]+) x"));
+    return tamanho.match(rodar("pdfinfo", {pdf})).captured(1).toDouble() * 25.4 / 72;
+}
+QString codigosPdf(const QString& pdf, const QString& pasta)
+{
+    const QString png = QDir(pasta).filePath("pagina");
+    rodar("pdftoppm", {"-r", "300", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, png});
+    return rodar("zbarimg", {"-q", "--raw", png + ".png"}).trimmed();
+}
+QString emGruposDeQuatro(const QString& chave)
+{
+    QStringList g;
+    for (int i = 0; i < chave.size(); i += 4) g << chave.mid(i, 4);
+    return g.join(' ');
+}
+
+// The consumer's DANFE of an authorised NFC-e is the receipt of the NFC-e: printed on the
+// receipt printer of the local settings with the printer's own QR code, and stored (and
+// opened) as a page of the same receipt 80 mm wide whose QR code reads as the note's.
+TEST_F(NFCupomIntegrador, TheConsumersDanfeIsTheReceiptOnThePrinterAndAnEightyMillimetrePage)
+{
+    if (!temProgramas()) GTEST_SKIP() << "pdfinfo, pdftoppm and zbarimg are needed";
+    const QString porta = pastas.filePath("impressora.bin");
+    {
+        QFile f(porta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[ConfiguracaoImpressoras]\nMODELO_ID=2\nPORTA=%1\n").arg(porta));
+    const QString k = chave();
+    stub.responde(RetornoLote(k, 100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135260000000042")));
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.sbEmitirNFCeClick(); });
+    ASSERT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+
+    const QString xml = le(autorizada(k));
+    const QRegularExpression qr(QStringLiteral("<qrCode><!\\[CDATA\\[([^\\]]+)\\]\\]></qrCode>"));
+    const QString url = qr.match(xml).captured(1);
+    ASSERT_TRUE(url.contains(k)) << xml.toStdString();
+
+    // The stored page: 80 mm wide, the receipt's texts, the key, and the QR code of the note.
+    const QString pdf = pastas.filePath("xml/NFCe/Autorizada/" + k + "-procNFe.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(abertos.contains(pdf)) << abertos.join(" | ").toStdString();
+    EXPECT_NEAR(larguraPdfMm(pdf), 80.0, 0.5);
+    const QString texto = rodar("pdftotext", {"-raw", pdf, "-"});
+    for (const QString& esperado : {QStringLiteral("Documento Auxiliar da Nota Fiscal de Consumidor"),
+                                    QStringLiteral("Consulte pela Chave de Acesso em"), emGruposDeQuatro(k),
+                                    QStringLiteral("NFC-e nº 000000001 Série 001"), QStringLiteral("135260000000042")})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains("RECEBEMOS DE")) << texto.toStdString();
+    EXPECT_EQ(codigosPdf(pdf, pastas.path()), url);
+
+    // The printer: the key and the printer's QR-code command (GS ( k, store the symbol's data)
+    // with the note's address, then the command that prints it.
+    QFile impresso(porta);
+    ASSERT_TRUE(impresso.open(QIODevice::ReadOnly));
+    const QByteArray bytes = impresso.readAll();
+    const QByteArray dados = url.toUtf8();
+    const int n = int(dados.size()) + 3;
+    QByteArray guarda("\x1d(k", 3);
+    guarda += char(n & 0xFF);
+    guarda += char((n >> 8) & 0xFF);
+    guarda += "1P0";
+    EXPECT_TRUE(bytes.contains(guarda + dados)) << bytes.size();
+    EXPECT_TRUE(bytes.contains(QByteArray("\x1d(k\x03\x00" "1Q0", 8)));
+    EXPECT_TRUE(bytes.contains(emGruposDeQuatro(k).toLatin1()));
+    EXPECT_TRUE(bytes.contains("135260000000042"));
+}
+
+// The preview of an NFC-e is the consumer's receipt as well, with the QR code the note will
+// carry; nothing goes to the printer.
+TEST_F(NFCupomIntegrador, ThePreviewOfAnNFCeIsTheReceiptPageWithItsQrCode)
+{
+    if (!temProgramas()) GTEST_SKIP() << "pdfinfo, pdftoppm and zbarimg are needed";
+    const QString porta = pastas.filePath("impressora.bin");
+    {
+        QFile f(porta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[ConfiguracaoImpressoras]\nMODELO_ID=2\nPORTA=%1\n").arg(porta));
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.btnPreVisualizarClick(); });
+    EXPECT_EQ(stub.pedidos(), 0);
+    const QString pdf = pastas.filePath("xml/NFCe/Previa/" + chave() + "-nfe.pdf");
+    ASSERT_TRUE(QFile::exists(pdf)) << mensagens().join(" | ").toStdString();
+    EXPECT_NEAR(larguraPdfMm(pdf), 80.0, 0.5);
+    const QString texto = rodar("pdftotext", {"-raw", pdf, "-"});
+    EXPECT_TRUE(texto.contains("Documento Auxiliar da Nota Fiscal de Consumidor")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(emGruposDeQuatro(chave()))) << texto.toStdString();
+    const QString qr = codigosPdf(pdf, pastas.path());
+    EXPECT_TRUE(qr.startsWith("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + chave() + "|2|2|1|")) << qr.toStdString();
+    QFile impresso(porta);
+    ASSERT_TRUE(impresso.open(QIODevice::ReadOnly));
+    EXPECT_EQ(impresso.size(), 0);
+}
+
+// Without a receipt printer in the local settings, or with one that does not open, the note
+// is authorised and its page stored all the same; a printer that fails is told.
+TEST_F(NFCupomIntegrador, APrinterThatFailsIsToldAndTheNoteStaysAuthorised)
+{
+    const QString k = chave();
+    ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[ConfiguracaoImpressoras]\nMODELO_ID=3\nPORTA=%1\n")
+            .arg(pastas.filePath("ausente/impressora.bin")));
+    stub.responde(RetornoLote(k, 100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135260000000042")));
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.sbEmitirNFCeClick(); });
+    ASSERT_TRUE(tela.ok) << tela.resposta.toStdString();
+    EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+    EXPECT_TRUE(QFile::exists(pastas.filePath("xml/NFCe/Autorizada/" + k + "-procNFe.pdf")));
+    const QString todas = mensagens().join(" | ");
+    EXPECT_TRUE(todas.contains("O DANFE não foi impresso: ")) << todas.toStdString();
+    EXPECT_TRUE(todas.contains("ausente/impressora.bin")) << todas.toStdString();
+}
+
 }  // namespace
 
 namespace {
@@ -384,6 +514,9 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
     EXPECT_EQ(campo("CHAVE_ACESSO") + campo("DIGITO_CHAVE_ACESSO"), k);
     EXPECT_EQ(xmlGuardados(), 1);
     EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 1"), 1);
+    // Its proof is filed; the consumer gets no DANFE of a denied note.
+    EXPECT_TRUE(QFile::exists(autorizada(k)));
+    EXPECT_FALSE(QFile::exists(pastas.filePath("xml/NFCe/Autorizada/" + k + "-procNFe.pdf")));
     // Without internet the window says so itself, before the integrator is asked anything.
     form.reset();
     exec("update CUPOMFISCAL set NUMERO = null where IDCUPOM = 900");

@@ -725,7 +725,7 @@ void TfrlDANFeRLPaisagem::MontarItens()
     HorizontalPai(infAd, QStringLiteral("rlsInfAdFundo"), dx, 14, kLarguraPai);
 }
 
-// ==== Duplicates: 15 slots in five columns
+// ==== Duplicates: 15 slots in five columns, the others in the continuation block
 
 void TfrlDANFeRLPaisagem::CarregarDuplicatas()
 {
@@ -736,7 +736,7 @@ void TfrlDANFeRLPaisagem::CarregarDuplicatas()
             c.visible = n <= kSlotsDupPai;
         }
     const auto& dup = FNFe->Cobr.Dup;
-    // A duplicate after the fifteenth is not printed (the XML carries every one).
+    // The duplicates after the fifteenth go to the continuation block.
     const int n = std::min(dup.Count(), kSlotsDupPai);
     for (int i = 0; i < n; ++i) {
         const auto& d = dup.Items(i);
@@ -802,6 +802,7 @@ void TfrlDANFeRLPaisagem::MontarDuplicatas()
     // The rotated title, centred vertically in the band.
     Rotulo90(b, QStringLiteral("rllTituloDuplicatas"), {dx + 2, 0, kFaixaPai - 4, b.height},
              C(QStringLiteral("rllTituloDuplicatas")).caption, ArialDANFeRL(6, true), mkTituloBloco);
+    MontarContinuacaoDuplicatas(kSlotsDupPai, 5, dx, 193, passo, kPosicaoDuplicataPai);
 }
 
 // ==== Places

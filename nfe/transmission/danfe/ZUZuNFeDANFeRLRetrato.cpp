@@ -287,6 +287,9 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
     memoInfAd.autoStretch = true;
     infAd.borders = {false, true, true, true};
 
+    // The duplicates the first block has no room for, right after the items (filled per note).
+    r.addBand(QStringLiteral("rlbContinuacaoDuplicatas"), BandKind::Summary, 44).visible = false;
+
     auto& cont = r.addBand(QStringLiteral("rlbContinuacaoInformacoesComplementares"), BandKind::Summary, 41);
     cont.visible = false;
     TituloBlocoRet(cont, QStringLiteral("rllTituloContinuacao"), QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
@@ -645,7 +648,7 @@ void TfrlDANFeRLRetrato::PrepararLayout()
             xMotivo.visible = false;
         } else if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155) {
             xMotivo.caption = QStringLiteral("NF-e CANCELADA");
-        } else if (cStat == 110 || cStat == 205 || cStat == 301 || cStat == 302) {
+        } else if (REVAzAZa::CstatDenegada(cStat) || cStat == 205) {
             xMotivo.caption = QStringLiteral("NF-e DENEGADA");
         } else {
             xMotivo.caption = FNFe->procNFe.xMotivo;
@@ -1203,6 +1206,7 @@ void TfrlDANFeRLRetrato::CarregarDuplicatas()
             C(QString::fromLatin1(p) + QString::number(n)).caption.clear();
     C(QStringLiteral("rllFatNum1")).autoSize = true;
     const auto& dup = FNFe->Cobr.Dup;
+    // The duplicates after the block's slots go to the continuation block.
     const int n = std::min(dup.Count(), kSlotsDuplicatasRet);
     for (int i = 0; i < n; ++i) {
         const auto& d = dup.Items(i);
@@ -1215,7 +1219,11 @@ void TfrlDANFeRLRetrato::CarregarDuplicatas()
 
 void TfrlDANFeRLRetrato::AjustarLarguraDuplicata(int n, qreal x, const PosicaoDuplicata& p)
 {
-    const QString k = QString::number(n);
+    AjustarLarguraDuplicata(QString::number(n), x, p);
+}
+
+void TfrlDANFeRLRetrato::AjustarLarguraDuplicata(const QString& k, qreal x, const PosicaoDuplicata& p)
+{
     ReportControl& num = C(QStringLiteral("rllFatNum") + k);
     ReportControl& data = C(QStringLiteral("rllFatData") + k);
     ReportControl& valor = C(QStringLiteral("rllFatValor") + k);
@@ -1257,6 +1265,57 @@ void TfrlDANFeRLRetrato::PreencherDuplicatas()
     C(QStringLiteral("rlsQuadroDuplicatas")).rect.setHeight(altura);
     for (int col = 1; col < 4; ++col)
         C(QStringLiteral("rlsColunaDup%1").arg(col)).rect.setHeight(altura);
+    b.height = altura + 17;
+    MontarContinuacaoDuplicatas(kSlotsDuplicatasRet, 4, 0, 185, 13, kPosicaoDuplicataRet);
+}
+
+void TfrlDANFeRLRetrato::MontarContinuacaoDuplicatas(int primeira, int colunas, qreal x0, qreal largura, qreal passo,
+                                                     const PosicaoDuplicata& p)
+{
+    auto& b = RLNFe.band(QStringLiteral("rlbContinuacaoDuplicatas"));
+    b.controls.clear();
+    const auto& dup = FNFe->Cobr.Dup;
+    const int resto = dup.Count() - primeira;
+    b.visible = resto > 0;
+    if (!b.visible)
+        return;
+    const int linhas = (resto + colunas - 1) / colunas;
+    const qreal altura = 14 + linhas * passo;
+    TituloBlocoRet(b, QStringLiteral("rllTituloContinuacaoDuplicatas"), QStringLiteral("CONTINUAÇÃO DAS DUPLICATAS"))
+        .rect.moveLeft(x0);
+    CaixaRet(b, QStringLiteral("rlsQuadroContinuacaoDuplicatas"), {x0, 13, colunas * largura, altura});
+    for (int col = 0; col < colunas; ++col) {
+        const qreal x = x0 + largura * col;
+        const QString k = QStringLiteral("Cont%1").arg(col + 1);
+        auto& faixa = CaixaRet(b, QStringLiteral("rlsFaixaDup") + k, {x, 13, largura, 12});
+        faixa.brush = kCinzaRet;
+        faixa.penWidth = 0;
+        // The column titles over their figures: the number's left, the date's and value's ends.
+        TituloRet(b, QStringLiteral("rllTitNumDup") + k, QStringLiteral("Nº DUPLICATA"), x + p.esquerdaNumero, 15, 60);
+        TituloRet(b, QStringLiteral("rllTitVencDup") + k, QStringLiteral("VENC."), x + p.direitaData - 35, 15, 30);
+        TituloRet(b, QStringLiteral("rllTitValorDup") + k, QStringLiteral("VALOR"), x + p.direitaValor - 35, 15, 30);
+        if (col > 0)
+            VerticalRet(b, QStringLiteral("rlsColunaDup") + k, x, 13, altura);
+    }
+    // Each duplicate in labels like the first block's (their fonts as the font rules left them).
+    const ReportControl& num = C(QStringLiteral("rllFatNum1"));
+    const ReportControl& data = C(QStringLiteral("rllFatData1"));
+    const ReportControl& valor = C(QStringLiteral("rllFatValor1"));
+    const qreal alto = valor.rect.height();
+    for (int i = 0; i < resto; ++i) {
+        const auto& d = dup.Items(primeira + i);
+        const QString k = QStringLiteral("Cont%1").arg(primeira + i + 1);
+        const qreal x = x0 + largura * (i % colunas), y = 26 + passo * (i / colunas);
+        const QString textos[] = {d.nDup, DataMascaraRet(d.dVenc), DinheiroDANFeRL(d.vDup)};
+        const ReportControl* modelos[] = {&num, &data, &valor};
+        const char* nomes[] = {"rllFatNum", "rllFatData", "rllFatValor"};
+        for (int j = 0; j < 3; ++j) {
+            auto& c = b.addCopy(*modelos[j], QString::fromLatin1(nomes[j]) + k);
+            c.caption = textos[j];
+            c.rect = QRectF(x, y, 0, alto);
+        }
+        AjustarLarguraDuplicata(k, x, p);
+    }
     b.height = altura + 17;
 }
 

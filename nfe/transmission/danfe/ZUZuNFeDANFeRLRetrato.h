@@ -67,6 +67,15 @@ protected:
     // text (moving right when the number needs the room), the number stops before the date's
     // text; three texts wider than the column together print smaller. No figure is cut.
     void AjustarLarguraDuplicata(int n, qreal x, const PosicaoDuplicata& p);
+    // The same for the labels named with the suffix `k` ("rllFatNum" + k, ...).
+    void AjustarLarguraDuplicata(const QString& k, qreal x, const PosicaoDuplicata& p);
+    // The duplicates from the (0-based) `primeira` on, which the first block has no slot for,
+    // in the continuation block after the items ("rlbContinuacaoDuplicatas"), hidden when there
+    // are none: `colunas` columns `largura` wide from `x0`, rows `passo` apart, each duplicate
+    // in labels "rllFatNumCont<n>", "rllFatDataCont<n>", "rllFatValorCont<n>" (n its position
+    // in the note) that take the fonts of slot 1.
+    void MontarContinuacaoDuplicatas(int primeira, int colunas, qreal x0, qreal largura, qreal passo,
+                                     const PosicaoDuplicata& p);
     void PreencherFatura();
     void AjustarAlturaLinhas();
     virtual void PreencherLocalEntrega();

@@ -5,6 +5,7 @@
 #include "nfe/model/ConversaoNFe.h"
 #include "nfe/model/DocumentoNFe.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
+#include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "platform/Formats.h"
 
@@ -191,14 +192,18 @@ void TfrlDANFeRLSimplificado::rlb01_ChaveBeforePrint(bool& PrintIt)
     RLNFe.control(QStringLiteral("rllChave")).caption = FormatarChaveAcesso(chave);
     if (FNFe->Ide.tpEmis == teNormal || FNFe->Ide.tpEmis == teSCAN) {
         ReportControl& titulo = RLNFe.control(QStringLiteral("rllTituloProtocolo"));
-        switch (FNFe->procNFe.cStat) {
-        case 100: titulo.caption = QStringLiteral("Protocolo de Autorização"); break;
-        case 101:
-        case 151:
-        case 155: titulo.caption = QStringLiteral("Protocolo de Homologação de Cancelamento"); break;
-        case 110: titulo.caption = QStringLiteral("Protocolo de Denegação de Uso"); break;
-        default: break;
-        }
+        const int cStat = FNFe->procNFe.cStat;
+        // Every denial (of the issuer, of the recipient, of the recipient's state) is one.
+        if (REVAzAZa::CstatDenegada(cStat))
+            titulo.caption = QStringLiteral("Protocolo de Denegação de Uso");
+        else
+            switch (cStat) {
+            case 100: titulo.caption = QStringLiteral("Protocolo de Autorização"); break;
+            case 101:
+            case 151:
+            case 155: titulo.caption = QStringLiteral("Protocolo de Homologação de Cancelamento"); break;
+            default: break;
+            }
     }
     QString protocolo = FProtocoloNFe;
     if (protocolo.isEmpty()) {
@@ -272,7 +277,7 @@ void TfrlDANFeRLSimplificado::rlb04_DestinatarioBeforePrint(bool&)
     if (cStat > 0) {
         if (cStat == 101 || cStat == 151 || cStat == 155 || FNFeCancelada)
             mostrar(QStringLiteral("NF-e CANCELADA"));
-        if (cStat == 110)
+        if (REVAzAZa::CstatDenegada(cStat))
             mostrar(QStringLiteral("NF-e DENEGADA"));
     }
     if (FNFe->Ide.tpEmis == teContingencia || FNFe->Ide.tpEmis == teFSDA)

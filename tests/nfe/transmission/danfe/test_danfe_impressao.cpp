@@ -332,6 +332,10 @@ TEST(DanfeSimplificado, ProtocolAndStatusTexts)
         {100, teNormal, taProducao, QStringLiteral("Protocolo de Autorização"), QString()},
         {101, teNormal, taProducao, QStringLiteral("Protocolo de Homologação de Cancelamento"), QStringLiteral("NF-e CANCELADA")},
         {110, teNormal, taProducao, QStringLiteral("Protocolo de Denegação de Uso"), QStringLiteral("NF-e DENEGADA")},
+        // The denials of the recipient's irregularity are denials too: no authorisation title.
+        {301, teNormal, taProducao, QStringLiteral("Protocolo de Denegação de Uso"), QStringLiteral("NF-e DENEGADA")},
+        {302, teNormal, taProducao, QStringLiteral("Protocolo de Denegação de Uso"), QStringLiteral("NF-e DENEGADA")},
+        {303, teNormal, taProducao, QStringLiteral("Protocolo de Denegação de Uso"), QStringLiteral("NF-e DENEGADA")},
         {0, teNormal, taHomologacao, QStringLiteral("Protocolo de Autorização:"), QStringLiteral("HOMOLOGAÇÂO - SEM VALOR FISCAL")},
         // The later rule wins: contingency hides homologation.
         {100, teContingencia, taHomologacao, QStringLiteral("Protocolo de Autorização:"),

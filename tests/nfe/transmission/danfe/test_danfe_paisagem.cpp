@@ -47,7 +47,9 @@ const ReportItem* Item(const ReportPage& p, const char* nome) { return p.findCon
 
 }  // namespace
 
-TEST(DanfePaisagem, DuplicatesFillFifteenSlotsInFiveColumns)
+// The first block holds 15 duplicates in rows of five; the others print in the continuation
+// block after the items, in rows of five as well, so that every instalment is on the DANFE.
+TEST(DanfePaisagem, DuplicatesFillFifteenSlotsInFiveColumnsAndTheRestContinue)
 {
     struct Caso {
         int duplicatas;
@@ -56,7 +58,7 @@ TEST(DanfePaisagem, DuplicatesFillFifteenSlotsInFiveColumns)
         QString titulo;
     };
     const Caso casos[] = {{16, 15, 51, QStringLiteral("DUPLICATA")}, {5, 5, 27, QStringLiteral("DUPL")},
-                          {6, 6, 39, QStringLiteral("DUPLICATA")}};
+                          {6, 6, 39, QStringLiteral("DUPLICATA")}, {27, 15, 51, QStringLiteral("DUPLICATA")}};
     for (const Caso& c : casos) {
         Paisagem p;
         p.Duplicatas(c.duplicatas);
@@ -64,6 +66,22 @@ TEST(DanfePaisagem, DuplicatesFillFifteenSlotsInFiveColumns)
         const QStringList numeros = TextosNaoVazios(doc, QStringLiteral("rllFatNum"), 60);
         EXPECT_EQ(numeros.size(), c.impressas) << c.duplicatas;
         EXPECT_FALSE(numeros.contains(QStringLiteral("016")));
+        // The sixteenth on go on in the continuation block, in order.
+        QStringList continuacao;
+        for (int n = 16; n <= c.duplicatas; ++n)
+            continuacao += TextosDe(doc, QStringLiteral("rllFatNumCont%1").arg(n));
+        QStringList esperadas;
+        for (int n = 16; n <= c.duplicatas; ++n)
+            esperadas << QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(continuacao, esperadas) << c.duplicatas;
+        if (c.duplicatas >= 22) {
+            // Five to a row, 12 apart, as in the first block.
+            const auto s16 = doc.itemsOf(QStringLiteral("rllFatNumCont16"));
+            const auto s21 = doc.itemsOf(QStringLiteral("rllFatNumCont21"));
+            ASSERT_TRUE(s16.size() == 1 && s21.size() == 1);
+            EXPECT_EQ(s21[0]->rect.left(), s16[0]->rect.left());
+            EXPECT_EQ(s21[0]->rect.top() - s16[0]->rect.top(), 12);
+        }
         const ReportItem* moldura = Item(doc.pages[0], "rlsQuadroDuplicatas");
         ASSERT_TRUE(moldura);
         EXPECT_EQ(moldura->rect.height(), c.moldura) << c.duplicatas;
@@ -81,6 +99,33 @@ TEST(DanfePaisagem, DuplicatesFillFifteenSlotsInFiveColumns)
             EXPECT_EQ(s6->rect.top() - s1->rect.top(), 12);
         }
     }
+}
+
+// A note with the most duplicates a note may carry (120) and items over more than one page:
+// every duplicate prints once, in order, and nothing prints past the bottom of its page.
+TEST(DanfePaisagem, EveryDuplicateOfAFullNotePrintsOnceInsideItsPage)
+{
+    Paisagem f(40);
+    for (int i = 0; i < 120; ++i) {
+        auto& d = f.nota.Cobr.Dup.Add();
+        d.nDup = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        d.dVenc = TDateTime(QDate(2018, 7, 1).addDays(30 * i));
+        d.vDup = Money::fromDouble(10);
+    }
+    const ReportDocument doc = f.Gerar();
+    ASSERT_GE(doc.pages.size(), 2u);
+    QStringList numeros, esperados;
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        const ReportPage& pg = doc.pages[i];
+        for (const ReportItem& it : pg.items) {
+            if (it.isText() && it.name.startsWith(QStringLiteral("rllFatNum")) && !it.text.isEmpty())
+                numeros << it.text;
+            EXPECT_LE(it.rect.bottom(), pg.size.height()) << it.name.toStdString() << " page " << i + 1;
+        }
+    }
+    for (int n = 1; n <= 120; ++n)
+        esperados << QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(numeros, esperados);
 }
 
 // Due dates and values in bold at the size an office sets are printed whole, side by side in
@@ -328,6 +373,19 @@ TEST(DanfePaisagem, TaxRowByApproximateTributes)
             EXPECT_EQ(Item(pg, "rllTitTotalTributos")->text, QStringLiteral("VALOR APROXIMADO DOS TRIBUTOS"));
         EXPECT_EQ(Item(pg, "rllTitBaseICMSST")->text, QStringLiteral("BASE CÁLC. ICMS SUBSTITUIÇÃO"));
         EXPECT_EQ(Item(pg, "rllTitAcessorias")->text, QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS"));
+    }
+}
+
+// A note the authority denied is stamped so, whichever denial it was.
+TEST(DanfePaisagem, EveryDenialIsStamped)
+{
+    for (int cStat : {110, 301, 302, 303}) {
+        Paisagem p;
+        p.nota.procNFe.cStat = cStat;
+        const ReportDocument doc = p.Gerar();
+        const ReportItem* status = Item(doc.pages[0], "rllXmotivo");
+        ASSERT_TRUE(status) << cStat;
+        EXPECT_EQ(status->text, QStringLiteral("NF-e DENEGADA")) << cStat;
     }
 }
 

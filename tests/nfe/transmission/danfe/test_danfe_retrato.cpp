@@ -255,6 +255,20 @@ TEST(DanfeRetrato, StatusAndProtocolByStatusAndEmission)
     }
 }
 
+// Every denial the authority gives (of the issuer, of the recipient, of the recipient's
+// state) is stamped on the DANFE.
+TEST(DanfeRetrato, EveryDenialIsStamped)
+{
+    for (int cStat : {110, 205, 301, 302, 303}) {
+        Retrato r;
+        r.nota.procNFe.cStat = cStat;
+        r.nota.procNFe.xMotivo = QStringLiteral("Uso Denegado");
+        const ReportDocument doc = r.Gerar();
+        EXPECT_EQ(TextoDe(doc, "rllXmotivo"), QStringLiteral("NF-e DENEGADA")) << cStat;
+        EXPECT_EQ(TextoDe(doc, "rllProtocolo"), QStringLiteral("135180000012345 15/06/2018 10:31:05")) << cStat;
+    }
+}
+
 // The status of a note not sent, cancelled or denied is printed beside the key's bar code,
 // never across it, and inside the key's box above its first line.
 TEST(DanfeRetrato, TheStatusNeverCoversTheKeysBarCode)
@@ -336,10 +350,14 @@ TEST(DanfeRetrato, IssuerAndRecipientAddresses)
                              "INDICADO AO LADO"));
 }
 
-TEST(DanfeRetrato, DuplicatesGridRowsAndTheSixtyLimit)
+// The first block holds 60 duplicates in rows of four; the others print in the continuation
+// block after the items, so that every instalment of the note is on its DANFE.
+TEST(DanfeRetrato, DuplicatesGridRowsAndTheContinuationAfterSixty)
 {
-    struct Caso { int dups; int impressos; qreal grade, banda; };
-    for (const Caso c : {Caso{5, 5, 40, 57}, Caso{1, 1, 27, 44}, Caso{61, 60, 27 + 14 * 13, 27 + 14 * 13 + 17}}) {
+    struct Caso { int dups; int noBloco; qreal grade, banda; int continuacao; qreal gradeContinuacao; };
+    for (const Caso c : {Caso{5, 5, 40, 57, 0, 0}, Caso{1, 1, 27, 44, 0, 0},
+                         Caso{61, 60, 27 + 14 * 13, 27 + 14 * 13 + 17, 1, 27},
+                         Caso{120, 60, 27 + 14 * 13, 27 + 14 * 13 + 17, 60, 27 + 14 * 13}}) {
         Retrato r;
         for (int i = 0; i < c.dups; ++i) {
             auto& d = r.nota.Cobr.Dup.Add();
@@ -348,19 +366,63 @@ TEST(DanfeRetrato, DuplicatesGridRowsAndTheSixtyLimit)
             d.vDup = Money::fromDouble(10);
         }
         const ReportDocument doc = r.Gerar();
-        int impressos = 0;
+        int noBloco = 0;
         for (int n = 1; n <= 60; ++n)
             if (!TextosDe(doc, QStringLiteral("rllFatNum%1").arg(n).toLatin1().constData()).join(QString()).isEmpty())
-                ++impressos;
-        EXPECT_EQ(impressos, c.impressos) << c.dups;
+                ++noBloco;
+        EXPECT_EQ(noBloco, c.noBloco) << c.dups;
         const ReportItem* grade = doc.pages[0].findControl(QStringLiteral("rlsQuadroDuplicatas"));
         ASSERT_TRUE(grade);
         EXPECT_EQ(grade->rect.height(), c.grade) << c.dups;
         EXPECT_EQ(r.f->RLNFe.band(QStringLiteral("rlbFatura")).height, c.banda) << c.dups;
         EXPECT_EQ(TextoDe(doc, "rllFatData2").left(10), c.dups > 1 ? QStringLiteral("02/07/2018") : QString());
+        // The continuation: the duplicates after the sixtieth, in order, with their dates and values.
+        QStringList continuacao;
+        for (int n = 61; n <= c.dups; ++n)
+            continuacao += TextosDe(doc, QStringLiteral("rllFatNumCont%1").arg(n).toLatin1().constData());
+        ASSERT_EQ(continuacao.size(), c.continuacao) << c.dups;
+        if (c.continuacao > 0) {
+            EXPECT_EQ(continuacao.first(), QStringLiteral("061"));
+            EXPECT_EQ(continuacao.last(), QStringLiteral("%1").arg(c.dups, 3, 10, QLatin1Char('0')));
+            EXPECT_EQ(TextoDe(doc, "rllFatDataCont61"), QStringLiteral("30/08/2018"));
+            EXPECT_EQ(TextoDe(doc, "rllFatValorCont61"), QStringLiteral("10,00"));
+            EXPECT_EQ(TextoDe(doc, "rllTituloContinuacaoDuplicatas"), QStringLiteral("CONTINUAÇÃO DAS DUPLICATAS"));
+            const auto quadro = doc.itemsOf(QStringLiteral("rlsQuadroContinuacaoDuplicatas"));
+            ASSERT_EQ(quadro.size(), 1u);
+            EXPECT_EQ(quadro[0]->rect.height(), c.gradeContinuacao) << c.dups;
+        } else {
+            EXPECT_FALSE(Impresso(doc, "rllTituloContinuacaoDuplicatas")) << c.dups;
+        }
     }
     Retrato semDup;
     EXPECT_FALSE(BandaNaPagina(semDup.Gerar().pages[0], QStringLiteral("rlbFatura")));
+}
+
+// A note with the most duplicates a note may carry (120) and items over more than one page:
+// every duplicate prints once, in order, and nothing prints past the bottom of its page.
+TEST(DanfeRetrato, EveryDuplicateOfAFullNotePrintsOnceInsideItsPage)
+{
+    Retrato f(40);
+    for (int i = 0; i < 120; ++i) {
+        auto& d = f.nota.Cobr.Dup.Add();
+        d.nDup = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        d.dVenc = TDateTime(QDate(2018, 7, 1).addDays(30 * i));
+        d.vDup = Money::fromDouble(10);
+    }
+    const ReportDocument doc = f.Gerar();
+    ASSERT_GE(doc.pages.size(), 2u);
+    QStringList numeros, esperados;
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        const ReportPage& pg = doc.pages[i];
+        for (const ReportItem& it : pg.items) {
+            if (it.isText() && it.name.startsWith(QStringLiteral("rllFatNum")) && !it.text.isEmpty())
+                numeros << it.text;
+            EXPECT_LE(it.rect.bottom(), pg.size.height()) << it.name.toStdString() << " page " << i + 1;
+        }
+    }
+    for (int n = 1; n <= 120; ++n)
+        esperados << QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(numeros, esperados);
 }
 
 // Due dates and values in bold at the size an office sets are printed whole, side by side in
