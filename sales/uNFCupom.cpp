@@ -857,6 +857,8 @@ void TfNFCupom::AtualizarBotoesCupom()
     if (cfg->Emit_Usar_NFCe == QLatin1String("S")) {
         filtroStatus(true);
         if (venda) sbEmitirNFCe->setVisible(true);
+        // A denied NFC-e's number is spent at the authority: nothing more is emitted for it.
+        if (situacao == QLatin1String("D")) sbEmitirNFCe->setEnabled(false);
         if (situacao == QLatin1String("A")) {
             sbEmitirNFCe->setEnabled(false);
             bbReimprimirDANFE->setEnabled(true);
@@ -875,7 +877,13 @@ void TfNFCupom::AtualizarBotoesCupom()
             bbReimprimirDANFE->setEnabled(false);
             bbCancelarNFe->setEnabled(false);
             bbInutilizarNFe->setEnabled(false);
-            if (venda) emissao(true);
+            // A rejected note is emitted again; a denied one's number is spent at the authority.
+            const bool denegada = situacao == QLatin1String("D");
+            if (venda) emissao(!denegada);
+            if (denegada) {
+                bbPreVisualizarNFe->setEnabled(false);
+                bbEmitirContingencia->setEnabled(false);
+            }
         } else if (situacao == QLatin1String("E") || situacao == QLatin1String("I")) {
             if (venda) {
                 bbReimprimirDANFE->setEnabled(false);

@@ -684,9 +684,12 @@ TEST_F(NFCupom, TheButtonStatesFollowTheReceiptAndTheSettings)
         {"S", "", "S", "E", true, true, false, false, false, false, "Cancelar NF-e"},
         {"S", "", "S", "A", true, false, false, false, true, true, "Cancelar NFC-e"},
         {"S", "", "N", "E", true, false, false, false, false, false, "Cancelar NF-e"},
+        // A denied note's number is spent: nothing more is emitted for it.
+        {"S", "", "S", "D", true, false, false, false, false, false, "Cancelar NF-e"},
         // NF-e directly
         {"", "S", "S", "E", false, false, true, true, false, false, "Cancelar NF-e"},
         {"", "S", "S", "R", false, false, true, true, false, false, "Cancelar NF-e"},
+        {"", "S", "S", "D", false, false, true, false, false, false, "Cancelar NF-e"},
         {"", "S", "S", "A", false, false, true, false, true, true, "Cancelar NF-e"},
         {"", "S", "S", "C", false, false, true, false, false, false, "Cancelar NF-e"},
         {"", "S", "N", "R", false, false, true, false, false, false, "Cancelar NF-e"},
@@ -723,6 +726,10 @@ TEST_F(NFCupom, TheButtonStatesFollowTheReceiptAndTheSettings)
         EXPECT_EQ(mostrado(f.sbReabrirCupom), fechado);
         EXPECT_EQ(f.ac_reimpressao->isEnabled(), fechado);
         EXPECT_EQ(mostrado(f.cboxFiltroSEFAZ), *c.nfce || *c.direto);
+        if (*c.situacao == 'D' && *c.direto) {
+            EXPECT_FALSE(f.bbPreVisualizarNFe->isEnabled());
+            EXPECT_FALSE(f.bbEmitirContingencia->isEnabled());
+        }
         // An open receipt never has an emission button enabled.
         if (!fechado) EXPECT_FALSE(f.sbEmitirNFCe->isEnabled() || f.sbEmitirNFe->isEnabled());
         form.reset();
