@@ -534,6 +534,8 @@ void TfLancamentosAPagar::ac_visualizarExecute()
 
 void TfLancamentosAPagar::ac_incluirExecute()
 {
+    // Paying is this form's include: asked also when the action is run by other code.
+    ExigeDireito(TDireito::Incluir);
     if (IDSelecionado() == 0) {
         PainelAviso(QStringLiteral("Atenção...Nenhum Registro para ser Pago / Baixado."));
         Abort();
@@ -596,6 +598,8 @@ void TfLancamentosAPagar::ac_cancelarExecute()
 
 void TfLancamentosAPagar::sbEstornarClick()
 {
+    // A reversal deletes the payment.
+    ExigeDireito(TDireito::Excluir);
     TClientDataSet* pg = DMClient2->cdsLancamento_A_Pagar_PG;
     if (pagando_ || !pg->Active() || pg->IsEmpty()) {
         Aviso(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
@@ -610,6 +614,7 @@ void TfLancamentosAPagar::sbEstornarClick()
 
 void TfLancamentosAPagar::ac_excluirExecute()
 {
+    ExigeDireito(TDireito::Excluir);
     const int id = IDSelecionado();
     if (id == 0) {
         PainelAviso(QStringLiteral("Atenção...Nenhum Registro para ser Excluido."));
@@ -626,6 +631,7 @@ void TfLancamentosAPagar::ac_excluirExecute()
 
 void TfLancamentosAPagar::ac_alterarExecute()
 {
+    ExigeDireito(TDireito::Alterar);
     const int id = IDSelecionado();
     if (id == 0) {
         PainelAviso(QStringLiteral("Atenção...Nenhum Registro para ser Alterado!"));
@@ -705,6 +711,8 @@ void TfLancamentosAPagar::sbRelPeriodoClick()
 
 void TfLancamentosAPagar::sbBaixarLoteClick()
 {
+    // A batch payment: paying is this form's include.
+    ExigeDireito(TDireito::Incluir);
     // Every batch starts from an empty working file.
     const QString arquivo = QDir::current().filePath(QStringLiteral("BaixarEmLote.xml"));
     if (QFile::exists(arquivo)) QFile::remove(arquivo);

@@ -873,6 +873,8 @@ void TfLancamentosAReceber::ac_visualizarExecute()
 
 void TfLancamentosAReceber::ac_incluirExecute()
 {
+    // Paying is this form's include: asked also when the action is run by other code.
+    ExigeDireito(TDireito::Incluir);
     if (listaVazia()) {
         lar::Aviso(QStringLiteral("Nenhum Registro para ser Pago / Baixado."));
         return;
@@ -949,6 +951,8 @@ void TfLancamentosAReceber::ac_cancelarExecute()
 
 void TfLancamentosAReceber::sbEstornarClick()
 {
+    // A reversal deletes the payment.
+    ExigeDireito(TDireito::Excluir);
     TClientDataSet* pg = DMClient2->cdsLancamento_A_Receber_PG;
     if (!pg->Active() || pg->IsEmpty()) {
         lar::Aviso(QStringLiteral("Nenhum Registro para ser Excluido."));
@@ -963,6 +967,7 @@ void TfLancamentosAReceber::sbEstornarClick()
 
 void TfLancamentosAReceber::ac_excluirExecute()
 {
+    ExigeDireito(TDireito::Excluir);
     if (listaVazia()) {
         lar::Aviso(QStringLiteral("Nenhum Registro para ser Excluido."));
         return;
@@ -978,6 +983,7 @@ void TfLancamentosAReceber::ac_excluirExecute()
 
 void TfLancamentosAReceber::ac_alterarExecute()
 {
+    ExigeDireito(TDireito::Alterar);
     if (listaVazia()) {
         lar::Aviso(QStringLiteral("Nenhum Registro para ser Alterado."));
         return;
@@ -1109,6 +1115,8 @@ void TfLancamentosAReceber::sbRelPeriodoClick()
 
 void TfLancamentosAReceber::sbBaixarLoteClick()
 {
+    // A batch payment: receiving is this form's include.
+    ExigeDireito(TDireito::Incluir);
     const QString arquivo = QDir::current().filePath(QStringLiteral("BaixarEmLote.xml"));
     if (QFile::exists(arquivo)) QFile::remove(arquivo);
     const QString classe = QStringLiteral("TfLancamentosAReceber_BaixaEmLote");
@@ -1129,6 +1137,7 @@ void TfLancamentosAReceber::sbBaixarLoteClick()
 
 void TfLancamentosAReceber::sbAlterarLoteClick()
 {
+    ExigeDireito(TDireito::Alterar);
     const int id = idAtual();
     {
         TfAlterarVariosCR dlg(this);

@@ -52,6 +52,13 @@
 namespace historico_cliente {
 
 const QString kModuloReceber = QStringLiteral("Modulo - CONTAS À RECEBER");
+// The receivables form's action: its rights govern the receivables wherever a panel shows them.
+const QString kAcaoReceber = QStringLiteral("ac_mov_lancamentosareceber");
+bool VeReceber() { return TemDireito(DireitosDaAcao(kAcaoReceber), TDireitoAcao::Consultar); }
+bool ConfereDireitoReceber(TDireitoAcao d, const char* operacao)
+{
+    return ConfereDireitoDaAcao(kAcaoReceber, d, QString::fromUtf8(operacao));
+}
 const QString kReais = QStringLiteral("R$ #,##0.00");
 
 void Painel(const QString& texto, const QString& modulo)
@@ -622,12 +629,15 @@ void TPainelReceberCliente::Mostra(Visao visao)
             filtro.append(SqlFragment(QStringLiteral(" and TIPO_LANCAMENTO = ?"), {opcoes_.tipoLancamento}));
     }
     // A client who owes nothing gives an empty list, which is no failure: only a selection that
-    // could not open its list (its "Erro SQL" already shown) is told.
-    DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(IdCliente(), filtro);
+    // could not open its list (its "Erro SQL" already shown) is told. A user to whom the
+    // receivables form shows nothing sees no receivable here either.
+    const bool ve = hc::VeReceber();
+    DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(ve ? IdCliente() : -1, filtro);
     if (!ds->Active() && visao == vrSaldo && !opcoes_.erroSaldo.isEmpty()) hc::Aviso(opcoes_.erroSaldo);
     if (opcoes_.filtroLoteFica && !filtroLote_.isEmpty() && ds->Active()) aplicaFiltroLote(filtroLote_);
     hc::Colunas(GridReceber, ds, opcoes_.colunas);
     Totaliza();
+    if (!ve) lblTotais->setText(QStringLiteral("Seu perfil não tem permissão para consultar contas à receber."));
     if (!hc::Vazio(ds)) ds->First();
     CarregaPagamentos();
 }
@@ -711,6 +721,7 @@ void TPainelReceberCliente::reposiciona(int id, Visao visao)
 
 void TPainelReceberCliente::btnInserirClick()
 {
+    if (!hc::ConfereDireitoReceber(TDireitoAcao::Incluir, "incluir contas à receber")) return;
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
     if (!ds->Active()) Mostra(visao_);
     int id = 0;
@@ -737,6 +748,7 @@ void TPainelReceberCliente::btnInserirClick()
 
 void TPainelReceberCliente::btnAlterarClick()
 {
+    if (!hc::ConfereDireitoReceber(TDireitoAcao::Alterar, "alterar contas à receber")) return;
     if (hc::Vazio(DMClient2->cdsLancamento_A_Receber)) {
         hc::Painel(QStringLiteral("Atenção...Nenhum Registro para ser Alterado."), QStringLiteral("Módulo - CONTAS À RECEBER"));
         return;
@@ -769,6 +781,7 @@ void TPainelReceberCliente::btnAlterarClick()
 
 void TPainelReceberCliente::btnExcluirClick()
 {
+    if (!hc::ConfereDireitoReceber(TDireitoAcao::Excluir, "excluir contas à receber")) return;
     if (hc::Vazio(DMClient2->cdsLancamento_A_Receber)) {
         hc::Painel(QStringLiteral("Atenção...Nenhum Registro para ser Excluido."), hc::kModuloReceber);
         return;
@@ -782,6 +795,8 @@ void TPainelReceberCliente::btnExcluirClick()
 
 void TPainelReceberCliente::btnPagarClick()
 {
+    // Receiving is the receivables form's include.
+    if (!hc::ConfereDireitoReceber(TDireitoAcao::Incluir, "receber / baixar contas à receber")) return;
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
     if (hc::Vazio(ds)) {
         hc::Painel(QStringLiteral("Atenção...Nenhum Registro para ser Pago / Baixado."), hc::kModuloReceber);
@@ -838,6 +853,8 @@ bool TPainelReceberCliente::loteDoDocumento(int& empreendimento, QString& quadra
 
 void TPainelReceberCliente::btnValorPresenteClick()
 {
+    // Settles or amortises the instalments: a payment.
+    if (!hc::ConfereDireitoReceber(TDireitoAcao::Incluir, "receber / baixar contas à receber")) return;
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
     if (hc::Vazio(ds)) {
         hc::Painel(QStringLiteral("Atenção...Nenhum Registro para ser Calculado."), hc::kModuloReceber);
@@ -880,6 +897,7 @@ void TPainelReceberCliente::btnValorPresenteClick()
 
 void TPainelReceberCliente::btnReajusteClick()
 {
+    if (!hc::ConfereDireitoReceber(TDireitoAcao::Alterar, "alterar contas à receber")) return;
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
     if (hc::Vazio(ds)) {
         hc::Painel(QStringLiteral("Atenção...Nenhum Registro para ser Reajustado."), hc::kModuloReceber);
@@ -916,6 +934,8 @@ void TPainelReceberCliente::btnReajusteClick()
 
 void TPainelReceberCliente::btnEstornarClick()
 {
+    // A reversal deletes the payment.
+    if (!hc::ConfereDireitoReceber(TDireitoAcao::Excluir, "estornar pagamentos de contas à receber")) return;
     TClientDataSet* pg = DMClient2->cdsLancamento_A_Receber_PG;
     if (hc::Vazio(pg)) {
         hc::Aviso(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
@@ -1022,6 +1042,7 @@ void TPainelReceberCliente::ac_historicoCobrancaExecute()
 
 void TPainelReceberCliente::ac_recalcularExecute()
 {
+    if (!hc::ConfereDireitoReceber(TDireitoAcao::Alterar, "alterar contas à receber")) return;
     if (hc::Vazio(DMClient2->cdsLancamento_A_Receber)) return;
     const int id = IdAtual();
     if (!DMClient2->RecalcularTotaisLancamento_A_Receber(id)) return;

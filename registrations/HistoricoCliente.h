@@ -63,6 +63,11 @@ QString Texto(TClientDataSet& ds, const char* campo);
 QString DataCurta(TClientDataSet& ds, const char* campo);
 // The current company.
 int Empresa();
+// The receivables form's rights, asked wherever a receivable is shown or written: whether the
+// user sees receivables, and true when he may do `d` (otherwise false after the message that
+// his profile does not let him do `operacao`).
+bool VeReceber();
+bool ConfereDireitoReceber(TDireitoAcao d, const char* operacao);
 // Every field of the current row (at most `quantos`) as "NAME:value | ".
 QString TextoCampos(TClientDataSet& ds, int quantos = -1);
 // Deletes row `id` of `tabela` (of the current company when `daEmpresa`) and writes its "D"

@@ -204,6 +204,7 @@ bool loteDaParcela(TClientDataSet& ds, LoteDoDocumento& lote)
 
 void Renegocia(TPainelReceberCliente& r)
 {
+    if (!hc::ConfereDireitoReceber(TDireitoAcao::Alterar, "alterar contas à receber")) return;
     if (!inicio(r)) return;
     TClientDataSet& ds = parcelas();
     const int id = r.IdAtual();
@@ -236,6 +237,7 @@ void Renegocia(TPainelReceberCliente& r)
 
 void QuitaAmortiza(TPainelReceberCliente& r)
 {
+    if (!hc::ConfereDireitoReceber(TDireitoAcao::Incluir, "receber / baixar contas à receber")) return;
     if (!inicio(r)) return;
     TClientDataSet& ds = parcelas();
     const int id = r.IdAtual();
@@ -272,6 +274,7 @@ void QuitaAmortiza(TPainelReceberCliente& r)
 
 void Refinancia(TPainelReceberCliente& r)
 {
+    if (!hc::ConfereDireitoReceber(TDireitoAcao::Alterar, "alterar contas à receber")) return;
     if (!inicio(r)) return;
     TClientDataSet& ds = parcelas();
     const int id = r.IdAtual();

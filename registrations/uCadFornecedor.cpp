@@ -60,6 +60,9 @@ namespace cad_fornecedor {
 
 const QString kNenhumVisualizar = QStringLiteral("Atenção...\nNenhum registro a ser visualizado.");
 const QString kModuloPagar = QStringLiteral("Modulo - CONTAS À PAGAR");
+// The payables form's action: its rights govern the payables of this form's tab.
+const QString kAcaoPagar = QStringLiteral("ac_mov_lancamentosapagar");
+bool VePagar() { return TemDireito(DireitosDaAcao(kAcaoPagar), TDireitoAcao::Consultar); }
 const QString kMascaraReais = QStringLiteral("R$ #,##0.00");
 
 QString digitos(const QString& texto)
@@ -798,6 +801,8 @@ void TfCadFornecedor::aplicaRegraAbas()
     } else {
         mostraAbasEdicao(true);
     }
+    // The payables are shown only to whom the payables form shows them.
+    if (!VePagar()) PageControlFornecedor->setTabVisible(tabPagar, false);
 }
 
 void TfCadFornecedor::atualizaCabecalhos()
@@ -1437,6 +1442,7 @@ void TfCadFornecedor::GridNotasDblClick()
 void TfCadFornecedor::MostraPagar(VisaoPagar visao)
 {
     visaoPagar_ = visao;
+    if (!VePagar()) return;
     const int id = idFornecedor();
     btnMostrarSaldo->setEnabled(visao != vpSaldo);
     btnMostrarSaldado->setEnabled(visao != vpSaldado);
@@ -1482,6 +1488,7 @@ void TfCadFornecedor::reposicionaPagar(int id)
 
 void TfCadFornecedor::btnInserirPagarClick()
 {
+    if (!ConfereDireitoDaAcao(kAcaoPagar, TDireitoAcao::Incluir, QStringLiteral("incluir contas à pagar"))) return;
     int id = 0;
     {
         TfLancamentosAPagarCad dlg(this);
@@ -1499,6 +1506,7 @@ void TfCadFornecedor::btnInserirPagarClick()
 
 void TfCadFornecedor::btnAlterarPagarClick()
 {
+    if (!ConfereDireitoDaAcao(kAcaoPagar, TDireitoAcao::Alterar, QStringLiteral("alterar contas à pagar"))) return;
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Pagar;
     if (vazioDs(ds)) {
         painel(QStringLiteral("Atenção...Nenhum Registro para ser Alterado."), QStringLiteral("Módulo - CONTAS À PAGAR"));
@@ -1520,6 +1528,7 @@ void TfCadFornecedor::btnAlterarPagarClick()
 
 void TfCadFornecedor::btnExcluirPagarClick()
 {
+    if (!ConfereDireitoDaAcao(kAcaoPagar, TDireitoAcao::Excluir, QStringLiteral("excluir contas à pagar"))) return;
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Pagar;
     if (vazioDs(ds)) {
         painel(QStringLiteral("Atenção...Nenhum Registro para ser Excluir."), kModuloPagar);
@@ -1535,6 +1544,8 @@ void TfCadFornecedor::btnExcluirPagarClick()
 
 void TfCadFornecedor::btnPagarClick()
 {
+    // Paying is the payables form's include.
+    if (!ConfereDireitoDaAcao(kAcaoPagar, TDireitoAcao::Incluir, QStringLiteral("pagar contas à pagar"))) return;
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Pagar;
     if (vazioDs(ds)) {
         painel(QStringLiteral("Atenção...Nenhum Registro para ser Pago / Baixado."), kModuloPagar);
@@ -1574,6 +1585,8 @@ void TfCadFornecedor::btnPagarClick()
 
 void TfCadFornecedor::btnEstornarClick()
 {
+    // A reversal deletes the payment.
+    if (!ConfereDireitoDaAcao(kAcaoPagar, TDireitoAcao::Excluir, QStringLiteral("estornar pagamentos de contas à pagar"))) return;
     TClientDataSet* pg = DMClient2->cdsLancamento_A_Pagar_PG;
     if (vazioDs(pg)) {
         aviso(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
@@ -1599,6 +1612,7 @@ void TfCadFornecedor::btnReciboClick()
 
 void TfCadFornecedor::ac_recalcularExecute()
 {
+    if (!ConfereDireitoDaAcao(kAcaoPagar, TDireitoAcao::Alterar, QStringLiteral("alterar contas à pagar"))) return;
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Pagar;
     if (vazioDs(ds)) return;
     const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();

@@ -3,17 +3,31 @@
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetProvider.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "shell/uUsuario.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QSqlQuery>
 
 namespace {
 const char* const kFlags[5] = {"INCLUIR", "ALTERAR", "EXCLUIR", "CONSULTAR", "IMPRIMIR"};
 const char* const kRotulosAcessos[5] = {"Incluir", "Alterar", "Excluir", "Consultar", "Imprimir"};
+
+// An access takes rights away from the user's profile: only an administrator, as stored now,
+// changes them. Stops after the message otherwise.
+void ExigeAdministradorAcessos()
+{
+    if (TUsuario::GetInstance().AdministradorGravado()) return;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\nSomente um administrador altera os acessos dos usuários."));
+    Abort();
+}
 }
 
 TClientDataSet* TfCadAcessos::cdsAcessos()
@@ -71,6 +85,14 @@ TfCadAcessos::TfCadAcessos(QWidget* parent) : TfFormBase(parent)
         chk[i] = new QCheckBox(QString::fromUtf8(kRotulosAcessos[i]), GroupBox1);
         GroupBox1Layout->addRow(QString(), chk[i]);
     }
+    lblComoValem = new QLabel(QStringLiteral(
+        "Os acessos restringem o perfil do usuário no formulário informado (o nome da ação, como ac_cliente, "
+        "ou o do formulário, como fCadCliente): cada direito desmarcado é retirado do que o perfil concede "
+        "quando o formulário é aberto, e sem \"Consultar\" o formulário não abre para ele a partir do "
+        "próximo login. Não se aplicam a administradores."), GroupBox1);
+    lblComoValem->setObjectName(QStringLiteral("lblComoValem"));
+    lblComoValem->setWordWrap(true);
+    GroupBox1Layout->addRow(QString(), lblComoValem);
     connect(ds, &TClientDataSet::currentChanged, this, [this](int) { mostraLinha(); });
 }
 
@@ -124,6 +146,7 @@ void TfCadAcessos::ac_salvarExecute()
 {
     TClientDataSet* ds = DsPrinc();
     if (!ds) return;
+    ExigeAdministradorAcessos();
     if (ds->State() == TDataSetState::dsInsert || ds->State() == TDataSetState::dsEdit) {
         ds->FieldByName(QStringLiteral("USUARIOID")).SetValue(cbUsuario->currentIndex() >= 0 ? cbUsuario->currentData() : QVariant());
         ds->FieldByName(QStringLiteral("FORMULARIO")).SetAsString(cbFormulario->currentText());
@@ -131,5 +154,13 @@ void TfCadAcessos::ac_salvarExecute()
             ds->FieldByName(QString::fromLatin1(kFlags[i])).SetAsString(chk[i]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     }
     TfFormBase::ac_salvarExecute();
+    recarrega();
+}
+
+void TfCadAcessos::ac_excluirExecute()
+{
+    TClientDataSet* ds = DsPrinc();
+    if (ds && ds->Active() && !ds->IsEmpty()) ExigeAdministradorAcessos();
+    TfFormBase::ac_excluirExecute();
     recarrega();
 }

@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class TClientDataSet;
 
 class TfCadAcessos : public TfFormBase {
@@ -17,12 +18,14 @@ public:
     QComboBox* cbUsuario = nullptr;
     QComboBox* cbFormulario = nullptr;
     QCheckBox* chk[5] = {};  // Incluir, Alterar, Excluir, Consultar, Imprimir
+    QLabel* lblComoValem = nullptr;  // what an access row does
 
 public Q_SLOTS:
     void FormShow() override;
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_salvarExecute() override;
+    void ac_excluirExecute() override;
 
 private:
     void recarrega();

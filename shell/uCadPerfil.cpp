@@ -48,6 +48,16 @@ public:
     }
 };
 
+// The profiles hold the rights of every user: only an administrator, as stored now, changes
+// them. Stops after the message otherwise.
+void ExigeAdministradorPerfis()
+{
+    if (TUsuario::GetInstance().AdministradorGravado()) return;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\nSomente um administrador altera os perfis de usuário."));
+    Abort();
+}
+
 QString inverso(const QString& v) { return v.trimmed() == QLatin1String("V") ? QStringLiteral("F") : QStringLiteral("V"); }
 
 } // namespace
@@ -287,6 +297,8 @@ void TfCadPerfil::CarregarPadrao()
     TClientDataSet* ds = DsPrinc();
     TClientDataSet& perm = *cdsPerfil_Permissao();
     if (!ds || !perm.Active()) return;
+    // The rows go at once: asked before anything.
+    ExigeAdministradorPerfis();
     if (!perm.IsEmpty()
         && !AskYesNo(QStringLiteral("-> Este processo apaga todas as permissões.\n-> E recria todas novamente para serem refeitas.\n"
                                     "Deseja realmente continuar ?")))
@@ -324,6 +336,7 @@ void TfCadPerfil::ac_salvarExecute()
 {
     TClientDataSet* ds = DsPrinc();
     if (!ds) return;
+    ExigeAdministradorPerfis();
     UpdateRecordOf(this, ds);
     if (ds->FieldByName(QStringLiteral("NOME")).AsString().trimmed().isEmpty()) {
         BringApplicationToFront();
@@ -404,6 +417,7 @@ bool PerfilLivre(const QVariant& idPerfil)
 void TfCadPerfil::ac_excluirExecute()
 {
     TClientDataSet* ds = DsPrinc();
+    if (ds && ds->Active() && !ds->IsEmpty()) ExigeAdministradorPerfis();
     // Asked before the confirmation; asked again inside the deletion (ExcluiDependentes).
     if (ds && ds->Active() && !ds->IsEmpty() && DMClient && !PerfilLivre(ds->FieldByName(QStringLiteral("PKIDPERFIL")).Value()))
         Abort();

@@ -306,12 +306,20 @@ QString TfCadUsuarios::ConfereDireitoGravar(TClientDataSet& ds, bool administrad
                                             bool audita)
 {
     TUsuario& eu = TUsuario::GetInstance();
-    if (eu.Logado() && eu.Administrador()) return QString();
+    // Who saves, as the database holds him now (not as he logged in).
+    const TUsuario::TDireitosGravados quem = eu.DireitosGravados();
+    if (eu.Logado() && quem.administrador) return QString();
     const bool novo = ds.State() == TDataSetState::dsInsert
         || (ds.State() == TDataSetState::dsEdit && ds.UpdateStatus() == TUpdateStatus::usInserted);
     if (novo) {
-        return administrador ? QStringLiteral("Atenção...\nSomente um administrador concede o acesso de administrador.")
-                             : QString();
+        if (administrador) return QStringLiteral("Atenção...\nSomente um administrador concede o acesso de administrador.");
+        // A user gives no one more than he has himself: a profile granting more than his own,
+        // or a release he does not hold.
+        if (!quem.existe || !eu.PerfilNaoExcede(perfil))
+            return QStringLiteral("Atenção...\nSomente um administrador concede um perfil com mais direitos que o seu.");
+        if ((autoriza && !quem.autorizaPagto) || (audita && !quem.auditorCaixa))
+            return QStringLiteral("Atenção...\nSomente um administrador concede uma liberação que o seu usuário não tem.");
+        return QString();
     }
     // The row as the database holds it.
     const QVariant id = ds.FieldByName(QStringLiteral("PKIDUSUARIO")).Value();
@@ -344,7 +352,7 @@ void TfCadUsuarios::ac_excluirExecute()
 {
     TClientDataSet* ds = DsPrinc();
     TUsuario& eu = TUsuario::GetInstance();
-    if (ds && ds->Active() && !ds->IsEmpty() && !(eu.Logado() && eu.Administrador()) && DMClient) {
+    if (ds && ds->Active() && !ds->IsEmpty() && !eu.AdministradorGravado() && DMClient) {
         const QVariant adm = DMClient->ConsultaValor(QStringLiteral("select ADMINISTRADOR from USUARIO where PKIDUSUARIO = ?"),
                                                      {ds->FieldByName(QStringLiteral("PKIDUSUARIO")).Value()}, QStringLiteral("Usuário"));
         if (adm.toString().trimmed() == QLatin1String("S")) {
@@ -357,6 +365,18 @@ void TfCadUsuarios::ac_excluirExecute()
 }
 
 // ------------------------------------------------------------------ the companies tab
+
+namespace {
+// The companies a user may choose are a release like the others: only an administrator (as
+// stored now) changes them. Stops after the message otherwise.
+void ExigeAdministradorEmpresas()
+{
+    if (TUsuario::GetInstance().AdministradorGravado()) return;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\nSomente um administrador altera as empresas liberadas de um usuário."));
+    Abort();
+}
+}  // namespace
 
 void TfCadUsuarios::CarregaEmpresasUsuario()
 {
@@ -382,6 +402,7 @@ void TfCadUsuarios::atualizaBotoesEmpresa()
 
 void TfCadUsuarios::btIncluirEmpresaClick()
 {
+    ExigeAdministradorEmpresas();
     TClientDataSet& e = *DMClient->cdsUsuario_Empresas;
     TClientDataSet* ds = DsPrinc();
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
@@ -394,6 +415,7 @@ void TfCadUsuarios::btIncluirEmpresaClick()
 
 void TfCadUsuarios::btAlterarEmpresaClick()
 {
+    ExigeAdministradorEmpresas();
     TClientDataSet& e = *DMClient->cdsUsuario_Empresas;
     if (!e.Active() || e.IsEmpty()) {
         ShowMessage(QStringLiteral("Nenhum registro a ser alterado!"));
@@ -406,6 +428,7 @@ void TfCadUsuarios::btAlterarEmpresaClick()
 
 void TfCadUsuarios::btExcluirEmpresaClick()
 {
+    ExigeAdministradorEmpresas();
     TClientDataSet& e = *DMClient->cdsUsuario_Empresas;
     if (!e.Active() || e.IsEmpty()) {
         ShowMessage(QStringLiteral("Nenhum registro a ser alterado!"));
@@ -424,6 +447,7 @@ void TfCadUsuarios::btCancelarEmpresaClick()
 
 void TfCadUsuarios::btSalvarEmpresaClick()
 {
+    ExigeAdministradorEmpresas();
     TClientDataSet& e = *DMClient->cdsUsuario_Empresas;
     if (cbEmpresa->currentIndex() < 0 || !cbEmpresa->currentData().isValid() || cbEmpresa->currentData().isNull()) {
         ShowMessage(QStringLiteral("Campo Empresa não pode ser nulo!"));

@@ -47,7 +47,9 @@ public:
     // Why the logged-in user may not save the row being edited with these values (empty when
     // he may): only an administrator grants or removes the administrator's access, changes
     // another user (and so his password, typed at every save), edits an administrator's row,
-    // or changes a profile or a release; checked against the row as the database holds it.
+    // or changes a profile or a release; a new user gets no profile granting more than the
+    // maker's own and no release the maker does not hold. Checked against the rows as the
+    // database holds them (the maker's too), not as the form or the login read them.
     static QString ConfereDireitoGravar(TClientDataSet& ds, bool administrador, const QVariant& perfil, bool autoriza, bool audita);
 
 public Q_SLOTS:

@@ -1,4 +1,5 @@
 #include "shell/uUsuario.h"
+#include "shell/uAcoes.h"
 #include "data/DatabaseFile.h"
 #include "data/PasswordHash.h"
 #include "data/ReestruturaConcluida.h"
@@ -29,6 +30,29 @@ QString errorText(const QSqlError& e)
 
 bool isV(const QVariant& v) { return v.toString().trimmed() == QLatin1String("V"); }
 bool isS(const QVariant& v) { return v.toString().trimmed() == QLatin1String("S"); }
+
+// The names under which an access row (ACESSOS.FORMULARIO) names the form an action opens: the
+// action's own name, the form's class and the form's name (the class without its "T").
+QStringList nomesDoFormulario(const QString& acao)
+{
+    QStringList nomes{acao.trimmed()};
+    if (const TAcaoInfo* info = BuscaAcao(acao.trimmed())) {
+        const QString classe = info->classeForm.trimmed();
+        if (!classe.isEmpty()) {
+            nomes << classe;
+            if (classe.startsWith(QLatin1Char('T'))) nomes << classe.mid(1);
+        }
+    }
+    return nomes;
+}
+
+bool nomeDoFormulario(const QString& formulario, const QStringList& nomes)
+{
+    const QString f = formulario.trimmed();
+    for (const QString& n : nomes)
+        if (!n.isEmpty() && f.compare(n, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
 }
 
 TUsuario::TUsuario()
@@ -167,6 +191,7 @@ bool TUsuario::Login(const QString& AUsuario, const QString& ASenha, const TAcoe
     // Nothing of a previous user's profile remains: an administrator gets every action, any
     // other user none until the profile grants it. An action without handler stays disabled.
     FAcoesPermitidas.clear();
+    FAcessosLidos = false;
     for (QAction* a : FAcoes)
         if (a) a->setEnabled((FAdministrador || AcaoSempreLivre(a->objectName())) && !a->property("SemHandler").toBool());
 
@@ -233,9 +258,11 @@ bool TUsuario::LoadPermissions()
         return false;
     }
     // Only what a row grants: an action without a row (one a later version added, or one the
-    // profile page never wrote) stays closed.
+    // profile page never wrote) stays closed. The user's own accesses narrow the profile: an
+    // access row of the action's form without "Consultar" keeps the form closed to him.
     for (const auto& [nome, permitido] : rows) {
         if (!permitido) continue;
+        if (!AcessoPermite(nome).Consultar) continue;
         FAcoesPermitidas.insert(nome);
         for (QAction* a : FAcoes)
             if (a && a->objectName() == nome) {
@@ -244,6 +271,39 @@ bool TUsuario::LoadPermissions()
             }
     }
     return true;
+}
+
+TPermissao TUsuario::AcessoPermite(const QString& acao)
+{
+    TPermissao p{true, true, true, true, true};
+    if (!FLogado || FAdministrador) return p;
+    if (!FAcessosLidos) {
+        FAcessos.clear();
+        QString name;
+        QSqlDatabase db = openConnection(QStringLiteral("Erro Verifica Acessos"), &name);
+        {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("select FORMULARIO, INCLUIR, EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR from ACESSOS where USUARIOID = ?"));
+            q.addBindValue(FID);
+            if (q.exec())
+                while (q.next())
+                    FAcessos.push_back({q.value(0).toString(),
+                                        TPermissao{isS(q.value(1)), isS(q.value(2)), isS(q.value(3)), isS(q.value(4)), isS(q.value(5))}});
+        }
+        db = QSqlDatabase();
+        closeConnection(name);
+        FAcessosLidos = true;
+    }
+    const QStringList nomes = nomesDoFormulario(acao);
+    for (const auto& [formulario, a] : FAcessos) {
+        if (!nomeDoFormulario(formulario, nomes)) continue;
+        p.Incluir = p.Incluir && a.Incluir;
+        p.Excluir = p.Excluir && a.Excluir;
+        p.Alterar = p.Alterar && a.Alterar;
+        p.Consultar = p.Consultar && a.Consultar;
+        p.Imprimir = p.Imprimir && a.Imprimir;
+    }
+    return p;
 }
 
 bool TUsuario::AcaoSempreLivre(const QString& nome)
@@ -280,7 +340,15 @@ TPermissao TUsuario::GetPermissao(const QString& AFormulario)
     }
     db = QSqlDatabase();
     closeConnection(name);
-    if (FAdministrador) p = {true, true, true, true, true};
+    if (FAdministrador) return {true, true, true, true, true};
+    // The user's accesses to the form, read as they are stored now, narrow what the profile grants.
+    FAcessosLidos = false;
+    const TPermissao a = AcessoPermite(AFormulario);
+    p.Incluir = p.Incluir && a.Incluir;
+    p.Excluir = p.Excluir && a.Excluir;
+    p.Alterar = p.Alterar && a.Alterar;
+    p.Consultar = p.Consultar && a.Consultar;
+    p.Imprimir = p.Imprimir && a.Imprimir;
     return p;
 }
 
@@ -348,4 +416,71 @@ bool TUsuario::IsMaster()
     // No column marks a master user in this layout: the built-in administrator
     // (user 0 of profile 0) is the master.
     return FLogado && FID == 0 && FPerfilID == 0 && FAdministrador;
+}
+
+TUsuario::TDireitosGravados TUsuario::DireitosGravados()
+{
+    TDireitosGravados g;
+    if (!FLogado) return g;
+    QString name;
+    QSqlDatabase db = openConnection(QStringLiteral("Erro Pega Direitos"), &name);
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select ADMINISTRADOR, IND_AUTORIZACAO, AUDITOR_CAIXA, FKIDPERFIL, ATIVO from USUARIO where PKIDUSUARIO = ?"));
+        q.addBindValue(FID);
+        if (q.exec() && q.next() && q.value(4).toString().trimmed() != QLatin1String("N")) {
+            g.existe = true;
+            g.administrador = isS(q.value(0));
+            g.autorizaPagto = isS(q.value(1));
+            g.auditorCaixa = isS(q.value(2));
+            g.perfil = q.value(3);
+        }
+    }
+    db = QSqlDatabase();
+    closeConnection(name);
+    return g;
+}
+
+bool TUsuario::AdministradorGravado()
+{
+    return FLogado && DireitosGravados().administrador;
+}
+
+bool TUsuario::PerfilNaoExcede(const QVariant& perfil)
+{
+    const TDireitosGravados eu = DireitosGravados();
+    if (!eu.existe) return false;
+    if (eu.administrador) return true;
+    if (!perfil.isValid() || perfil.isNull()) return true;
+    if (!eu.perfil.isNull() && eu.perfil.toInt() == perfil.toInt()) return true;
+    // Every flag of every row of the profile (the action and its five form rights), against the
+    // same row of one's own.
+    auto le = [&](QSqlDatabase& db, const QVariant& id, bool* ok) {
+        QHash<QString, QList<bool>> linhas;
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select NOME, PERMISSAO, CONSULTAR, INSERIR, ALTERAR, EXCLUIR, IMPRIMIR from PERFIL_PERMISSAO "
+                                 "where PKIDPERFIL = ?"));
+        q.addBindValue(id);
+        *ok = q.exec();
+        while (*ok && q.next()) {
+            QList<bool> f;
+            for (int i = 1; i <= 6; ++i) f << isV(q.value(i));
+            linhas.insert(q.value(0).toString().trimmed(), f);
+        }
+        return linhas;
+    };
+    QString name;
+    QSqlDatabase db = openConnection(QStringLiteral("Erro Pega Perfil"), &name);
+    bool okNovo = false, okMeu = false;
+    const QHash<QString, QList<bool>> novo = le(db, perfil, &okNovo);
+    const QHash<QString, QList<bool>> meu = eu.perfil.isNull() ? QHash<QString, QList<bool>>() : le(db, eu.perfil, &okMeu);
+    db = QSqlDatabase();
+    closeConnection(name);
+    if (!okNovo || (!eu.perfil.isNull() && !okMeu)) return false;
+    for (auto it = novo.cbegin(); it != novo.cend(); ++it) {
+        const QList<bool> proprio = meu.value(it.key(), QList<bool>(6, false));
+        for (int i = 0; i < 6; ++i)
+            if (it.value()[i] && !proprio[i]) return false;
+    }
+    return true;
 }

@@ -9,7 +9,10 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <utility>
+#include <vector>
 
 struct TPermissao {
     bool Incluir = false;
@@ -85,6 +88,27 @@ public:
     static void SetCalculaSenha(TCalculaSenha calcula);
     static QString CalculaSenha(const QString& digitada);
 
+    // The logged-in user's row as the database holds it now (not as it was read at login): a
+    // right taken away since then counts at once.
+    struct TDireitosGravados {
+        bool existe = false;
+        bool administrador = false;
+        bool autorizaPagto = false;
+        bool auditorCaixa = false;
+        QVariant perfil;
+    };
+    TDireitosGravados DireitosGravados();
+    // Logged in and an administrator as stored now.
+    bool AdministradorGravado();
+    // Whether the profile `perfil` grants nothing (an action or one of its five form rights)
+    // that the logged-in user's own profile, as stored, does not grant. An administrator's
+    // profile is every right.
+    bool PerfilNaoExcede(const QVariant& perfil);
+    // What the user's own access rows (the access registration) leave of the five rights of the
+    // form that the action `acao` opens: every right a row of that form refuses is taken away.
+    // An administrator, and a form without a row, keep all five.
+    TPermissao AcessoPermite(const QString& acao);
+
     // Tests: forget the logged-in user.
     void ResetForTests();
 
@@ -112,4 +136,7 @@ private:
     bool FAutorizarPagto = false;
     bool FAuditor_Caixa = false;
     QSet<QString> FAcoesPermitidas;
+    // The user's access rows (ACESSOS): form name and its five flags.
+    std::vector<std::pair<QString, TPermissao>> FAcessos;
+    bool FAcessosLidos = false;
 };

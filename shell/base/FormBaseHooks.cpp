@@ -3,6 +3,7 @@
 #include "data/uDMClient.h"
 #include "data/uLog.h"
 #include "shell/util/uFuncoes.h"
+#include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Process.h"
@@ -53,6 +54,30 @@ std::function<bool(QWidget*)>& FechaPagina() { return hooks().fechaPagina; }
 std::function<void(QTableView*, TTipoExportacao, const QString&)>& ExportaGrid() { return hooks().exporta; }
 void Reset() { setDefaults(hooks()); }
 } // namespace FormBaseHooks
+
+TDireitosForm DireitosDaAcao(const QString& acao)
+{
+    return FormBaseHooks::Direitos() ? FormBaseHooks::Direitos()(acao) : TDireitosForm{};
+}
+
+bool TemDireito(const TDireitosForm& d, TDireitoAcao qual)
+{
+    switch (qual) {
+    case TDireitoAcao::Incluir: return d.Incluir;
+    case TDireitoAcao::Alterar: return d.Alterar;
+    case TDireitoAcao::Excluir: return d.Excluir;
+    case TDireitoAcao::Consultar: return d.Consultar;
+    }
+    return false;
+}
+
+bool ConfereDireitoDaAcao(const QString& acao, TDireitoAcao qual, const QString& operacao)
+{
+    if (TemDireito(DireitosDaAcao(acao), qual)) return true;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\nSeu perfil não tem permissão para %1.").arg(operacao));
+    return false;
+}
 
 void RunHandler(const std::function<void()>& handler)
 {

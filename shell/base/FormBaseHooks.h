@@ -50,6 +50,16 @@ void Reset();
 
 } // namespace FormBaseHooks
 
+// A right of a form that a button of another form asks before doing that form's work.
+enum class TDireitoAcao { Incluir, Alterar, Excluir, Consultar };
+// The five rights of the form that the main window's action `acao` opens, as the installed
+// rights routine answers them for the logged-in user.
+TDireitosForm DireitosDaAcao(const QString& acao);
+bool TemDireito(const TDireitosForm& d, TDireitoAcao qual);
+// True when the form that `acao` opens grants `qual`; otherwise false after the message
+// "Atenção...\nSeu perfil não tem permissão para <operacao>." (operacao: "pagar contas à pagar").
+bool ConfereDireitoDaAcao(const QString& acao, TDireitoAcao qual, const QString& operacao);
+
 // Runs an event handler: a silent abort ends it quietly, any other exception goes to
 // the application-wide handler of the main client data module.
 void RunHandler(const std::function<void()>& handler);

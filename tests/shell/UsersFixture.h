@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <memory>
 
+#include "data/PasswordHash.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
@@ -96,6 +97,13 @@ protected:
         exec("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, SENHA, ATIVO, DT_ALT, ADMINISTRADOR, "
              "IND_AUTORIZACAO, AUDITOR_CAIXA) values (?, 1, ?, ?, ?, ?, ?, current_date, ?, 'N', 'N')",
              {id, perfil, "USUARIO " + login, login, stored, ativo.isEmpty() ? QVariant() : QVariant(ativo), adm});
+    }
+    // An administrator (of the built-in profile, which the registrations do not list) logged in:
+    // only an administrator changes profiles, accesses and released companies.
+    void loginAdministrador()
+    {
+        addUser(90, "ADMTESTE", HashPassword("admteste-1"), 0, "S", "S");
+        ASSERT_TRUE(TUsuario::GetInstance().Login("ADMTESTE", "admteste-1", {}));
     }
     void addProfile(int id, const QString& nome)
     {

@@ -24,6 +24,7 @@ protected:
         addProfile(5, "CAIXA");
         // A new database holds users 0 and 1 with the generator still at 0.
         exec("ALTER SEQUENCE GEN_USUARIO_ID RESTART WITH 1");
+        loginAdministrador();
         usuariosAntes = value("select count(*) from USUARIO").toInt();
         DMClient->IDUsuario = 0;
         DMClient->NomeUsuario = "MASTER KORVA";
@@ -155,6 +156,7 @@ protected:
     {
         UsersTest::SetUp();
         DMClient->IDUsuario = 0;
+        loginAdministrador();
         acoes = actions({"ac_cliente", "ac_cad_fornecedor", "ac_seg_usuario"});
     }
     std::unique_ptr<TfCadPerfil> abre()
@@ -332,6 +334,7 @@ TEST_F(CadPerfil, AProfileInUseCannotBeDeleted)
     ASSERT_TRUE(TUsuario::GetInstance().Login("ANA", "segredo9", acoes));
     EXPECT_FALSE(acoes[0]->isEnabled());
     EXPECT_TRUE(acoes[1]->isEnabled());
+    ASSERT_TRUE(TUsuario::GetInstance().Login("ADMTESTE", "admteste-1", {}));
 
     // A profile given to a user while the question is up (from another station) stays too,
     // with its permission rows.
@@ -421,7 +424,14 @@ TEST_F(CadUsuarios, TheProfileListOffersAProfileMadeWhileTheFormIsOpen)
 
 namespace {
 
-class CadAcessos : public UsersTest {};
+class CadAcessos : public UsersTest {
+protected:
+    void SetUp() override
+    {
+        UsersTest::SetUp();
+        loginAdministrador();
+    }
+};
 
 TEST_F(CadAcessos, AccessRowsAreSavedAndTheFormListOffersEveryStoredForm)
 {
