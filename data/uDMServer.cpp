@@ -156,6 +156,9 @@ QSqlDatabase TDMServer::connect(const QString& name, const QString& section)
     }
     if (name == conexaoName_) motivoUltimaFalha_.clear();
     perdasVistas_[name] = perdas;
+    // A new attachment, whether made again after a loss or by a form that closes the connection
+    // before its save: a loss of this one is another loss, told again.
+    ++reconexoes;
     return db;
 }
 
@@ -179,9 +182,7 @@ QSqlDatabase TDMServer::refazSePerdida(QSqlDatabase db, const QString& name, con
     leitura_confirmada::Libera(name);
     db.close();
     perdasVistas_.erase(visto);
-    QSqlDatabase nova = connect(name, section);
-    ++reconexoes;
-    return nova;
+    return connect(name, section);
 }
 
 // The embedded engine lets a database go when its last attachment closes, and lets it go
