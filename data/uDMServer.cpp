@@ -156,6 +156,9 @@ QSqlDatabase TDMServer::connect(const QString& name, const QString& section)
     }
     if (name == conexaoName_) motivoUltimaFalha_.clear();
     perdasVistas_[name] = perdas;
+    // A new attachment, whether made again after a loss or by a form that closes the connection
+    // before its save: a loss of this one is another loss, told again.
+    ++reconexoes;
     return db;
 }
 
@@ -179,9 +182,7 @@ QSqlDatabase TDMServer::refazSePerdida(QSqlDatabase db, const QString& name, con
     leitura_confirmada::Libera(name);
     db.close();
     perdasVistas_.erase(visto);
-    QSqlDatabase nova = connect(name, section);
-    ++reconexoes;
-    return nova;
+    return connect(name, section);
 }
 
 // The embedded engine lets a database go when its last attachment closes, and lets it go
@@ -351,16 +352,22 @@ TDataSetProvider* TDMServer::Provider(const QString& sdsName, const QString& def
     // The provider's statements live as long as the transaction they were prepared in.
     p->SetTransactionScope([](const QSqlDatabase& db) { return TTransacao::Serie(db); },
                            [](const QSqlDatabase& db, std::function<void()> fim) { return TTransacao::AoTerminar(db, std::move(fim)); });
-    // Records a user edits in screens that apply their rows themselves (the quote, the service
-    // order, the consignments, the developments): every apply compares the row as it was read,
+    // Records a user edits in screens that apply their rows themselves (the receipt's items and
+    // payments, the quote, the service order, the stock count, the consignments, the
+    // developments): every apply compares the row as it was read,
     // so that one changed meanwhile at another station is refused and shown as stored, and a
     // figure derived from others (a net total, a balance) is never written beside values it was
     // not derived from.
     static const QStringList comparaSempre = {
-        QStringLiteral("sdsOrcamento"), QStringLiteral("sdsOrcamento_Item"), QStringLiteral("sdsOrcamento_Pagamento"),
+        QStringLiteral("sdsCupomItem"), QStringLiteral("sdsCupomPagamento"),
+        QStringLiteral("sdsBalanco"), QStringLiteral("sdsOrcamento"), QStringLiteral("sdsOrcamento_Item"), QStringLiteral("sdsOrcamento_Pagamento"),
         QStringLiteral("sdsOrdemServico"), QStringLiteral("sdsOrdemServicoItem"), QStringLiteral("sdsOSPagamento"),
         QStringLiteral("sdsVendedorConsignado"), QStringLiteral("sdsVendedorConsigItem"),
         QStringLiteral("sdsLT_EMPREENDIMENTO")};
+    // The receipt's own row is not among them: the fiscal routines write its status and number
+    // by statement and record what the authority answered, and the receipt's screens apply what
+    // the user chose (discount, surcharge, totals, typed text) comparing it as read
+    // (TClientDataSet::ApplyUpdatesComoLido), as a form's save does.
     if (comparaSempre.contains(sdsName, Qt::CaseInsensitive)) p->SetUpdateMode(TDataSetProvider::TUpdateMode::upWhereAll);
     TDataSetProvider* raw = p.get();
     providers_[sdsName] = std::move(p);

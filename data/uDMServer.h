@@ -70,8 +70,8 @@ public:
     // Why the main connection's last attachment failed, in Portuguese with what to check
     // (the server's own text when it is none of the known reasons); empty after a success.
     QString MotivoUltimaFalha() const { return motivoUltimaFalha_; }
-    // How many attachments that had gone away were made again (in any module): the user is
-    // told about a loss once until the attachment is made again.
+    // How many attachments were made (in any module, again after a loss or anew after a close):
+    // the user is told about a loss once for each attachment that went away.
     static quint64 Reconexoes();
 
     TReferenceConnectionParams ConexaoMySql;

@@ -211,13 +211,20 @@ int TPainelSelecao::DataEscolhida() const
 
 int TPainelSelecao::Conta() const { return cboConta->currentData().toInt(); }
 
+namespace {
+// The anticipation stores its monthly rate with two decimals.
+constexpr int kCasasTaxaAntecipacao = 2;
+}  // namespace
+
 Money TPainelSelecao::Taxa() const
 {
     if (!edtTaxa) return Money();
-    QString t = edtTaxa->text().trimmed();
-    Money m;
-    if (!LeValorDigitado(t, m, 4)) return Money();
-    return m.roundedHalfUp(2);
+    return controles_financa::LeValor(edtTaxa, kCasasTaxaAntecipacao);
+}
+
+bool TPainelSelecao::TaxaLegivel() const
+{
+    return !edtTaxa || controles_financa::ValoresLegiveis({{edtTaxa, kCasasTaxaAntecipacao}});
 }
 
 void TPainelSelecao::Limpa()

@@ -70,7 +70,11 @@ public:
 
     int DataEscolhida() const;
     int Conta() const;
+    // The monthly rate typed, with the two decimals of the anticipation's rate (0 when it is
+    // not such a number: TaxaLegivel refuses it first).
     Money Taxa() const;
+    // Whether the rate can be read so: when not, the user is told why and the box takes the focus.
+    bool TaxaLegivel() const;
     void Limpa();  // today, "*" for all, rate 0
     // The accounts of the current company, the first one chosen.
     void CarregaContas();

@@ -10,6 +10,8 @@
 #include <QTableView>
 
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
 #include "platform/Formats.h"
 
 namespace controles_financa {
@@ -67,27 +69,52 @@ QLineEdit* CaixaValor(QWidget* pai, const char* nome, bool leitura, int largura,
     return e;
 }
 
-Money LeValor(const QLineEdit* e) { return ValorDigitado(e->text(), 4); }
+Money LeValor(const QLineEdit* e, int decimais) { return ValorDigitado(e->text(), decimais); }
+
+bool ValoresLegiveis(std::initializer_list<std::pair<QLineEdit*, int>> caixas)
+{
+    for (const auto& [e, decimais] : caixas) {
+        if (!e) continue;
+        Money lido;
+        QString erro;
+        if (LeValorDigitado(e->text(), lido, decimais, &erro)) continue;
+        // Never taken as zero nor rounded: what was typed is what would be booked.
+        BringApplicationToFront();
+        ShowMessage(erro + QStringLiteral("\nCorrija o valor antes de confirmar."));
+        if (!e->isReadOnly() && e->isEnabled()) e->setFocus();
+        return false;
+    }
+    return true;
+}
 
 QString TextoValor(Money m) { return FormatCurr(QStringLiteral("0.00"), m.roundedHalfUp(2)); }
 QString TextoTaxa(Money m) { return FormatCurr(QStringLiteral("0.0000"), m.rounded(4, Rounding::HalfAwayFromZero)); }
 
 EncargosReceber::Encargos LeEncargos(const CaixasEncargos& c)
 {
-    const auto le = [](const QLineEdit* e) { return e ? LeValor(e) : Money(); };
+    const auto valor = [](const QLineEdit* e) { return e ? LeValor(e, kCasasValor) : Money(); };
+    const auto taxa = [](const QLineEdit* e) { return e ? LeValor(e, kCasasTaxa) : Money(); };
     EncargosReceber::Encargos e;
-    e.saldo = le(c.saldo);
-    e.juros = le(c.juros);
-    e.multa = le(c.multa);
-    e.outros = le(c.outros);
-    e.honorarios = le(c.honorarios);
-    e.desconto = le(c.desconto);
-    e.txJuros = le(c.txJuros);
-    e.txMulta = le(c.txMulta);
-    e.txOutros = le(c.txOutros);
-    e.txHonorarios = le(c.txHonorarios);
-    e.txDesconto = le(c.txDesconto);
+    e.saldo = valor(c.saldo);
+    e.juros = valor(c.juros);
+    e.multa = valor(c.multa);
+    e.outros = valor(c.outros);
+    e.honorarios = valor(c.honorarios);
+    e.desconto = valor(c.desconto);
+    e.txJuros = taxa(c.txJuros);
+    e.txMulta = taxa(c.txMulta);
+    e.txOutros = taxa(c.txOutros);
+    e.txHonorarios = taxa(c.txHonorarios);
+    e.txDesconto = taxa(c.txDesconto);
     return e;
+}
+
+bool EncargosLegiveis(const CaixasEncargos& c)
+{
+    return ValoresLegiveis({{c.saldo, kCasasValor}, {c.juros, kCasasValor}, {c.multa, kCasasValor}, {c.outros, kCasasValor},
+                            {c.honorarios, kCasasValor}, {c.desconto, kCasasValor}, {c.txJuros, kCasasTaxa},
+                            {c.txMulta, kCasasTaxa}, {c.txOutros, kCasasTaxa}, {c.txHonorarios, kCasasTaxa},
+                            {c.txDesconto, kCasasTaxa}});
 }
 
 void MostraEncargos(const CaixasEncargos& c, const EncargosReceber::Encargos& e)

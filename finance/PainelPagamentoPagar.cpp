@@ -134,7 +134,14 @@ void TPainelPagamentoPagar::CalcularValorAPagar()
 
 void TPainelPagamentoPagar::CalcularSaldoARestar()
 {
-    edtSaldoRestar->setText(cf::TextoValor(EncargosReceber::Total(Encargos()) - cf::LeValor(edtValorPagar)));
+    edtSaldoRestar->setText(cf::TextoValor(EncargosReceber::Total(Encargos()) - cf::LeValor(edtValorPagar, cf::kCasasValor)));
+}
+
+bool TPainelPagamentoPagar::ValoresLegiveis() const
+{
+    return cf::EncargosLegiveis({edtSaldo, edtJuros, edtMulta, nullptr, nullptr, edtDesconto, edtTxJuros, edtTxMulta, nullptr,
+                                 nullptr, edtTxDesconto})
+           && cf::ValoresLegiveis({{edtValorPagar, cf::kCasasValor}});
 }
 
 BaixaReceber::Pagamento TPainelPagamentoPagar::Pagamento(int idLancamento, const QDate& vencimento) const
@@ -145,7 +152,7 @@ BaixaReceber::Pagamento TPainelPagamentoPagar::Pagamento(int idLancamento, const
     p.vencimento = vencimento;
     p.dataPagamento = edtDataPagamento->date();
     p.idTipoPagamento = pc::Escolhido(cboTipoPagamento);
-    p.valor = cf::LeValor(edtValorPagar).truncated(2);
+    p.valor = cf::LeValor(edtValorPagar, cf::kCasasValor);
     p.encargos = Encargos();
     p.idPlanoConta = pc::Escolhido(cboPlanoContas);
     p.idChequeInterno = cheque.ID();

@@ -48,4 +48,7 @@ public:
     EncargosReceber::Encargos Encargos() const;
     // The payment as typed (the amount cut to two decimals, as it is checked).
     BaixaReceber::Pagamento Pagamento(int idLancamento, const QDate& vencimento) const;
+    // Whether every amount and rate typed can be read with its field's decimals: the first that
+    // cannot is told and takes the focus (nothing is then to be written).
+    bool ValoresLegiveis() const;
 };

@@ -14,6 +14,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "finance/ControlesFinanca.h"
 #include "finance/DepositosAntecipacoes.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetProvider.h"
@@ -36,10 +37,7 @@ QString textoAnt(Money m) { return FormatCurr(QStringLiteral("#,##0.00"), m); }
 Money valorAnt(const QLineEdit* e)
 {
     // The amounts are shown with thousands separators ("1.000,00").
-    QString t = e->text().trimmed();
-    Money m;
-    if (!LeValorDigitado(t, m, 4)) return Money();
-    return m.roundedHalfUp(2);
+    return controles_financa::LeValor(e, controles_financa::kCasasValor);
 }
 
 }  // namespace uantecipacaorecebeiveis
@@ -133,6 +131,9 @@ void TfAntecipacaoRecebeiveis::bbGravarClick()
 {
     using uantecipacaorecebeiveis::recusaAnt;
     using uantecipacaorecebeiveis::valorAnt;
+    namespace cf = controles_financa;
+    // An amount that cannot be read, or with more decimals than money has, is corrected first.
+    if (!cf::ValoresLegiveis({{edtValorBruto, cf::kCasasValor}, {edtValorLiquido, cf::kCasasValor}})) return;
     const Money bruto = valorAnt(edtValorBruto);
     const Money liquido = valorAnt(edtValorLiquido);
     if (bruto <= Money())

@@ -396,6 +396,7 @@ void TfControleChequeExterno::salvaNovo(bool deposito)
                                : QStringLiteral("Atenção...\nÉ necessário informar a conta bancária para Antecipação."));
         Abort();
     }
+    if (!deposito && !p->TaxaLegivel()) Abort();
     const QDate data = p->dtpData->date();
     const QString pergunta = deposito ? QStringLiteral("Deseja realmente Gravar o Depósito para dia :")
                                       : QStringLiteral("Deseja realmente Gravar a Antecipação para dia :");

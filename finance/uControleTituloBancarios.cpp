@@ -322,6 +322,7 @@ void TfControleTituloBancarios::ac_salvarExecute()
             uct::avisoTit(QStringLiteral("Atenção...\nÉ necessário informar a conta bancária para Antecipação."));
             Abort();
         }
+        if (!p->TaxaLegivel()) Abort();
         const QDate data = p->dtpData->date();
         if (!AskYesNo(QStringLiteral("Deseja realmente Gravar a Antecipação para dia :") + uct::dataTit(data))) Abort();
         const QList<int> ids = p->ds->Active() ? MarcacaoLista::IDsMarcados(*p->ds) : QList<int>();

@@ -567,6 +567,7 @@ void TfLancamentosAPagar::ac_salvarExecute()
     if (!pagando_) return;
     TClientDataSet* ds = DsPrinc();
     const int id = IDSelecionado();
+    if (!Painel->ValoresLegiveis()) return;  // the payment stays on screen to be corrected
     BaixaReceber::Pagamento p = Painel->Pagamento(id, ds->FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate());
     const QString fornecedor = Texto(*ds, "NOMEFANTASIA");
     const QString doc = (QStringLiteral("V.") + p.vencimento.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" P.Nº")

@@ -42,13 +42,14 @@ void TfLancamentosAPagarBaixa::FormShow()
     if (bPagar_Baixar) LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
     const int empresa = DMClient ? DMClient->idEmpresa_DM : 0;
     if (DMClient) ConfigGerais::Carrega(empresa);
-    const Money saldo = cf::LeValor(edtSaldo);
+    const Money saldo = cf::LeValor(edtSaldo, cf::kCasasValor);
     Painel->Carrega(empresa);
     Painel->Inicia(saldo, iIDPlanoConta);
 }
 
 void TfLancamentosAPagarBaixa::bbGravarClick()
 {
+    if (!Painel->ValoresLegiveis()) return;  // the dialog stays open to correct it
     BaixaReceber::Pagamento p = Painel->Pagamento(iID_Lancamentos, dtVencimento);
     const QString doc = QStringLiteral("VENC. Nº ") + QString::number(iID_Lancamentos) + QStringLiteral(" Cód.Forn.Nº ")
                         + QString::number(iID_Fornecedor);

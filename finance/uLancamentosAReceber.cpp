@@ -720,7 +720,7 @@ void TfLancamentosAReceber::CalcularValorAPagar_Edit()
 void TfLancamentosAReceber::CalcularSaldoARestar_Edit()
 {
     if (pagando_)
-        edtSaldoRestante->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::Total(leCaixas()) - cf::LeValor(edtValorPagar)));
+        edtSaldoRestante->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::Total(leCaixas()) - cf::LeValor(edtValorPagar, cf::kCasasValor)));
 }
 
 void TfLancamentosAReceber::VisualizarEditsPagamentos(bool visivel)
@@ -912,12 +912,17 @@ void TfLancamentosAReceber::ac_salvarExecute()
     const QString parcelas = lar::Texto(ds, "PARCELA") + QStringLiteral("/") + lar::Texto(ds, "PARCELA_DE") + QStringLiteral(" ")
                              + lar::Texto(ds, "NUM_DOCUMENTO");
     const QString nome = edtNomeCliente->text();
+    // An amount that cannot be read, or with more decimals than its field, is corrected first.
+    if (!cf::EncargosLegiveis({edtSaldo, edtJuros, edtMulta, edtOutros, edtHonorarios, edtDesconto, edtTxJuros, edtTxMulta,
+                               edtTxOutros, edtTxHonorarios, edtTxDesconto})
+        || !cf::ValoresLegiveis({{edtValorPagar, cf::kCasasValor}}))
+        return;
     BaixaReceber::Pagamento p;
     p.idLancamento = id;
     p.vencimento = ds.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate();
     p.dataPagamento = edtDataPagamento->date();
     p.idTipoPagamento = cboTipoPagamento->currentData().isValid() ? cboTipoPagamento->currentData().toInt() : 0;
-    p.valor = cf::LeValor(edtValorPagar).roundedHalfUp(2);
+    p.valor = cf::LeValor(edtValorPagar, cf::kCasasValor);
     p.encargos = leCaixas();
     const QString documento = (QStringLiteral("VENC.") + vencimento + QStringLiteral(" Parc.Nº") + parcelas).left(39);
     p.descricaoCaixa = nome;

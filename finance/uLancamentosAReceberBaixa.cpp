@@ -159,17 +159,22 @@ void TfLancamentosAReceberBaixa::CalcularValorAPagar() { edtValorPagar->setText(
 
 void TfLancamentosAReceberBaixa::CalcularSaldoARestar()
 {
-    edtSaldoRestar->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::Total(LeCaixas()) - cf::LeValor(edtValorPagar)));
+    edtSaldoRestar->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::Total(LeCaixas()) - cf::LeValor(edtValorPagar, cf::kCasasValor)));
 }
 
 void TfLancamentosAReceberBaixa::bbGravarClick()
 {
+    // An amount that cannot be read, or with more decimals than its field, is corrected first.
+    if (!cf::EncargosLegiveis({edtSaldo, edtJuros, edtMulta, edtOutros, edtHonorarios, edtDesconto, edtTxJuros, edtTxMulta,
+                               edtTxOutros, edtTxHonorarios, edtTxDesconto})
+        || !cf::ValoresLegiveis({{edtValorPagar, cf::kCasasValor}}))
+        return;
     BaixaReceber::Pagamento p;
     p.idLancamento = iID_Lancamentos;
     p.vencimento = dtVencimento;
     p.dataPagamento = edtDataPagamento->date();
     p.idTipoPagamento = cboTipoPagamento->currentData().isValid() ? cboTipoPagamento->currentData().toInt() : 0;
-    p.valor = cf::LeValor(edtValorPagar).roundedHalfUp(2);
+    p.valor = cf::LeValor(edtValorPagar, cf::kCasasValor);
     p.encargos = LeCaixas();
     const QString doc = QStringLiteral("VENC. Nº ") + QString::number(iID_Lancamentos) + QStringLiteral(" Cód.Cli.Nº ")
                         + QString::number(iID_Cliente) + QStringLiteral(" ") + sDocumento;

@@ -1,4 +1,5 @@
 #include "finance/uLancamentosAReceber_Antecipacao.h"
+#include "finance/ControlesFinanca.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -148,7 +149,10 @@ TfLancamentoARceber_Ant_Dados::TfLancamentoARceber_Ant_Dados(QWidget* parent) : 
 }
 
 int TfLancamentoARceber_Ant_Dados::IdConta() const { return dblConta->currentData().toInt(); }
-Money TfLancamentoARceber_Ant_Dados::ValorEnvio() const { return ulra2::NumeroLra(edtValorEnvio); }
+Money TfLancamentoARceber_Ant_Dados::ValorEnvio() const
+{
+    return controles_financa::LeValor(edtValorEnvio, controles_financa::kCasasValor);
+}
 Money TfLancamentoARceber_Ant_Dados::TaxaJuros() const { return ulra2::NumeroLra(edtTaxaJuros); }
 
 void TfLancamentoARceber_Ant_Dados::SelecionaConta(int idConta)
@@ -188,6 +192,8 @@ void TfLancamentoARceber_Ant_Dados::bbGravarClick()
         dblConta->setFocus();
         return;
     }
+    // The sending cost is money: a text that is not such an amount is corrected first.
+    if (!controles_financa::ValoresLegiveis({{edtValorEnvio, controles_financa::kCasasValor}})) return;
     if (TaxaJuros() <= Money()) {
         ulra2::AvisoLra(QStringLiteral("Atenção ... a taxa de juros deve ser preenchida."));
         edtTaxaJuros->setFocus();

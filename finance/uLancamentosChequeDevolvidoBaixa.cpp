@@ -80,7 +80,7 @@ void TfLancamentosChequeDevolvidoBaixa::FormShow()
     for (QLineEdit* e : {edtJuros, edtMulta, edtDesconto}) e->setText(QStringLiteral("0,00"));
     for (QLineEdit* e : {edtTxJuros, edtTxMulta, edtTxDesconto}) e->setText(QStringLiteral("0,0000"));
     edtDataPagamento->setDate(Clock::Today());
-    edtValorPagar->setText(cf::TextoValor(cf::LeValor(edtSaldo)));
+    edtValorPagar->setText(cf::TextoValor(cf::LeValor(edtSaldo, cf::kCasasValor)));
     CalcularSaldoARestar();
     cboTipoPagamento->setFocus();
 }
@@ -92,33 +92,33 @@ ChequesRecebidos::PagamentoDevolvido TfLancamentosChequeDevolvidoBaixa::Pagament
     p.idCliente = iID_Cliente;
     p.data = edtDataPagamento->date();
     p.idTipoPagamento = cboTipoPagamento->currentData().isValid() ? cboTipoPagamento->currentData().toInt() : 0;
-    p.saldo = cf::LeValor(edtSaldo);
-    p.juros = cf::LeValor(edtJuros).roundedHalfUp(2);
-    p.multa = cf::LeValor(edtMulta).roundedHalfUp(2);
-    p.desconto = cf::LeValor(edtDesconto).roundedHalfUp(2);
-    p.txJuros = cf::LeValor(edtTxJuros);
-    p.txMulta = cf::LeValor(edtTxMulta);
-    p.txDesconto = cf::LeValor(edtTxDesconto);
-    p.valor = cf::LeValor(edtValorPagar).roundedHalfUp(2);
+    p.saldo = cf::LeValor(edtSaldo, cf::kCasasValor);
+    p.juros = cf::LeValor(edtJuros, cf::kCasasValor);
+    p.multa = cf::LeValor(edtMulta, cf::kCasasValor);
+    p.desconto = cf::LeValor(edtDesconto, cf::kCasasValor);
+    p.txJuros = cf::LeValor(edtTxJuros, cf::kCasasTaxa);
+    p.txMulta = cf::LeValor(edtTxMulta, cf::kCasasTaxa);
+    p.txDesconto = cf::LeValor(edtTxDesconto, cf::kCasasTaxa);
+    p.valor = cf::LeValor(edtValorPagar, cf::kCasasValor);
     return p;
 }
 
 void TfLancamentosChequeDevolvidoBaixa::CalcularValorSobTaxa()
 {
-    const Money b = cf::LeValor(edtSaldo);
-    edtJuros->setText(cf::TextoValor(EncargosReceber::ValorDaTaxa(b, cf::LeValor(edtTxJuros))));
-    edtMulta->setText(cf::TextoValor(EncargosReceber::ValorDaTaxa(b, cf::LeValor(edtTxMulta))));
-    edtDesconto->setText(cf::TextoValor(EncargosReceber::ValorDaTaxa(b, cf::LeValor(edtTxDesconto))));
+    const Money b = cf::LeValor(edtSaldo, cf::kCasasValor);
+    edtJuros->setText(cf::TextoValor(EncargosReceber::ValorDaTaxa(b, cf::LeValor(edtTxJuros, cf::kCasasTaxa))));
+    edtMulta->setText(cf::TextoValor(EncargosReceber::ValorDaTaxa(b, cf::LeValor(edtTxMulta, cf::kCasasTaxa))));
+    edtDesconto->setText(cf::TextoValor(EncargosReceber::ValorDaTaxa(b, cf::LeValor(edtTxDesconto, cf::kCasasTaxa))));
     CalcularValorAPagar();
     CalcularSaldoARestar();
 }
 
 void TfLancamentosChequeDevolvidoBaixa::CalcularTaxaSobValor()
 {
-    const Money b = cf::LeValor(edtSaldo);
-    edtTxJuros->setText(cf::TextoTaxa(EncargosReceber::Taxa(cf::LeValor(edtJuros), b)));
-    edtTxMulta->setText(cf::TextoTaxa(EncargosReceber::Taxa(cf::LeValor(edtMulta), b)));
-    edtTxDesconto->setText(cf::TextoTaxa(EncargosReceber::Taxa(cf::LeValor(edtDesconto), b)));
+    const Money b = cf::LeValor(edtSaldo, cf::kCasasValor);
+    edtTxJuros->setText(cf::TextoTaxa(EncargosReceber::Taxa(cf::LeValor(edtJuros, cf::kCasasValor), b)));
+    edtTxMulta->setText(cf::TextoTaxa(EncargosReceber::Taxa(cf::LeValor(edtMulta, cf::kCasasValor), b)));
+    edtTxDesconto->setText(cf::TextoTaxa(EncargosReceber::Taxa(cf::LeValor(edtDesconto, cf::kCasasValor), b)));
     CalcularValorAPagar();
     CalcularSaldoARestar();
 }
@@ -137,6 +137,11 @@ void TfLancamentosChequeDevolvidoBaixa::CalcularSaldoARestar()
 void TfLancamentosChequeDevolvidoBaixa::bbGravarClick()
 {
     using namespace ChequesRecebidos;
+    // An amount that cannot be read, or with more decimals than its field, is corrected first.
+    if (!cf::EncargosLegiveis({edtSaldo, edtJuros, edtMulta, nullptr, nullptr, edtDesconto, edtTxJuros, edtTxMulta, nullptr,
+                               nullptr, edtTxDesconto})
+        || !cf::ValoresLegiveis({{edtValorPagar, cf::kCasasValor}}))
+        return;
     const PagamentoDevolvido p = Pagamento();
     if (!Confere(p)) return;
     if (p.idTipoPagamento <= 0) {

@@ -1337,6 +1337,17 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     return errors;
 }
 
+int TClientDataSet::ApplyUpdatesComoLido(int maxErrors)
+{
+    struct Comparando {
+        TClientDataSet& ds;
+        const bool antes;
+        explicit Comparando(TClientDataSet& d) : ds(d), antes(d.comparaComoLido_) { ds.comparaComoLido_ = true; }
+        ~Comparando() { ds.comparaComoLido_ = antes; }
+    } comparando(*this);
+    return ApplyUpdates(maxErrors);
+}
+
 bool TClientDataSet::RefreshCurrentRecord()
 {
     if (!Active() || state_ != TDataSetState::dsBrowse) return false;

@@ -241,6 +241,9 @@ public:
     // Returns the number of errors (0: all applied and the log merged). On an error
     // nothing is written and the reconcile handler is told.
     int ApplyUpdates(int maxErrors = 0);
+    // ApplyUpdates of what a user typed: the provider (where no update mode is set) compares
+    // every column as this station read it, for that apply only.
+    int ApplyUpdatesComoLido(int maxErrors = 0);
     void MergeChangeLog();
     void CancelUpdates();
     // The last apply found a row changed (or removed) at another station since it was read;

@@ -72,6 +72,21 @@ void falhaSeErroNaLeitura(const QSqlError& e)
     if (e.isValid() && e.type() != QSqlError::NoError) throw EDatabaseError(errorText(e), e.nativeErrorCode());
 }
 
+// The names one catalogue query gives for `table` (a plain name, as the catalogue holds it in
+// capitals), upper-case. Throws EDatabaseError when the query fails, at its start or midway.
+QStringList leCatalogo(QSqlDatabase& db, const QString& sql, const QString& table)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    q.addBindValue(table.toUpper());
+    if (!q.exec()) throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    QStringList nomes;
+    while (q.next()) nomes << q.value(0).toString().trimmed().toUpper();
+    falhaSeErroNaLeitura(q.lastError());
+    return nomes;
+}
+
 } // namespace
 
 void TDataSetProvider::EstruturaAlterada() { ++structureGeneration; }
@@ -323,9 +338,18 @@ QStringList TDataSetProvider::tableColumns(QSqlDatabase& db, const QString& tabl
 {
     auto it = columnCache_.find(table);
     if (it != columnCache_.end()) return it->second;
-    const QSqlRecord rec = db.record(table);
     QStringList cols;
-    for (int i = 0; i < rec.count(); ++i) cols << rec.fieldName(i).toUpper();
+    if (db.driverName() == QLatin1String("QIBASE")) {
+        // Read from the catalogue with its errors seen: a read cut off (the attachment ended or
+        // lost midway) fails and nothing is kept, where the driver's record would give the
+        // columns read so far, and every later apply would leave out the changes of the others.
+        cols = leCatalogo(db, QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS "
+                                             "where RDB$RELATION_NAME = ? order by RDB$FIELD_POSITION"),
+                          table);
+    } else {
+        const QSqlRecord rec = db.record(table);
+        for (int i = 0; i < rec.count(); ++i) cols << rec.fieldName(i).toUpper();
+    }
     if (cols.isEmpty()) throw EDatabaseError(QStringLiteral("Tabela %1 não encontrada").arg(table));
     columnCache_[table] = cols;
     return cols;
@@ -368,6 +392,7 @@ const std::map<QString, TDataSetProvider::ColumnKind>& TDataSetProvider::columnK
             }
             kinds[q.value(0).toString().toUpper()] = k;
         }
+        falhaSeErroNaLeitura(q.lastError());  // a read cut off keeps nothing
     } else {
         const QSqlRecord rec = db.record(table);
         for (int i = 0; i < rec.count(); ++i) {
@@ -518,8 +543,17 @@ QStringList TDataSetProvider::keysFor(TClientDataSet& ds, QSqlDatabase& db, cons
     // The catalogue is read once per table, as its columns are.
     auto it = primaryKeyCache_.find(table);
     if (it != primaryKeyCache_.end()) return it->second;
-    const QSqlIndex pk = db.primaryIndex(table);
-    for (int i = 0; i < pk.count(); ++i) keys << pk.fieldName(i).toUpper();
+    if (db.driverName() == QLatin1String("QIBASE")) {
+        // As the columns: a read that failed is no table without a key.
+        keys = leCatalogo(db, QStringLiteral("select trim(s.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS c "
+                                             "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+                                             "where c.RDB$RELATION_NAME = ? and c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                                             "order by s.RDB$FIELD_POSITION"),
+                          table);
+    } else {
+        const QSqlIndex pk = db.primaryIndex(table);
+        for (int i = 0; i < pk.count(); ++i) keys << pk.fieldName(i).toUpper();
+    }
     if (keys.isEmpty()) keys << QStringLiteral("ID");
     primaryKeyCache_[table] = keys;
     return keys;

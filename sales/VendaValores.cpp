@@ -103,16 +103,32 @@ bool DescontoAcrescimoDoSubTotal(int operacao, Money v, Money base, TDescontoAcr
     return true;
 }
 
-void GravaDescontoAcrescimo(TClientDataSet& ds, const TDescontoAcrescimo& r)
+bool GravaDescontoAcrescimo(TClientDataSet& ds, const TDescontoAcrescimo& r, const std::function<void()>& recalcula,
+                            const std::function<bool()>& escreveTotais)
 {
-    if (ds.State() != TDataSetState::dsInsert && ds.State() != TDataSetState::dsEdit) ds.Edit();
+    const auto editando = [&ds] { return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit; };
+    // What the header holds before the choice: held again when the write fails.
+    const TClientDataSet::ChangeLogState antes = ds.SaveChangeLog();
+    if (!editando()) ds.Edit();
     ds.FieldByName(QStringLiteral("TAXADESCONTO")).SetAsMoney(R2(r.taxaDesconto));
     ds.FieldByName(QStringLiteral("TAXAACRESCIMO")).SetAsMoney(R2(r.taxaAcrescimo));
     ds.FieldByName(QStringLiteral("DESCONTO")).SetAsMoney(R2(r.desconto));
     ds.FieldByName(QStringLiteral("ACRESCIMO")).SetAsMoney(R2(r.acrescimo));
-    ds.Post();
-    ds.ApplyUpdates(0);
-    ds.Edit();
+    recalcula();
+    // The discount or surcharge and the totals derived from it are written by one statement.
+    bool gravou = escreveTotais();
+    if (gravou) {
+        ds.Post();
+        gravou = ds.ApplyUpdates(0) == 0;
+    }
+    if (!gravou) {
+        // Changed at another station, the header now shows the row as stored; otherwise it
+        // holds again what it held before the choice. Either way the figures shown are its own.
+        if (!ds.ChangedElsewhere()) ds.RestoreChangeLog(antes);
+        recalcula();
+    }
+    if (ds.Active() && !ds.IsEmpty() && !editando()) ds.Edit();
+    return gravou;
 }
 
 bool ExcluiItemComTotais(TClientDataSet& documento, const QString& rotulo, const std::function<bool()>& exclui,

@@ -41,9 +41,15 @@ struct TDescontoAcrescimo {
 // two decimals; the empty line and the cancelling clear both. False after the refusal's
 // message, `r` untouched, so the document keeps what it had.
 bool DescontoAcrescimoDoSubTotal(int operacao, Money v, Money base, TDescontoAcrescimo& r);
-// TAXADESCONTO, TAXAACRESCIMO, DESCONTO and ACRESCIMO of the header `ds`, rounded to cents,
-// posted and applied; the header is left in edit.
-void GravaDescontoAcrescimo(TClientDataSet& ds, const TDescontoAcrescimo& r);
+// TAXADESCONTO, TAXAACRESCIMO, DESCONTO and ACRESCIMO of the header `ds`, rounded to cents;
+// `recalcula` works the document's figures out again from them and `escreveTotais` puts the
+// totals they give into the header (false: none to write, nothing is stored). Then all of it
+// is stored by one apply, so that a discount is never stored beside totals it did not give.
+// False when nothing was stored: the header then shows the row as stored (changed at another
+// station meanwhile, the apply said so) or holds again what it held before, and `recalcula`
+// has shown it. The header is left in edit.
+bool GravaDescontoAcrescimo(TClientDataSet& ds, const TDescontoAcrescimo& r, const std::function<void()>& recalcula,
+                            const std::function<bool()>& escreveTotais);
 
 // The deletion of one item of a document being typed (quote, service order): `exclui` deletes
 // the item with its audit row, `recalcula` reads the items again and subtotals them, and

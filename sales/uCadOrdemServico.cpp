@@ -1522,9 +1522,7 @@ void TfCadOrdemServico::DescontoAcrescimo(int operacao, const Money& v)
     vAcrescimo = r.acrescimo.toDouble();
     porcDesconto = r.taxaDesconto.toDouble();
     porcAcrescimo = r.taxaAcrescimo.toDouble();
-    VendaValores::GravaDescontoAcrescimo(ordemOS(), r);
-    SubTotalizaCupomAtual();
-    GravarTotais();
+    VendaValores::GravaDescontoAcrescimo(ordemOS(), r, [this] { SubTotalizaCupomAtual(); }, [this] { return escreveTotais(); });
 }
 
 // ====================================================================== closing

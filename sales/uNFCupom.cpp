@@ -1219,7 +1219,7 @@ void TfNFCupom::abaMudou(int index)
     if (anterior == tshInfoAdicionais && texto(lista(), "VALIDADO").trimmed() == QLatin1String("S") && editando(cupom())) {
         define(cupom(), "DATA_ALT", Clock::Today());
         cupom().Post();
-        cupom().ApplyUpdates(0);
+        cupom().ApplyUpdatesComoLido(0);  // the typed text only over the receipt as read
     }
     QWidget* aba = PaginaExtra->widget(index);
     if (aba == tshCadastroExtra) {

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <memory>
+#include <optional>
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
@@ -100,7 +101,9 @@ bool TNFCupomTotais::gravar()
     // with its insert audit row; so is everything written while the save is being prepared.
     if (cupom_->State() == TDataSetState::dsInsert || bGravarNoSalvar) return true;
     cupom_->Post();
-    const bool ok = cupom_->ApplyUpdates(0) == 0;
+    // What the user chose and the figures derived from it go only over the receipt as this
+    // station read it: one changed at another station meanwhile is refused and shown as stored.
+    const bool ok = cupom_->ApplyUpdatesComoLido(0) == 0;
     editar();
     return ok;
 }
@@ -330,15 +333,36 @@ bool TNFCupomTotais::AplicarDescontoAcrescimo(int operacao, Money v)
     porcDesconto = taxaDesconto;
     porcAcrescimo = taxaAcrescimo;
 
+    // The choice, the rates and the totals it leaves are written by one apply (a receipt not
+    // stored yet, or one being saved, by the save): never a discount beside the old totals.
+    const bool grava = cupom_->State() != TDataSetState::dsInsert && !bGravarNoSalvar;
+    std::optional<TClientDataSet::ChangeLogState> antes;
+    if (grava) antes = cupom_->SaveChangeLog();
+    struct Adia {
+        bool& flag;
+        const bool era;
+        explicit Adia(bool& f) : flag(f), era(f) { flag = true; }
+        ~Adia() { flag = era; }
+    };
+    {
+        Adia adia(bGravarNoSalvar);
+        editar();
+        cupom_->FieldByName(QStringLiteral("TAXADESCONTO")).SetAsMoney(R2(porcDesconto));
+        cupom_->FieldByName(QStringLiteral("TAXAACRESCIMO")).SetAsMoney(R2(porcAcrescimo));
+        cupom_->FieldByName(QStringLiteral("DESCONTO")).SetAsMoney(R2(vDesconto));
+        cupom_->FieldByName(QStringLiteral("ACRESCIMO")).SetAsMoney(R2(vAcrescimo));
+        SubTotalizaCupomAtual();
+        AtualizarTotaisCupom();
+    }
+    if (!grava || gravar()) return true;
+    // Nothing stored. Changed at another station, the receipt now shows the row as stored (the
+    // apply said so); otherwise it holds again what it held before the choice. The totals box
+    // shows that receipt's own figures.
+    if (!cupom_->ChangedElsewhere()) cupom_->RestoreChangeLog(*antes);
+    Adia adia(bGravarNoSalvar);
     editar();
-    cupom_->FieldByName(QStringLiteral("TAXADESCONTO")).SetAsMoney(R2(porcDesconto));
-    cupom_->FieldByName(QStringLiteral("TAXAACRESCIMO")).SetAsMoney(R2(porcAcrescimo));
-    cupom_->FieldByName(QStringLiteral("DESCONTO")).SetAsMoney(R2(vDesconto));
-    cupom_->FieldByName(QStringLiteral("ACRESCIMO")).SetAsMoney(R2(vAcrescimo));
-    gravar();
     SubTotalizaCupomAtual();
-    AtualizarTotaisCupom();
-    return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------- totals and taxes

@@ -84,8 +84,9 @@ public:
     // F11: asks the discount/surcharge dialog and applies the choice.
     void AplicarDescontoAcrescimoCupom();
     // Applies one choice of the dialog (operation, value typed): the checks, the receipt's
-    // DESCONTO, ACRESCIMO and their rates, then the subtotal and the recalculation. False
-    // (after its message) when refused; the receipt is then left as it was.
+    // DESCONTO, ACRESCIMO and their rates, then the subtotal and the recalculation, all stored
+    // by one apply. False (after its message) when refused or not stored; the receipt is then
+    // left as it was, or as stored when another station changed it meanwhile.
     bool AplicarDescontoAcrescimo(int operacao, Money valor);
 
     // The recalculation and save of the receipt's totals and taxes.

@@ -1207,9 +1207,8 @@ void TfOrcamento::AplicarDescontoAcrescimo()
     vAcrescimo = r.acrescimo.toDouble();
     porcDesconto = r.taxaDesconto.toDouble();
     porcAcrescimo = r.taxaAcrescimo.toDouble();
-    VendaValores::GravaDescontoAcrescimo(orcamentoOrc(), r);
-    SubTotalizaCupomAtual();
-    GravarTotais();
+    VendaValores::GravaDescontoAcrescimo(orcamentoOrc(), r, [this] { SubTotalizaCupomAtual(); },
+                                         [this] { return escreveTotais(); });
 }
 
 // ====================================================================== item panel

@@ -860,12 +860,7 @@ void TfFormBase::ac_salvarExecute()
 bool TfFormBase::aplicaComoLido(TClientDataSet& ds)
 {
     // What the user typed is written only over the row as this station read it.
-    struct Comparando {
-        TClientDataSet& ds;
-        explicit Comparando(TClientDataSet& d) : ds(d) { ds.SetComparaComoLido(true); }
-        ~Comparando() { ds.SetComparaComoLido(false); }
-    } comparando(ds);
-    return ds.ApplyUpdates(0) == 0;
+    return ds.ApplyUpdatesComoLido(0) == 0;
 }
 
 void TfFormBase::giveBackInsertedNumber()

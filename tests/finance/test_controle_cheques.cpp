@@ -246,6 +246,30 @@ TEST_F(ControleCheques, ChequesPassedOnReturnedOrAlreadyUsedAreNotOffered)
     EXPECT_EQ(f->tsDeposito->lbQtdRegistros->text(), "2,0");
 }
 
+// The anticipation's monthly rate is stored with two decimals: one typed with more, or that is no
+// number, is refused before the question in the reading's words, and nothing is anticipated (it
+// was rounded, or taken as no interest at all).
+TEST_F(ControleCheques, ARateWithMoreDecimalsThanItsFieldOrUnreadableAnticipatesNothing)
+{
+    const int a = chequeEm(QDate(2026, 4, 9), "1000.00", 1);
+    auto f = abreForm<TfControleChequeExterno>("ac_chext_depant");
+    liquidoDigitado = QStringLiteral("975,00");
+    const std::pair<const char*, const char*> casos[] = {
+        {"3,005", "\"3,005\" tem mais casas decimais do que o campo comporta (no máximo 2)"},
+        {"tres", "\"tres\" não é um valor válido"}};
+    for (const auto& [taxa, mensagem] : casos) {
+        SCOPED_TRACE(taxa);
+        grava(*f, false, QDate(2026, 3, 10), taxa);
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(mensagem))) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(value("select count(*) from CHEQUE_EXTERNO_ANTECIPADO").toInt(), 0);
+        EXPECT_NE(flag(a, "CH_ANTECIPADO"), "S");
+        f->ac_cancelar->trigger();
+    }
+    grava(*f, false, QDate(2026, 3, 10), "3,00");
+    EXPECT_EQ(dinheiro("select VALOR_JUROS from CHEQUE_EXTERNO_ANTECIPADO where ID_CHEQUE_EXTERNO = ?", {a}), "30.00");
+}
+
+// ---- bank titles
 // ---- bank titles
 
 class ControleTitulos : public ControleCheques {

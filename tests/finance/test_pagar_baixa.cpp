@@ -444,6 +444,39 @@ TEST_F(PagarBaixaDialogo, TheWholeBalanceIsProposedAndADiscountRateGivesItsAmoun
               "VENC. Nº " + QString::number(id) + " Cód.Forn.Nº 77");
 }
 
+// The payable's amount is money too: "249,995" is refused at "Gravar" in the reading's words
+// (it was cut to 249,99 and booked), a text that is no number as well, nothing written; the
+// amount in cents then goes through.
+TEST_F(PagarBaixaDialogo, AnAmountWithMoreDecimalsThanMoneyOrUnreadableIsRefusedAtGravar)
+{
+    const int id = pagar(kHoje, "250.00");
+    TfLancamentosAPagarBaixa dlg;
+    prepara(dlg, id, "250,00");
+    mostra(dlg, [&](TfLancamentosAPagarBaixa& m) {
+        TPainelPagamentoPagar& p = *m.Painel;
+        p.cboTipoPagamento->setCurrentIndex(p.cboTipoPagamento->findData(1));
+        const std::pair<QLineEdit*, const char*> casos[] = {
+            {p.edtValorPagar, "249,995"}, {p.edtValorPagar, "duzentos"}, {p.edtMulta, "1,001"}, {p.edtTxDesconto, "1,23456"}};
+        for (const auto& [e, texto] : casos) {
+            SCOPED_TRACE(texto);
+            const QString antes = e->text();
+            e->setText(QString::fromLatin1(texto));
+            dialogs->clear();
+            m.bbGravar->click();
+            EXPECT_TRUE(m.isVisible());
+            EXPECT_TRUE(dialogs->sawText(QStringLiteral("\"%1\" ").arg(QString::fromLatin1(texto)))) << mensagens().join('|').toStdString();
+            EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+            EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+            e->setText(antes);
+        }
+        p.edtValorPagar->setText("249,99");
+        dialogs->clear();
+        m.bbGravar->click();
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_PAGAR_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("249.99"));
+}
+
 TEST_F(PagarBaixaDialogo, AnEmptyPaymentTypeIsRefusedBeforeTheSafetyDaysAndTheChoice)
 {
     const int id = pagar(kHoje);

@@ -145,7 +145,15 @@ TEST_F(PagarForm, TheAmountIsCheckedAgainstTheSumDueCutToTwoDecimals)
     f->ac_incluir->trigger();
     TPainelPagamentoPagar& p = *f->Painel;
     p.cboTipoPagamento->setCurrentIndex(p.cboTipoPagamento->findData(1));
-    p.edtJuros->setText("0,019");  // due 100.019
+    // Interest is money: three decimals are refused as typed, never cut nor rounded.
+    p.edtJuros->setText("0,019");
+    p.edtValorPagar->setText("100,01");
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(f->Pagando());
+    EXPECT_TRUE(dialogs->lastText().contains("\"0,019\" tem mais casas decimais do que o campo comporta (no máximo 2)"))
+        << dialogs->lastText().toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+    p.edtJuros->setText("0,01");  // due 100.01
     p.edtValorPagar->setText("100,02");
     f->ac_salvar->trigger();
     EXPECT_TRUE(f->Pagando());

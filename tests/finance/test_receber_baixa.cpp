@@ -743,6 +743,50 @@ TEST_F(BaixaDialogo, TheChargesFollowThePaymentDateAsItStands)
     EXPECT_EQ(money("select VALOR_JUROS + VALOR_MULTA from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}), Money());
 }
 
+// Money is read with its two decimals and a rate with four: an amount or a rate that is not a
+// number, or has more decimals than its field, is refused at "Gravar" in the reading's words
+// (never rounded, never taken as zero), with nothing written and the dialog open; the amount
+// as typed in cents then goes through.
+TEST_F(BaixaDialogo, AnAmountWithMoreDecimalsThanItsFieldOrUnreadableIsRefusedAtGravar)
+{
+    const int id = receber(kHoje, "1000.00");
+    TfLancamentosAReceberBaixa dlg;
+    prepara(dlg, id, kHoje);
+    struct Caso {
+        QLineEdit* TfLancamentosAReceberBaixa::*caixa;
+        const char *texto, *mensagem;
+    };
+    const Caso casos[] = {
+        {&TfLancamentosAReceberBaixa::edtValorPagar, "999,995", "\"999,995\" tem mais casas decimais do que o campo comporta (no máximo 2)"},
+        {&TfLancamentosAReceberBaixa::edtValorPagar, "999,99x", "\"999,99x\" não é um valor válido"},
+        {&TfLancamentosAReceberBaixa::edtDesconto, "0,005", "\"0,005\" tem mais casas decimais do que o campo comporta (no máximo 2)"},
+        {&TfLancamentosAReceberBaixa::edtJuros, "abc", "\"abc\" não é um valor válido"},
+        {&TfLancamentosAReceberBaixa::edtTxJuros, "1,00005", "\"1,00005\" tem mais casas decimais do que o campo comporta (no máximo 4)"},
+    };
+    mostra(dlg, [&](TfLancamentosAReceberBaixa& m) {
+        m.cboTipoPagamento->setCurrentIndex(m.cboTipoPagamento->findData(1));
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.texto);
+            QLineEdit* e = m.*c.caixa;
+            const QString antes = e->text();
+            e->setText(QString::fromUtf8(c.texto));
+            dialogs->clear();
+            m.bbGravar->click();
+            EXPECT_TRUE(m.isVisible());
+            EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.mensagem))) << mensagens().join('|').toStdString();
+            EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+            EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+            e->setText(antes);
+        }
+        m.edtValorPagar->setText("999,99");
+        dialogs->clear();
+        m.bbGravar->click();
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("999.99"));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("0.01"));
+}
+
 // ---------------------------------------------------------------- deleting a receivable
 
 TEST_F(Baixa, DeletingAsksRefusesOneWithPaymentsAndNeedsThePassword)

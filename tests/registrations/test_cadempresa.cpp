@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <optional>
 
 #include "data/DatabaseFile.h"
 #include "data/uDMServer.h"
@@ -440,15 +441,24 @@ protected:
 // of the two saves after it (the one that meets the ended attachment and the next change) stores
 // every field typed, text and numbers, whichever box was typed last (and still has the focus);
 // a save that is refused says so as a lost attachment and keeps the typing for the next one.
+// Every other time a read is still open on the connection when the attachment ends (a lookup's
+// cursor with rows left, its transaction with it).
 TEST_F(CadEmpresaNoServidor, AfterTheAttachmentWasEndedEachSaveStoresEveryTypedField)
 {
     auto f = Abre();
     const int n = int(std::size(kCampos));
+    std::optional<QSqlQuery> leitura;
     auto encerraAnexo = [&](int vez) {
         QSqlQuery id(DMServer->Conexao());
         ASSERT_TRUE(id.exec("select CURRENT_CONNECTION from RDB$DATABASE") && id.next());
         const qlonglong anexo = id.value(0).toLongLong();
         id = QSqlQuery();
+        leitura.reset();
+        if (vez % 4 == 2) {
+            leitura.emplace(DMServer->Conexao());
+            leitura->setForwardOnly(true);
+            ASSERT_TRUE(leitura->exec("select ID from MUNICIPIO order by ID") && leitura->next());
+        }
         QSqlQuery fim(db->OpenSecondConnection(QStringLiteral("encerra_%1").arg(vez)));
         ASSERT_TRUE(fim.exec(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = %1").arg(anexo)))
             << fim.lastError().text().toStdString();
@@ -477,6 +487,57 @@ TEST_F(CadEmpresaNoServidor, AfterTheAttachmentWasEndedEachSaveStoresEveryTypedF
         encerraAnexo(vez);
         alteraEGrava(++vez, ultimo % n, ultimo >= n);
         alteraEGrava(++vez, (ultimo + 1) % n, ultimo < n);
+    }
+}
+
+// The attachment ended by the administrator while a save's transaction is open on it (the row
+// already written inside it, the rest of the save still to come): that save is refused as a lost
+// connection with nothing stored and the typing kept, and the next "Salvar" stores every typed
+// field, numbers included, whichever box was typed last.
+TEST_F(CadEmpresaNoServidor, AnAttachmentEndedDuringTheSaveLeavesTheTypingForTheNextSaveWhichStoresItAll)
+{
+    struct Form : TfCadEmpresa {
+        std::function<void()> noMeio;  // runs once, inside the next save's transaction
+        bool GravaDependentes() override
+        {
+            if (auto f = std::exchange(noMeio, nullptr)) f();
+            return TfCadEmpresa::GravaDependentes();
+        }
+    };
+    auto f = Tabelas::Abre<Form>("ac_cad_empresa");
+    const int n = int(std::size(kCampos));
+    auto encerraAnexo = [&] {
+        QSqlQuery id(DMServer->Conexao());
+        ASSERT_TRUE(id.exec("select CURRENT_CONNECTION from RDB$DATABASE") && id.next());
+        const qlonglong anexo = id.value(0).toLongLong();
+        id = QSqlQuery();
+        QSqlQuery fim(db->OpenSecondConnection(QStringLiteral("encerra_no_meio")));
+        ASSERT_TRUE(fim.exec(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = %1").arg(anexo)))
+            << fim.lastError().text().toStdString();
+    };
+    for (int vez = 1; vez <= n; ++vez) {
+        SCOPED_TRACE(vez);
+        const int ultimo = vez - 1;
+        ASSERT_TRUE(DMClient->cdsEmpresa->Locate("ID", 1));
+        f->ac_alterar->trigger();
+        for (int i = 0; i < n; ++i)
+            if (i != ultimo) Digita(*f, kCampos[i], Digitado(kCampos[i], vez));
+        Digita(*f, kCampos[ultimo], Digitado(kCampos[ultimo], vez), vez % 2 == 0);
+        const QString antes = Gravado(kCampos[ultimo]);
+        f->noMeio = encerraAnexo;
+        dialogs.service->clear();
+        f->ac_salvar->trigger();
+        ASSERT_EQ(DMClient->cdsEmpresa->State(), TDataSetState::dsEdit) << Mensagens().toStdString();
+        // Told as the lost connection it is (not as a table that was not found).
+        EXPECT_FALSE(Mensagens().contains("Captura de Erro interno")) << Mensagens().toStdString();
+        EXPECT_FALSE(Mensagens().contains("não encontrada")) << Mensagens().toStdString();
+        EXPECT_TRUE(Mensagens().contains("foi perdida")) << "[" << Mensagens().toStdString() << "]";
+        EXPECT_EQ(Gravado(kCampos[ultimo]), antes);
+        for (const char* c : kCampos) EXPECT_EQ(Caixa(*f, c)->text(), NaCaixa(c, vez)) << c;
+        dialogs.service->clear();
+        f->ac_salvar->trigger();
+        ASSERT_NE(DMClient->cdsEmpresa->State(), TDataSetState::dsEdit) << Mensagens().toStdString();
+        for (const char* c : kCampos) EXPECT_EQ(Gravado(c), Digitado(c, vez)) << c << " | " << Mensagens().toStdString();
     }
 }
 

@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "platform/DataSetProvider.h"
 #include "sales/UDescontoAcrescimo.h"
 #include "sales/uNFCupomTotais.h"
+#include "tests/support/FalhaNaEscrita.h"
+#include "tests/support/SemEspera.h"
 
 using namespace cupom_teste;
 
@@ -163,6 +166,84 @@ TEST_F(NFCupomTotaisForm, TheTotalsOfAFailedSaveAreNotStored)
     EXPECT_EQ(coluna(63, "TOTALLIQUIDO"), liquido);
     EXPECT_EQ(cupom().State(), TDataSetState::dsEdit);
     EXPECT_EQ(cupom().FieldByName("TOTALBRUTO").AsMoney(), M("130"));
+}
+
+// Two stations with one open receipt of 100,00: the other gives a discount of 10,00 while this
+// one, which read the receipt before, gives a surcharge of 5,00 with F11. Nothing of this
+// station's is written (no net total beside a discount it was not derived from), it is told in the
+// changed-elsewhere words and shows the receipt as stored; repeated on the stored receipt, the
+// surcharge replaces the discount and the total adds up.
+TEST_F(NFCupomTotaisForm, ASurchargeOverAReceiptDiscountedAtAnotherStationIsRefusedAndShowsTheStoredReceipt)
+{
+    cupomComItens(64);
+    exec("update CUPOMFISCAL set TOTALLIQUIDO = 100, DESCONTO = 0, ACRESCIMO = 0, TAXADESCONTO = 0, TAXAACRESCIMO = 0 "
+         "where IDCUPOM = 64");
+    auto f = editando(64);
+    ASSERT_EQ(f->lblValorTotal->text(), "R$ 100,00");
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_desconto_cupom");
+    ASSERT_EQ(korva::test::ExecutaSemEspera(
+                  outra, {"update CUPOMFISCAL set DESCONTO = 10, TAXADESCONTO = 10, TOTALLIQUIDO = 90 where IDCUPOM = 64"}),
+              QString());
+    auto linha = [&] {
+        return value("select cast(DESCONTO as varchar(20)) || '|' || cast(ACRESCIMO as varchar(20)) || '|' || "
+                     "cast(TOTALBRUTO as varchar(20)) || '|' || cast(TOTALLIQUIDO as varchar(20)) from CUPOMFISCAL "
+                     "where IDCUPOM = 64")
+            .toString();
+    };
+    const QString antes = linha();
+    dialogs->clear();
+    responde(opAcrescimoDinheiro, "5");
+    f->FormKeyDown(Qt::Key_F11);
+    EXPECT_TRUE(dialogs->sawText("Atenção...\n" + TDataSetProvider::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+    EXPECT_EQ(linha(), antes);
+    EXPECT_EQ(coluna(64, "DESCONTO"), M("10"));
+    EXPECT_EQ(coluna(64, "ACRESCIMO"), M("0"));
+    EXPECT_EQ(coluna(64, "TOTALLIQUIDO"), M("90"));
+    // The form shows the receipt as stored: its discount and the net total it leaves.
+    EXPECT_EQ(cupom().FieldByName("DESCONTO").AsMoney(), M("10"));
+    EXPECT_EQ(cupom().FieldByName("ACRESCIMO").AsMoney(), M("0"));
+    EXPECT_EQ(f->lblDesconto->text(), "R$ 10,00");
+    EXPECT_EQ(f->lblValorTotal->text(), "R$ 90,00");
+    EXPECT_EQ(cupom().State(), TDataSetState::dsEdit);
+
+    dialogs->clear();
+    responde(opAcrescimoDinheiro, "5");
+    f->FormKeyDown(Qt::Key_F11);
+    EXPECT_FALSE(dialogs->sawText(TDataSetProvider::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+    EXPECT_EQ(coluna(64, "DESCONTO"), M("0"));
+    EXPECT_EQ(coluna(64, "ACRESCIMO"), M("5"));
+    EXPECT_EQ(coluna(64, "TOTALBRUTO"), M("100"));
+    EXPECT_EQ(coluna(64, "TOTALLIQUIDO"), M("105"));
+    EXPECT_EQ(f->lblValorTotal->text(), "R$ 105,00");
+}
+
+// The discount and the totals it leaves are one write: a failure at any write of F11 leaves the
+// receipt as it was (never a discount stored beside the old net total), and the run that goes
+// through stores both.
+TEST_F(NFCupomTotaisForm, ADiscountIsStoredWithItsTotalsOrNotAtAll)
+{
+    cupomComItens(65);
+    exec("update CUPOMFISCAL set TOTALLIQUIDO = 100, DESCONTO = 0, ACRESCIMO = 0, TAXADESCONTO = 0, TAXAACRESCIMO = 0 "
+         "where IDCUPOM = 65");
+    auto f = editando(65);
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            responde(opDescontoDinheiro, "10");
+            f->FormKeyDown(Qt::Key_F11);
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_EQ(coluna(65, "DESCONTO"), M("0"));
+            EXPECT_EQ(coluna(65, "TOTALLIQUIDO"), M("100"));
+        });
+    EXPECT_GE(escritas, 1);
+    EXPECT_EQ(coluna(65, "DESCONTO"), M("10"));
+    EXPECT_EQ(coluna(65, "TOTALBRUTO"), M("100"));
+    EXPECT_EQ(coluna(65, "TOTALLIQUIDO"), M("90"));
+    EXPECT_EQ(f->lblValorTotal->text(), "R$ 90,00");
 }
 
 TEST_F(NFCupomTotaisForm, TheSearchTotalsMatchTheListedReceipts)

@@ -564,6 +564,51 @@ TEST_F(Orcamento, ASurchargeOverAQuoteDiscountedAtAnotherStationIsRefusedAndShow
     EXPECT_EQ(linha(), "0.00|10.00|150.00|160.00") << mensagens().join('|').toStdString();
 }
 
+// A discount and the totals it leaves are stored together or not at all: with a failure at any
+// write of the choice, the quote keeps its old discount and net total, and the form shows them;
+// the run that goes through stores both in one write.
+TEST_F(Orcamento, ADiscountIsStoredWithItsTotalsOrNotAtAll)
+{
+    orcRow(34);
+    exec("update ORCAMENTO set TOTALBRUTO = 150, TOTALLIQUIDO = 150, DESCONTO = 0, TAXADESCONTO = 0, ACRESCIMO = 0, "
+         "TAXAACRESCIMO = 0 where ID = 34");
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO) values (1, 34, 1, 3, 50)");
+    TfOrcamento& f = abreOrc();
+    ASSERT_TRUE(l().Locate("ID", 34));
+    f.ac_alterar->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(o().State(), TDataSetState::dsEdit) << mensagens().join('|').toStdString();
+    auto linha = [&] {
+        return value("select cast(DESCONTO as varchar(20)) || '|' || cast(TOTALBRUTO as varchar(20)) || '|' || "
+                     "cast(TOTALLIQUIDO as varchar(20)) from ORCAMENTO where ID = 34")
+            .toString();
+    };
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs->onShowModal = [](QDialog* d) {
+                auto* dlg = qobject_cast<TFDescontoAcrescimo*>(d);
+                if (!dlg) return 2;
+                dlg->ComboOperacao->setCurrentIndex(0);
+                dlg->EditEntrada->setText(QStringLiteral("20"));
+                dlg->confirma();
+                return 1;
+            };
+            f.AplicarDescontoAcrescimo();
+            QApplication::processEvents();
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_EQ(linha(), "0.00|150.00|150.00");
+            EXPECT_EQ(f.lblTotal->text(), "R$ 150,00");
+        });
+    EXPECT_EQ(escritas, 1);
+    EXPECT_EQ(linha(), "20.00|150.00|130.00") << mensagens().join('|').toStdString();
+    EXPECT_EQ(f.lblTotal->text(), "R$ 130,00");
+}
+
 TEST_F(Orcamento, TheItemDialogSavesANewQuoteFirstAndNumbersItsOwnItems)
 {
     // Another quote with more items must not number this one's.

@@ -369,6 +369,46 @@ TEST_F(OrdemServico, ASurchargeOverAnOrderDiscountedAtAnotherStationIsRefusedAnd
     EXPECT_EQ(linha(), "0.00|50.00|250.00") << mensagens().join('|').toStdString();
 }
 
+// A discount and the totals it leaves are stored together or not at all: with a failure at any
+// write of the choice, the order keeps its old discount and net total, and the form shows them.
+TEST_F(OrdemServico, ADiscountIsStoredWithItsTotalsOrNotAtAll)
+{
+    osRow(34);
+    itemRow(34, 1, 5, "40");  // 200.00
+    exec("update ORDEMSERVICO set TOTALBRUTO = 200, TOTALLIQUIDO = 200 where ID = 34");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 34);
+    auto linha = [&] {
+        return value("select cast(TAXADESCONTO as varchar(20)) || '|' || cast(DESCONTO as varchar(20)) || '|' || "
+                     "cast(TOTALLIQUIDO as varchar(20)) from ORDEMSERVICO where ID = 34")
+            .toString();
+    };
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs->onShowModal = [](QDialog* d) {
+                auto* dlg = qobject_cast<TFDescontoAcrescimo*>(d);
+                if (!dlg) return 2;
+                dlg->ComboOperacao->setCurrentIndex(1);
+                dlg->EditEntrada->setText(QStringLiteral("10"));
+                dlg->confirma();
+                return 1;
+            };
+            f.FormKeyDown(Qt::Key_F11);
+            QApplication::processEvents();
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_EQ(linha(), "0.00|0.00|200.00");
+            EXPECT_EQ(f.lblTotal->text(), "R$ 200,00");
+        });
+    EXPECT_EQ(escritas, 1);
+    EXPECT_EQ(linha(), "10.00|20.00|180.00") << mensagens().join('|').toStdString();
+    EXPECT_EQ(f.lblTotal->text(), "R$ 180,00");
+}
+
 TEST_F(OrdemServico, ClosingSplitsTheInstalmentsAndBooksTheCashPartWithoutStock)
 {
     const QDate marco(2026, 3, 1);

@@ -355,7 +355,7 @@ TEST_F(Eventos, NewRowsTakeTheirGeneratorOrLeaveTheKeyToTheCaller)
 // The providers of the records a user edits, with the update mode each applies with: none is
 // left locating its rows by the key alone, where a station's save would write its changed columns
 // over a row another station changed since it was read. Each compares the row as read at every
-// apply, a routine's own (the order's, the quote's screens apply their rows themselves) as well
+// apply, a routine's own (the order's, the receipt's, the quote's screens apply their rows themselves) as well
 // as a form's save.
 TEST_F(Eventos, NoProviderOfARecordAUserEditsLocatesItsRowsByTheKeyAlone)
 {
@@ -364,6 +364,8 @@ TEST_F(Eventos, NoProviderOfARecordAUserEditsLocatesItsRowsByTheKeyAlone)
         "sdsEventos_Tipo_Evento", "sdsEventos_Tema", "sdsEventos_Local_Salao", "sdsEventos_Agendamento",
         "sdsBuffet_Inf_Pacotes", "sdsBuffet_inf_pacotes_itens", "sdsBuffet_inf_pac_Precos", "sdsBuffet_Inf_Pedido",
         "sdsBuffet_Inf_Homenageados", "sdsBuffet_Inf_Unidade", "sdsBuffet_Inf_Cardapio", "sdsBuffet_Inf_Ped_Card_Adic",
+        // the receipt with its items and payments, the stock count
+        "sdsCupomItem", "sdsCupomPagamento", "sdsBalanco",
         // the quote with its items and payments, the service order with its items and payments
         "sdsOrcamento", "sdsOrcamento_Item", "sdsOrcamento_Pagamento", "sdsOrdemServico", "sdsOrdemServicoItem", "sdsOSPagamento",
         // consignments and developments
