@@ -531,6 +531,7 @@ void TReestruturaDB::ReestruturarEncargosRenegociacao() { runStepFile("110_Reest
 void TReestruturaDB::ReestruturarChavesCadastros() { runStepFile("116_ReestruturarChavesCadastros.sql"); }
 void TReestruturaDB::ReestruturarChavesAntecipacao() { runStepFile("121_ReestruturarChavesAntecipacao.sql"); }
 void TReestruturaDB::ReestruturarLogSomenteInclusao() { runStepFile("122_ReestruturarLogSomenteInclusao.sql"); }
+void TReestruturaDB::ReestruturarFalhasLogin() { runStepFile("129_ReestruturarFalhasLogin.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
@@ -982,6 +983,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {116, "ReestruturarChavesCadastros", &TReestruturaDB::ReestruturarChavesCadastros, true},
         {121, "ReestruturarChavesAntecipacao", &TReestruturaDB::ReestruturarChavesAntecipacao, true},
         {122, "ReestruturarLogSomenteInclusao", &TReestruturaDB::ReestruturarLogSomenteInclusao, true},
+        {129, "ReestruturarFalhasLogin", &TReestruturaDB::ReestruturarFalhasLogin, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

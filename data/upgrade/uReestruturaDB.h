@@ -229,6 +229,8 @@ public:
     void ReestruturarChavesAntecipacao();
     // The stations' role only adds and reads audit-log rows.
     void ReestruturarLogSomenteInclusao();
+    // The wrong passwords in a row of each login, counted in the database.
+    void ReestruturarFalhasLogin();
 
     const UpgradeReport& report() const { return m_report; }
 
