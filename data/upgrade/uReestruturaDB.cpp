@@ -532,6 +532,7 @@ void TReestruturaDB::ReestruturarChavesCadastros() { runStepFile("116_Reestrutur
 void TReestruturaDB::ReestruturarChavesAntecipacao() { runStepFile("121_ReestruturarChavesAntecipacao.sql"); }
 void TReestruturaDB::ReestruturarLogSomenteInclusao() { runStepFile("122_ReestruturarLogSomenteInclusao.sql"); }
 void TReestruturaDB::ReestruturarFalhasLogin() { runStepFile("129_ReestruturarFalhasLogin.sql"); }
+void TReestruturaDB::ReestruturarSegredosNFe() { runStepFile("130_ReestruturarSegredosNFe.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
@@ -984,6 +985,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {121, "ReestruturarChavesAntecipacao", &TReestruturaDB::ReestruturarChavesAntecipacao, true},
         {122, "ReestruturarLogSomenteInclusao", &TReestruturaDB::ReestruturarLogSomenteInclusao, true},
         {129, "ReestruturarFalhasLogin", &TReestruturaDB::ReestruturarFalhasLogin, true},
+        {130, "ReestruturarSegredosNFe", &TReestruturaDB::ReestruturarSegredosNFe, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

@@ -231,6 +231,8 @@ public:
     void ReestruturarLogSomenteInclusao();
     // The wrong passwords in a row of each login, counted in the database.
     void ReestruturarFalhasLogin();
+    // Room for the protected NFC-e CSC and integrator keys of the NF-e settings.
+    void ReestruturarSegredosNFe();
 
     const UpgradeReport& report() const { return m_report; }
 
