@@ -10,6 +10,7 @@
 #include "platform/PrivateFile.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "platform/VersaoPrograma.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -230,7 +231,8 @@ void TReestruturaDB::VerificarVersaoIni()
     TIniFile ini(m_settings.versionIniPath);
     if (ini.ReadString(QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"), QString()).trimmed().isEmpty()) {
         MakePrivateFile(m_settings.versionIniPath);
-        ini.WriteString(QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"), QStringLiteral("2.0.0.0"));
+        // A new installation records the version of the program that makes it.
+        ini.WriteString(QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"), VersaoDoPrograma());
     }
 }
 
