@@ -13,6 +13,7 @@
 #include "messaging/ZUZuMailSMTP.h"
 #include "sales/uImpTermica.h"
 #include "platform/Screenshot.h"
+#include "platform/VersaoPrograma.h"
 
 #include <QTimer>
 #include <memory>
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
 {
     TKorvaApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("KORVA_Eventos"));
-    app.setApplicationVersion(QStringLiteral("1.0.0.0"));
+    app.setApplicationVersion(VersaoDoPrograma());
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     TRunningInstance instancia;

@@ -15,6 +15,7 @@
 
 #include "bankslips/ZUZuBoletoFC.h"
 #include "platform/ZUZuMail.h"
+#include "platform/PrivateFile.h"
 
 using namespace ZUZu;
 
@@ -541,10 +542,9 @@ QString TZUZuBoleto::GerarRemessa(int NumeroRemessa)
         }
     }
 
-    QSaveFile arquivo(nomeArquivo);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
-        RaiseBoleto(QStringLiteral("Não foi possível gravar o arquivo de remessa:\r\n%1\r\n%2")
-                        .arg(nomeArquivo, arquivo.errorString()));
+    QString erro;
+    if (!WritePrivateFile(nomeArquivo, conteudo, &erro))
+        RaiseBoleto(QStringLiteral("Não foi possível gravar o arquivo de remessa:\r\n%1\r\n%2").arg(nomeArquivo, erro));
     return nomeArquivo;
 }
 

@@ -9,6 +9,7 @@
 #include "bankslips/ZUZuBoleto.h"
 #include "bankslips/ZUZuBoletoFC.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
 
 using namespace ZUZu;
 
@@ -367,8 +368,8 @@ void TZUZuBoleto::GravarArqIni(const QString& DirIniRetorno, const QString& Nome
             ini.escrever(s, QStringLiteral("MotivoRejeicao%1").arg(i + 1), t->DescricaoMotivoRejeicaoComando.at(i));
     }
 
-    QSaveFile f(arquivo);
     const QByteArray bytes = ToCp1252(ini.texto());
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        RaiseBoleto(QStringLiteral("Não foi possível gravar o arquivo:\r\n%1\r\n%2").arg(arquivo, f.errorString()));
+    QString erro;
+    if (!WritePrivateFile(arquivo, bytes, &erro))
+        RaiseBoleto(QStringLiteral("Não foi possível gravar o arquivo:\r\n%1\r\n%2").arg(arquivo, erro));
 }

@@ -15,6 +15,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
 
 namespace erro_banco {
 
@@ -266,7 +267,7 @@ void Registra(const QString& textoMotor, const QString& codigoNativo)
         QFile::rename(arquivo, arquivo + QStringLiteral(".old"));
     }
     QFile f(arquivo);
-    if (!f.open(QIODevice::Append | QIODevice::Text)) return;
+    if (!OpenPrivateFile(f, QIODevice::Append | QIODevice::Text)) return;
     QString linha = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     if (!codigoNativo.trimmed().isEmpty()) linha += QStringLiteral(" [%1]").arg(codigoNativo.trimmed());
     linha += QStringLiteral(" ") + textoMotor + QLatin1Char('\n');

@@ -901,11 +901,16 @@ public:
     // -- NF-e settings, number checks, stored XML (data/fiscal/uDMClient_Fiscal_NFe.cpp)
     bool Selecionar_Config_NFe(const SqlFragment& sWhere = SqlFragment());
     bool Selecionar_Config_NFe_SDS(const SqlFragment& sWhere = SqlFragment());
-    // The passwords of the settings (CERTIFICADO_DIGITAL_SENHA, WEBSERVICE_PROXY_SENHA,
-    // EMAIL_SENHA) are stored protected (platform/SecretBox.h): a clear value posted through
-    // cdsNFE_Configuracao is protected before it is written. The clear text of one of them in
-    // the current row of cdsNFE_Configuracao; a clear value of an older database reads as it
-    // is; empty, after a message, when this computer cannot read it.
+    // The secrets of the settings, stored protected (platform/SecretBox.h): the passwords
+    // (CERTIFICADO_DIGITAL_SENHA, WEBSERVICE_PROXY_SENHA, EMAIL_SENHA), the NFC-e CSC with its
+    // identifier (CODIGO_CSC_IDTOKEN) and the fiscal integrator's system keys
+    // (VINCO_IDKEYSISTEMA_*). A clear value posted through cdsNFE_Configuracao is protected
+    // before it is written, so a clear value an older version left is protected at the row's
+    // next save.
+    static const QStringList& SegredosConfig_NFe();
+    // The clear text of one of them in the current row of cdsNFE_Configuracao; a clear value
+    // of an older database reads as it is; empty, after a message, when this computer cannot
+    // read it.
     QString SenhaConfig_NFe(const QString& sCampo);
     // The same for a stored value read elsewhere (the NF-e settings' own connection).
     static QString RevelaSegredoNFe(const QString& sGuardado);

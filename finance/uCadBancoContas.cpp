@@ -32,6 +32,7 @@
 #include "shell/base/uGradeExportacaoOffice.h"
 #include "shell/uSenhaMaster.h"
 #include "shell/util/uFuncoes.h"
+#include "platform/PrivateFile.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -997,7 +998,7 @@ QString TfCadBancoContas::LinhaTXT(TClientDataSet& ex)
 bool TfCadBancoContas::GravaTXT(TClientDataSet& ex, const QString& arquivo)
 {
     QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!OpenPrivateFile(f, QIODevice::WriteOnly | QIODevice::Truncate)) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Não foi possível gravar o arquivo: ") + arquivo);
         return false;

@@ -23,6 +23,7 @@
 #include "platform/ZUZuPosPrinter.h"
 #include "platform/report/ReportReciboPos.h"
 #include "sat/componente/ZUZuSAT.h"
+#include "platform/PrivateFile.h"
 
 namespace IntegradorFiscalProprio {
 
@@ -651,10 +652,8 @@ private:
                 const QString log = QDir(c.Arquivos().PathEvento)
                                         .filePath(QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml"));
                 QFile::remove(destino);
-                if (!QFile::copy(log, destino)) {
-                    QFile f(destino);
-                    if (f.open(QIODevice::WriteOnly)) f.write(resposta.retWS.toUtf8());
-                }
+                if (QFile::copy(log, destino)) MakePrivateFile(destino);
+                else WritePrivateFile(destino, resposta.retWS.toUtf8());
             }
         } catch (const std::exception& e) {
             recusa(r, textoExcecao(e));

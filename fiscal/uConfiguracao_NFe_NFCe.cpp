@@ -283,12 +283,12 @@ void TConfiguracao_NFe_NFCe::Configura_Emissor_Empresa(int iID_Empresa)
                 novo.Emit_Usar_NFCe = l.texto();
                 novo.Emit_Usar_NFe_Direto = l.texto();
                 novo.Emit_Info_Compl_Padrao = l.texto();
-                novo.IdKeySistemaNFESaida = l.texto();
-                novo.IdKeySistemaNFE = l.texto();
-                novo.IdKeySistemaNFCE = l.texto();
-                novo.IdKeySistemaCCe = l.texto();
-                novo.IdKeySistemaCCe_Saida = l.texto();
-                novo.Codigo_CSC_IdToken = l.texto();
+                novo.IdKeySistemaNFESaida = l.segredo();
+                novo.IdKeySistemaNFE = l.segredo();
+                novo.IdKeySistemaNFCE = l.segredo();
+                novo.IdKeySistemaCCe = l.segredo();
+                novo.IdKeySistemaCCe_Saida = l.segredo();
+                novo.Codigo_CSC_IdToken = l.segredo();
             } catch (const ELeitura& e) {
                 novo = TConfiguracaoNFe();
                 mostrarErro(QStringLiteral(" Problema ao carregar dados da configurações NFe.\r Verifique o preenchimento no Cadastro da Empresa corrente. \r Erro:") + e.texto);

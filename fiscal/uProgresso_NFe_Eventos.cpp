@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "platform/PrivateFile.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ void TfProgresso_NFe_NFCe::copiarEvento(const QString& origem, const QString& de
     // QFile::copy refuses an existing target: the first copy is the one kept.
     if (QFile::exists(destino)) return;
     QDir().mkpath(QFileInfo(destino).absolutePath());
-    QFile::copy(origem, destino);
+    // The copy takes the source's mode: an event an older version wrote is narrowed here.
+    if (QFile::copy(origem, destino)) MakePrivateFile(destino, false);
 }
 
 // ---------------------------------------------------------------- cancellation

@@ -8,6 +8,7 @@
 
 #include "messaging/uEmail.h"
 #include "platform/Exceptions.h"
+#include "platform/PrivateFile.h"
 
 void TZUZuMailSMTP::Clear()
 {
@@ -57,7 +58,7 @@ void TZUZuMailSMTP::AddAttachmentStream(QIODevice* dados, const QString& nome, T
     if (!QDir().mkpath(pasta)) throw EKorva(QStringLiteral("Não foi possível preparar o anexo ") + nome);
     const QString arquivo = QDir(pasta).filePath(QFileInfo(nome).fileName().isEmpty() ? QStringLiteral("anexo") : QFileInfo(nome).fileName());
     QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(LerStreamInteiro(dados)) < 0)
+    if (!OpenPrivateFile(f, QIODevice::WriteOnly) || f.write(LerStreamInteiro(dados)) < 0)
         throw EKorva(QStringLiteral("Não foi possível preparar o anexo ") + nome);
     f.close();
     FTemporarios << arquivo;

@@ -84,6 +84,7 @@ TConfigEmail LerConfigEmail()
     c.mensagem = DesescapaMensagem(le("mensagem"));
     c.autenticacao = le("autenticacao") == QLatin1String("S");
     c.arquivoCA = le("arquivo_ca");
+    c.entregaSemTLS = le("entrega_sem_tls") == QLatin1String("S");
     return c;
 }
 
@@ -102,6 +103,7 @@ void GravarConfigEmail(const TConfigEmail& c)
     ini.WriteString(kSecao, QStringLiteral("mensagem"), EscapaMensagem(c.mensagem));
     ini.WriteString(kSecao, QStringLiteral("autenticacao"), c.autenticacao ? QStringLiteral("S") : QStringLiteral("N"));
     if (!c.arquivoCA.isEmpty()) ini.WriteString(kSecao, QStringLiteral("arquivo_ca"), c.arquivoCA);
+    ini.WriteString(kSecao, QStringLiteral("entrega_sem_tls"), c.entregaSemTLS ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
 TContaTesteEmail LerContaTesteEmail()
@@ -135,6 +137,7 @@ void AplicaOpcoesSMTP(const TConfigEmail& c)
 {
     OpcoesSMTP().autenticar = c.autenticacao;
     OpcoesSMTP().arquivoCA = c.arquivoCA;
+    OpcoesSMTP().entregaSemTLS = c.entregaSemTLS;
 }
 
 // ====================================================================== attachments
@@ -204,6 +207,9 @@ TfConfigEmail::TfConfigEmail(QWidget* parent) : QDialog(parent)
     auto* fg = new QFormLayout(grupo);
     chkAutenticacao = new QCheckBox(QStringLiteral("Meu servidor requer autenticação."), grupo);
     fg->addRow(chkAutenticacao);
+    chkEntregaSemTLS = new QCheckBox(QStringLiteral("Entregar sem criptografia quando o servidor não oferece STARTTLS (somente sem autenticação)."), grupo);
+    chkEntregaSemTLS->setObjectName(QStringLiteral("chkEntregaSemTLS"));
+    fg->addRow(chkEntregaSemTLS);
     auto edit = [this](QFormLayout* f, const QString& rotulo, const char* nome) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nome));
@@ -271,6 +277,7 @@ void TfConfigEmail::LerConfiguracao()
     edtAssunto->setText(lida_.assunto);
     memoMensagem->setPlainText(lida_.mensagem);
     chkAutenticacao->setChecked(lida_.autenticacao);
+    chkEntregaSemTLS->setChecked(lida_.entregaSemTLS);
     AplicaOpcoesSMTP(lida_);
 }
 
@@ -286,6 +293,7 @@ void TfConfigEmail::GravarConfiguracao()
     c.assunto = edtAssunto->text();
     c.mensagem = memoMensagem->toPlainText();
     c.autenticacao = chkAutenticacao->isChecked();
+    c.entregaSemTLS = chkEntregaSemTLS->isChecked();
     GravarConfigEmail(c);
     memoMensagem->setPlainText(memoMensagem->toPlainText().trimmed());
     lida_ = c;
@@ -303,6 +311,7 @@ void TfConfigEmail::TestarInformacoesEmail()
 {
     TConfigEmail c = lida_;
     c.autenticacao = chkAutenticacao->isChecked();
+    c.entregaSemTLS = chkEntregaSemTLS->isChecked();
     AplicaOpcoesSMTP(c);
     const bool ok = TestarConexaoSMTP(edtServidor->text().trimmed(), edtPorta->text().trimmed(), edtUsuario->text().trimmed(),
                                       edtSenha->text().trimmed());
@@ -320,6 +329,7 @@ void TfConfigEmail::Enviar()
     repaint();
     TConfigEmail c = lida_;
     c.autenticacao = chkAutenticacao->isChecked();
+    c.entregaSemTLS = chkEntregaSemTLS->isChecked();
     AplicaOpcoesSMTP(c);
     const QString remetente = edtRemetente->text().trimmed();
     const bool ok = EnviarEmailSMTP(edtServidor->text().trimmed(), edtPorta->text().trimmed(), edtUsuario->text().trimmed(),

@@ -24,6 +24,9 @@ struct TConfigEmail {
     QString usuario, senha, servidor, porta, remetente, destinatario, assunto, mensagem;
     bool autenticacao = false;
     QString arquivoCA;  // further trusted authorities (PEM), key `arquivo_ca`
+    // Key `entrega_sem_tls` "S": without a login, a server that offers no STARTTLS still gets
+    // the message, in clear. Off unless the office sets it.
+    bool entregaSemTLS = false;
 };
 
 // The developer test account (section CaminhoEmailTeste).
@@ -66,6 +69,7 @@ public:
     explicit TfConfigEmail(QWidget* parent = nullptr);
 
     QCheckBox* chkAutenticacao = nullptr;
+    QCheckBox* chkEntregaSemTLS = nullptr;
     QLineEdit* edtServidor = nullptr;
     QLineEdit* edtPorta = nullptr;
     QLineEdit* edtUsuario = nullptr;

@@ -197,8 +197,9 @@ void Prepara(Curl& c, const QString& host, const QString& porta, const QString& 
         curl_easy_setopt(c.h, CURLOPT_CAINFO, ca.constData());
         curl_easy_setopt(c.h, CURLOPT_CAPATH, "/etc/ssl/certs");
     }
-    // Ports 25 and 587: STARTTLS before the login is required; a relay without login may stay plain.
-    if (plano) curl_easy_setopt(c.h, CURLOPT_USE_SSL, long(o.autenticar ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    // Ports 25 and 587: STARTTLS is required before anything is sent; only a relay without
+    // login that the office chose to reach in clear may stay plain.
+    if (plano) curl_easy_setopt(c.h, CURLOPT_USE_SSL, long(!o.autenticar && o.entregaSemTLS ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     if (o.autenticar) {
         curl_easy_setopt(c.h, CURLOPT_USERNAME, usuario.toUtf8().constData());
         curl_easy_setopt(c.h, CURLOPT_PASSWORD, senha.toUtf8().constData());

@@ -5,8 +5,9 @@
 // Port "25" is a plain connection that is upgraded with STARTTLS before any login (a
 // server without STARTTLS gets no credentials); any other port text is implicit TLS. The
 // server's certificate is always verified against the system's authorities plus the
-// CA file of the settings. Without authentication ("autenticacao" "N") no login is tried,
-// so a plain relay on port 25 still takes the message.
+// CA file of the settings. Without authentication ("autenticacao" "N") no login is tried;
+// the message still goes only over TLS, unless the office set plain delivery on purpose
+// ("entrega_sem_tls" "S"), which lets a relay without STARTTLS take it in clear.
 #pragma once
 
 #include <QByteArray>
@@ -17,6 +18,10 @@
 // How the routines reach the server, beyond the arguments of each call.
 struct TOpcoesSMTP {
     bool autenticar = true;     // log in with user and password
+    // Without a login, the message may go in clear to a server that offers no STARTTLS: only
+    // when the office chose it (a relay of its own network). Otherwise STARTTLS is required
+    // on ports 25 and 587 whether a login follows or not.
+    bool entregaSemTLS = false;
     QString arquivoCA;          // PEM file of further trusted authorities (empty: system only)
     int timeoutMs = 10000;      // connection and read time-out
     // "host:port:connect-host:connect-port" entries: the connection goes elsewhere while

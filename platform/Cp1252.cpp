@@ -1,4 +1,5 @@
 #include "platform/Cp1252.h"
+#include "platform/PrivateFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -32,9 +33,9 @@ QString normalisedLines(const QString& text)
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, f.errorString()));
+    QString erro;
+    if (!WritePrivateFile(path, bytes, &erro))
+        throw EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, erro));
 }
 
 } // namespace
@@ -156,6 +157,6 @@ void AppendCp1252Line(const QString& path, const QString& line)
 {
     QFile f(path);
     const QByteArray bytes = QStringToCp1252(line) + "\r\n";
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size())
+    if (!OpenPrivateFile(f, QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size())
         throw EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, f.errorString()));
 }

@@ -154,6 +154,17 @@ TDBEdit* TfCadEmpresa::campo(QWidget* pai, QGridLayout* g, TClientDataSet* ds, i
     return e;
 }
 
+QLineEdit* TfCadEmpresa::caixaSegredo(QWidget* pai, QGridLayout* g, int linha, int coluna, const QString& field,
+                                      const QString& label, int tamanho)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QStringLiteral("edt") + field);
+    e->setMaxLength(tamanho);
+    g->addWidget(new QLabel(label, pai), linha, coluna * 2);
+    g->addWidget(e, linha, coluna * 2 + 1);
+    return e;
+}
+
 QWidget* TfCadEmpresa::montaDados(QWidget* pagina)
 {
     TClientDataSet* ds = DsPrinc();
@@ -270,7 +281,7 @@ void TfCadEmpresa::montaDadosNFe(QWidget* pagina)
     edtCaminhoXML->setObjectName(QStringLiteral("edtCaminhoXML"));
     g->addWidget(new QLabel(QStringLiteral("Pasta Salvar XML"), pagina), 0, 2);
     g->addWidget(edtCaminhoXML, 0, 3);
-    campo(pagina, g, nfe_, 1, 0, QStringLiteral("CODIGO_CSC_IDTOKEN"), QStringLiteral("CSC - ID Token (NFC-e)"), 50);
+    edtCscIdToken = caixaSegredo(pagina, g, 1, 0, QStringLiteral("CODIGO_CSC_IDTOKEN"), QStringLiteral("CSC - ID Token (NFC-e)"), 50);
     grpIntegrador = new QWidget(pagina);
     auto* gi = new QHBoxLayout(grpIntegrador);
     gi->setContentsMargins(0, 0, 0, 0);
@@ -369,13 +380,15 @@ void TfCadEmpresa::montaConfigVendas(QWidget* pagina)
     grpVincoKeys = vinco;
     auto* gv = new QGridLayout(vinco);
     for (int c : {1, 3}) gv->setColumnStretch(c, 1);
-    const char* chaves[][2] = {{"VINCO_IDKEYSISTEMA_NFE", "ID Key NF-e"},
-                               {"VINCO_IDKEYSISTEMA_NFCE", "ID Key NFC-e"},
-                               {"VINCO_IDKEYSISTEMA_NFSAIDA", "ID Key NF Saída"},
-                               {"VINCO_IDKEYSISTEMA_CCE", "ID Key CC-e"},
-                               {"VINCO_IDKEYSISTEMA_CCE_SAIDA", "ID Key CC-e Saída"}};
+    struct Chave { QLineEdit* TfCadEmpresa::*caixa; const char* coluna; const char* rotulo; };
+    const Chave chaves[] = {{&TfCadEmpresa::edtIdKeyNFe, "VINCO_IDKEYSISTEMA_NFE", "ID Key NF-e"},
+                            {&TfCadEmpresa::edtIdKeyNFCe, "VINCO_IDKEYSISTEMA_NFCE", "ID Key NFC-e"},
+                            {&TfCadEmpresa::edtIdKeyNFSaida, "VINCO_IDKEYSISTEMA_NFSAIDA", "ID Key NF Saída"},
+                            {&TfCadEmpresa::edtIdKeyCCe, "VINCO_IDKEYSISTEMA_CCE", "ID Key CC-e"},
+                            {&TfCadEmpresa::edtIdKeyCCeSaida, "VINCO_IDKEYSISTEMA_CCE_SAIDA", "ID Key CC-e Saída"}};
     for (int i = 0; i < 5; ++i)
-        campo(vinco, gv, nfe_, i / 2, i % 2, QString::fromLatin1(chaves[i][0]), QString::fromUtf8(chaves[i][1]), 40);
+        this->*chaves[i].caixa = caixaSegredo(vinco, gv, i / 2, i % 2, QString::fromLatin1(chaves[i].coluna),
+                                              QString::fromUtf8(chaves[i].rotulo), 40);
     v->addWidget(vinco);
     auto* nota = new QLabel(QStringLiteral("Para utilizar CF-e SAT neste computador, configure na aba NF-e das Configurações Locais."), pagina);
     nota->setWordWrap(true);
@@ -439,7 +452,12 @@ void TfCadEmpresa::carregaConfigNFe(int idEmpresa, bool editar)
 }
 
 namespace cad_empresa {
-const char* const kSenhas[] = {"CERTIFICADO_DIGITAL_SENHA", "WEBSERVICE_PROXY_SENHA", "EMAIL_SENHA"};
+// The boxes of the settings' secrets, in the order of TDMClient::SegredosConfig_NFe().
+QLineEdit* TfCadEmpresa::* const kCaixasSegredos[] = {
+    &TfCadEmpresa::edtSenhaCertificado, &TfCadEmpresa::edtSenhaProxy, &TfCadEmpresa::edtSenhaEmail,
+    &TfCadEmpresa::edtCscIdToken,       &TfCadEmpresa::edtIdKeyNFe,   &TfCadEmpresa::edtIdKeyNFCe,
+    &TfCadEmpresa::edtIdKeyNFSaida,     &TfCadEmpresa::edtIdKeyCCe,   &TfCadEmpresa::edtIdKeyCCeSaida};
+constexpr int kSegredos = int(std::size(kCaixasSegredos));
 struct Caminho {
     QLineEdit* TfCadEmpresa::*caixa;
     const char* coluna;
@@ -454,22 +472,21 @@ const Caminho kCaminhos[] = {{&TfCadEmpresa::edtCaminhoDanfe, "CAMINHO_ARQUIVO_D
 
 void TfCadEmpresa::senhasParaCaixas()
 {
-    QLineEdit* caixas[] = {edtSenhaCertificado, edtSenhaProxy, edtSenhaEmail};
+    static_assert(sizeof(senhasLidas_) / sizeof(senhasLidas_[0]) == std::size(ce::kCaixasSegredos));
     const bool temLinha = nfe_->Active() && !nfe_->IsEmpty();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < ce::kSegredos; ++i) {
         // SenhaConfig_NFe tells when this computer cannot read the value.
-        senhasLidas_[i] = temLinha ? DMClient->SenhaConfig_NFe(QString::fromLatin1(ce::kSenhas[i])) : QString();
-        caixas[i]->setText(senhasLidas_[i]);
+        senhasLidas_[i] = temLinha ? DMClient->SenhaConfig_NFe(TDMClient::SegredosConfig_NFe().at(i)) : QString();
+        (this->*ce::kCaixasSegredos[i])->setText(senhasLidas_[i]);
     }
 }
 
 void TfCadEmpresa::caixasParaSenhas()
 {
     if (!EmEdicaoDataSet(nfe_)) return;
-    QLineEdit* caixas[] = {edtSenhaCertificado, edtSenhaProxy, edtSenhaEmail};
-    for (int i = 0; i < 3; ++i) {
-        TField& f = nfe_->FieldByName(QString::fromLatin1(ce::kSenhas[i]));
-        const QString digitada = caixas[i]->text();
+    for (int i = 0; i < ce::kSegredos; ++i) {
+        TField& f = nfe_->FieldByName(TDMClient::SegredosConfig_NFe().at(i));
+        const QString digitada = (this->*ce::kCaixasSegredos[i])->text();
         // Only a password typed anew is written; an unchanged one keeps its stored form.
         if (digitada == senhasLidas_[i] && !(f.IsNull() && !digitada.isEmpty())) continue;
         if (digitada.isEmpty()) f.Clear();

@@ -45,6 +45,14 @@ public:
     // ---- page 2
     TDBComboValores* cbxVersao = nullptr;
     TDBEdit* edtIdKeyEmpresa = nullptr;
+    // The NFC-e CSC with its identifier ("id|csc") and the integrator's five system keys:
+    // unbound, shown in clear and stored protected like the passwords.
+    QLineEdit* edtCscIdToken = nullptr;
+    QLineEdit* edtIdKeyNFe = nullptr;
+    QLineEdit* edtIdKeyNFCe = nullptr;
+    QLineEdit* edtIdKeyNFSaida = nullptr;
+    QLineEdit* edtIdKeyCCe = nullptr;
+    QLineEdit* edtIdKeyCCeSaida = nullptr;
     QWidget* grpIntegrador = nullptr;  // the company key and the five system keys
     QLineEdit* edtSenhaProxy = nullptr;
     QLineEdit* edtSenhaEmail = nullptr;
@@ -101,6 +109,9 @@ private:
     void montaZuzu(QWidget* pagina);
     TDBEdit* campo(QWidget* pai, class QGridLayout* g, TClientDataSet* ds, int linha, int coluna, const QString& field,
                    const QString& label, int tamanho = 0);
+    // An unbound box of a secret column, beside its label, named like a bound one ("edt" + column).
+    QLineEdit* caixaSegredo(QWidget* pai, class QGridLayout* g, int linha, int coluna, const QString& field,
+                            const QString& label, int tamanho);
     // Loads (and, while editing, edits) the settings row of the company; a company without one gets it.
     void carregaConfigNFe(int idEmpresa, bool editar);
     void caminhosParaCaixas();
@@ -119,7 +130,7 @@ private:
     // The trade name the legal name was last seen beside: the legal name follows a new trade
     // name only while it is empty or still that name.
     QString nomeFantasiaAnterior_;
-    QString senhasLidas_[3];
+    QString senhasLidas_[9];  // the clear secrets as loaded, to know what was typed
     TClientDataSet::ChangeLogState nfeAntes_{};
     bool nfeGuardado_ = false;  // the clear passwords as loaded, to know what was typed
 };

@@ -119,21 +119,20 @@ void TFrmLogin::bbOKClick()
     if (verificando_) return;
     verificando_ = true;
     struct Fim { TFrmLogin* f; ~Fim() { f->verificando_ = false; f->bbOK->setEnabled(true); } } fim{this};
-    // After five wrong passwords in a row each try waits first (doubling up to a minute).
+    // After five wrong passwords in a row of this login each try waits first (doubling up to
+    // a minute); the count is the login's own, kept in the database.
     bbOK->setEnabled(false);
-    TentativasSenha::EsperaAntesDaTentativa(TentativasSenha::Tipo::Login);
-    bool ok = false;
-    {
+    const QString login = EdtUsuario->text();
+    const QString senha = EdtSenha->text();
+    EdtSenha->clear();
+    const bool ok = TentativasSenha::TentaLogin(login, [&] {
         // The please-wait program runs while the user is checked and ends whatever happens.
         TProgressGuard espera;
         // The typed password goes to TUsuario, which checks it against the stored
         // salted digest; it is kept nowhere else.
         const TAcoes acoes = principal_ ? principal_->Acoes() : TAcoes{};
-        ok = TUsuario::GetInstance().Login(EdtUsuario->text(), EdtSenha->text(), acoes);
-    }
-    EdtSenha->clear();
-    if (ok) TentativasSenha::RegistraSucesso(TentativasSenha::Tipo::Login);
-    else TentativasSenha::RegistraFalhaLogin(EdtUsuario->text());
+        return TUsuario::GetInstance().Login(login, senha, acoes);
+    });
     if (ok) {
         if (CheckBox1->isChecked()) LembraUsuario(EdtUsuario->text());
         done(QDialog::Accepted);

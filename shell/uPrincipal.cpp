@@ -22,6 +22,7 @@
 #include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
+#include "platform/VersaoPrograma.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +67,7 @@ QString nomeDiaSemana(const QDate& d)
 QString versaoPrograma()
 {
     const QString v = QCoreApplication::applicationVersion();
-    return v.isEmpty() ? QStringLiteral("1.0.0.0") : v;
+    return v.isEmpty() ? VersaoDoPrograma() : v;
 }
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "bankslips/ZUZuBoleto.h"
 #include "bankslips/printing/SlipReport.h"
 #include "platform/DialogService.h"
+#include "platform/PrivateFile.h"
 
 namespace {
 
@@ -131,9 +132,9 @@ void TZUZuBoletoFCFortes::GerarArquivoPDF(const QString& arquivo, const QString&
         }
         painter.end();
     }
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size() || !f.commit())
-        RaiseBoleto(QStringLiteral("Não foi possível gravar o arquivo:\r\n%1\r\n%2").arg(arquivo, f.errorString()));
+    QString erro;
+    if (!WritePrivateFile(arquivo, pdf, &erro))
+        RaiseBoleto(QStringLiteral("Não foi possível gravar o arquivo:\r\n%1\r\n%2").arg(arquivo, erro));
 }
 
 void TZUZuBoletoFCFortes::GerarArquivoHTML(const QString& arquivo, const QString& titulo)
@@ -155,9 +156,9 @@ void TZUZuBoletoFCFortes::GerarArquivoHTML(const QString& arquivo, const QString
         html += "\">\n";
     }
     html += "</body></html>\n";
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(html) != html.size() || !f.commit())
-        RaiseBoleto(QStringLiteral("Não foi possível gravar o arquivo:\r\n%1\r\n%2").arg(arquivo, f.errorString()));
+    QString erro;
+    if (!WritePrivateFile(arquivo, html, &erro))
+        RaiseBoleto(QStringLiteral("Não foi possível gravar o arquivo:\r\n%1\r\n%2").arg(arquivo, erro));
 }
 
 void TZUZuBoletoFCFortes::Visualizar(const QString& titulo)

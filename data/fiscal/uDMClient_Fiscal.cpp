@@ -106,10 +106,10 @@ void TDMClient::criaDataSetsFiscal()
     // database's connection: it is made here, before the dataset asks for it by name.
     cdsNFE_Configuracao = AddDataSet(QStringLiteral("cdsNFE_Configuracao"),
                                      QStringLiteral("select * from NFE_CONFIGURACAO where ID = -1"));
-    // A password the form puts in clear is stored protected.
+    // A password or key the form puts in clear (or an older version left in clear) is stored protected.
     cdsNFE_Configuracao->BeforePost = [](TClientDataSet& ds) {
-        for (const char* campo : {"CERTIFICADO_DIGITAL_SENHA", "WEBSERVICE_PROXY_SENHA", "EMAIL_SENHA"}) {
-            TField* f = ds.FindField(QString::fromLatin1(campo));
+        for (const QString& campo : SegredosConfig_NFe()) {
+            TField* f = ds.FindField(campo);
             if (f && !f->IsNull() && !f->AsString().isEmpty() && !IsProtectedSecret(f->AsString()))
                 f->SetAsString(ProtectSecret(f->AsString()));
         }

@@ -77,11 +77,19 @@ QString TDMClient::RevelaSegredoNFe(const QString& sGuardado)
     return fnfe::revelaSegredoFiscal(sGuardado, QStringLiteral("A senha das configurações da NF-e"));
 }
 
+const QStringList& TDMClient::SegredosConfig_NFe()
+{
+    static const QStringList segredos = {
+        QStringLiteral("CERTIFICADO_DIGITAL_SENHA"), QStringLiteral("WEBSERVICE_PROXY_SENHA"), QStringLiteral("EMAIL_SENHA"),
+        QStringLiteral("CODIGO_CSC_IDTOKEN"), QStringLiteral("VINCO_IDKEYSISTEMA_NFE"), QStringLiteral("VINCO_IDKEYSISTEMA_NFCE"),
+        QStringLiteral("VINCO_IDKEYSISTEMA_NFSAIDA"), QStringLiteral("VINCO_IDKEYSISTEMA_CCE"),
+        QStringLiteral("VINCO_IDKEYSISTEMA_CCE_SAIDA")};
+    return segredos;
+}
+
 QString TDMClient::SenhaConfig_NFe(const QString& sCampo)
 {
-    static const QStringList senhas = {QStringLiteral("CERTIFICADO_DIGITAL_SENHA"), QStringLiteral("WEBSERVICE_PROXY_SENHA"),
-                                       QStringLiteral("EMAIL_SENHA")};
-    if (!senhas.contains(sCampo.trimmed().toUpper())) return QString();
+    if (!SegredosConfig_NFe().contains(sCampo.trimmed().toUpper())) return QString();
     if (!cdsNFE_Configuracao->Active() || cdsNFE_Configuracao->IsEmpty()) return QString();
     TField* f = cdsNFE_Configuracao->FindField(sCampo.trimmed());
     if (!f || f->IsNull()) return QString();

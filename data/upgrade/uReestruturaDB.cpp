@@ -10,6 +10,7 @@
 #include "platform/PrivateFile.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "platform/VersaoPrograma.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -230,7 +231,8 @@ void TReestruturaDB::VerificarVersaoIni()
     TIniFile ini(m_settings.versionIniPath);
     if (ini.ReadString(QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"), QString()).trimmed().isEmpty()) {
         MakePrivateFile(m_settings.versionIniPath);
-        ini.WriteString(QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"), QStringLiteral("2.0.0.0"));
+        // A new installation records the version of the program that makes it.
+        ini.WriteString(QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"), VersaoDoPrograma());
     }
 }
 
@@ -531,6 +533,8 @@ void TReestruturaDB::ReestruturarEncargosRenegociacao() { runStepFile("110_Reest
 void TReestruturaDB::ReestruturarChavesCadastros() { runStepFile("116_ReestruturarChavesCadastros.sql"); }
 void TReestruturaDB::ReestruturarChavesAntecipacao() { runStepFile("121_ReestruturarChavesAntecipacao.sql"); }
 void TReestruturaDB::ReestruturarLogSomenteInclusao() { runStepFile("122_ReestruturarLogSomenteInclusao.sql"); }
+void TReestruturaDB::ReestruturarFalhasLogin() { runStepFile("129_ReestruturarFalhasLogin.sql"); }
+void TReestruturaDB::ReestruturarSegredosNFe() { runStepFile("130_ReestruturarSegredosNFe.sql"); }
 void TReestruturaDB::ReestruturarCarteiraTresDigitos() { runStepFile("138_ReestruturarCarteiraTresDigitos.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
@@ -997,6 +1001,8 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {116, "ReestruturarChavesCadastros", &TReestruturaDB::ReestruturarChavesCadastros, true},
         {121, "ReestruturarChavesAntecipacao", &TReestruturaDB::ReestruturarChavesAntecipacao, true},
         {122, "ReestruturarLogSomenteInclusao", &TReestruturaDB::ReestruturarLogSomenteInclusao, true},
+        {129, "ReestruturarFalhasLogin", &TReestruturaDB::ReestruturarFalhasLogin, true},
+        {130, "ReestruturarSegredosNFe", &TReestruturaDB::ReestruturarSegredosNFe, true},
         {138, "ReestruturarCarteiraTresDigitos", &TReestruturaDB::ReestruturarCarteiraTresDigitos, true},
     };
     for (const Step& s : steps) {

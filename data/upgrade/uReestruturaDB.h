@@ -230,6 +230,10 @@ public:
     // The stations' role only adds and reads audit-log rows.
     void ReestruturarLogSomenteInclusao();
     void ReestruturarCarteiraTresDigitos();
+    // The wrong passwords in a row of each login, counted in the database.
+    void ReestruturarFalhasLogin();
+    // Room for the protected NFC-e CSC and integrator keys of the NF-e settings.
+    void ReestruturarSegredosNFe();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -10,6 +10,7 @@
 #include "nfe/model/Auxiliar.h"
 #include "platform/Cp1252.h"
 #include "platform/Documentos.h"
+#include "platform/PrivateFile.h"
 
 namespace Gerador_detail {
 
@@ -640,7 +641,7 @@ void TGerador::gtAjustarRegistros(const QString& ID)
 bool TGerador::SalvarArquivo(const QString& CaminhoArquivo, TfisFormatoGravacao FormatoGravacao)
 {
     QFile f(CaminhoArquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!OpenPrivateFile(f, QIODevice::WriteOnly | QIODevice::Truncate))
         throw EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(CaminhoArquivo, f.errorString()));
     const QByteArray bytes = (FormatoGravacao == fgXML ? ArquivoFormatoXML : ArquivoFormatoTXT).toUtf8();
     if (f.write(bytes) != bytes.size())

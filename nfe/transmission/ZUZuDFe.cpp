@@ -1,5 +1,6 @@
 #include "nfe/transmission/ZUZuDFe.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
+#include "platform/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,7 +198,7 @@ bool TZUZuDFe::Gravar(const QString& NomeArquivo, const QString& ConteudoXML, co
         if (!QDir().mkpath(pasta))
             throw EZUZuDFeException(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
         QFile f(pasta + arquivo);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!OpenPrivateFile(f, QIODevice::WriteOnly | QIODevice::Truncate))
             throw EZUZuDFeException(f.errorString() + QStringLiteral(": ") + pasta + arquivo);
         const QByteArray bytes = conteudo.toUtf8();
         if (f.write(bytes) != bytes.size() || !f.flush())

@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/Formats.h"
+#include "platform/PrivateFile.h"
 
 namespace ZUZuNFeNotasFiscais_cpp {
 
@@ -75,7 +76,7 @@ bool GravarTexto(REVAzAZa& nfe, const QString& arquivo, const QByteArray& bytes)
         if (!QDir().mkpath(fi.path()))
             throw EZUZuDFeException(QStringLiteral("Não foi possível criar a pasta: ") + fi.path());
         QFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!OpenPrivateFile(f, QIODevice::WriteOnly | QIODevice::Truncate))
             throw EZUZuDFeException(f.errorString() + QStringLiteral(": ") + arquivo);
         if (f.write(bytes) != bytes.size() || !f.flush())
             throw EZUZuDFeException(f.errorString() + QStringLiteral(": ") + arquivo);

@@ -1,6 +1,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/Cp1252.h"
+#include "platform/PrivateFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -295,6 +296,9 @@ void SaveReportPdf(const ReportDocument& doc, const QString& fileName)
     const QFileInfo info(fileName);
     if (!QDir().mkpath(info.absolutePath()))
         throw ReportError(QStringLiteral("Erro ao gerar PDF. Diretório: %1 não pode ser criado").arg(info.absolutePath()));
+    // The PDF writer truncates the file it is given: a private one stays private.
+    if (!MakePrivateFile(fileName, false))
+        throw ReportError(QStringLiteral("Erro ao gerar PDF. Não foi possível gravar o arquivo %1").arg(fileName));
     QPdfWriter writer(fileName);
     writer.setResolution(600);
     writer.setTitle(doc.title);
@@ -419,7 +423,7 @@ void SaveReportHtml(const ReportDocument& doc, const QString& fileName)
     }
     html += QStringLiteral("</body></html>\n");
     QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(html.toUtf8()) < 0)
+    if (!OpenPrivateFile(f, QIODevice::WriteOnly | QIODevice::Truncate) || f.write(html.toUtf8()) < 0)
         throw ReportError(QStringLiteral("Erro ao gerar HTML. Não foi possível gravar o arquivo %1").arg(fileName));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Money.h"
+#include "platform/PrivateFile.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -100,7 +101,7 @@ class Arquivo {
 public:
     explicit Arquivo(const QString& path) : f_(path)
     {
-        if (!f_.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EKorva(f_.errorString());
+        if (!OpenPrivateFile(f_, QIODevice::WriteOnly | QIODevice::Truncate)) throw EKorva(f_.errorString());
         out_.setDevice(&f_);
         out_.setEncoding(QStringConverter::Utf8);
     }
@@ -213,6 +214,8 @@ void escreveRtf(const TTabelaExportacao& t, const QString& path)
 void escreveXlsx(const TTabelaExportacao& t, const QString& path)
 {
     const QByteArray nome = QFile::encodeName(path);
+    // The workbook writer truncates the file it is given: a private one stays private.
+    if (!MakePrivateFile(path, false)) throw EKorva(QStringLiteral("Não foi possível criar o arquivo ") + path);
     lxw_workbook_options opcoes{};
     opcoes.constant_memory = LXW_FALSE;
     lxw_workbook* wb = workbook_new_opt(nome.constData(), &opcoes);

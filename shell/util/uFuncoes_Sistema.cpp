@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "shell/util/HttpSimples.h"
 #include "shell/util/VolumeLinux.h"
+#include "platform/VersaoPrograma.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,7 +113,9 @@ QString PegarSerialVolume(const QString& unidade)
 
 QString PegarVersaoExe()
 {
-    const QString versao = QCoreApplication::applicationVersion().trimmed();
+    // The version the application reports; the build's when none was set.
+    QString versao = QCoreApplication::applicationVersion().trimmed();
+    if (versao.isEmpty()) versao = VersaoDoPrograma();
     static const QRegularExpression forma(QStringLiteral("^\\d+(\\.\\d+){0,3}$"));
     if (!forma.match(versao).hasMatch())
         return QString();

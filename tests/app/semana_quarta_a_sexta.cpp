@@ -64,6 +64,7 @@
 #include "shell/pasMensagem.h"
 #include "shell/uPrincipal.h"
 #include "tests/support/IntegradorFiscalRoteirizado.h"
+#include "platform/SecretBox.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -705,7 +706,9 @@ void SemanaDoBuffet::PreparaEmissao(Semana& s)
     EXPECT_EQ(nfe[0][2].toInt(), 1);
     EXPECT_EQ(nfe[0][3].toInt(), 1);
     EXPECT_EQ(nfe[0][4].toString().trimmed(), QDir(PastaDoPrograma()).filePath(QStringLiteral("NFe")));
-    EXPECT_EQ(nfe[0][5].toString().trimmed(), QStringLiteral("ALEGRIA-NFCE-0001"));
+    // The integrator's key is stored protected.
+    EXPECT_TRUE(IsProtectedSecret(nfe[0][5].toString())) << nfe[0][5].toString().toStdString();
+    EXPECT_EQ(RevealSecret(nfe[0][5].toString()), QStringLiteral("ALEGRIA-NFCE-0001"));
     EXPECT_EQ(Valor("select VINCO_IDKEYEMPRESA from EMPRESA where ID = ?", {s.empresa}).toString().trimmed(), QStringLiteral("ALEGRIA-EMP-0001"));
 
     // This computer's receipts: the ICMS row and the CFOP its sales are made with.

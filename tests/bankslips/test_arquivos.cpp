@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "bankslips/ZUZuBoleto.h"
+#include "tests/support/ModoArquivo.h"
 
 namespace {
 
@@ -118,6 +119,8 @@ TEST(Remessa, DefaultNameTakesTheFirstFreeNumberOfTheDay)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(r.boleto.GerarRemessa(1), prefixo + QStringLiteral("03.rem"));
+    // The remittance names the payers and their CPF/CNPJ: only the program's user reads it.
+    EXPECT_EQ(ModoDoArquivo(prefixo + QStringLiteral("03.rem")), 0600u);
     QFile::remove(prefixo + QStringLiteral("01.rem"));
     EXPECT_EQ(r.boleto.GerarRemessa(2), prefixo + QStringLiteral("01.rem"));
     EXPECT_EQ(r.boleto.Banco()->CalcularNomeArquivoRemessa(), prefixo + QStringLiteral("04.rem"));

@@ -17,6 +17,7 @@
 #include "platform/Exceptions.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ModoArquivo.h"
 
 namespace {
 
@@ -198,7 +199,13 @@ TEST(RecusaDoBancoConflito, AConflictWithAnotherStationIsToldInPortuguese)
         const QString log = QString::fromUtf8(f.readAll());
         EXPECT_TRUE(log.contains(QString::fromUtf8(c.texto))) << log.toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("[%1]").arg(c.codigo))) << log.toStdString();
+        // The log names rows and key values: only the program's user reads it.
+        EXPECT_EQ(ModoDoArquivo(ErroBanco::ArquivoLog()), 0600u);
     }
+    // A log an older version left readable by others is narrowed at its next line.
+    ASSERT_TRUE(QFile::setPermissions(ErroBanco::ArquivoLog(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    TDMClientBase::MostraErroSQL("Sequencial NFe", EDatabaseError(casos[0].texto, casos[0].codigo));
+    EXPECT_EQ(ModoDoArquivo(ErroBanco::ArquivoLog()), 0600u);
     // The program's own words around the engine's are kept; a text without a refusal is untouched.
     EXPECT_EQ(ErroBanco::ParaUsuario("Atenção... A nota não foi fechada; nada foi gravado.\rdeadlock - update conflicts "
                                      "with concurrent update"),

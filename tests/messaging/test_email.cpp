@@ -16,6 +16,7 @@
 
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimeZone>
 
 namespace {
@@ -210,15 +211,34 @@ TEST_F(Email, PortTwentyFiveUpgradesBeforeTheLoginAndARelayNeedsNoLogin)
         EXPECT_EQ(log[1], "AUTH op@korva.com.br certa");
         EXPECT_EQ(s.mensagens(), 1);
     }
-    {
-        SmtpStub s({});
+    // Without a login the message still goes over STARTTLS; a relay that offers none gets it
+    // only when the office set plain delivery on purpose.
+    struct Caso { const char* nome; bool starttls; bool entregaSemTLS; bool entregue; const char* primeiro; };
+    const Caso casos[] = {
+        {"relay with STARTTLS", true, false, true, "TLS"},
+        {"relay without STARTTLS, plain delivery not set", false, false, false, ""},
+        {"relay without STARTTLS, plain delivery set", false, true, true, "MAIL"},
+        {"relay with STARTTLS, plain delivery set: TLS all the same", true, true, true, "TLS"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        SmtpStub s(k.starttls ? QStringList{"--starttls", c.cert, c.key} : QStringList{});
         ASSERT_GT(s.port(), 0) << s.erro();
         OpcoesSMTP().conectarEm = {"127.0.0.1:25:127.0.0.1:" + s.porta()};
         OpcoesSMTP().autenticar = false;
-        EXPECT_TRUE(Envia(s, "segredo", "cli@festa.com.br", "25")) << Mensagens().toStdString();
+        OpcoesSMTP().entregaSemTLS = k.entregaSemTLS;
+        dialogs->clear();
+        EXPECT_EQ(Envia(s, "segredo", "cli@festa.com.br", "25"), k.entregue) << Mensagens().toStdString();
         EXPECT_FALSE(s.autenticou());
-        EXPECT_EQ(s.mensagens(), 1);
+        EXPECT_EQ(s.mensagens(), k.entregue ? 1 : 0);
+        if (k.entregue) {
+            ASSERT_FALSE(s.log().isEmpty());
+            EXPECT_TRUE(s.log()[0].startsWith(QLatin1String(k.primeiro))) << s.log().join('|').toStdString();
+        } else {
+            EXPECT_FALSE(dialogs->shown.empty());
+        }
     }
+    OpcoesSMTP().entregaSemTLS = false;
     {  // the test routine logs in and says so
         SmtpStub s(Tls() + QStringList{"--user", "op@korva.com.br:certa"});
         ASSERT_GT(s.port(), 0) << s.erro();
@@ -256,6 +276,16 @@ TEST_F(Email, SettingsKeepTheWholeMessageAndAProtectedPassword)
     EXPECT_EQ(f.memoMensagem->toPlainText(), "Linha um\nLinha dois \\ fim");
     EXPECT_EQ(f.edtSenha->text(), "s3nh@");
     EXPECT_TRUE(f.chkAutenticacao->isChecked());
+
+    // Plain delivery is off unless the office ticks it; the saved choice is the one in force.
+    EXPECT_FALSE(f.chkEntregaSemTLS->isChecked());
+    EXPECT_EQ(TIniFile(ArquivoConfigEmail()).ReadString("CaminhoEmail", "entrega_sem_tls", ""), "N");
+    QTest::mouseClick(f.chkEntregaSemTLS, Qt::LeftButton);
+    f.btnGravar->click();
+    EXPECT_EQ(TIniFile(ArquivoConfigEmail()).ReadString("CaminhoEmail", "entrega_sem_tls", ""), "S");
+    EXPECT_TRUE(LerConfigEmail().entregaSemTLS);
+    EXPECT_TRUE(OpcoesSMTP().entregaSemTLS);
+    OpcoesSMTP().entregaSemTLS = false;
 
     // A password an older version stored in clear still reads.
     TIniFile(ArquivoConfigEmail()).WriteString("CaminhoEmail", "senha", "antiga");

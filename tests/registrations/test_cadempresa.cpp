@@ -186,6 +186,66 @@ TEST_F(CadEmpresa, ThePasswordsAreStoredProtectedNeverLoggedAndReadBack)
     EXPECT_EQ(RevealSecret(r2[0][1].toString()), "outra");
 }
 
+// The NFC-e CSC and the integrator's system keys are kept like the passwords: typed in clear,
+// stored protected, given in clear to the issuer; a clear value an older version left still
+// reaches the issuer and is protected at the next save.
+TEST_F(CadEmpresa, TheCscAndTheIntegratorKeysAreStoredProtectedAndTheIssuerReadsThemInClear)
+{
+    auto f = Abre("ac_config_empresa");
+    DMClient->cdsEmpresa->Locate("ID", 1);
+    f->ac_alterar->trigger();
+    f->edtCNPJ->setText("11.222.333/0001-81");
+    f->edtCEP->setText("01.001-000");
+    f->cbxMunicipio->setCurrentIndex(f->cbxMunicipio->findText("São Paulo"));
+    struct Chave { QLineEdit* caixa; const char* coluna; const char* clara; };
+    const Chave chaves[] = {{f->edtCscIdToken, "CODIGO_CSC_IDTOKEN", "000001|A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D6E7F8"},
+                            {f->edtIdKeyNFe, "VINCO_IDKEYSISTEMA_NFE", "K-NFE-0001"},
+                            {f->edtIdKeyNFCe, "VINCO_IDKEYSISTEMA_NFCE", "K-NFCE-0001-0123456789-0123456789-012"},
+                            {f->edtIdKeyNFSaida, "VINCO_IDKEYSISTEMA_NFSAIDA", "K-NFSAIDA-0001"},
+                            {f->edtIdKeyCCe, "VINCO_IDKEYSISTEMA_CCE", "K-CCE-0001"},
+                            {f->edtIdKeyCCeSaida, "VINCO_IDKEYSISTEMA_CCE_SAIDA", "K-CCE-SAIDA-0001"}};
+    for (const Chave& c : chaves) {
+        ASSERT_TRUE(c.caixa) << c.coluna;
+        c.caixa->clear();
+        QTest::keyClicks(c.caixa, QString::fromLatin1(c.clara));
+    }
+    f->ac_salvar->trigger();
+    for (const Chave& c : chaves) {
+        SCOPED_TRACE(c.coluna);
+        const QString guardada = Value(QStringLiteral("select %1 from NFE_CONFIGURACAO where ID_EMPRESA = 1").arg(c.coluna)).toString();
+        EXPECT_TRUE(guardada.startsWith(kSecretMarker)) << guardada.toStdString() << " | " << Mensagens().toStdString();
+        EXPECT_EQ(RevealSecret(guardada), c.clara);
+        for (const TabelaLogRow& l : Log()) EXPECT_FALSE(l.campos.contains(c.clara)) << l.campos.toStdString();
+    }
+    TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    EXPECT_EQ(cfg->IdCSC(), "000001");
+    EXPECT_EQ(cfg->CSC(), "A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D6E7F8");
+    EXPECT_EQ(cfg->IdKeySistemaNFE, "K-NFE-0001");
+    EXPECT_EQ(cfg->IdKeySistemaNFCE, "K-NFCE-0001-0123456789-0123456789-012");
+    EXPECT_EQ(cfg->IdKeySistemaNFESaida, "K-NFSAIDA-0001");
+    EXPECT_EQ(cfg->IdKeySistemaCCe, "K-CCE-0001");
+    EXPECT_EQ(cfg->IdKeySistemaCCe_Saida, "K-CCE-SAIDA-0001");
+
+    // Clear values an older version stored.
+    Exec("update NFE_CONFIGURACAO set CODIGO_CSC_IDTOKEN = '000002|ANTIGO', VINCO_IDKEYSISTEMA_NFCE = 'K-ANTIGA' "
+         "where ID_EMPRESA = 1");
+    cfg->Configura_Emissor_Empresa(1);
+    EXPECT_EQ(cfg->CSC(), "ANTIGO");
+    EXPECT_EQ(cfg->IdKeySistemaNFCE, "K-ANTIGA");
+    // The form shows them as they are; saved untouched, they are stored protected.
+    f->ac_alterar->trigger();
+    EXPECT_EQ(f->edtCscIdToken->text(), "000002|ANTIGO");
+    EXPECT_EQ(f->edtIdKeyNFCe->text(), "K-ANTIGA");
+    f->ac_salvar->trigger();
+    const QString csc = Value("select CODIGO_CSC_IDTOKEN from NFE_CONFIGURACAO where ID_EMPRESA = 1").toString();
+    const QString chave = Value("select VINCO_IDKEYSISTEMA_NFCE from NFE_CONFIGURACAO where ID_EMPRESA = 1").toString();
+    EXPECT_TRUE(csc.startsWith(kSecretMarker)) << csc.toStdString();
+    EXPECT_TRUE(chave.startsWith(kSecretMarker)) << chave.toStdString();
+    EXPECT_EQ(RevealSecret(csc), "000002|ANTIGO");
+    EXPECT_EQ(cfg->CSC(), "ANTIGO");
+    EXPECT_EQ(cfg->IdKeySistemaNFCE, "K-ANTIGA");
+}
+
 // Phones typed as their digits are stored as their masks write them (the prints show them as
 // stored): a landline of ten digits, a mobile of eleven.
 TEST_F(CadEmpresa, PhonesTypedAsDigitsAreStoredInTheirMasks)

@@ -148,9 +148,10 @@ TEST_F(Login, EachWrongPasswordIsLoggedAndAfterFiveInARowEachTryWaitsLongerUpToA
     // An unknown login is logged too, without a user.
     EXPECT_FALSE(tenta(dlg, "NINGUEM", "qualquer1"));
     EXPECT_EQ(value("select count(*) from LOG where ACAO = 'F' and ID_USUARIO = -1").toInt(), 1);
-    // The waits double up to a minute; even the right password waits its turn.
+    // The waits double up to a minute; even the right password waits its turn. The unknown
+    // login's failure is its own and did not lengthen ANA's waits.
     for (int i = 0; i < 8; ++i) EXPECT_FALSE(tenta(dlg, "ANA", "errada"));
-    EXPECT_EQ(esperas, (QList<int>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000, 60000}));
+    EXPECT_EQ(esperas, (QList<int>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000}));
     EXPECT_TRUE(tenta(dlg, "ANA", "senha-ana1"));
     EXPECT_EQ(esperas.last(), 60000);
     // After a right one the count starts again.
@@ -158,6 +159,70 @@ TEST_F(Login, EachWrongPasswordIsLoggedAndAfterFiveInARowEachTryWaitsLongerUpToA
     esperas.clear();
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(tenta(outro, "ANA", "errada"));
     EXPECT_TRUE(esperas.isEmpty());
+}
+
+TEST_F(Login, WrongPasswordsCountPerLoginInTheDatabaseWhoeverLogsInAndAcrossARestart)
+{
+    QList<int> esperas;
+    Clock::SetAguarda([&esperas](int ms) { esperas << ms; });
+    struct Restaura { ~Restaura() { Clock::SetAguarda({}); } } restaura;
+    addUser(7, "ANA", HashPassword("senha-ana1"), 0, "S", "S");
+    addUser(8, "BETO", HashPassword("senha-beto"), 0, "S", "N");
+    auto falhas = [this](const char* login) {
+        return value("select FALHAS from USUARIO_FALHAS_LOGIN where LOGIN = ?", {QString::fromLatin1(login)}).toInt();
+    };
+    {
+        TFrmLogin dlg(nullptr);
+        for (int i = 0; i < 4; ++i) EXPECT_FALSE(tenta(dlg, "ANA", "errada"));
+    }
+    // Another account's right login between the guesses sets nothing back.
+    {
+        TFrmLogin dlg(nullptr);
+        EXPECT_TRUE(tenta(dlg, "BETO", "senha-beto"));
+    }
+    {
+        TFrmLogin dlg(nullptr);
+        EXPECT_FALSE(tenta(dlg, "ANA", "errada"));
+        EXPECT_TRUE(esperas.isEmpty());
+        EXPECT_FALSE(tenta(dlg, "ANA", "errada"));
+        EXPECT_EQ(esperas, QList<int>{1000});
+        // Another account's try does not wait for ANA's failures.
+        EXPECT_FALSE(tenta(dlg, "BETO", "errada"));
+        EXPECT_EQ(esperas, QList<int>{1000});
+    }
+    EXPECT_EQ(falhas("ANA"), 6);
+    EXPECT_EQ(falhas("BETO"), 1);
+    // A restart of the program (the station's counts forgotten) keeps the login's count.
+    TentativasSenha::Zera();
+    TUsuario::GetInstance().ResetForTests();
+    {
+        TFrmLogin dlg(nullptr);
+        EXPECT_FALSE(tenta(dlg, "ANA", "errada"));
+        EXPECT_EQ(esperas, (QList<int>{1000, 2000}));
+        // Only ANA's own right password sets ANA's count back, after its wait.
+        EXPECT_TRUE(tenta(dlg, "ANA", "senha-ana1"));
+        EXPECT_EQ(esperas, (QList<int>{1000, 2000, 4000}));
+    }
+    EXPECT_EQ(falhas("ANA"), 0);
+    EXPECT_EQ(falhas("BETO"), 1);
+}
+
+TEST_F(Login, FailuresAnotherStationCountsDuringTheWaitMakeTheTryWaitLonger)
+{
+    QList<int> esperas;
+    addUser(7, "ANA", HashPassword("senha-ana1"), 0, "S", "S");
+    exec("insert into USUARIO_FALHAS_LOGIN (LOGIN, FALHAS) values ('ANA', 5)");
+    // While this station waits its second, another one refuses three more passwords of ANA.
+    Clock::SetAguarda([&](int ms) {
+        if (esperas.isEmpty()) exec("update USUARIO_FALHAS_LOGIN set FALHAS = FALHAS + 3 where LOGIN = 'ANA'");
+        esperas << ms;
+    });
+    struct Restaura { ~Restaura() { Clock::SetAguarda({}); } } restaura;
+    TFrmLogin dlg(nullptr);
+    EXPECT_TRUE(tenta(dlg, "ANA", "senha-ana1"));
+    // The count read again under the row's lock asked for the wait of eight failures.
+    EXPECT_EQ(esperas, (QList<int>{1000, 8000}));
+    EXPECT_EQ(value("select FALHAS from USUARIO_FALHAS_LOGIN where LOGIN = 'ANA'").toInt(), 0);
 }
 
 TEST_F(Login, CancelClosesTheDialogWithoutLogin)

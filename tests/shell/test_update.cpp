@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -16,9 +17,11 @@
 
 #include "platform/IniFile.h"
 #include "platform/SecretBox.h"
+#include "platform/VersaoPrograma.h"
 #include "shell/StartupHooks.h"
 #include "shell/UpdateCore.h"
 #include "shell/uUpdate.h"
+#include "shell/util/uFuncoes.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestPython.h"
@@ -566,6 +569,29 @@ TEST_F(SoftwareUpdate, AReleaseOlderThanTheRunningProgramIsRefusedWhenTheRecordL
     versaoLiberada = "2.0.2.0";
     EXPECT_EQ(VerificarNovaVersao("11.222.333/0001-81"), TResultadoVersao::Encerrar);
     EXPECT_EQ(programaInstalado(), "programa novo 2.0.2.0");
+    QCoreApplication::setApplicationVersion(antes);
+}
+
+// The running program is the build's version (the application reports it), the one a new
+// installation records: a release older than it is never taken, whatever the record says.
+TEST_F(SoftwareUpdate, TheRunningProgramsVersionComesFromTheBuildAndAnOlderReleaseIsRefused)
+{
+    const QString antes = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QString());
+    EXPECT_EQ(PegarVersaoExe(), VersaoDoPrograma());
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(VersaoDoPrograma()).hasMatch()) << VersaoDoPrograma().toStdString();
+    EXPECT_GT(CompararVersoes(VersaoDoPrograma(), "1.0.0.0"), 0);
+    publica("1.9.0.0", {{kModulo, "programa antigo 1.9.0.0"}});
+    assina("1.9.0.0", chave);
+    versaoLiberada = "1.9.0.0";
+    for (const char* registrada : {"", "1.0.0.0"}) {
+        SCOPED_TRACE(registrada);
+        TIniFile(programa.filePath("ConfigCaminhos.ini")).WriteString("VersaoKORVA", "Numero", registrada);
+        dialogs->clear();
+        EXPECT_EQ(VerificarNovaVersao("11.222.333/0001-81"), TResultadoVersao::Continuar);
+        EXPECT_EQ(programaInstalado(), "programa instalado 2.0.0.9");
+        EXPECT_TRUE(versoesGravadas.isEmpty());
+    }
     QCoreApplication::setApplicationVersion(antes);
 }
 

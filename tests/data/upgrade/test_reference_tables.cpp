@@ -126,8 +126,9 @@ TEST_F(ReferenceTables, ColumnsAddedToExistingTablesHaveTheirTypes)
         {"CFOP", "DATA_ALT", "TIMESTAMP", false},
         {"PRODUTO_NCM_SH", "ID_FISCO_IBPT", "INTEGER", false},
         {"SAT", "NUMERO_SERIE", "VARCHAR(12)", false},
-        {"NFE_CONFIGURACAO", "VINCO_IDKEYSISTEMA_NFCE", "VARCHAR(40)", false},
-        {"NFE_CONFIGURACAO", "CODIGO_CSC_IDTOKEN", "VARCHAR(50)", false},
+        // Room for the protected forms of the integrator's keys and the CSC.
+        {"NFE_CONFIGURACAO", "VINCO_IDKEYSISTEMA_NFCE", "VARCHAR(256)", false},
+        {"NFE_CONFIGURACAO", "CODIGO_CSC_IDTOKEN", "VARCHAR(256)", false},
         {"BUFFET_INF_PEDIDO", "TAXADESCONTO", "DECIMAL(12,5)", false},
         {"LT_LOTE", "OBS_PAGTO_ENTRADA", "BLOB SUB_TYPE 1", false},
         {"IGPM", "INDICE_DOZEMESES", "DECIMAL(12,6)", true},

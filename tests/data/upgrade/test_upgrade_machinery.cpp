@@ -1,5 +1,6 @@
 // The statement runner: which server refusals count as already done and which are failures,
 // the steps each edition runs, and the version file.
+#include "platform/VersaoPrograma.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/NewDatabaseFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -87,7 +88,7 @@ TEST_F(UpgradeRuns, EditionSwitchesChooseTheConditionalSteps)
         EXPECT_EQ(r.stepsRun.contains(32), c.step32) << c.lots << c.events;
         EXPECT_EQ(r.stepsRun.contains(34), c.step34) << c.lots << c.events;
         EXPECT_EQ(r.stepsRun.contains(37), c.step37) << c.lots << c.events;
-        EXPECT_EQ(r.stepsRun.size(), 73 + int(c.step32) + int(c.step34) + int(c.step37));
+        EXPECT_EQ(r.stepsRun.size(), 75 + int(c.step32) + int(c.step34) + int(c.step37));
     }
 }
 
@@ -146,7 +147,8 @@ TEST_F(UpgradeRuns, VersionFileGetsTheDefaultVersionOnlyWhenItHasNone)
     upgrade.VerificarVersaoIni();
     {
         QSettings s(ini, QSettings::IniFormat);
-        EXPECT_EQ(s.value("VersaoKORVA/Numero").toString(), "2.0.0.0");
+        // The version of the program that made the installation, from the build.
+        EXPECT_EQ(s.value("VersaoKORVA/Numero").toString(), VersaoDoPrograma());
         EXPECT_EQ(s.value("CabecalhoCupom/Cabecalho1").toString(), "Buffet");
         s.setValue("VersaoKORVA/Numero", "2.0.0.8");
     }

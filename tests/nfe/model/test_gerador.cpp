@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "tests/nfe/model/XmlTestes.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ModoArquivo.h"
 
 namespace test_gerador {
 
@@ -331,6 +332,7 @@ TEST(TGerador, SalvarArquivoEmUtf8SemMarca)
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<x>A\xC3\xA7\xC3\xA3o</x>"));
+    EXPECT_EQ(ModoDoArquivo(caminho), 0600u);
     EXPECT_THROW(g.SalvarArquivo(dir.filePath(QStringLiteral("nao/existe/a.xml"))), EFileError);
 }
 

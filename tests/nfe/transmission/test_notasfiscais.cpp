@@ -31,6 +31,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/nfe/transmission/ApoioTeste.h"
 #include "tests/nfe/transmission/ComponenteTeste.h"
+#include "tests/support/ModoArquivo.h"
 
 namespace test_notasfiscais {
 
@@ -448,7 +449,10 @@ TEST_F(Documentos, FileNamesAndFolders)
     ASSERT_TRUE(n.GravarXML(QString(), destino));
     EXPECT_EQ(n.NomeArq(), destino + QLatin1Char('/') + nome);
     EXPECT_EQ(LeArquivo(n.NomeArq()), n.XMLOriginal());
+    // A fiscal document is read by the program's user only.
+    EXPECT_EQ(ModoDoArquivo(n.NomeArq()), 0600u);
     ASSERT_TRUE(n.GravarTXT(QStringLiteral("nota.xml"), destino));
+    EXPECT_EQ(ModoDoArquivo(destino + QStringLiteral("/nota.txt")), 0600u);
     const QString txt = LeArquivo(destino + QStringLiteral("/nota.txt"));
     EXPECT_FALSE(txt.isEmpty());
     EXPECT_FALSE(txt.startsWith(QStringLiteral("<?xml")));

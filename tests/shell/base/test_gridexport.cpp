@@ -22,6 +22,7 @@
 #include "shell/base/uGradeExportacaoOffice.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestPython.h"
+#include "tests/support/ModoArquivo.h"
 
 namespace {
 
@@ -97,6 +98,31 @@ protected:
     std::unique_ptr<TClientDataSet> ds;
     std::unique_ptr<QTableView> grid;
 };
+
+// An export holds the office's clients: whatever its format, only the program's user reads it,
+// also when it replaces a file others could read.
+TEST_F(GridExport, EveryFormatIsWrittenReadableByItsOwnerOnly)
+{
+    struct Caso { TTipoExportacao tipo; const char* nome; };
+    const Caso casos[] = {{TTipoExportacao::Word, "g.rtf"}, {TTipoExportacao::Excel, "g.xlsx"}, {TTipoExportacao::XML, "g.xml"},
+                          {TTipoExportacao::CSV, "g.csv"}, {TTipoExportacao::HTML, "g.html"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (bool existia : {false, true}) {
+            const QString arquivo = path(c.nome);
+            QFile::remove(arquivo);
+            if (existia) {
+                QFile f(arquivo);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.close();
+                ASSERT_TRUE(QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+            }
+            ExportaGridPadrao(grid.get(), c.tipo, arquivo);
+            EXPECT_GT(QFileInfo(arquivo).size(), 0);
+            EXPECT_EQ(ModoDoArquivo(arquivo), 0600u) << existia;
+        }
+    }
+}
 
 TEST_F(GridExport, CsvHoldsTheVisibleTitlesAndRows)
 {

@@ -1,6 +1,7 @@
 // Machine data, program folder, version and module name.
 #include <gtest/gtest.h>
 
+#include "platform/VersaoPrograma.h"
 #include "shell/util/uDadosPC_Net.h"
 #include "shell/util/uFuncoes.h"
 
@@ -134,16 +135,16 @@ TEST(TDadosPC_Net, NomesEPastas)
 TEST(PegarVersaoExe, VersaoDoPrograma)
 {
     const QString antes = QCoreApplication::applicationVersion();
-    struct Caso { const char* versao; const char* esperado; };
+    struct Caso { const char* versao; QString esperado; };
     const Caso casos[] = {
         {"2.5.10.314", "2.5.10.314"},
         {"3.1", "3.1.0.0"},
-        {"", ""},
+        {"", VersaoDoPrograma()},  // none set: the build's
         {"beta", ""},
     };
     for (const Caso& c : casos) {
         QCoreApplication::setApplicationVersion(QString::fromLatin1(c.versao));
-        EXPECT_EQ(PegarVersaoExe(), QString::fromLatin1(c.esperado)) << c.versao;
+        EXPECT_EQ(PegarVersaoExe(), c.esperado) << c.versao;
     }
     QCoreApplication::setApplicationVersion(antes);
 }

@@ -15,6 +15,7 @@
 #include "tests/nfe/transmission/danfe/NotaDanfe.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ModoArquivo.h"
 
 namespace {
 
@@ -218,6 +219,8 @@ TEST(DanfeRL, OnePdfPerNoteNamedByItsKey)
     EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("pdfs/") + kChave + QStringLiteral("-nfe.pdf"))));
     EXPECT_EQ(imp.danfe.ArquivoPDF(), pasta.filePath(QStringLiteral("pdfs/") + outra + QStringLiteral("-nfe.pdf")));
     EXPECT_TRUE(QFile::exists(imp.danfe.ArquivoPDF()));
+    // The DANFE names the recipient: only the program's user reads it.
+    EXPECT_EQ(ModoDoArquivo(imp.danfe.ArquivoPDF()), 0600u);
 
     TEventoDANFE evento;
     evento.InfEvento.id = QStringLiteral("ID110110") + kChave + QStringLiteral("01");
