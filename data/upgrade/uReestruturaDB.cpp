@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlRecord>
 
 #include <QSqlQuery>
@@ -722,6 +723,64 @@ void TReestruturaDB::executaEtapaUnica(const char* etapa, const QString& rotulo,
     else recordFailure(rotulo, erro);
 }
 
+// The 5,570 municipalities of the IBGE list, so that a new office chooses its city (and with
+// it its state) without the maker's reference server. The key is the IBGE code, as in the
+// reference server's list; a database that holds a municipality already (same code, same
+// IBGE code, or same name and state) keeps its row. One prepared statement for every row.
+void TReestruturaDB::ReestruturarMunicipiosIBGE()
+{
+    if (!m_settings.municipiosIbge) return;
+    executaEtapaUnica(kEtapaMunicipiosIbge, QStringLiteral("ReestruturarMunicipiosIBGE"), [&]() -> QString {
+        QFile file(QStringLiteral(":/reference/municipios-ibge.tsv"));
+        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("Arquivo de dados não encontrado: municipios-ibge.tsv");
+        QSet<qlonglong> ids, codigos;
+        QSet<QString> nomes;
+        {
+            QSqlQuery q(m_conexao);
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("SELECT ID, CD_PREVIDENCIA, UPPER(NOME), UF FROM MUNICIPIO"))) return q.lastError().text();
+            while (q.next()) {
+                ids.insert(q.value(0).toLongLong());
+                if (!q.value(1).isNull()) codigos.insert(q.value(1).toLongLong());
+                nomes.insert(q.value(2).toString().trimmed() + '|' + q.value(3).toString().trimmed());
+            }
+        }
+        const auto semAcento = [](const QString& t) {
+            QString r;
+            for (const QChar c : t.normalized(QString::NormalizationForm_D))
+                if (c.category() != QChar::Mark_NonSpacing) r += c;
+            return r.toUpper();
+        };
+        QSqlQuery ins(m_conexao);
+        if (!ins.prepare(QStringLiteral("INSERT INTO MUNICIPIO (ID, CD_FEDERAL, CD_ESTADUAL, CD_PREVIDENCIA, CD_ZONAFRANCA, NOME, UF, "
+                                        "NOMEACENTUADO, MOSTRAR_APP, DATA_ALT) VALUES (?, ?, ?, ?, 0, ?, ?, ?, 'N', CURRENT_TIMESTAMP)")))
+            return ins.lastError().text();
+        const QStringList linhas = QString::fromUtf8(file.readAll()).split('\n');
+        for (int n = 1; n < linhas.size(); ++n) {
+            QString linha = linhas[n];
+            if (linha.endsWith('\r')) linha.chop(1);
+            if (linha.isEmpty()) continue;
+            const QStringList c = linha.split('\t');
+            if (c.size() != 4) return QStringLiteral("Linha de dados inválida em municipios-ibge.tsv: ") + linha;
+            const qlonglong codigo = c[2].toLongLong();
+            const QString nome = semAcento(c[3]);
+            if (ids.contains(codigo) || codigos.contains(codigo) || nomes.contains(nome + '|' + c[1])) {
+                ++m_report.absorbed;
+                continue;
+            }
+            ins.bindValue(0, codigo);
+            ins.bindValue(1, codigo);
+            ins.bindValue(2, c[0].toInt());
+            ins.bindValue(3, codigo);
+            ins.bindValue(4, nome);
+            ins.bindValue(5, c[1]);
+            ins.bindValue(6, c[3]);
+            if (!ins.exec()) return ins.lastError().text();
+        }
+        return QString();
+    });
+}
+
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
     QList<GeneratorEntry> list{{QStringLiteral("GEN_CRM_CONTA_ID"), QStringLiteral("CRM_CONTA"), QStringLiteral("ID")},
@@ -982,6 +1041,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {116, "ReestruturarChavesCadastros", &TReestruturaDB::ReestruturarChavesCadastros, true},
         {121, "ReestruturarChavesAntecipacao", &TReestruturaDB::ReestruturarChavesAntecipacao, true},
         {122, "ReestruturarLogSomenteInclusao", &TReestruturaDB::ReestruturarLogSomenteInclusao, true},
+        {135, "ReestruturarMunicipiosIBGE", &TReestruturaDB::ReestruturarMunicipiosIBGE, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {
