@@ -928,6 +928,23 @@ void DefinirDadosPadraoBuffet(QSqlDatabase db)
                  {p.id, QString::fromUtf8(p.d), QString::fromLatin1(p.vinc), QString::fromLatin1(p.ger), p.com,
                   QString::fromLatin1(p.cheque), QString::fromLatin1(p.soma), p.nfce, p.id});
         }
+        // What an office needs to sell on its first day: a cash payment form for each company
+        // that has none, and the unit "UN" for the products and for the buffet's menu when no
+        // unit of that name exists. Keys come from the tables' generators.
+        exec(QStringLiteral("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, TIPONOTA, QTDPARCELAS, ACRESCIMO, DESCONTO, "
+                            "FORMACALCULO, DATA_ALT, GERACREDIARIO, COMISSAO, TODOS_TIPOPAGAMENTO, TIPOAVISTA, ATIVO, "
+                            "ID_FORMAPAGAMENTO_GRUPO) select next value for GEN_FORMAPAGAMENTO_ID, E.ID, 'A VISTA', 'N', 1, 0, 0, "
+                            "'0/', CURRENT_TIMESTAMP, 'N', 0, 'S', 'S', 'S', 1 from EMPRESA E "
+                            "where not exists (select 1 from FORMAPAGAMENTO F where F.ID_EMPRESA = E.ID)"),
+             {});
+        exec(QStringLiteral("insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) select next value for GEN_UNIDADEMEDIDA_ID, "
+                            "'UN', 'UN' from RDB$DATABASE where not exists (select 1 from UNIDADEMEDIDA where upper(trim(DESCRICAO)) = 'UN' "
+                            "or upper(trim(UN_MED_ABREVIATURA)) = 'UN')"),
+             {});
+        exec(QStringLiteral("insert into BUFFET_INF_UNIDADE (ID, UNIDADE_MEDIDA, DATA_ALT) select next value for GEN_BUFFET_INF_UNIDADE_ID, "
+                            "'UN', CURRENT_TIMESTAMP from RDB$DATABASE where not exists (select 1 from BUFFET_INF_UNIDADE "
+                            "where upper(trim(UNIDADE_MEDIDA)) = 'UN')"),
+             {});
         // The rows carry their own keys: the next type a form inserts comes after them.
         for (const GeneratorEntry& g : {GeneratorEntry{QStringLiteral("GEN_TIPODOCUMENTO_ID"), QStringLiteral("TIPODOCUMENTO"), QStringLiteral("ID")},
                                         GeneratorEntry{QStringLiteral("GEN_TIPOPAGAMENTO_ID"), QStringLiteral("TIPOPAGAMENTO"), QStringLiteral("ID")}})

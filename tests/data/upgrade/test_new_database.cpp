@@ -410,11 +410,15 @@ qlonglong contaMunicipios(const QString& file)
 // company, a client or a supplier gets its city and state without the maker's reference
 // server. Each municipality is there once, keyed and coded by its IBGE code, named in capitals
 // without accents and, for the lists, as written. The fixtures' template leaves them out.
-TEST(NewDatabaseFiles, ARealInstallationGetsTheIbgeMunicipalities)
+// With the buffet's default data it also holds what the office sells with on its first day: a
+// cash payment form and the unit "UN" (of the products and of the menu); done again, nothing
+// is added.
+TEST(NewDatabaseFiles, ARealInstallationGetsTheIbgeMunicipalitiesAndWhatItSellsWithOnDayOne)
 {
     QTemporaryDir dir;
     UpgradeSettings real = TemplateUpgradeSettings();
     real.municipiosIbge = true;
+    real.dadosPadraoBuffet = true;
     const QString main = dir.filePath("real.fdb");
     CreateNewDatabase({main, dir.filePath("real_dbnfe.fdb"), "SYSDBA", "masterkey"}, real);
     EXPECT_EQ(contaMunicipios(main), 5571);
@@ -436,6 +440,24 @@ TEST(NewDatabaseFiles, ARealInstallationGetsTheIbgeMunicipalities)
         TReestruturaDB again(db, db, real);
         again.ReestruturarMunicipiosIBGE();
         EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM MUNICIPIO").toInt(), 5571);
+        const auto primeiroDia = [&] {
+            QStringList l;
+            QSqlQuery r(db);
+            EXPECT_TRUE(r.exec("SELECT 'F', ID_EMPRESA, TRIM(DESCRICAO), QTDPARCELAS, TRIM(FORMACALCULO), TIPOAVISTA, ATIVO, "
+                               "ID_FORMAPAGAMENTO_GRUPO FROM FORMAPAGAMENTO UNION ALL "
+                               "SELECT 'U', ID, TRIM(DESCRICAO), 0, TRIM(UN_MED_ABREVIATURA), '', '', 0 FROM UNIDADEMEDIDA UNION ALL "
+                               "SELECT 'C', ID, TRIM(UNIDADE_MEDIDA), 0, '', '', '', 0 FROM BUFFET_INF_UNIDADE"));
+            while (r.next()) {
+                QStringList c;
+                for (int i = 0; i < 8; ++i) c << r.value(i).toString().trimmed();
+                l << c.join('|');
+            }
+            return l;
+        };
+        const QStringList esperado{"F|1|A VISTA|1|0/|S|S|1", "U|1|UN|0|UN|||0", "C|1|UN|0||||0"};
+        EXPECT_EQ(primeiroDia(), esperado);
+        DefinirDadosPadraoBuffet(db);
+        EXPECT_EQ(primeiroDia(), esperado);
         db.close();
     }
     QSqlDatabase::removeDatabase("municipios_real");
