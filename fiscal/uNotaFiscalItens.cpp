@@ -3,6 +3,7 @@
 // and the note's totals in one transaction; altering and removing an item of the grid.
 #include "fiscal/uNotaFiscal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -162,6 +163,12 @@ void TfNotaFiscal::montaAbaItens()
     cBoxItemCFOP = new QComboBox(tshInseirItens);
     cBoxItemCFOP->setObjectName(QStringLiteral("cBoxItemCFOP"));
     cBoxItemCFOP->setEditable(true);
+    // The item CFOP is chosen from the registered CFOPs (the header's list) or typed as one: a
+    // digit, a dot and three digits; what is typed is never added to the list.
+    cBoxItemCFOP->setModel(dblID_CFOP->model());
+    cBoxItemCFOP->setInsertPolicy(QComboBox::NoInsert);
+    cBoxItemCFOP->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9](\\.[0-9]{0,3})?")), cBoxItemCFOP));
+    cBoxItemCFOP->setEditText(QString());
     par(QStringLiteral("CFOP"), cBoxItemCFOP, 2);
     btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), tshInseirItens);
     btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
@@ -309,7 +316,9 @@ bool TfNotaFiscal::recalculaTotalItem()
 
 void TfNotaFiscal::editItemQuantidadeExit()
 {
-    if (recalculaTotalItem()) AvisarEstoqueNegativo();
+    // Leaving the quantity for "Gravar Item" does not warn here: the save warns itself, and a
+    // message shown on the way would take the click.
+    if (recalculaTotalItem() && QApplication::focusWidget() != btGravarItem) AvisarEstoqueNegativo();
 }
 
 void TfNotaFiscal::editItemValorItemExit() { recalculaTotalItem(); }
@@ -384,8 +393,11 @@ void TfNotaFiscal::btGravarItemClick()
     const bool complemento = texto(n, "TIPO_NOTA").trimmed() == QLatin1String("2");
     if (!complemento && q <= Money())
         return recusa(QStringLiteral("Atenção...\rA Quantidade deve ser maior que zero."), editItemQuantidade);
-    if (cBoxItemCFOP->currentText().trimmed().isEmpty())
+    const QString cfopItem = cBoxItemCFOP->currentText().trimmed();
+    if (cfopItem.isEmpty())
         return recusa(QStringLiteral("Atenção...\rO CFOP do Item deve ser preenchida."), cBoxItemCFOP);
+    if (cBoxItemCFOP->findText(cfopItem, Qt::MatchFixedString) < 0)
+        return recusa(QStringLiteral("Atenção...\rO CFOP do Item \"") + cfopItem + QStringLiteral("\" não está cadastrado."), cBoxItemCFOP);
     if (t <= Money()) return recusa(QStringLiteral("Atenção...\rO Valor Total deve ser maior que zero."), editItemValorTotal);
 
     const bool achouCfop = posicionaCFOP(texto(n, "ID_CFOP"));
@@ -414,7 +426,7 @@ void TfNotaFiscal::btGravarItemClick()
     e.precoCusto = valor(produtoDs(), "PRCUSTO");
     e.cst = editItemCST->text().trimmed();
     e.ncm = ncm;
-    e.cfop = cBoxItemCFOP->currentText().trimmed();
+    e.cfop = cfopItem;
     e.optanteSimples = texto(n, "REGIME_SIMPLES").trimmed() == QLatin1String("S");
     e.fornecedorExterior = bFornecedorExterior;
     e.cfopAtivoImobilizado = ativo;

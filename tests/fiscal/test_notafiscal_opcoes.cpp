@@ -1,6 +1,7 @@
 // The invoice form's item tab driven like the operator does, the bulk item corrections, the
 // product cost correction, the import declarations and the smaller note options, on the
 // fixture database.
+#include <QKeyEvent>
 #include <stdexcept>
 
 #include <QApplication>
@@ -205,6 +206,54 @@ TEST(NotaFiscalAjustesCalculo, OnlyStItemsCarryTheStShare)
 }
 
 // ---------------------------------------------------------------- the item tab
+
+// The item CFOP box lists the registered CFOPs and takes a CFOP as one is written (a digit, a
+// dot, three digits); one that is not registered is refused, by its name, before anything is
+// written.
+TEST_F(NotaFiscalOpcoes, TheItemCfopIsChosenFromTheRegisteredOnesAndAnUnknownOneIsRefused)
+{
+    produto(1);
+    TfNotaFiscal& f = abre("Entrada");
+    roda([&] { f.ac_incluir->trigger(); });
+    f.DBEditIDFornecedor->setText(QStringLiteral("50"));
+    roda([&] { f.DBEditIDFornecedorKeyPress(); });
+    nota().FieldByName("ID_TRANSPORTADORA").SetValue(5);
+    nota().FieldByName("NUMERO").SetValue("000000099");
+    nota().FieldByName("SERIE").SetValue("1");
+    QApplication::processEvents();
+    dialogs->shown.clear();
+    digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);
+    digita(f.editItemQuantidade, "3", &TfNotaFiscal::editItemQuantidadeExit);
+    QStringList lista;
+    for (int i = 0; i < f.cBoxItemCFOP->count(); ++i) lista << f.cBoxItemCFOP->itemText(i);
+    for (const char* c : {"1.102", "5.102", "6.102", "7.102"}) EXPECT_TRUE(lista.contains(c)) << c << lista.join('|').toStdString();
+    const int itens = f.cBoxItemCFOP->count();
+    QLineEdit* cfop = f.cBoxItemCFOP->lineEdit();
+    // Typed key by key, as at the keyboard.
+    const auto tecla = [&](const QString& texto, int k = 0) {
+        for (const QChar c : texto) {
+            QKeyEvent press(QEvent::KeyPress, k ? k : c.unicode(), Qt::NoModifier, k ? QString() : QString(c));
+            QApplication::sendEvent(cfop, &press);
+            QKeyEvent release(QEvent::KeyRelease, k ? k : c.unicode(), Qt::NoModifier, k ? QString() : QString(c));
+            QApplication::sendEvent(cfop, &release);
+        }
+    };
+    cfop->setFocus();
+    cfop->selectAll();
+    tecla("5.1025.102");
+    EXPECT_EQ(f.cBoxItemCFOP->currentText(), "5.102");
+    cfop->selectAll();
+    tecla("5.999");
+    tecla(" ", Qt::Key_Return);
+    roda([&] { f.btGravarItemClick(); });
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rO CFOP do Item \"5.999\" não está cadastrado.");
+    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000099'"), 0);
+    EXPECT_EQ(f.cBoxItemCFOP->count(), itens);
+    cfop->selectAll();
+    tecla("1.102");
+    roda([&] { f.btGravarItemClick(); });
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_CFOP = '1.102'"), 1) << mensagens().join('|').toStdString();
+}
 
 TEST_F(NotaFiscalOpcoes, TheTabWritesTheFirstItemWithItsHeaderAndNumbersTheNext)
 {
