@@ -86,7 +86,8 @@ private:
 };
 
 // A first item's header went with the item's transaction; when that rolled back, the
-// header is written again on its own, so that the typed note is not lost.
+// header is put back as a row still to be inserted, in edit: the typed note is not lost, and
+// it is written only with its first item (or by the note's own save), never on its own here.
 void repoeCabecalho(TClientDataSet& n)
 {
     try {
@@ -101,7 +102,7 @@ void repoeCabecalho(TClientDataSet& n)
         n.Append();
         for (const auto& v : valores) n.FieldByName(v.first).SetValue(v.second);
         n.Post();
-        if (n.ApplyUpdates(0) == 0) n.Edit();
+        n.Edit();
     } catch (const std::exception&) {
         n.SetLogChanges(true);
     }

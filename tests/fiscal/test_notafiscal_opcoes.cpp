@@ -255,6 +255,48 @@ TEST_F(NotaFiscalOpcoes, TheItemCfopIsChosenFromTheRegisteredOnesAndAnUnknownOne
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_CFOP = '1.102'"), 1) << mensagens().join('|').toStdString();
 }
 
+// The first item and its note's header are one unit: an item the database refuses leaves no
+// note behind, the form stays in edit with what was typed, and the next "Gravar Item" and the
+// note's save go through without a duplicate.
+TEST_F(NotaFiscalOpcoes, ARefusedFirstItemLeavesNoHeaderAndTheNextTryWritesBoth)
+{
+    produto(1);
+    exec("update or insert into CFOP (ID, TIPO, DESCRICAOLONGA) values ('1.949', 'E', 'OUTRA') matching (ID)");
+    exec("create exception E_ITEM_RECUSADO 'item recusado'");
+    exec("create trigger TR_ITEM_RECUSADO for NOTAFISCAL_ITEM active before insert position 0 as begin "
+         "if (new.ID_CFOP = '1.949') then exception E_ITEM_RECUSADO; end");
+    TfNotaFiscal& f = abre("Entrada");
+    roda([&] { f.ac_incluir->trigger(); });
+    f.DBEditIDFornecedor->setText(QStringLiteral("50"));
+    roda([&] { f.DBEditIDFornecedorKeyPress(); });
+    nota().FieldByName("ID_TRANSPORTADORA").SetValue(5);
+    nota().FieldByName("NUMERO").SetValue("000000099");
+    nota().FieldByName("SERIE").SetValue("1");
+    QApplication::processEvents();
+    digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);
+    digita(f.editItemQuantidade, "3", &TfNotaFiscal::editItemQuantidadeExit);
+    f.cBoxItemCFOP->setEditText("1.949");
+    dialogs->shown.clear();
+    roda([&] { f.btGravarItemClick(); });
+    EXPECT_TRUE(dialogs->lastText().contains("item recusado")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("NOTAFISCAL"), 0);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
+    EXPECT_TRUE(f.ac_salvar->isEnabled());
+
+    // Again with a CFOP the database takes: the header and the item, once.
+    dialogs->shown.clear();
+    digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);
+    digita(f.editItemQuantidade, "3", &TfNotaFiscal::editItemQuantidadeExit);
+    f.cBoxItemCFOP->setEditText("1.102");
+    roda([&] { f.btGravarItemClick(); });
+    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000099'"), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_CFOP = '1.102'"), 1) << mensagens().join('|').toStdString();
+    roda([&] { f.ac_salvar->trigger(); });
+    for (const QString& t : mensagens()) EXPECT_FALSE(t.contains("Registro duplicado")) << t.toStdString();
+    EXPECT_EQ(count("NOTAFISCAL"), 1);
+    EXPECT_FALSE(f.ac_salvar->isEnabled()) << mensagens().join('|').toStdString();
+}
+
 TEST_F(NotaFiscalOpcoes, TheTabWritesTheFirstItemWithItsHeaderAndNumbersTheNext)
 {
     produto(1);
