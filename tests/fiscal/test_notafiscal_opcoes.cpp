@@ -782,7 +782,11 @@ TEST_F(NotaFiscalOpcoes, AFailedFirstItemLeavesNoItemAndKeepsTheTypedHeader)
     digita(f.editItemQuantidade, "2", &TfNotaFiscal::editItemQuantidadeExit);
     roda([&] { f.btGravarItemClick(); });
     EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
-    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000077'"), 1) << mensagens().join('|').toStdString();
+    // The header and its first item are one unit: the header is not written without it, and
+    // the form keeps what was typed.
+    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000077'"), 0) << mensagens().join('|').toStdString();
+    EXPECT_EQ(campo("NUMERO"), "000000077");
+    EXPECT_TRUE(f.ac_salvar->isEnabled());
     // The operator tries again and then saves the note.
     f.aposDifalItem = nullptr;
     digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);
