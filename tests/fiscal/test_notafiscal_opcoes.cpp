@@ -420,6 +420,27 @@ TEST_F(NotaFiscalOpcoes, TheStockWarningOfAnOutgoingNote)
     }
 }
 
+// Leaving the quantity for "Gravar Item" (the click moves the focus there) shows no warning on
+// the way, which would take the click: the save warns once itself and writes the item.
+TEST_F(NotaFiscalOpcoes, LeavingTheQuantityForGravarItemWarnsOnceFromTheSave)
+{
+    produto(1, "1");
+    notaRow(1, "S", "E", QVariant(), kHoje, 50, "000000101", "0", "0");
+    TfNotaFiscal& f = edita(1, "Saida");
+    digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);
+    f.activateWindow();
+    f.editItemQuantidade->setFocus();
+    f.editItemQuantidade->setText(QStringLiteral("2"));
+    dialogs->shown.clear();
+    f.btGravarItem->setFocus(Qt::MouseFocusReason);  // the press on the button takes the focus first
+    QApplication::processEvents();
+    EXPECT_TRUE(mensagens().filter(QStringLiteral("AVISO - ESTOQUE DO PRODUTO BARRA:(B-1")).isEmpty()) << mensagens().join('|').toStdString();
+    f.btGravarItem->click();
+    QApplication::processEvents();
+    EXPECT_EQ(mensagens().filter(QStringLiteral("AVISO - ESTOQUE DO PRODUTO BARRA:(B-1")).size(), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1 and QUANTIDADE = 2"), 1) << mensagens().join('|').toStdString();
+}
+
 // ---------------------------------------------------------------- item adjustments
 
 TEST_F(NotaFiscalOpcoes, IcmsAndReductionAdjustmentsWorkOnTheLoadedNote)
