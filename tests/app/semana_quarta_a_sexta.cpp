@@ -28,6 +28,7 @@
 #include <QToolButton>
 
 #include "finance/PainelPagamentoPagar.h"
+#include "data/fiscal/SequenciaNFe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "finance/uCadBancoContaExtrato.h"
 #include "finance/uCadBancoContas.h"
@@ -748,11 +749,13 @@ void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamen
     // The receipt names its quote and takes the quote's payment form.
     EXPECT_EQ(cab[0][10].toInt(), idOrcamento);
     EXPECT_EQ(cab[0][11].toInt(), Valor("select ID_FORMAPAGAMENTO from ORCAMENTO where ID = ?", {idOrcamento}).toInt());
-    s.numeroNFCe = cab[0][7].toString().trimmed();
-    const QString serie = cab[0][8].toString().trimmed();
-    EXPECT_EQ(s.numeroNFCe, QStringLiteral("00000001"));
-    // The number is the series' from now on: the sequence holds it.
-    EXPECT_EQ(Valor("select count(*) from SEQUENCIAL_NFE where ID_EMPRESA = ? and NUM_NOTA = 1", {s.empresa}).toInt(), 1);
+    // The sale spends no fiscal number before its document is issued: the series keeps its
+    // first number for the NFC-e below.
+    EXPECT_TRUE(cab[0][7].toString().trimmed().isEmpty());
+    EXPECT_EQ(Valor("select count(*) from SEQUENCIAL_NFE where ID_EMPRESA = ?", {s.empresa}).toInt(), 0);
+    s.numeroNFCe = QStringLiteral("00000001");
+    const QString serie = SequenciaNFe::Serie(
+        Valor("select SERIE_NFE_PRINCIPAL_EMPRESA from CONFIGURACOES_GERAIS where ID_EMPRESA = ?", {s.empresa}).toString());
     const auto itens = Linhas("select ID, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP from CUPOMITEM where IDCUPOM = ? order by ID",
                               {s.cupom});
     ASSERT_EQ(itens.size(), 1u);
@@ -860,8 +863,7 @@ void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamen
     integrador->roteiros[QString::number(s.cupom)].autorizar = {
         {QStringLiteral("cStat"), 100}, {QStringLiteral("xMotivo"), QStringLiteral("Autorizado o uso da NF-e")},
         {QStringLiteral("Protocolo"), protocolo}, {QStringLiteral("ChaveNFe"), s.chaveNFCe}};
-    // The receipt carries the number the transfer took: kept.
-    Responde({IDYES});
+    // The receipt takes the series' first number now.
     AoAbrir<TfProgresso_NFe_NFCe_Vinco>([this, &s](TfProgresso_NFe_NFCe_Vinco& v) {
         ASSERT_TRUE(Espera([&v] { return !v.bExecutar_OnActivate_Form; }));
         QApplication::processEvents();
@@ -874,8 +876,7 @@ void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamen
     Reativa(Principal());
     EXPECT_EQ(JanelasPendentes(), 0);
     const QStringList emissao = Avisos();
-    EXPECT_EQ(emissao, QStringList{QStringLiteral("Nota já com nº \"%1\" NF-e informado.\rSelecione \"SIM\" para continuar com o mesmo numero.")
-                                       .arg(s.numeroNFCe)});
+    EXPECT_EQ(emissao, QStringList());
     EXPECT_GE(portal.Pedidos(), 1);
     locais.DeleteKey(QStringLiteral("Internet"), QStringLiteral("URL_PORTAL"));
     // What the integrator was told: the company, the NFC-e's key, homologation, the receipt.
