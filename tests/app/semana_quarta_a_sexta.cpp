@@ -784,11 +784,14 @@ void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamen
     AoAbrir<TfNFCupomEfetuaPagamento>([this](TfNFCupomEfetuaPagamento& p) {
         Reativa(p);
         EXPECT_EQ(p.lblTotalReceber->text(), QStringLiteral("1.275,00"));
-        Digita(p.ComboTipoPagamento, QStringLiteral("GERAR CREDI"));
-        Reativa(p);
-        Digita(p.EditValorPago, QStringLiteral("1.275,00"));
+        // The quote's payment line came with the sale: nothing is left to type, the operator
+        // finishes.
+        EXPECT_EQ(p.lblTotalRecebido->text(), QStringLiteral("1.275,00"));
+        EXPECT_EQ(p.lblSaldoRestante->text(), QStringLiteral("0,00"));
+        ASSERT_EQ(p.CDSValores->RecordCount(), 1);
+        EXPECT_EQ(p.CDSValores->FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed(), QStringLiteral("GERAR CREDIÁRIO"));
         Responde({IDYES});
-        Clica(p.botaoSim);
+        Clica(p.botaoConfirma);
     });
     Clica(venda->sbFecharCupom);
     Reativa(Principal());
