@@ -199,6 +199,8 @@ void TfNotaFiscal::montaAbaItens()
     EdtCodigoBarra->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9A-Za-z]*")), EdtCodigoBarra));
     editItemCST->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), editItemCST));
+    // What the item row holds: a CST of up to four characters.
+    editItemCST->setMaxLength(4);
     connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, seguro([this] { EdtCodigoBarraKeyPress(); }));
     connect(bbLocalizaProduto, &QPushButton::clicked, this, seguro([this] { bbLocalizaProdutoClick(); }));
     connect(editItemValorTotal, &QLineEdit::editingFinished, this, seguro([this] { editItemValorTotalExit(); }));
@@ -405,6 +407,9 @@ void TfNotaFiscal::btGravarItemClick()
     TClientDataSet& cfop = *DMClient->cdsCFOP;
     const bool ativo = achouCfop && texto(cfop, "CFOP_CREDITO_ATIVO_IMOB").trimmed() == QLatin1String("S");
     const QString ncm = editItemNCM->text().trimmed();
+    // The item row holds the NCM as its eight digits.
+    if (!ncm.isEmpty() && !QRegularExpression(QStringLiteral("^[0-9]{8}$")).match(ncm).hasMatch())
+        return recusa(QStringLiteral("Atenção...\rO NCM do Item deve ter 8 dígitos: ") + ncm, editItemNCM);
     if (!ativo && (ncm.isEmpty() || ncm == QLatin1String("00000000"))) {
         recusa(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."), nullptr);
         Abort();

@@ -249,8 +249,14 @@ TEST_F(NotaFiscalOpcoes, TheItemCfopIsChosenFromTheRegisteredOnesAndAnUnknownOne
     EXPECT_EQ(dialogs->lastText(), "Atenção...\rO CFOP do Item \"5.999\" não está cadastrado.");
     EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000099'"), 0);
     EXPECT_EQ(f.cBoxItemCFOP->count(), itens);
+    // An NCM that is not eight digits is refused by its name too.
     cfop->selectAll();
     tecla("1.102");
+    f.editItemNCM->setText(QStringLiteral("950590001"));
+    roda([&] { f.btGravarItemClick(); });
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rO NCM do Item deve ter 8 dígitos: 950590001");
+    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000099'"), 0);
+    f.editItemNCM->setText(QStringLiteral("95059000"));
     roda([&] { f.btGravarItemClick(); });
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_CFOP = '1.102'"), 1) << mensagens().join('|').toStdString();
 }
