@@ -5,6 +5,7 @@
 
 const char* const kEtapaPermissoesExplicitas = "PERMISSOES_EXPLICITAS";
 const char* const kEtapaSenhasSalgadas = "SENHAS_SALGADAS";
+const char* const kEtapaMunicipiosIbge = "MUNICIPIOS_IBGE";
 
 std::optional<bool> EtapaConcluida(QSqlDatabase db, const QString& etapa, QString* erro)
 {

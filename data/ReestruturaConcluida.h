@@ -10,6 +10,8 @@
 extern const char* const kEtapaPermissoesExplicitas;
 // The unsalted digests of older versions are taken under the salted one.
 extern const char* const kEtapaSenhasSalgadas;
+// The IBGE municipalities went into the municipality table.
+extern const char* const kEtapaMunicipiosIbge;
 
 // Whether the upgrade `etapa` has been made on `db`; nullopt (with the error) when the table
 // cannot be read, as on a database that has not reached the step that makes it.

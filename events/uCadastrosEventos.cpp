@@ -565,7 +565,9 @@ void TfCadBuffet_inf_cadapio_adic::ac_salvarExecute()
     GravaPendentes();
     if (vazioCad(DBEditDescricao)) Recusa(QStringLiteral("Atenção...\nA Descrição do Cardádio deve ser preenchida."), DBEditDescricao);
     if (DBLCBoxUnidadeMedida->currentText().trimmed().isEmpty() || DBLCBoxUnidadeMedida->Chave().isNull())
-        Recusa(QStringLiteral("Atenção...\nA Unidade de Medida deve ser preenchida."), DBLCBoxUnidadeMedida);
+        Recusa(RecusaDaEscolha(QStringLiteral("Atenção...\nA Unidade de Medida deve ser preenchida."), DBLCBoxUnidadeMedida,
+                               QStringLiteral("ac_pcad_buffetinf_unidade")),
+               DBLCBoxUnidadeMedida);
     if (EmEdicaoDataSet(DsPrinc())) DsPrinc()->FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
     TfCadTabela::ac_salvarExecute();
 }

@@ -3,6 +3,7 @@
 // and the note's totals in one transaction; altering and removing an item of the grid.
 #include "fiscal/uNotaFiscal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -85,7 +86,8 @@ private:
 };
 
 // A first item's header went with the item's transaction; when that rolled back, the
-// header is written again on its own, so that the typed note is not lost.
+// header is put back as a row still to be inserted, in edit: the typed note is not lost, and
+// it is written only with its first item (or by the note's own save), never on its own here.
 void repoeCabecalho(TClientDataSet& n)
 {
     try {
@@ -100,7 +102,7 @@ void repoeCabecalho(TClientDataSet& n)
         n.Append();
         for (const auto& v : valores) n.FieldByName(v.first).SetValue(v.second);
         n.Post();
-        if (n.ApplyUpdates(0) == 0) n.Edit();
+        n.Edit();
     } catch (const std::exception&) {
         n.SetLogChanges(true);
     }
@@ -162,6 +164,12 @@ void TfNotaFiscal::montaAbaItens()
     cBoxItemCFOP = new QComboBox(tshInseirItens);
     cBoxItemCFOP->setObjectName(QStringLiteral("cBoxItemCFOP"));
     cBoxItemCFOP->setEditable(true);
+    // The item CFOP is chosen from the registered CFOPs (the header's list) or typed as one: a
+    // digit, a dot and three digits; what is typed is never added to the list.
+    cBoxItemCFOP->setModel(dblID_CFOP->model());
+    cBoxItemCFOP->setInsertPolicy(QComboBox::NoInsert);
+    cBoxItemCFOP->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9](\\.[0-9]{0,3})?")), cBoxItemCFOP));
+    cBoxItemCFOP->setEditText(QString());
     par(QStringLiteral("CFOP"), cBoxItemCFOP, 2);
     btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), tshInseirItens);
     btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
@@ -191,6 +199,8 @@ void TfNotaFiscal::montaAbaItens()
     EdtCodigoBarra->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9A-Za-z]*")), EdtCodigoBarra));
     editItemCST->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), editItemCST));
+    // What the item row holds: a CST of up to four characters.
+    editItemCST->setMaxLength(4);
     connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, seguro([this] { EdtCodigoBarraKeyPress(); }));
     connect(bbLocalizaProduto, &QPushButton::clicked, this, seguro([this] { bbLocalizaProdutoClick(); }));
     connect(editItemValorTotal, &QLineEdit::editingFinished, this, seguro([this] { editItemValorTotalExit(); }));
@@ -309,7 +319,9 @@ bool TfNotaFiscal::recalculaTotalItem()
 
 void TfNotaFiscal::editItemQuantidadeExit()
 {
-    if (recalculaTotalItem()) AvisarEstoqueNegativo();
+    // Leaving the quantity for "Gravar Item" does not warn here: the save warns itself, and a
+    // message shown on the way would take the click.
+    if (recalculaTotalItem() && QApplication::focusWidget() != btGravarItem) AvisarEstoqueNegativo();
 }
 
 void TfNotaFiscal::editItemValorItemExit() { recalculaTotalItem(); }
@@ -384,14 +396,20 @@ void TfNotaFiscal::btGravarItemClick()
     const bool complemento = texto(n, "TIPO_NOTA").trimmed() == QLatin1String("2");
     if (!complemento && q <= Money())
         return recusa(QStringLiteral("Atenção...\rA Quantidade deve ser maior que zero."), editItemQuantidade);
-    if (cBoxItemCFOP->currentText().trimmed().isEmpty())
+    const QString cfopItem = cBoxItemCFOP->currentText().trimmed();
+    if (cfopItem.isEmpty())
         return recusa(QStringLiteral("Atenção...\rO CFOP do Item deve ser preenchida."), cBoxItemCFOP);
+    if (cBoxItemCFOP->findText(cfopItem, Qt::MatchFixedString) < 0)
+        return recusa(QStringLiteral("Atenção...\rO CFOP do Item \"") + cfopItem + QStringLiteral("\" não está cadastrado."), cBoxItemCFOP);
     if (t <= Money()) return recusa(QStringLiteral("Atenção...\rO Valor Total deve ser maior que zero."), editItemValorTotal);
 
     const bool achouCfop = posicionaCFOP(texto(n, "ID_CFOP"));
     TClientDataSet& cfop = *DMClient->cdsCFOP;
     const bool ativo = achouCfop && texto(cfop, "CFOP_CREDITO_ATIVO_IMOB").trimmed() == QLatin1String("S");
     const QString ncm = editItemNCM->text().trimmed();
+    // The item row holds the NCM as its eight digits.
+    if (!ncm.isEmpty() && !QRegularExpression(QStringLiteral("^[0-9]{8}$")).match(ncm).hasMatch())
+        return recusa(QStringLiteral("Atenção...\rO NCM do Item deve ter 8 dígitos: ") + ncm, editItemNCM);
     if (!ativo && (ncm.isEmpty() || ncm == QLatin1String("00000000"))) {
         recusa(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."), nullptr);
         Abort();
@@ -414,7 +432,7 @@ void TfNotaFiscal::btGravarItemClick()
     e.precoCusto = valor(produtoDs(), "PRCUSTO");
     e.cst = editItemCST->text().trimmed();
     e.ncm = ncm;
-    e.cfop = cBoxItemCFOP->currentText().trimmed();
+    e.cfop = cfopItem;
     e.optanteSimples = texto(n, "REGIME_SIMPLES").trimmed() == QLatin1String("S");
     e.fornecedorExterior = bFornecedorExterior;
     e.cfopAtivoImobilizado = ativo;

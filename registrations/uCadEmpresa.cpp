@@ -519,11 +519,12 @@ void TfCadEmpresa::paginasNFe(bool on)
 
 void TfCadEmpresa::integradorVisivel()
 {
-    // The integrator's keys serve only when the notes go through it.
+    // The integrator's keys serve only when the notes go through it. The certificate page
+    // stays in both modes: the program's own integrator signs with the certificate kept there.
     const bool integrador = ConfigGerais::Inteiro(QStringLiteral("FORMA_EMITIR_NFE")) == 0;
     grpIntegrador->setVisible(integrador);
     grpVincoKeys->setVisible(integrador);
-    PaginaExtra->setTabVisible(pgZuzu, !integrador);
+    PaginaExtra->setTabVisible(pgZuzu, true);
 }
 
 void TfCadEmpresa::PaginaExtraChange(int index)

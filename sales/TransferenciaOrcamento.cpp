@@ -70,7 +70,7 @@ QVariant Finalidade(QSqlDatabase db, int idEmpresa)
 }
 
 // The header every receipt of the quote shares: a new receipt's defaults, then the quote's.
-Linha Cabecalho(QSqlDatabase db, const Contexto& c, const QSqlRecord& o, int idCupom, const QString& serie)
+Linha Cabecalho(QSqlDatabase db, const Contexto& c, const QSqlRecord& o, int idCupom, const QString& serie, bool numera = true)
 {
     NFCupomRotinas::PadroesNovoCupom p = c.padroes;
     p.idEmpresa = c.idEmpresa;
@@ -94,9 +94,13 @@ Linha Cabecalho(QSqlDatabase db, const Contexto& c, const QSqlRecord& o, int idC
     Define(l, QStringLiteral("TIPO_OPERACAO"), QStringLiteral("C"));
     Define(l, QStringLiteral("NUM_ORCAMENTO"), o.value(QStringLiteral("ID")));  // the receipt names its quote
     Define(l, QStringLiteral("EXPEDICAO"), QStringLiteral("N"));
-    const NFCupomRotinas::NumeroReservado n = NFCupomRotinas::ReservaNumero(db, c.idEmpresa, serie);
-    Define(l, QStringLiteral("NUMERO"), n.numero);
-    Define(l, QStringLiteral("SERIE"), n.serie);
+    // A number is taken only where a new receipt takes one at once: otherwise the receipt gets
+    // it when its document is issued, and a sale never issued spends none.
+    if (numera) {
+        const NFCupomRotinas::NumeroReservado n = NFCupomRotinas::ReservaNumero(db, c.idEmpresa, serie);
+        Define(l, QStringLiteral("NUMERO"), n.numero);
+        Define(l, QStringLiteral("SERIE"), n.serie);
+    }
     return l;
 }
 
@@ -163,21 +167,28 @@ void Vincula(QSqlDatabase db, int idOrcamento, int idCupom)
     }
 }
 
-// The items' CFOP: the sale CFOP of the settings, the quote's own without one (an item
-// cannot be stored without).
-QString CfopItens(const Contexto& c, const QSqlRecord& o)
+// The items' CFOP: the quote's own (the operation quoted), the sale CFOP of the settings for a
+// quote without one (an item cannot be stored without).
+bool CfopRegistrado(QSqlDatabase db, const QString& cfop)
 {
-    return c.idCfopItens.trimmed().isEmpty() ? o.value(QStringLiteral("ID_CFOP")).toString() : c.idCfopItens;
+    if (cfop.trimmed().isEmpty()) return false;
+    QSqlQuery q = Executa(db, QStringLiteral("select count(*) from CFOP where ID = ?"), {cfop.trimmed()});
+    return q.next() && q.value(0).toInt() > 0;
 }
+
+QString CfopItens(QSqlDatabase db, const Contexto& c, const QSqlRecord& o)
+{
+    const QString doOrcamento = o.value(QStringLiteral("ID_CFOP")).toString().trimmed();
+    if (CfopRegistrado(db, doOrcamento) || c.idCfopItens.trimmed().isEmpty()) return doOrcamento;
+    return c.idCfopItens.trimmed();
+}
+
 
 // A receipt item cannot be stored without a registered CFOP: with none in the settings nor on
 // the quote, the transfer is refused in words the user can act on, before anything is written.
 void ConfereCfop(QSqlDatabase db, const QString& cfop)
 {
-    if (!cfop.trimmed().isEmpty()) {
-        QSqlQuery q = Executa(db, QStringLiteral("select count(*) from CFOP where ID = ?"), {cfop.trimmed()});
-        if (q.next() && q.value(0).toInt() > 0) return;
-    }
+    if (CfopRegistrado(db, cfop)) return;
     throw ERecusa(ComOndeSeDefine(QStringLiteral("Atenção... Informe o CFOP praticado no Cupom de Venda nas Configurações Locais "
                                                  "(página \"Cupom Venda\") para fazer a transferência."),
                                   QStringLiteral("ac_config_parametros_locais"), QStringLiteral("Defina")));
@@ -200,11 +211,11 @@ int Transfere(QSqlDatabase db, const Contexto& c, int idOrcamento)
     const QSqlRecord o = Orcamento(db, idOrcamento);
     ConfereOrcamento(o);
     const int idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
-    Linha cab = Cabecalho(db, c, o, idCupom, c.seriePrincipal);
+    Linha cab = Cabecalho(db, c, o, idCupom, c.seriePrincipal, c.numeroJa);
     for (const char* col : kTotais) Define(cab, QString::fromLatin1(col), o.value(QString::fromLatin1(col)));
     Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
     int n = 0;
-    const QString cfop = CfopItens(c, o);
+    const QString cfop = CfopItens(db, c, o);
     ConfereCfop(db, cfop);
     for (const ItemOrcamento& i : Itens(db, idOrcamento))
         Insere(db, QStringLiteral("CUPOMITEM"), Item(c, i, idCupom, ++n, Copia(i), cfop));
@@ -238,7 +249,7 @@ Replicados Replica(QSqlDatabase db, const Contexto& c, int idOrcamento, const Mo
 
     QList<ValoresItem> primeiros;
     int n = 0;
-    const QString cfop = CfopItens(c, o);
+    const QString cfop = CfopItens(db, c, o);
     ConfereCfop(db, cfop);
     for (const ItemOrcamento& i : itens) {
         ValoresItem v;

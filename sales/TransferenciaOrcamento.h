@@ -27,7 +27,10 @@ public:
 struct Contexto {
     int idEmpresa = 0;
     QString seriePrincipal;  // SERIE_NFE_PRINCIPAL_EMPRESA
-    QString idCfopItens;     // ConfigCaminhos.ini CupomVenda ID_CFOP, for the transferred items
+    QString idCfopItens;     // ConfigCaminhos.ini CupomVenda ID_CFOP, for items of a quote without a CFOP
+    // INCLUIR_NF_JA_COM_NUMERO is "S": the transferred receipt takes its fiscal number at once,
+    // as a receipt the form creates does; otherwise it takes one when its document is issued.
+    bool numeroJa = false;
     NFCupomRotinas::PadroesNovoCupom padroes;  // the defaults a new receipt takes
 };
 

@@ -180,6 +180,20 @@ void TfFormBaseEfetuaPagamento::FormActivate()
     bFinalizado = false;
     TelaPadrao();
     preencheTipos();
+    for (const LinhaColetada& l : LinhasPropostas) {
+        const int i = ComboTipoPagamento->findData(l.idTipo);
+        if (i < 0 || !(l.valor > Money())) continue;
+        CDSValores->Append();
+        CDSValores->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(ComboTipoPagamento->itemText(i).left(20));
+        CDSValores->FieldByName(QStringLiteral("VALOR")).SetAsMoney(l.valor);
+        CDSValores->FieldByName(QStringLiteral("ID")).SetAsInteger(l.idTipo);
+        CDSValores->Post();
+        vTotalRecebido = T2(l.valor + vTotalRecebido);
+    }
+    if (!LinhasPropostas.isEmpty()) {
+        recalculaTroco();
+        VerificaSaldoRestante();
+    }
     AtualizaLabelsValores();
     mostraSaldoNoValor();
     ComboTipoPagamento->setFocus();

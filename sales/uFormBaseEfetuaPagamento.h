@@ -52,6 +52,10 @@ public:
         Money valor;
     };
     QList<LinhaColetada> LinhasColetadas;
+    // Lines the window opens with, as if typed (a sale made from a quote brings the quote's
+    // payment); the operator keeps, removes or completes them. A type the window does not
+    // offer is left out.
+    QList<LinhaColetada> LinhasPropostas;
     // After a collecting step: writes the lines collected (and the document's row) as finishing
     // would have, on the main connection inside the caller's transaction. False when nothing
     // was collected or the rows were refused (the provider has told why).

@@ -269,6 +269,18 @@ bool TfNFCupom::ValidarCupom()
         pagamento.Desconto =
             (dinheiroDe(ds, "DESCONTO") + dinheiroDe(ds, "DESCONTO_NO_ITEM") + dinheiroDe(ds, "TOTALTROCA")).roundedHalfUp(2);
         pagamento.bFormaPagto_GerarContasReceber = forma.geraCrediario;
+        // A sale made from a quote opens with the quote's payment lines.
+        const int idOrcamento = ds.FieldByName(QStringLiteral("ID_ORCAMENTO_TRANSFERIDO")).AsInteger();
+        if (idOrcamento > 0) {
+            QSqlQuery q(DMServer->Conexao());
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            if (q.prepare(QStringLiteral("select ID_TIPOPAGAMENTO, VALOR from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ? order by ID"))) {
+                q.addBindValue(idOrcamento);
+                if (q.exec())
+                    while (q.next())
+                        pagamento.LinhasPropostas.push_back({q.value(0).toInt(), Money::fromSqlText(q.value(1).toString())});
+            }
+        }
         Dialogs().ShowModal(&pagamento);
         if (pagamento.CupomCancelado) {
             BringApplicationToFront();

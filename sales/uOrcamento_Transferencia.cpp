@@ -49,6 +49,7 @@ void TfOrcamento::ac_transferir_para_vendaExecute()
     TransferenciaOrcamento::Contexto c;
     c.idEmpresa = DMClient->idEmpresa_DM;
     c.seriePrincipal = ConfigGerais::Texto(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"));
+    c.numeroJa = ConfigGerais::Texto(QStringLiteral("INCLUIR_NF_JA_COM_NUMERO")).trimmed() == QLatin1String("S");
     LeConfiguracaoVenda();
     c.idCfopItens = ini_ID_CFOP;
     c.padroes.agora = Clock::Now();

@@ -34,6 +34,9 @@ void setDefaults(TServicosAtualizacao& s)
     s.InternetDisponivel = [] { return VerificarConexaoInternet(ConfigInternetAtual().urlSiteKorva); };
     s.VersaoLiberada = [](const QString& cnpj, QString& versao, QString& reestrutura) {
         if (!DMClient || cnpj.trimmed().isEmpty()) return false;
+        // An office without the maker's reference server has no released version to read:
+        // the start goes on without a word (there is nothing wrong with it).
+        if (!DMServer || DMServer->ReferenceConnectionParams().host.isEmpty()) return false;
         if (!DMClient->LocalizaClientes_KORVA(SqlFragment(QStringLiteral(" and CNPJ = ?"), {cnpj}))) return false;
         TClientDataSet& ds = *DMClient->cdsClientes_KORVA;
         TField* v = ds.FindField(QStringLiteral("VERSAO"));

@@ -237,7 +237,10 @@ bool TDMClient::CalculaIBPT_NotaFiscal(int iIDNota, Money& dNacional_Federal, Mo
 
 bool TDMClient::SelecionaFiscoIBPT(const SqlFragment& sWhere)
 {
-    SqlFragment sql(QStringLiteral("select * from FISCO_IBPT where 1=1"));
+    // The description is a text blob: read as text, so that the lists show it (and not "(BLOB)").
+    SqlFragment sql(QStringLiteral("select ID, EX, TABELA, cast(substring(DESCRICAO from 1 for 1000) as varchar(1000)) as DESCRICAO, "
+                                   "ALIQ_NACIONAL, ALIQ_IMPORTADO, DATA_ALT, NACIONAL_FEDERAL, IMPORTADO_FEDERAL, ESTADUAL, "
+                                   "MUNICIPAL, VERSAO, CHAVE from FISCO_IBPT where 1=1"));
     sql.append(sWhere).append(SqlFragment(QStringLiteral(" order by ID")));
     return Seleciona(*cdsFisco_IBPT, sql, QStringLiteral("Fisco IBPT"));
 }

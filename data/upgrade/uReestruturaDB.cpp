@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlRecord>
 
 #include <QSqlQuery>
@@ -727,6 +728,64 @@ void TReestruturaDB::executaEtapaUnica(const char* etapa, const QString& rotulo,
     else recordFailure(rotulo, erro);
 }
 
+// The 5,570 municipalities of the IBGE list, so that a new office chooses its city (and with
+// it its state) without the maker's reference server. The key is the IBGE code, as in the
+// reference server's list; a database that holds a municipality already (same code, same
+// IBGE code, or same name and state) keeps its row. One prepared statement for every row.
+void TReestruturaDB::ReestruturarMunicipiosIBGE()
+{
+    if (!m_settings.municipiosIbge) return;
+    executaEtapaUnica(kEtapaMunicipiosIbge, QStringLiteral("ReestruturarMunicipiosIBGE"), [&]() -> QString {
+        QFile file(QStringLiteral(":/reference/municipios-ibge.tsv"));
+        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("Arquivo de dados não encontrado: municipios-ibge.tsv");
+        QSet<qlonglong> ids, codigos;
+        QSet<QString> nomes;
+        {
+            QSqlQuery q(m_conexao);
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("SELECT ID, CD_PREVIDENCIA, UPPER(NOME), UF FROM MUNICIPIO"))) return q.lastError().text();
+            while (q.next()) {
+                ids.insert(q.value(0).toLongLong());
+                if (!q.value(1).isNull()) codigos.insert(q.value(1).toLongLong());
+                nomes.insert(q.value(2).toString().trimmed() + '|' + q.value(3).toString().trimmed());
+            }
+        }
+        const auto semAcento = [](const QString& t) {
+            QString r;
+            for (const QChar c : t.normalized(QString::NormalizationForm_D))
+                if (c.category() != QChar::Mark_NonSpacing) r += c;
+            return r.toUpper();
+        };
+        QSqlQuery ins(m_conexao);
+        if (!ins.prepare(QStringLiteral("INSERT INTO MUNICIPIO (ID, CD_FEDERAL, CD_ESTADUAL, CD_PREVIDENCIA, CD_ZONAFRANCA, NOME, UF, "
+                                        "NOMEACENTUADO, MOSTRAR_APP, DATA_ALT) VALUES (?, ?, ?, ?, 0, ?, ?, ?, 'N', CURRENT_TIMESTAMP)")))
+            return ins.lastError().text();
+        const QStringList linhas = QString::fromUtf8(file.readAll()).split('\n');
+        for (int n = 1; n < linhas.size(); ++n) {
+            QString linha = linhas[n];
+            if (linha.endsWith('\r')) linha.chop(1);
+            if (linha.isEmpty()) continue;
+            const QStringList c = linha.split('\t');
+            if (c.size() != 4) return QStringLiteral("Linha de dados inválida em municipios-ibge.tsv: ") + linha;
+            const qlonglong codigo = c[2].toLongLong();
+            const QString nome = semAcento(c[3]);
+            if (ids.contains(codigo) || codigos.contains(codigo) || nomes.contains(nome + '|' + c[1])) {
+                ++m_report.absorbed;
+                continue;
+            }
+            ins.bindValue(0, codigo);
+            ins.bindValue(1, codigo);
+            ins.bindValue(2, c[0].toInt());
+            ins.bindValue(3, codigo);
+            ins.bindValue(4, nome);
+            ins.bindValue(5, c[1]);
+            ins.bindValue(6, c[3]);
+            if (!ins.exec()) return ins.lastError().text();
+        }
+        return QString();
+    });
+}
+
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
     QList<GeneratorEntry> list{{QStringLiteral("GEN_CRM_CONTA_ID"), QStringLiteral("CRM_CONTA"), QStringLiteral("ID")},
@@ -874,6 +933,23 @@ void DefinirDadosPadraoBuffet(QSqlDatabase db)
                  {p.id, QString::fromUtf8(p.d), QString::fromLatin1(p.vinc), QString::fromLatin1(p.ger), p.com,
                   QString::fromLatin1(p.cheque), QString::fromLatin1(p.soma), p.nfce, p.id});
         }
+        // What an office needs to sell on its first day: a cash payment form for each company
+        // that has none, and the unit "UN" for the products and for the buffet's menu when no
+        // unit of that name exists. Keys come from the tables' generators.
+        exec(QStringLiteral("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, TIPONOTA, QTDPARCELAS, ACRESCIMO, DESCONTO, "
+                            "FORMACALCULO, DATA_ALT, GERACREDIARIO, COMISSAO, TODOS_TIPOPAGAMENTO, TIPOAVISTA, ATIVO, "
+                            "ID_FORMAPAGAMENTO_GRUPO) select next value for GEN_FORMAPAGAMENTO_ID, E.ID, 'A VISTA', 'N', 1, 0, 0, "
+                            "'0/', CURRENT_TIMESTAMP, 'N', 0, 'S', 'S', 'S', 1 from EMPRESA E "
+                            "where not exists (select 1 from FORMAPAGAMENTO F where F.ID_EMPRESA = E.ID)"),
+             {});
+        exec(QStringLiteral("insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) select next value for GEN_UNIDADEMEDIDA_ID, "
+                            "'UN', 'UN' from RDB$DATABASE where not exists (select 1 from UNIDADEMEDIDA where upper(trim(DESCRICAO)) = 'UN' "
+                            "or upper(trim(UN_MED_ABREVIATURA)) = 'UN')"),
+             {});
+        exec(QStringLiteral("insert into BUFFET_INF_UNIDADE (ID, UNIDADE_MEDIDA, DATA_ALT) select next value for GEN_BUFFET_INF_UNIDADE_ID, "
+                            "'UN', CURRENT_TIMESTAMP from RDB$DATABASE where not exists (select 1 from BUFFET_INF_UNIDADE "
+                            "where upper(trim(UNIDADE_MEDIDA)) = 'UN')"),
+             {});
         // The rows carry their own keys: the next type a form inserts comes after them.
         for (const GeneratorEntry& g : {GeneratorEntry{QStringLiteral("GEN_TIPODOCUMENTO_ID"), QStringLiteral("TIPODOCUMENTO"), QStringLiteral("ID")},
                                         GeneratorEntry{QStringLiteral("GEN_TIPOPAGAMENTO_ID"), QStringLiteral("TIPOPAGAMENTO"), QStringLiteral("ID")}})
@@ -1003,6 +1079,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {122, "ReestruturarLogSomenteInclusao", &TReestruturaDB::ReestruturarLogSomenteInclusao, true},
         {129, "ReestruturarFalhasLogin", &TReestruturaDB::ReestruturarFalhasLogin, true},
         {130, "ReestruturarSegredosNFe", &TReestruturaDB::ReestruturarSegredosNFe, true},
+        {135, "ReestruturarMunicipiosIBGE", &TReestruturaDB::ReestruturarMunicipiosIBGE, true},
         {138, "ReestruturarCarteiraTresDigitos", &TReestruturaDB::ReestruturarCarteiraTresDigitos, true},
     };
     for (const Step& s : steps) {

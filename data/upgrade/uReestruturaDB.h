@@ -69,6 +69,9 @@ struct UpgradeSettings {
     // A new database of the buffet edition starts with the buffet's document and payment
     // types (DefinirDadosPadraoBuffet) in place of the upgrade's four document types.
     bool dadosPadraoBuffet = false;
+    // The IBGE municipalities go into the municipality table (once per database). The test
+    // fixtures' template leaves them out: its tests write the few municipalities they use.
+    bool municipiosIbge = true;
     // The main window's actions (name, caption, category), which key the profile rights. The
     // step that makes every right explicit needs them; without them it waits for a later run.
     struct AcaoDoPerfil { QString nome, caption, categoria; };
@@ -234,6 +237,7 @@ public:
     void ReestruturarFalhasLogin();
     // Room for the protected NFC-e CSC and integrator keys of the NF-e settings.
     void ReestruturarSegredosNFe();
+    void ReestruturarMunicipiosIBGE();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -28,6 +28,7 @@
 #include <QToolButton>
 
 #include "finance/PainelPagamentoPagar.h"
+#include "data/fiscal/SequenciaNFe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "finance/uCadBancoContaExtrato.h"
 #include "finance/uCadBancoContas.h"
@@ -757,11 +758,13 @@ void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamen
     // The receipt names its quote and takes the quote's payment form.
     EXPECT_EQ(cab[0][10].toInt(), idOrcamento);
     EXPECT_EQ(cab[0][11].toInt(), Valor("select ID_FORMAPAGAMENTO from ORCAMENTO where ID = ?", {idOrcamento}).toInt());
-    s.numeroNFCe = cab[0][7].toString().trimmed();
-    const QString serie = cab[0][8].toString().trimmed();
-    EXPECT_EQ(s.numeroNFCe, QStringLiteral("00000001"));
-    // The number is the series' from now on: the sequence holds it.
-    EXPECT_EQ(Valor("select count(*) from SEQUENCIAL_NFE where ID_EMPRESA = ? and NUM_NOTA = 1", {s.empresa}).toInt(), 1);
+    // The sale spends no fiscal number before its document is issued: the series keeps its
+    // first number for the NFC-e below.
+    EXPECT_TRUE(cab[0][7].toString().trimmed().isEmpty());
+    EXPECT_EQ(Valor("select count(*) from SEQUENCIAL_NFE where ID_EMPRESA = ?", {s.empresa}).toInt(), 0);
+    s.numeroNFCe = QStringLiteral("00000001");
+    const QString serie = SequenciaNFe::Serie(
+        Valor("select SERIE_NFE_PRINCIPAL_EMPRESA from CONFIGURACOES_GERAIS where ID_EMPRESA = ?", {s.empresa}).toString());
     const auto itens = Linhas("select ID, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP from CUPOMITEM where IDCUPOM = ? order by ID",
                               {s.cupom});
     ASSERT_EQ(itens.size(), 1u);
@@ -790,11 +793,14 @@ void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamen
     AoAbrir<TfNFCupomEfetuaPagamento>([this](TfNFCupomEfetuaPagamento& p) {
         Reativa(p);
         EXPECT_EQ(p.lblTotalReceber->text(), QStringLiteral("1.275,00"));
-        Digita(p.ComboTipoPagamento, QStringLiteral("GERAR CREDI"));
-        Reativa(p);
-        Digita(p.EditValorPago, QStringLiteral("1.275,00"));
+        // The quote's payment line came with the sale: nothing is left to type, the operator
+        // finishes.
+        EXPECT_EQ(p.lblTotalRecebido->text(), QStringLiteral("1.275,00"));
+        EXPECT_EQ(p.lblSaldoRestante->text(), QStringLiteral("0,00"));
+        ASSERT_EQ(p.CDSValores->RecordCount(), 1);
+        EXPECT_EQ(p.CDSValores->FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed(), QStringLiteral("GERAR CREDIÁRIO"));
         Responde({IDYES});
-        Clica(p.botaoSim);
+        Clica(p.botaoConfirma);
     });
     Clica(venda->sbFecharCupom);
     Reativa(Principal());
@@ -869,8 +875,7 @@ void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamen
     integrador->roteiros[QString::number(s.cupom)].autorizar = {
         {QStringLiteral("cStat"), 100}, {QStringLiteral("xMotivo"), QStringLiteral("Autorizado o uso da NF-e")},
         {QStringLiteral("Protocolo"), protocolo}, {QStringLiteral("ChaveNFe"), s.chaveNFCe}};
-    // The receipt carries the number the transfer took: kept.
-    Responde({IDYES});
+    // The receipt takes the series' first number now.
     AoAbrir<TfProgresso_NFe_NFCe_Vinco>([this, &s](TfProgresso_NFe_NFCe_Vinco& v) {
         ASSERT_TRUE(Espera([&v] { return !v.bExecutar_OnActivate_Form; }));
         QApplication::processEvents();
@@ -883,8 +888,7 @@ void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamen
     Reativa(Principal());
     EXPECT_EQ(JanelasPendentes(), 0);
     const QStringList emissao = Avisos();
-    EXPECT_EQ(emissao, QStringList{QStringLiteral("Nota já com nº \"%1\" NF-e informado.\rSelecione \"SIM\" para continuar com o mesmo numero.")
-                                       .arg(s.numeroNFCe)});
+    EXPECT_EQ(emissao, QStringList());
     EXPECT_GE(portal.Pedidos(), 1);
     locais.DeleteKey(QStringLiteral("Internet"), QStringLiteral("URL_PORTAL"));
     // What the integrator was told: the company, the NFC-e's key, homologation, the receipt.

@@ -103,23 +103,15 @@ void SemanaDoBuffet::Segunda(Semana& s)
     QWidget* empresa = Principal().PageForm(Principal().ActivePage());
     ASSERT_TRUE(empresa);
     ASSERT_STREQ(empresa->metaObject()->className(), "TfCadEmpresa");
-    // The company's city is not in the new database's list: the operator closes the page and
-    // registers it first.
+    // The new database holds the IBGE municipalities: the company's city is there, with its
+    // state and IBGE code, without the maker's reference server. The operator closes the page
+    // and opens it again from the ribbon.
     Clica(empresa, QStringLiteral("Sair"));
     ASSERT_EQ(Principal().PageCount(), 0);
-
-    QWidget* municipio = AbreNaFaixa(QStringLiteral("Municipio"));
-    ASSERT_TRUE(municipio);
-    Clica(municipio, QStringLiteral("Incluir"));
-    Digita(municipio, QStringLiteral("Nome"), QStringLiteral("campinas"));
-    Digita(municipio, QStringLiteral("Nome Acentuado"), QStringLiteral("Campinas"));
-    Digita(municipio, QStringLiteral("UF"), QStringLiteral("sp"));
-    Digita(municipio, QStringLiteral("Código Federal"), QStringLiteral("3509502"));
-    Clica(municipio, QStringLiteral("Salvar"));
-    EXPECT_EQ(Avisos(), QStringList());
-    Clica(municipio, QStringLiteral("Sair"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from MUNICIPIO")).toInt(), 5571);
     const auto cidade = Linhas(QStringLiteral("select ID, NOME, UF, CD_FEDERAL from MUNICIPIO where NOMEACENTUADO = 'Campinas'"));
     ASSERT_EQ(cidade.size(), 1u);
+    EXPECT_EQ(cidade[0][0].toInt(), 3509502);
     EXPECT_EQ(cidade[0][1].toString().trimmed(), QStringLiteral("CAMPINAS"));
     EXPECT_EQ(cidade[0][2].toString().trimmed(), QStringLiteral("SP"));
     EXPECT_EQ(cidade[0][3].toInt(), 3509502);

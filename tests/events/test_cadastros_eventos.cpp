@@ -1,6 +1,7 @@
 // The halls, themes, event types, menu units and extra menu items: their checks, the hall's
 // registration date and state, the hall's booking history, and the prints of the list and of
 // the shown record; themes, types and extra items are those of the current company.
+#include <QTest>
 #include "tests/events/EventosFormsFixture.h"
 
 #include <QDateEdit>
@@ -200,6 +201,19 @@ TEST_F(CadastrosEventos, AnotherCompanysExtraMenuItemsAreNeitherListedNorPrinted
     f->DBLCBoxUnidadeMedida->setCurrentIndex(f->DBLCBoxUnidadeMedida->findText("PORCAO"));
     f->ac_salvar->trigger();
     EXPECT_EQ(Value("select ID_EMPRESA from BUFFET_INF_CARDAPIO where DESCRICAO = 'COXINHA'").toInt(), 1) << Mensagens().toStdString();
+}
+
+// With no menu unit registered at all the refusal says where one is made.
+TEST_F(CadastrosEventos, WithoutAnyMenuUnitTheRefusalSaysWhereOneIsMade)
+{
+    Exec("DELETE FROM BUFFET_INF_UNIDADE");
+    auto f = Abre<TfCadBuffet_inf_cadapio_adic>("ac_pcad_cardadicbuffet");
+    f->ac_incluir->trigger();
+    f->DBEditDescricao->setFocus();
+    QTest::keyClicks(f->DBEditDescricao, "COXINHA");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nA Unidade de Medida deve ser preenchida.\nCadastre em Pré Cadastros > Unidade Medida Cardápio.");
+    EXPECT_EQ(Value("select count(*) from BUFFET_INF_CARDAPIO where DESCRICAO = 'COXINHA'").toInt(), 0);
 }
 
 TEST_F(CadastrosEventos, AMenuUnitNeedsItsName)

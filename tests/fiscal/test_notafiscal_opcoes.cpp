@@ -1,6 +1,7 @@
 // The invoice form's item tab driven like the operator does, the bulk item corrections, the
 // product cost correction, the import declarations and the smaller note options, on the
 // fixture database.
+#include <QKeyEvent>
 #include <stdexcept>
 
 #include <QApplication>
@@ -206,6 +207,102 @@ TEST(NotaFiscalAjustesCalculo, OnlyStItemsCarryTheStShare)
 
 // ---------------------------------------------------------------- the item tab
 
+// The item CFOP box lists the registered CFOPs and takes a CFOP as one is written (a digit, a
+// dot, three digits); one that is not registered is refused, by its name, before anything is
+// written.
+TEST_F(NotaFiscalOpcoes, TheItemCfopIsChosenFromTheRegisteredOnesAndAnUnknownOneIsRefused)
+{
+    produto(1);
+    TfNotaFiscal& f = abre("Entrada");
+    roda([&] { f.ac_incluir->trigger(); });
+    f.DBEditIDFornecedor->setText(QStringLiteral("50"));
+    roda([&] { f.DBEditIDFornecedorKeyPress(); });
+    nota().FieldByName("ID_TRANSPORTADORA").SetValue(5);
+    nota().FieldByName("NUMERO").SetValue("000000099");
+    nota().FieldByName("SERIE").SetValue("1");
+    QApplication::processEvents();
+    dialogs->shown.clear();
+    digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);
+    digita(f.editItemQuantidade, "3", &TfNotaFiscal::editItemQuantidadeExit);
+    QStringList lista;
+    for (int i = 0; i < f.cBoxItemCFOP->count(); ++i) lista << f.cBoxItemCFOP->itemText(i);
+    for (const char* c : {"1.102", "5.102", "6.102", "7.102"}) EXPECT_TRUE(lista.contains(c)) << c << lista.join('|').toStdString();
+    const int itens = f.cBoxItemCFOP->count();
+    QLineEdit* cfop = f.cBoxItemCFOP->lineEdit();
+    // Typed key by key, as at the keyboard.
+    const auto tecla = [&](const QString& texto, int k = 0) {
+        for (const QChar c : texto) {
+            QKeyEvent press(QEvent::KeyPress, k ? k : c.unicode(), Qt::NoModifier, k ? QString() : QString(c));
+            QApplication::sendEvent(cfop, &press);
+            QKeyEvent release(QEvent::KeyRelease, k ? k : c.unicode(), Qt::NoModifier, k ? QString() : QString(c));
+            QApplication::sendEvent(cfop, &release);
+        }
+    };
+    cfop->setFocus();
+    cfop->selectAll();
+    tecla("5.1025.102");
+    EXPECT_EQ(f.cBoxItemCFOP->currentText(), "5.102");
+    cfop->selectAll();
+    tecla("5.999");
+    tecla(" ", Qt::Key_Return);
+    roda([&] { f.btGravarItemClick(); });
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rO CFOP do Item \"5.999\" não está cadastrado.");
+    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000099'"), 0);
+    EXPECT_EQ(f.cBoxItemCFOP->count(), itens);
+    // An NCM that is not eight digits is refused by its name too.
+    cfop->selectAll();
+    tecla("1.102");
+    f.editItemNCM->setText(QStringLiteral("950590001"));
+    roda([&] { f.btGravarItemClick(); });
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rO NCM do Item deve ter 8 dígitos: 950590001");
+    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000099'"), 0);
+    f.editItemNCM->setText(QStringLiteral("95059000"));
+    roda([&] { f.btGravarItemClick(); });
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_CFOP = '1.102'"), 1) << mensagens().join('|').toStdString();
+}
+
+// The first item and its note's header are one unit: an item the database refuses leaves no
+// note behind, the form stays in edit with what was typed, and the next "Gravar Item" and the
+// note's save go through without a duplicate.
+TEST_F(NotaFiscalOpcoes, ARefusedFirstItemLeavesNoHeaderAndTheNextTryWritesBoth)
+{
+    produto(1);
+    exec("update or insert into CFOP (ID, TIPO, DESCRICAOLONGA) values ('1.949', 'E', 'OUTRA') matching (ID)");
+    exec("create exception E_ITEM_RECUSADO 'item recusado'");
+    exec("create trigger TR_ITEM_RECUSADO for NOTAFISCAL_ITEM active before insert position 0 as begin "
+         "if (new.ID_CFOP = '1.949') then exception E_ITEM_RECUSADO; end");
+    TfNotaFiscal& f = abre("Entrada");
+    roda([&] { f.ac_incluir->trigger(); });
+    f.DBEditIDFornecedor->setText(QStringLiteral("50"));
+    roda([&] { f.DBEditIDFornecedorKeyPress(); });
+    nota().FieldByName("ID_TRANSPORTADORA").SetValue(5);
+    nota().FieldByName("NUMERO").SetValue("000000099");
+    nota().FieldByName("SERIE").SetValue("1");
+    QApplication::processEvents();
+    digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);
+    digita(f.editItemQuantidade, "3", &TfNotaFiscal::editItemQuantidadeExit);
+    f.cBoxItemCFOP->setEditText("1.949");
+    dialogs->shown.clear();
+    roda([&] { f.btGravarItemClick(); });
+    EXPECT_TRUE(dialogs->lastText().contains("item recusado")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("NOTAFISCAL"), 0);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
+    EXPECT_TRUE(f.ac_salvar->isEnabled());
+
+    // Again with a CFOP the database takes: the header and the item, once.
+    dialogs->shown.clear();
+    digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);
+    digita(f.editItemQuantidade, "3", &TfNotaFiscal::editItemQuantidadeExit);
+    f.cBoxItemCFOP->setEditText("1.102");
+    roda([&] { f.btGravarItemClick(); });
+    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000099'"), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_CFOP = '1.102'"), 1) << mensagens().join('|').toStdString();
+    roda([&] { f.ac_salvar->trigger(); });
+    for (const QString& t : mensagens()) EXPECT_FALSE(t.contains("Registro duplicado")) << t.toStdString();
+    EXPECT_EQ(count("NOTAFISCAL"), 1);
+    EXPECT_FALSE(f.ac_salvar->isEnabled()) << mensagens().join('|').toStdString();
+}
+
 TEST_F(NotaFiscalOpcoes, TheTabWritesTheFirstItemWithItsHeaderAndNumbersTheNext)
 {
     produto(1);
@@ -327,6 +424,27 @@ TEST_F(NotaFiscalOpcoes, TheStockWarningOfAnOutgoingNote)
         }
         fecha();
     }
+}
+
+// Leaving the quantity for "Gravar Item" (the click moves the focus there) shows no warning on
+// the way, which would take the click: the save warns once itself and writes the item.
+TEST_F(NotaFiscalOpcoes, LeavingTheQuantityForGravarItemWarnsOnceFromTheSave)
+{
+    produto(1, "1");
+    notaRow(1, "S", "E", QVariant(), kHoje, 50, "000000101", "0", "0");
+    TfNotaFiscal& f = edita(1, "Saida");
+    digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);
+    f.activateWindow();
+    f.editItemQuantidade->setFocus();
+    f.editItemQuantidade->setText(QStringLiteral("2"));
+    dialogs->shown.clear();
+    f.btGravarItem->setFocus(Qt::MouseFocusReason);  // the press on the button takes the focus first
+    QApplication::processEvents();
+    EXPECT_TRUE(mensagens().filter(QStringLiteral("AVISO - ESTOQUE DO PRODUTO BARRA:(B-1")).isEmpty()) << mensagens().join('|').toStdString();
+    f.btGravarItem->click();
+    QApplication::processEvents();
+    EXPECT_EQ(mensagens().filter(QStringLiteral("AVISO - ESTOQUE DO PRODUTO BARRA:(B-1")).size(), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1 and QUANTIDADE = 2"), 1) << mensagens().join('|').toStdString();
 }
 
 // ---------------------------------------------------------------- item adjustments
@@ -691,7 +809,11 @@ TEST_F(NotaFiscalOpcoes, AFailedFirstItemLeavesNoItemAndKeepsTheTypedHeader)
     digita(f.editItemQuantidade, "2", &TfNotaFiscal::editItemQuantidadeExit);
     roda([&] { f.btGravarItemClick(); });
     EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
-    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000077'"), 1) << mensagens().join('|').toStdString();
+    // The header and its first item are one unit: the header is not written without it, and
+    // the form keeps what was typed.
+    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000077'"), 0) << mensagens().join('|').toStdString();
+    EXPECT_EQ(campo("NUMERO"), "000000077");
+    EXPECT_TRUE(f.ac_salvar->isEnabled());
     // The operator tries again and then saves the note.
     f.aposDifalItem = nullptr;
     digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);

@@ -24,6 +24,7 @@
 #include "registrations/uCadEmpresa.h"
 #include "shell/base/DBControls.h"
 #include "tests/support/FalhaNaEscrita.h"
+#include <QTabBar>
 
 namespace {
 
@@ -184,6 +185,36 @@ TEST_F(CadEmpresa, ThePasswordsAreStoredProtectedNeverLoggedAndReadBack)
     const auto r2 = Rows("select CERTIFICADO_DIGITAL_SENHA, EMAIL_SENHA from NFE_CONFIGURACAO where ID_EMPRESA = 1");
     EXPECT_EQ(r2[0][0], r[0][0]);
     EXPECT_EQ(RevealSecret(r2[0][1].toString()), "outra");
+}
+
+// In the default emission mode ("Padrão Vinco", the program's own integrator) the certificate
+// is typed where the README and the integrator's message send the user: the tab
+// "Configurações NF-e ZUZU" is there to click, and what is typed on it is stored.
+TEST_F(CadEmpresa, TheCertificateTabIsReachableInTheDefaultEmissionMode)
+{
+    Exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    auto f = Abre("ac_config_empresa");
+    DMClient->cdsEmpresa->Locate("ID", 1);
+    f->ac_alterar->trigger();
+    f->edtCNPJ->setText("11.222.333/0001-81");
+    f->edtCEP->setText("01.001-000");
+    f->cbxMunicipio->setCurrentIndex(f->cbxMunicipio->findText("São Paulo"));
+    QTabBar* abas = f->PaginaExtra->tabBar();
+    ASSERT_EQ(abas->tabText(TfCadEmpresa::pgZuzu), "Configurações NF-e ZUZU");
+    ASSERT_TRUE(f->PaginaExtra->isTabVisible(TfCadEmpresa::pgZuzu));
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(TfCadEmpresa::pgZuzu).center());
+    ASSERT_EQ(f->PaginaExtra->currentIndex(), int(TfCadEmpresa::pgZuzu));
+    ASSERT_TRUE(f->edtSenhaCertificado->isVisible());
+    f->edtSenhaCertificado->setFocus();
+    QTest::keyClicks(f->edtSenhaCertificado, "senha-do-pfx");
+    f->edtCaminhoCertificado->setFocus();
+    QTest::keyClicks(f->edtCaminhoCertificado, "/certificados/empresa.pfx");
+    f->ac_salvar->trigger();
+    const auto r = Rows("select CERTIFICADO_DIGITAL_SENHA, CERTIFICADO_DIGITAL_CAMINHO from NFE_CONFIGURACAO where ID_EMPRESA = 1");
+    ASSERT_EQ(r.size(), 1u) << Mensagens().toStdString();
+    EXPECT_EQ(RevealSecret(r[0][0].toString()), "senha-do-pfx");
+    EXPECT_EQ(r[0][1].toString(), "/certificados/empresa.pfx");
 }
 
 // The NFC-e CSC and the integrator's system keys are kept like the passwords: typed in clear,

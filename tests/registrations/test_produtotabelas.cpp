@@ -296,6 +296,13 @@ TEST_F(ProdutoTabelas, AnNcmCodeTakesDigitsOnlyAndNeedsItsIbptRow)
         EXPECT_EQ(c->cbxCampos->currentText(), "Descrição");
         c->edtPesquisa->setText("bolos");
         c->bbLocalizar->click();
+        // The grid shows the row's description as text.
+        QStringList vistos;
+        const QAbstractItemModel* m = c->Grid->model();
+        for (int col = 0; col < m->columnCount(); ++col)
+            if (!c->Grid->isColumnHidden(col)) vistos << m->index(0, col).data().toString();
+        EXPECT_TRUE(vistos.contains("Bolos e outros produtos de padaria")) << vistos.join('|').toStdString();
+        EXPECT_FALSE(vistos.contains("(BLOB)")) << vistos.join('|').toStdString();
         return 0;
     };
     f->sbConsultaIBPT->click();

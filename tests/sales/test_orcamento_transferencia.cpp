@@ -85,6 +85,7 @@ TEST_F(TransferenciaOrcamentoTest, AClosedQuoteBecomesAnOpenReceiptOnce)
     exec("update ORCAMENTO set DATA = ? where ID = 10", {kHoje.addDays(-40)});
     item(10, 1, 1, 4, "10.00", "10");
     item(10, 2, 2, 1, "2.50");
+    const int sequencia = count("SEQUENCIAL_NFE");
     TfOrcamento& f = naFicha(10);
     dialogs->clear();
     f.ac_transferir_para_vendaExecute();
@@ -104,8 +105,10 @@ TEST_F(TransferenciaOrcamentoTest, AClosedQuoteBecomesAnOpenReceiptOnce)
     // The sale is dated when it is made, not when it was quoted.
     EXPECT_EQ(value("select DATA" + cab).toDate(), kHoje);
     EXPECT_EQ(value("select HORA" + cab).toTime(), QTime(10, 20, 30));
-    EXPECT_EQ(value("select NUMERO" + cab).toString().size(), 8);
-    EXPECT_EQ(value("select SERIE" + cab).toString().trimmed(), "1");
+    // No fiscal number is spent on a sale not issued (the receipt form takes none either at this
+    // setting): it gets one when its document is issued.
+    EXPECT_TRUE(value("select NUMERO" + cab).toString().trimmed().isEmpty());
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), sequencia);
     EXPECT_EQ(Money::parse(value("select TOTALLIQUIDO" + cab).toString()), Money(90));
     // 4 x 10.00 at 10 %: 4.00 off, 36.00 the line.
     const QString it = QStringLiteral(" from CUPOMITEM where IDCUPOM = %1 and ID = 1").arg(idCupom);
@@ -144,6 +147,14 @@ TEST_F(TransferenciaOrcamentoTest, TheTransferTakesTheSaleCfopSetWhileTheFormWas
     EXPECT_EQ(value("select ID_CFOP" + cab).toString().trimmed(), "5.102");
     EXPECT_EQ(value("select NUM_ORCAMENTO" + cab).toInt(), 12);
     EXPECT_EQ(value(QStringLiteral("select ID_CFOP from CUPOMITEM where IDCUPOM = %1").arg(idCupom)).toString().trimmed(), "5.102");
+
+    // A quote with a CFOP of its own: the sale and its items keep it, whatever the settings say.
+    quote(13);
+    exec("update ORCAMENTO set ID_CFOP = '6.102' where ID = 13");
+    item(13, 1, 1, 2, "10.00");
+    const int outro = TransferenciaOrcamento::Transfere(DMServer->Conexao(), contexto(), 13);
+    EXPECT_EQ(value(QStringLiteral("select ID_CFOP from CUPOMFISCAL where IDCUPOM = %1").arg(outro)).toString().trimmed(), "6.102");
+    EXPECT_EQ(value(QStringLiteral("select ID_CFOP from CUPOMITEM where IDCUPOM = %1").arg(outro)).toString().trimmed(), "6.102");
 }
 
 // The receipt's items carry their product's CST and NCM, as items typed into a receipt do, so
@@ -190,13 +201,18 @@ TEST_F(TransferenciaOrcamentoTest, RefusalsNumbersAndAFailureThatLeavesNothing)
     f.ac_transferir_para_vendaExecute();
     EXPECT_EQ(mensagens(), QStringList{"Atenção... É necessário ir para aba de Cadastro do Orçamento."});
 
-    // Two quotes one after the other: two numbers.
+    // Two quotes one after the other, where a new receipt takes its number at once: two
+    // numbers of the main series.
     quote(12);
     item(12, 1, 1, 1, "10.00");
     quote(13);
     item(13, 1, 1, 1, "10.00");
-    const int a = TransferenciaOrcamento::Transfere(DMServer->Conexao(), contexto(), 12);
-    const int b = TransferenciaOrcamento::Transfere(DMServer->Conexao(), contexto(), 13);
+    TransferenciaOrcamento::Contexto comNumero = contexto();
+    comNumero.numeroJa = true;
+    const int a = TransferenciaOrcamento::Transfere(DMServer->Conexao(), comNumero, 12);
+    const int b = TransferenciaOrcamento::Transfere(DMServer->Conexao(), comNumero, 13);
+    EXPECT_EQ(value("select NUMERO from CUPOMFISCAL where IDCUPOM = ?", {a}).toString().size(), 8);
+    EXPECT_EQ(value("select SERIE from CUPOMFISCAL where IDCUPOM = ?", {a}).toString().trimmed(), "1");
     EXPECT_NE(value("select NUMERO from CUPOMFISCAL where IDCUPOM = ?", {a}).toString(),
               value("select NUMERO from CUPOMFISCAL where IDCUPOM = ?", {b}).toString());
 

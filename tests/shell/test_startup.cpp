@@ -15,6 +15,7 @@
 #include "shell/Ribbon.h"
 #include "shell/RunningInstance.h"
 #include "shell/uBancoNovo.h"
+#include "shell/uUpdate.h"
 #include "shell/util/uFuncoes.h"
 #include "data/DatabaseFile.h"
 #include "data/PasswordHash.h"
@@ -270,6 +271,21 @@ TEST_F(ShellTest, StartUpLogsInChoosesTheOnlyCompanyAndSetsTheDateFormat)
     // The wait windows were closed again.
     EXPECT_TRUE(WaitWindowClosed());
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();
+}
+
+// An office that has not set the maker's reference server starts without a message: the
+// released version is simply not looked up.
+TEST_F(ShellTest, WithoutAReferenceServerTheStartShowsNoError)
+{
+    ResetServicosAtualizacao();
+    ServicosAtualizacao().VerificaReestrutura = [](const QString&, const QString&) { return false; };
+    StartupHooks().VerificaVersao = VerificarNovaVersao;
+    ASSERT_TRUE(DMServer->ReferenceConnectionParams().host.isEmpty());
+    TfPrincipal& p = Start();
+    EXPECT_FALSE(p.Halted());
+    EXPECT_FALSE(p.TerminateRequested());
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
+    ResetServicosAtualizacao();
 }
 
 TEST_F(ShellTest, FailedConnectionOffersTheLocationFormAndEnds)

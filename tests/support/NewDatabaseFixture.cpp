@@ -22,6 +22,9 @@ UpgradeSettings TemplateUpgradeSettings()
     s.moduloLoteamento = false;
     s.adminInitialPassword = QString::fromLatin1(kTemplateAdminPassword);
     s.supervisorInitialPassword = QString::fromLatin1(kTemplateSupervisorPassword);
+    // The tests write the few municipalities they use (with keys of their own); the IBGE list
+    // of a real installation has tests of its own.
+    s.municipiosIbge = false;
     return s;
 }
 

@@ -412,3 +412,99 @@ TEST(NewDatabaseFiles, BuiltThroughTheServerBelongToItsUserWithForcedWritesOn)
         QSqlDatabase::removeDatabase("server_build_check");
     }
 }
+
+namespace {
+qlonglong contaMunicipios(const QString& file)
+{
+    qlonglong n = -1;
+    {
+        QSqlDatabase db = AddFirebirdConnection("municipios_check", file, "SYSDBA", "masterkey");
+        if (db.open()) n = ScalarQuery(db, "SELECT COUNT(*) FROM MUNICIPIO").toLongLong();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("municipios_check");
+    return n;
+}
+} // namespace
+
+// A real installation's new database holds the IBGE municipalities (with "Exterior"): the
+// company, a client or a supplier gets its city and state without the maker's reference
+// server. Each municipality is there once, keyed and coded by its IBGE code, named in capitals
+// without accents and, for the lists, as written. The fixtures' template leaves them out.
+// With the buffet's default data it also holds what the office sells with on its first day: a
+// cash payment form and the unit "UN" (of the products and of the menu); done again, nothing
+// is added.
+TEST(NewDatabaseFiles, ARealInstallationGetsTheIbgeMunicipalitiesAndWhatItSellsWithOnDayOne)
+{
+    QTemporaryDir dir;
+    UpgradeSettings real = TemplateUpgradeSettings();
+    real.municipiosIbge = true;
+    real.dadosPadraoBuffet = true;
+    const QString main = dir.filePath("real.fdb");
+    CreateNewDatabase({main, dir.filePath("real_dbnfe.fdb"), "SYSDBA", "masterkey"}, real);
+    EXPECT_EQ(contaMunicipios(main), 5571);
+    {
+        QSqlDatabase db = AddFirebirdConnection("municipios_real", main, "SYSDBA", "masterkey");
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT ID, CD_FEDERAL, CD_ESTADUAL, CD_PREVIDENCIA, NOME, UF, NOMEACENTUADO FROM MUNICIPIO "
+                           "WHERE NOMEACENTUADO IN ('São Paulo', 'Olho d''Água Grande', 'Exterior') ORDER BY ID"));
+        QStringList linhas;
+        while (q.next()) {
+            QStringList l;
+            for (int i = 0; i < 7; ++i) l << q.value(i).toString().trimmed();
+            linhas << l.join('|');
+        }
+        EXPECT_EQ(linhas, (QStringList{"-1|0|0|0|EXTERIOR|EX|Exterior", "2705903|2705903|27|2705903|OLHO D'AGUA GRANDE|AL|Olho d'Água Grande",
+                                       "3550308|3550308|35|3550308|SAO PAULO|SP|São Paulo"}));
+        // A second run of the upgrade adds none again.
+        TReestruturaDB again(db, db, real);
+        again.ReestruturarMunicipiosIBGE();
+        EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM MUNICIPIO").toInt(), 5571);
+        const auto primeiroDia = [&] {
+            QStringList l;
+            QSqlQuery r(db);
+            EXPECT_TRUE(r.exec("SELECT 'F', ID_EMPRESA, TRIM(DESCRICAO), QTDPARCELAS, TRIM(FORMACALCULO), TIPOAVISTA, ATIVO, "
+                               "ID_FORMAPAGAMENTO_GRUPO FROM FORMAPAGAMENTO UNION ALL "
+                               "SELECT 'U', ID, TRIM(DESCRICAO), 0, TRIM(UN_MED_ABREVIATURA), '', '', 0 FROM UNIDADEMEDIDA UNION ALL "
+                               "SELECT 'C', ID, TRIM(UNIDADE_MEDIDA), 0, '', '', '', 0 FROM BUFFET_INF_UNIDADE"));
+            while (r.next()) {
+                QStringList c;
+                for (int i = 0; i < 8; ++i) c << r.value(i).toString().trimmed();
+                l << c.join('|');
+            }
+            return l;
+        };
+        const QStringList esperado{"F|1|A VISTA|1|0/|S|S|1", "U|1|UN|0|UN|||0", "C|1|UN|0||||0"};
+        EXPECT_EQ(primeiroDia(), esperado);
+        DefinirDadosPadraoBuffet(db);
+        EXPECT_EQ(primeiroDia(), esperado);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("municipios_real");
+    // The fixtures' template: only "Exterior".
+    EXPECT_EQ(contaMunicipios(TemplateMainFile()), 1);
+}
+
+// An existing database gets the municipalities it lacks; the ones it holds (by key, by IBGE
+// code, or by name and state, whatever their key) stay as they are, once.
+TEST_F(NewDatabaseTest, AnExistingDatabaseGetsOnlyTheMunicipalitiesItLacks)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("INSERT INTO MUNICIPIO (ID, NOME, UF, NOMEACENTUADO, CD_PREVIDENCIA) VALUES (4766, 'SAO PAULO', 'SP', 'São Paulo', 3550308)"));
+    ASSERT_TRUE(q.exec("INSERT INTO MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) VALUES (4800, 'CAMPINAS', 'SP', 'Campinas')"));
+    ASSERT_TRUE(q.exec("INSERT INTO MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) VALUES (4801, 'CAMPINAS DO SUL', 'SP', 'Campinas do Sul')"));
+    UpgradeSettings real = TemplateUpgradeSettings();
+    real.municipiosIbge = true;
+    TReestruturaDB upgrade(db, dbnfe, real);
+    upgrade.ReestruturarMunicipiosIBGE();
+    ASSERT_TRUE(upgrade.report().ok());
+    // The list less the two it holds (São Paulo and Campinas), "Exterior", the three rows written
+    // above (Campinas do Sul is in RS for the list: its SP row is another one).
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM MUNICIPIO").toInt(), 5572);
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM MUNICIPIO WHERE UPPER(NOME) = 'SAO PAULO' AND UF = 'SP'").toInt(), 1);
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM MUNICIPIO WHERE UPPER(NOME) = 'CAMPINAS' AND UF = 'SP'").toInt(), 1);
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID FROM MUNICIPIO WHERE UPPER(NOME) = 'CAMPINAS' AND UF = 'SP'").toInt(), 4800);
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM MUNICIPIO WHERE UPPER(NOME) = 'CAMPINAS DO SUL'").toInt(), 2);
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM REESTRUTURA_CONCLUIDA WHERE ETAPA = 'MUNICIPIOS_IBGE'").toInt(), 1);
+}
