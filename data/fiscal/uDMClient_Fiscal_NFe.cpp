@@ -100,7 +100,8 @@ QString TDMClient::SenhaConfig_NFe(const QString& sCampo)
 
 bool TDMClient::VerificaNumeroSerieJaTransmitidos(const QString& sNumero, const QString& sSerie)
 {
-    // An issue must never go ahead on a number whose check could not be made.
+    // An issue must never go ahead on a number whose check could not be made. A number the
+    // authority authorised, denied or saw cancelled is spent there: it is never sent again.
     const QString rotuloCupom = QStringLiteral("Verifica se existe Cupom Já Transferido...");
     qint64 numero = 0, serie = 0;
     if (!fnfe::inteiroFiscal(sNumero, QStringLiteral("O número"), numero, rotuloCupom)
@@ -114,7 +115,7 @@ bool TDMClient::VerificaNumeroSerieJaTransmitidos(const QString& sNumero, const 
                                     {"NOTAFISCAL", "Verifica se existe Nota Já Transferida..."}};
     for (const Documento& d : documentos) {
         const QVariant v = ConsultaValor(
-            QStringLiteral("select count(*) from %1 where ID_EMPRESA = ? and %2 = ? and %3 = ? and NFE_SITUACAO in ('A', 'D') "
+            QStringLiteral("select count(*) from %1 where ID_EMPRESA = ? and %2 = ? and %3 = ? and NFE_SITUACAO in ('A', 'D', 'C') "
                            "and CHAVE_ACESSO is not null and trim(CHAVE_ACESSO) <> ''")
                 .arg(QLatin1String(d.tabela), fc::InteiroDaColuna(QStringLiteral("NUMERO")),
                      fc::InteiroDaColuna(QStringLiteral("SERIE"))),

@@ -356,7 +356,7 @@ TEST_F(NotaFiscalNFeTest, ANoteWhosePendingEditIsRefusedTakesNoNumber)
     EXPECT_EQ(dialogs->avisos().size(), 1) << dialogs->texts().join(" | ").toStdString();
 }
 
-// A number authorised, or denied (the denial spends it at the authority too), is not sent again.
+// A number authorised, denied or cancelled (each spends it at the authority) is not sent again.
 TEST_F(NotaFiscalNFeTest, AnAuthorisedNumberStopsEverySendingRoute)
 {
     notaRow(20, "S", "V", "A", kHoje, 50, "000000010");
@@ -366,7 +366,7 @@ TEST_F(NotaFiscalNFeTest, AnAuthorisedNumberStopsEverySendingRoute)
                                                              {0, &TfNotaFiscal::sbEmitirNFeClick},
                                                              {1, &TfNotaFiscal::btnEnviarNFeContingenciaClick},
                                                              {0, &TfNotaFiscal::btnEnviarNFeContingenciaClick}};
-    for (const char* situacao : {"A", "D"}) {
+    for (const char* situacao : {"A", "D", "C"}) {
         exec("update NOTAFISCAL set NFE_SITUACAO = ? where ID = 20", {QString::fromLatin1(situacao)});
         for (const auto& [forma, rotina] : rotas) {
             SCOPED_TRACE(std::string(situacao) + " " + std::to_string(forma));
