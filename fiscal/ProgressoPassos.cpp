@@ -85,7 +85,7 @@ void TTelaProgresso::mostrarSemInternet(const QString& mensagem)
     Dialogs().ShowMessage(mensagem);
     img_assinar_nao->setVisible(true);
     img_resposta_nao->setVisible(true);
-    lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
+    lbl_assinar->setText(QStringLiteral("Sem comunicação com Web Service."));
     lbl_assinar->setVisible(true);
     lbl_RespostaSEFAZ->setText(QStringLiteral("Sem Internet."));
     lbl_RespostaSEFAZ->setVisible(true);

@@ -74,8 +74,8 @@ bool TfProgresso_NFe_NFCe::servicoDisponivel(bool cancelamento)
 {
     if (!internetDisponivel()) {
         Dialogs().BringToFront();
-        mostrarSemInternet(cancelamento ? QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência.")
-                                        : QStringLiteral("Sem conexão com a Internt.\r"));
+        mostrarSemInternet(cancelamento ? QStringLiteral("Sem conexão com a Internet.\rGerar NFe em Contingência.")
+                                        : QStringLiteral("Sem conexão com a Internet.\r"));
         ImageNFe->setVisible(true);
         JvGIFAnimatorProgresso->setVisible(false);
         for (QPushButton* b : {bbDANFE, bbEnviarEmail, bbCancelarNFe}) b->setEnabled(false);

@@ -36,7 +36,7 @@ TfProgresso_NFe_NFCe* fProgresso_NFe_NFCe = nullptr;
 namespace {
 
 const QString kFormatoAlertaProgresso = QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
-const QString kSemComunicacaoWS = QStringLiteral("Sem comunição com Web Service.");
+const QString kSemComunicacaoWS = QStringLiteral("Sem comunicação com Web Service.");
 
 // An error that leaves a process goes to the program's error handler.
 void tratarErroProcesso(const QString& texto)
@@ -390,7 +390,7 @@ bool TfProgresso_NFe_NFCe::preVerificacao()
     processarMensagens();
     if (!internetDisponivel()) {
         Dialogs().BringToFront();
-        mostrarSemInternet(QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
+        mostrarSemInternet(QStringLiteral("Sem conexão com a Internet.\rGerar NFe em Contingência."));
         ImageNFe->setVisible(true);
         Clock::Pausa(1000);
         JvGIFAnimatorProgresso->setVisible(false);
@@ -570,7 +570,7 @@ void TfProgresso_NFe_NFCe::ConsultarStatusWebService()
     lblStatus2->setText(QStringLiteral("Sem conexão com a Internet."));
     Clock::Pausa(1000);
     JvGIFAnimatorProgressoStatusWS->setVisible(false);
-    Dialogs().ShowMessage(QStringLiteral("Sem conexão com a Internt.\rNão é possível acessar o Web Service."));
+    Dialogs().ShowMessage(QStringLiteral("Sem conexão com a Internet.\rNão é possível acessar o Web Service."));
     Abort();
 }
 

@@ -322,7 +322,7 @@ void TfProgresso_NFe_NFCe_Vinco::executarProcesso()
 
 void TfProgresso_NFe_NFCe_Vinco::semInternet()
 {
-    mostrarSemInternet(QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
+    mostrarSemInternet(QStringLiteral("Sem conexão com a Internet.\rGerar NFe em Contingência."));
     mostrarTipo();
     vincoPausa(1000);
     JvGIFAnimatorProgresso->setVisible(false);

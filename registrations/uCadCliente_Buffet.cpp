@@ -117,7 +117,7 @@ TfCadCliente_Buffet::TfCadCliente_Buffet(QWidget* parent)
     Grid->hide();
     GridExportacao = GridCliente;
     auto* linhaEmpresa = new QHBoxLayout;
-    chkEmpresaCorrente = new QCheckBox(QStringLiteral("Mostrar cadastrados apenas na Empresa correte."), pagConsulta);
+    chkEmpresaCorrente = new QCheckBox(QStringLiteral("Mostrar cadastrados apenas na Empresa corrente."), pagConsulta);
     chkEmpresaCorrente->setObjectName(QStringLiteral("chkEmpresaCorrente"));
     chkEmpresaCorrente->setChecked(true);
     linhaEmpresa->addWidget(chkEmpresaCorrente);

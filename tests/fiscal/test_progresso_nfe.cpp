@@ -279,11 +279,11 @@ TEST_F(ProgressoNFe, WithoutInternetTheNoteIsAttemptedAllTheSame)
 {
     internet = false;
     Executa(P::obTransmitir);
-    EXPECT_EQ(Mensagens(), QStringList{"Sem conexão com a Internt.\rGerar NFe em Contingência."});
+    EXPECT_EQ(Mensagens(), QStringList{"Sem conexão com a Internet.\rGerar NFe em Contingência."});
     EXPECT_EQ(janela->passos, (QStringList{"certificado", "TransmitirNFe"}));
     EXPECT_EQ(janela->consultas, 0);
     EXPECT_EQ(janela->lbl_RespostaSEFAZ->text(), "Sem Internet.");
-    EXPECT_EQ(janela->lbl_assinar->text(), "Sem comunição com Web Service.");
+    EXPECT_EQ(janela->lbl_assinar->text(), "Sem comunicação com Web Service.");
     EXPECT_FALSE(janela->img_assinar_nao->isHidden());
 }
 
@@ -364,7 +364,7 @@ TEST_F(ProgressoNFe, TheStatusPageWithoutInternet)
     internet = false;
     Executa(P::obStatusWService);
     EXPECT_EQ(janela->lblStatus2->text(), "Sem conexão com a Internet.");
-    EXPECT_EQ(Mensagens(), QStringList{"Sem conexão com a Internt.\rNão é possível acessar o Web Service."});
+    EXPECT_EQ(Mensagens(), QStringList{"Sem conexão com a Internet.\rNão é possível acessar o Web Service."});
     EXPECT_FALSE(janela->img_Status_WS_Nao->isHidden());
     EXPECT_EQ(janela->consultas, 0);
 }

@@ -950,7 +950,7 @@ TEST_F(ProcessosNFe, ACancellationWithoutServiceOrWithoutTheAuthorisedFileSendsN
     internet = false;
     j->ConfigurarNFe();
     j->PrepararCancelamento();
-    EXPECT_EQ(mensagens().value(0), QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Sem conexão com a Internet.\rGerar NFe em Contingência."));
     EXPECT_EQ(j->lbl_RespostaSEFAZ->text(), QStringLiteral("Sem Internet."));
     EXPECT_TRUE(j->pDadosCancelamento->isHidden());
 

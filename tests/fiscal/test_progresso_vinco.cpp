@@ -145,9 +145,9 @@ TEST_F(ProgressoVinco, WithoutAComponentOrInternetTheRunFailsBeforeAnyCall)
     internet = false;
     janela = std::make_unique<V>();
     executa(V::obTransmitir_v);
-    EXPECT_EQ(mensagens(), QStringList({"Sem conexão com a Internt.\rGerar NFe em Contingência."}));
+    EXPECT_EQ(mensagens(), QStringList({"Sem conexão com a Internet.\rGerar NFe em Contingência."}));
     EXPECT_EQ(janela->lbl_RespostaSEFAZ->text(), "Sem Internet.");
-    EXPECT_EQ(janela->lbl_assinar->text(), "Sem comunição com Web Service.");
+    EXPECT_EQ(janela->lbl_assinar->text(), "Sem comunicação com Web Service.");
     EXPECT_FALSE(janela->bProcesso_Geracao_OK);
     EXPECT_EQ(estado->criados, 0);
 }

@@ -326,7 +326,7 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
     ASSERT_TRUE(tela.aberta);
     EXPECT_FALSE(tela.ok);
     EXPECT_EQ(tela.resposta, "Sem Internet.");
-    EXPECT_TRUE(mensagens().contains("Sem conexão com a Internt.\rGerar NFe em Contingência.")) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(mensagens().contains("Sem conexão com a Internet.\rGerar NFe em Contingência.")) << mensagens().join(" | ").toStdString();
     EXPECT_EQ(stub.pedidos(), antes);
     EXPECT_EQ(campo("NUMERO"), "");
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
