@@ -414,7 +414,7 @@ void TfNFCupom::montaCadastro()
     historico_cliente::ColunasFixas(
         GridItens, DMClient->cdsCupomItemRel,
         {{"ID", "Item"}, {"IDCUPOM", "Cupom"}, {"ID_PRODUTO", "ID Produto"}, {"CODBAR", "Código de Barra"},
-         {"QUANTIDADE", "Quantidade"}, {"PRECO", "Preço"}, {"VALORDESCONTO", "Desconto"}, {"VALORACRESCIMO", "Acréscimo"}});
+         {"DESCRICAOECF", "Descrição"}, {"QUANTIDADE", "Quantidade"}, {"PRECO", "Preço"}, {"VALORDESCONTO", "Desconto"}, {"VALORACRESCIMO", "Acréscimo"}});
     pesquisa_vendas::TitulosInteiros(GridItens);
     il->addWidget(GridItens, 1);
     LSomaPecas = new QLabel(QStringLiteral("  Total quantidade peças : 0,0"), pnlItens);

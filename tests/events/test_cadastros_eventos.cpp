@@ -3,6 +3,7 @@
 // the shown record; themes, types and extra items are those of the current company.
 #include "tests/events/EventosFormsFixture.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
@@ -248,6 +249,27 @@ TEST_F(CadastrosEventos, AHallKeepsItsPhonesAndCepAsTheClientRegistrationDoes)
         EXPECT_EQ(edit(vazio)->text(), "") << vazio;
         EXPECT_EQ(edit(vazio)->placeholderText(), "") << vazio;
     }
+}
+
+// The hall's search fields and its printed list and record name its columns in words, not with
+// the table's column names.
+TEST_F(CadastrosEventos, TheHallsFieldsAreNamedInWords)
+{
+    auto f = Abre<TfCadLocalSalaoEvento>("ac_cad_localsalaoevento");
+    QStringList campos;
+    for (int i = 0; i < f->cbxCampos->count(); ++i) campos << f->cbxCampos->itemText(i);
+    EXPECT_TRUE(campos.contains(QStringLiteral("Endereço"))) << campos.join('|').toStdString();
+    CapturaRelatorios();
+    f->ac_imprimir->trigger();
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 2));
+    f->ac_visualizar->trigger();
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 2u);
+    QStringList textos = campos;
+    textos << docs[0].texts() << docs[1].texts();
+    for (const char* bruto : {"ENDERECO", "ENDERECONUM", "COMPLEMENTO", "BAIRRO", "FONE2", "FAX1", "CELULAR1", "CELULAR2", "EMAIL1",
+                              "CONTATO1", "DTCADASTRO", "DATA_ALT", "ID_MUNICIPIO", "OBS1"})
+        EXPECT_FALSE(textos.contains(QString::fromLatin1(bruto))) << bruto;
 }
 
 }  // namespace
