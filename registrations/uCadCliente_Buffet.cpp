@@ -306,7 +306,16 @@ void TfCadCliente_Buffet::montaCadastro(QWidget* pagina)
     mmoObs = new TDBMemo(ds, QStringLiteral("OBS"), pagina);
     mmoObs->setMaximumHeight(70);
     rotulo(12, 0, QStringLiteral("Observações"), mmoObs, 3);
-    g->setRowStretch(13, 1);
+    // While a client is typed in, the children's tab is hidden: say where they are entered.
+    lblOndeFilhos = new QLabel(QStringLiteral("Os filhos do cliente são cadastrados na aba \"Filhos\": grave o cliente, "
+                                              "localize-o na consulta e abra-o com \"Visualizar\"."),
+                               pagina);
+    lblOndeFilhos->setObjectName(QStringLiteral("lblOndeFilhos"));
+    lblOndeFilhos->setWordWrap(true);
+    lblOndeFilhos->setStyleSheet(QStringLiteral("QLabel { color: #1f4e8c; }"));
+    lblOndeFilhos->setVisible(false);
+    g->addWidget(lblOndeFilhos, 13, 0, 1, 6);
+    g->setRowStretch(14, 1);
 
     // Field exits.
     connect(edtCPF, &QLineEdit::editingFinished, this, [this] {
@@ -537,6 +546,7 @@ void TfCadCliente_Buffet::atualizaQuantidade()
 void TfCadCliente_Buffet::mostraSomenteCadastro(bool somente)
 {
     for (int i = tabFilhos; i <= tabPedidos; ++i) PageControlCliente->setTabVisible(i, !somente);
+    if (lblOndeFilhos) lblOndeFilhos->setVisible(somente);
 }
 
 void TfCadCliente_Buffet::dadosAdicionaisHabilitado(bool on)

@@ -426,4 +426,66 @@ TEST_F(FormulariosDoPrograma, TheFormsShowTheirCaptionsSpeltRight)
     EXPECT_EQ(ErrosEm(TextosDaTela(w.get())), QStringList());
 }
 
+// Where a form cannot enter something itself it says where it is entered, and that place is
+// there: the payables list names the supplier form's tab and button, and the client form,
+// while a client is typed in, names the children's tab it hides.
+TEST_F(FormulariosDoPrograma, TheFormsSayWhereThePayablesAndTheChildrenAreEntered)
+{
+    RegistraFormularios();
+    TfPrincipal& p = Start();
+    p.resize(1366, 768);
+    ASSERT_TRUE(ShowAndWait(p));
+    p.ExecutaAcao(QStringLiteral("ac_mov_lancamentosapagar"));
+    QApplication::processEvents();
+    QWidget* pagar = p.PageForm(p.ActivePage());
+    ASSERT_TRUE(pagar);
+    auto* onde = pagar->findChild<QLabel*>(QStringLiteral("lblOndeLancar"));
+    ASSERT_TRUE(onde);
+    EXPECT_TRUE(onde->isVisible());
+    EXPECT_TRUE(onde->text().contains(QStringLiteral("Cadastros > Fornecedor"))) << onde->text().toStdString();
+    EXPECT_TRUE(onde->text().contains(QStringLiteral("\"Contas a Pagar / Faturas\""))) << onde->text().toStdString();
+    SaveScreenshot(&p, QStringLiteral("pagina_ac_mov_lancamentosapagar_onde_lancar"));
+    // The place named: the supplier action on the "Cadastros" page, its tab and its button.
+    EXPECT_TRUE(p.RibbonMenu->ButtonFor(QStringLiteral("ac_cad_fornecedor"), QStringLiteral("Cadastros")));
+    p.ExecutaAcao(QStringLiteral("ac_cad_fornecedor"));
+    QApplication::processEvents();
+    QWidget* fornecedor = p.PageForm(p.ActivePage());
+    ASSERT_TRUE(fornecedor);
+    bool temAba = false;
+    for (QTabWidget* abas : fornecedor->findChildren<QTabWidget*>())
+        for (int i = 0; i < abas->count(); ++i)
+            if (abas->tabText(i) == QStringLiteral("Contas a Pagar / Faturas")) {
+                temAba = true;
+                bool inserir = false;
+                for (QAbstractButton* b : abas->widget(i)->findChildren<QAbstractButton*>()) inserir = inserir || b->text() == QStringLiteral("Inserir");
+                EXPECT_TRUE(inserir);
+            }
+    EXPECT_TRUE(temAba);
+    EXPECT_TRUE(p.FecharPaginas());
+
+    p.ExecutaAcao(QStringLiteral("ac_cliente"));
+    QApplication::processEvents();
+    auto* cliente = qobject_cast<TfFormBase*>(p.PageForm(p.ActivePage()));
+    ASSERT_TRUE(cliente);
+    auto* filhos = cliente->findChild<QLabel*>(QStringLiteral("lblOndeFilhos"));
+    ASSERT_TRUE(filhos);
+    auto* abas = cliente->findChild<QTabWidget*>(QStringLiteral("PageControlCliente"));
+    ASSERT_TRUE(abas);
+    int abaFilhos = -1;
+    for (int i = 0; i < abas->count(); ++i)
+        if (abas->tabText(i) == QStringLiteral("Filhos")) abaFilhos = i;
+    ASSERT_GE(abaFilhos, 0);
+    cliente->ac_incluir->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(abas->isTabVisible(abaFilhos));
+    EXPECT_TRUE(filhos->isVisible());
+    EXPECT_TRUE(filhos->text().contains(QStringLiteral("\"Filhos\"")) && filhos->text().contains(QStringLiteral("\"Visualizar\"")))
+        << filhos->text().toStdString();
+    SaveScreenshot(&p, QStringLiteral("pagina_ac_cliente_onde_filhos"));
+    cliente->ac_cancelar->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(filhos->isVisible());
+    EXPECT_TRUE(p.FecharPaginas());
+}
+
 }  // namespace
