@@ -284,7 +284,12 @@ void TfNFCupom::montaCadastro()
     gbCabecalho->setObjectName(QStringLiteral("gbCabecalho"));
     auto* cab = new QGridLayout(gbCabecalho);
     // Each caption stands left of its control, four lines in all.
-    auto rotulo = [&](const QString& t, int l, int c) { cab->addWidget(new QLabel(t, gbCabecalho), l / 2, 2 * c); };
+    // A caption wider than its column goes on two lines rather than widening the form.
+    auto rotulo = [&](const QString& t, int l, int c) {
+        auto* r = new QLabel(t, gbCabecalho);
+        r->setWordWrap(true);
+        cab->addWidget(r, l / 2, 2 * c);
+    };
     rotulo(QStringLiteral("Número"), 0, 0);
     DBEditIDCupom = new TDBEdit(ds, QStringLiteral("IDCUPOM"), gbCabecalho);
     DBEditIDCupom->setReadOnly(true);

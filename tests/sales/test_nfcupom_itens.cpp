@@ -729,6 +729,20 @@ TEST_F(NFCupomCorrecoes, TheGridsShowTitledColumnsAndTheHeaderTheWholeDateAndTim
         EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(texto) + 8) << nome;
     }
     SaveScreenshot(&f, QStringLiteral("nfcupom_grade_itens"));
+    // The page fits a 1366-pixel screen with the items and the client in, also in a type one
+    // point larger than the program's: the header's captions go on two lines instead.
+    for (int maior : {0, 1}) {
+        SCOPED_TRACE(maior);
+        QFont fonte = QApplication::font();
+        fonte.setPointSizeF(fonte.pointSizeF() + maior);
+        f.setFont(fonte);
+        QApplication::processEvents();
+        EXPECT_LE(f.minimumSizeHint().width(), 1366);
+        f.resize(1366, 738);
+        QApplication::processEvents();
+        EXPECT_EQ(f.width(), 1366);
+        SaveScreenshot(&f, QStringLiteral("nfcupom_grade_itens_%1").arg(maior));
+    }
 }
 
 TEST_F(NFCupomCorrecoes, AnItemOfQuantityZeroLoadsZeroPerUnit)
