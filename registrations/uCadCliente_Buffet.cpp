@@ -173,6 +173,13 @@ TfCadCliente_Buffet::TfCadCliente_Buffet(QWidget* parent)
         w->setObjectName(QString::fromLatin1(nomes[i]));
         PageControlCliente->addTab(w, QString::fromUtf8(abas[i]));
     }
+    // While a client is typed in, the children's tab is hidden: beside the tabs, where they are entered.
+    lblOndeFilhos = new QLabel(QStringLiteral("Filhos: na aba \"Filhos\", depois de gravar o cliente e abri-lo com \"Visualizar\".  "),
+                               PageControlCliente);
+    lblOndeFilhos->setObjectName(QStringLiteral("lblOndeFilhos"));
+    lblOndeFilhos->setStyleSheet(QStringLiteral("QLabel { color: #1f4e8c; }"));
+    PageControlCliente->setCornerWidget(lblOndeFilhos, Qt::TopRightCorner);
+    lblOndeFilhos->setVisible(false);
     montaCadastro(PageControlCliente->widget(tabCadastro));
     montaDadosAdicionais(PageControlCliente->widget(tabDadosAdicionais));
     // The history tabs.
@@ -306,16 +313,7 @@ void TfCadCliente_Buffet::montaCadastro(QWidget* pagina)
     mmoObs = new TDBMemo(ds, QStringLiteral("OBS"), pagina);
     mmoObs->setMaximumHeight(70);
     rotulo(12, 0, QStringLiteral("Observações"), mmoObs, 3);
-    // While a client is typed in, the children's tab is hidden: say where they are entered.
-    lblOndeFilhos = new QLabel(QStringLiteral("Os filhos do cliente são cadastrados na aba \"Filhos\": grave o cliente, "
-                                              "localize-o na consulta e abra-o com \"Visualizar\"."),
-                               pagina);
-    lblOndeFilhos->setObjectName(QStringLiteral("lblOndeFilhos"));
-    lblOndeFilhos->setWordWrap(true);
-    lblOndeFilhos->setStyleSheet(QStringLiteral("QLabel { color: #1f4e8c; }"));
-    lblOndeFilhos->setVisible(false);
-    g->addWidget(lblOndeFilhos, 13, 0, 1, 6);
-    g->setRowStretch(14, 1);
+    g->setRowStretch(13, 1);
 
     // Field exits.
     connect(edtCPF, &QLineEdit::editingFinished, this, [this] {
