@@ -676,7 +676,7 @@ void TfCadBuffet_Inf_Pedido::BarraBotoesConsultaAbas()
     // The rows of the receivables, cheques and contract tabs are not the order: none of the
     // order's record actions runs from there (hidden actions take no shortcut either).
     const std::pair<QAction*, const char*> navegacao[] = {
-        {ac_nav_anterior, "Anterior"}, {ac_nav_proximo, "Próximo"}, {ac_nav_primeiro, "Primeiro"}, {ac_nav_ultimo, "Ùltimo"}};
+        {ac_nav_anterior, "Anterior"}, {ac_nav_proximo, "Próximo"}, {ac_nav_primeiro, "Primeiro"}, {ac_nav_ultimo, "Último"}};
     for (const auto& [a, rotulo] : navegacao) a->setIconText(QString::fromUtf8(rotulo));
     for (QAction* a : {ac_incluir, ac_alterar, ac_excluir, ac_visualizar, ac_cancelar, ac_salvar, ac_imprimir, ac_exportacao})
         a->setVisible(false);

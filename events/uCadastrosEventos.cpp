@@ -182,7 +182,9 @@ TfCadLocalSalaoEvento::TfCadLocalSalaoEvento(QWidget* parent)
     DBEditUF->setReadOnly(true);
     DBEditUF->setEnabled(false);
     poe(QStringLiteral("UF"), DBEditUF);
-    poe(QStringLiteral("CEP"), edit(QStringLiteral("CEP")));
+    TDBEdit* cep = edit(QStringLiteral("CEP"), "edtCEP");
+    cep->SetMascara(QStringLiteral("99.999-999"));
+    poe(QStringLiteral("CEP"), cep);
     poe(QStringLiteral("Dt.Alteração"), somenteLeituraCad(edit(QStringLiteral("DATA_ALT"))));
     poe(QStringLiteral("Data Cadastro"), somenteLeituraCad(edit(QStringLiteral("DTCADASTRO"))));
     for (QWidget* w : dados->findChildren<TDBEdit*>())
@@ -196,6 +198,9 @@ TfCadLocalSalaoEvento::TfCadLocalSalaoEvento(QWidget* parent)
     int n = 0;
     for (const auto& [campo, rotulo] : meios) {
         auto* e = new TDBEdit(ds, QString::fromLatin1(campo), comunicacao);
+        // Phones are kept in the form the other registrations keep them.
+        if (QByteArray(campo).startsWith("CELULAR")) e->SetMascara(QStringLiteral("(999)99999-9999"));
+        else if (QByteArray(campo).startsWith("FONE") || QByteArray(campo).startsWith("FAX")) e->SetMascara(QStringLiteral("(999)9999-9999"));
         if (QByteArray(campo).startsWith("EMAIL"))
             connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
                 if (t.toLower() == t) return;

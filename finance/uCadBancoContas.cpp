@@ -257,6 +257,11 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
         e->setObjectName(QStringLiteral("edt") + QString::fromLatin1(c));
         if (QString::fromLatin1(c) == QLatin1String("NUM_CONTA") || QString::fromLatin1(c) == QLatin1String("CORRENTISTA"))
             Maiusculas(e);
+        // Documents and phones are kept in the form the other registrations keep them.
+        const QByteArray nome(c);
+        if (nome == "CPF") e->SetMascara(QStringLiteral("999.999.999-99"));
+        else if (nome == "CNPJ") e->SetMascara(QStringLiteral("99.999.999/9999-99"));
+        else if (nome.startsWith("FONE")) e->SetMascara(QStringLiteral("(999)9999-9999"));
     }
     Maiusculas(edtAgencia);
     poeNaGrade(QString(), new TDBCheckBoxSN(ds, QStringLiteral("ATIVA"), QStringLiteral("Conta Ativa."), GroupBox1));
@@ -528,7 +533,7 @@ void TfCadBancoContas::barraNavegacao(bool somenteNavegacao)
     ac_nav_anterior->setText(somenteNavegacao ? QStringLiteral("Anterior") : QString());
     ac_nav_proximo->setText(somenteNavegacao ? QStringLiteral("Próximo") : QString());
     ac_nav_primeiro->setText(somenteNavegacao ? QStringLiteral("Primeiro") : QString());
-    ac_nav_ultimo->setText(somenteNavegacao ? QStringLiteral("Ùltimo") : QString());
+    ac_nav_ultimo->setText(somenteNavegacao ? QStringLiteral("Último") : QString());
 }
 
 void TfCadBancoContas::ac_incluirExecute()

@@ -702,7 +702,7 @@ void TfCadCheque_Externo::barra(bool cadastro)
                                                {ac_visualizar, NivelConsultar}, {ac_imprimir, NivelImprimir},
                                                {ac_cancelar, true}, {ac_salvar, true}, {ac_exportacao, NivelImprimir}};
     for (const auto& [a, permitido] : acoes) a->setVisible(cadastro && permitido);
-    ac_nav_ultimo->setText(cadastro ? QStringLiteral("Último") : QStringLiteral("Ùltimo"));
+    ac_nav_ultimo->setText(QStringLiteral("Último"));
 }
 
 void TfCadCheque_Externo::atualizaAba()

@@ -212,7 +212,7 @@ void TfCadTalaoCheque::barra(bool cheques)
     ac_nav_primeiro->setText(cheques ? QStringLiteral("Primeiro") : QString());
     ac_nav_anterior->setText(cheques ? QStringLiteral("Anterior") : QString());
     ac_nav_proximo->setText(cheques ? QStringLiteral("Próximo") : QString());
-    ac_nav_ultimo->setText(cheques ? QStringLiteral("Ùltimo") : QString());
+    ac_nav_ultimo->setText(cheques ? QStringLiteral("Último") : QString());
 }
 
 void TfCadTalaoCheque::abaCheques(bool mostrar)

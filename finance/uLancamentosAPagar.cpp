@@ -78,6 +78,10 @@ const QString kSaldoSql = QStringLiteral(
     "(LANCAMENTO_A_PAGAR.VALOR + coalesce(LANCAMENTO_A_PAGAR.TOTAL_MULTA, 0) + coalesce(LANCAMENTO_A_PAGAR.TOTAL_JUROS, 0) "
     "- coalesce(LANCAMENTO_A_PAGAR.TOTAL_DESCONTO, 0) - coalesce(LANCAMENTO_A_PAGAR.TOTAL_PAGO, 0))");
 
+const QString kOndeLancar = QStringLiteral(
+    "Para lançar uma nova conta a pagar, abra o cadastro do Fornecedor (Cadastros > Fornecedor), "
+    "aba \"Contas a Pagar / Faturas\", botão \"Inserir\".");
+
 QLabel* Rotulo(QWidget* pai, const char* nome)
 {
     auto* l = new QLabel(pai);
@@ -242,6 +246,13 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget* parent) : TfFormBase(parent)
     rodape->addWidget(sbRelPeriodo);
     rodape->addWidget(sbBaixarLote);
     qobject_cast<QVBoxLayout*>(pagConsulta->layout())->addLayout(rodape);
+    // This list pays and settles; a new payable is entered on its supplier's form.
+    lblOndeLancar = new QLabel(kOndeLancar, pagConsulta);
+    lblOndeLancar->setObjectName(QStringLiteral("lblOndeLancar"));
+    lblOndeLancar->setWordWrap(true);
+    lblOndeLancar->setStyleSheet(QStringLiteral("QLabel { color: #1f4e8c; }"));
+    qobject_cast<QVBoxLayout*>(pagConsulta->layout())->addWidget(lblOndeLancar);
+    ac_incluir->setToolTip(QStringLiteral("Pagar a conta selecionada.\n") + kOndeLancar);
     connect(sbRelPeriodo, &QPushButton::clicked, this, [this] { RunHandler([this] { sbRelPeriodoClick(); }); });
     connect(sbBaixarLote, &QPushButton::clicked, this, [this] { RunHandler([this] { sbBaixarLoteClick(); }); });
     connect(ds, &TClientDataSet::currentChanged, this, [this] {

@@ -36,6 +36,8 @@ public:
     QLabel* LTotalAPagar = nullptr;
     QLabel* LTotalPago = nullptr;
     QLabel* LTotalSaldo = nullptr;
+    // Where a new payable is entered (the supplier form), under the list.
+    QLabel* lblOndeLancar = nullptr;
     QPushButton* sbRelPeriodo = nullptr;
     QPushButton* sbBaixarLote = nullptr;
     QList<int> ListaTipoDocumento;  // per item of the document filter, the type's ID (item 0: 0)

@@ -204,7 +204,7 @@ TResultado Fecha(const TFechamento& f)
                                    "and coalesce(trim(STATUS_NOTA), 'E') <> 'V'"),
                     {f.agora, n.id})
             == 0)
-            throw ERecusa{QStringLiteral("Atenção... \rNota válidada, não pode ser alterado.")};
+            throw ERecusa{QStringLiteral("Atenção... \rNota validada, não pode ser alterado.")};
         // 2. The payment lines of the payment step replace what the note had.
         if (n.entrada) {
             executa(QStringLiteral("delete from NOTAFISCALPAGAMENTO where ID_NOTAFISCAL = ?"), {n.id});

@@ -903,7 +903,7 @@ void TfNotaFiscal::ac_alterarExecute()
     if (daPesquisa) DMClient->SelecionaNotaFiscalID(id);
     const QString status = daPesquisa ? texto(lista(), "STATUS_NOTA") : texto(nota(), "STATUS_NOTA");
     if (status.trimmed() == QLatin1String("V")) {
-        mensagem(QStringLiteral("Atenção...\r Nota válidada, não pode ser alterado."));
+        mensagem(QStringLiteral("Atenção...\r Nota validada, não pode ser alterado."));
         return;
     }
     if (daPesquisa) carregaNota(id);
@@ -1250,7 +1250,7 @@ void TfNotaFiscal::GravarTotaisNota()
 void TfNotaFiscal::sbDescAcrescClick()
 {
     if (texto(nota(), "STATUS_NOTA").trimmed() == QLatin1String("V")) {
-        mensagem(QStringLiteral("Atenção... Nota válidada, não pode ser alterado."));
+        mensagem(QStringLiteral("Atenção... Nota validada, não pode ser alterado."));
         return;
     }
     ValidarCabecalho();
@@ -1261,7 +1261,7 @@ void TfNotaFiscal::sbDescAcrescClick()
 void TfNotaFiscal::AplicarDescontoAcrescimo()
 {
     if (texto(nota(), "STATUS_NOTA").trimmed() == QLatin1String("V")) {
-        mensagem(QStringLiteral("Atenção... Nota válidada, não pode ser alterado."));
+        mensagem(QStringLiteral("Atenção... Nota validada, não pode ser alterado."));
         return;
     }
     if (vValorBruto <= Money()) {

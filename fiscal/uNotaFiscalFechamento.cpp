@@ -147,7 +147,7 @@ void TfNotaFiscal::sbFecharNotaClick()
     TClientDataSet& n = nff::notaFechamento();
     // 1.
     if (nff::texto(n, "STATUS_NOTA").trimmed() == QLatin1String("V")) {
-        nff::aviso(QStringLiteral("Atenção... \rNota válidada, não pode ser alterado."));
+        nff::aviso(QStringLiteral("Atenção... \rNota validada, não pode ser alterado."));
         return;
     }
     const bool entrada = !Saida();

@@ -109,7 +109,7 @@ void repoeCabecalho(TClientDataSet& n)
 }
 
 const QString kNaoEncontrado = QStringLiteral("Atenção...\rCódigo de barra não encontrado ou não pertence ao Fornecedor.");
-const QString kValidada = QStringLiteral("Atenção...\rNota válidada, não pode ser alterado.");
+const QString kValidada = QStringLiteral("Atenção...\rNota validada, não pode ser alterado.");
 
 }  // namespace
 
@@ -537,7 +537,7 @@ void TfNotaFiscal::GridItensKeyDown(int key, QTableView* grid)
     if (grid != GridItens) return;
     TClientDataSet& n = notaDs();
     if (texto(n, "STATUS_NOTA").trimmed() == QLatin1String("V")) {
-        ShowMessage(QStringLiteral("Atenção... Nota válidada, não pode ser alterado."));
+        ShowMessage(QStringLiteral("Atenção... Nota validada, não pode ser alterado."));
         Abort();
     }
     TClientDataSet& it = *DMClient->cdsNotaFiscalItemRel;

@@ -87,7 +87,7 @@ struct Janela {
 void recusaValidada()
 {
     if (validada()) {
-        ShowMessage(QStringLiteral("Atenção...\r Nota válidada, não pode ser alterado."));
+        ShowMessage(QStringLiteral("Atenção...\r Nota validada, não pode ser alterado."));
         Abort();
     }
 }
@@ -851,7 +851,7 @@ void TfNotaFiscal::BitBtn2Click()
 void TfNotaFiscal::ImportarExplicaodaCFOP1Click()
 {
     if (op::validada()) {
-        ShowMessage(QStringLiteral("Atenção... Nota válidada, não pode ser alterado."));
+        ShowMessage(QStringLiteral("Atenção... Nota validada, não pode ser alterado."));
         Abort();
     }
     TClientDataSet& n = op::nota();

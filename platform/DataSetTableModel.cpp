@@ -53,6 +53,11 @@ QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
     if (f < 0) return QVariant();
     const QVariant v = ds_->ValueAt(index.row(), f);
     const TFieldDef& def = ds_->Fields(f).Def();
+    // The mark field of the lists that pick rows ("S" marked) shows as a tick box.
+    if (ds_->Fields(f).FieldName().compare(QLatin1String("xCheck"), Qt::CaseInsensitive) == 0) {
+        if (role == Qt::CheckStateRole) return v.toString().trimmed() == QLatin1String("S") ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole) return QVariant();
+    }
     if (role == Qt::DisplayRole) return FormatFieldDisplay(def, v);
     if (role == Qt::TextAlignmentRole) {
         const bool numeric = def.type == TFieldType::ftBCD || def.type == TFieldType::ftFloat

@@ -15,7 +15,7 @@ inline void AcoesDasAbasDeHistorico(TfFormBase& f, bool cadastro)
         const char* texto;
     };
     const Nav navs[] = {{f.ac_nav_anterior, "Anterior"}, {f.ac_nav_proximo, "Próximo"}, {f.ac_nav_primeiro, "Primeiro"},
-                        {f.ac_nav_ultimo, "Ùltimo"}};
+                        {f.ac_nav_ultimo, "Último"}};
     for (const Nav& n : navs) {
         if (auto* b = qobject_cast<QToolButton*>(f.BarraFerramentas->widgetForAction(n.a)))
             b->setToolButtonStyle(cadastro ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);

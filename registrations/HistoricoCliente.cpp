@@ -536,7 +536,7 @@ TPainelReceberCliente::TPainelReceberCliente(QWidget* pai, TClientDataSet* clien
     btnExcluir = hc::Botao(BarraBotoes, "btnExcluirReceber", QStringLiteral("Excluir"));
     btnInserir = hc::Botao(BarraBotoes, "btnInserirReceber", QStringLiteral("Inserir"));
     btnAlterar = hc::Botao(BarraBotoes, "btnAlterarReceber", QStringLiteral("Alterar"));
-    btnMostrarSaldo = hc::Botao(BarraBotoes, "btnMostrarSaldo", QStringLiteral("Mostar Saldo"));
+    btnMostrarSaldo = hc::Botao(BarraBotoes, "btnMostrarSaldo", QStringLiteral("Mostrar Saldo"));
     btnMostrarSaldado = hc::Botao(BarraBotoes, "btnMostrarSaldado", QStringLiteral("Mostar Saldado"));
     btnMostrarTudo = hc::Botao(BarraBotoes, "btnMostrarTudo", QStringLiteral("Mostar Tudo"));
     btnPagar = hc::Botao(BarraBotoes, "btnPagarReceber", opcoes_.rotuloPagar);

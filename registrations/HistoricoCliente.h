@@ -233,7 +233,7 @@ public:
     void SetNumNota(int numNota) { opcoes_.numNota = numNota; }
     // Loads the view (the buttons of the other two enabled) and the payments of its first row.
     void Mostra(Visao visao);
-    // The tab shown: "Mostar Saldo" with the lot filter cleared.
+    // The tab shown: "Mostrar Saldo" with the lot filter cleared.
     void MostraAoEntrar();
     void CarregaPagamentos();
     void Totaliza();

@@ -668,7 +668,7 @@ void TfCadClienteDizimista::modoCadastro()
 void TfCadClienteDizimista::modoHistorico()
 {
     const std::pair<QAction*, const char*> navs[] = {
-        {ac_nav_anterior, "Anterior"}, {ac_nav_proximo, "Próximo"}, {ac_nav_primeiro, "Primeiro"}, {ac_nav_ultimo, "Ùltimo"}};
+        {ac_nav_anterior, "Anterior"}, {ac_nav_proximo, "Próximo"}, {ac_nav_primeiro, "Primeiro"}, {ac_nav_ultimo, "Último"}};
     for (const auto& [a, t] : navs) a->setText(QString::fromUtf8(t));
     for (QAction* a : {ac_incluir, ac_alterar, ac_excluir, ac_visualizar, ac_cancelar, ac_salvar, ac_imprimir, ac_exportacao})
         a->setVisible(false);

@@ -117,7 +117,7 @@ TfCadCliente_Buffet::TfCadCliente_Buffet(QWidget* parent)
     Grid->hide();
     GridExportacao = GridCliente;
     auto* linhaEmpresa = new QHBoxLayout;
-    chkEmpresaCorrente = new QCheckBox(QStringLiteral("Mostrar cadastrados apenas na Empresa correte."), pagConsulta);
+    chkEmpresaCorrente = new QCheckBox(QStringLiteral("Mostrar cadastrados apenas na Empresa corrente."), pagConsulta);
     chkEmpresaCorrente->setObjectName(QStringLiteral("chkEmpresaCorrente"));
     chkEmpresaCorrente->setChecked(true);
     linhaEmpresa->addWidget(chkEmpresaCorrente);
@@ -173,6 +173,13 @@ TfCadCliente_Buffet::TfCadCliente_Buffet(QWidget* parent)
         w->setObjectName(QString::fromLatin1(nomes[i]));
         PageControlCliente->addTab(w, QString::fromUtf8(abas[i]));
     }
+    // While a client is typed in, the children's tab is hidden: beside the tabs, where they are entered.
+    lblOndeFilhos = new QLabel(QStringLiteral("Filhos: na aba \"Filhos\", depois de gravar o cliente e abri-lo com \"Visualizar\".  "),
+                               PageControlCliente);
+    lblOndeFilhos->setObjectName(QStringLiteral("lblOndeFilhos"));
+    lblOndeFilhos->setStyleSheet(QStringLiteral("QLabel { color: #1f4e8c; }"));
+    PageControlCliente->setCornerWidget(lblOndeFilhos, Qt::TopRightCorner);
+    lblOndeFilhos->setVisible(false);
     montaCadastro(PageControlCliente->widget(tabCadastro));
     montaDadosAdicionais(PageControlCliente->widget(tabDadosAdicionais));
     // The history tabs.
@@ -537,6 +544,7 @@ void TfCadCliente_Buffet::atualizaQuantidade()
 void TfCadCliente_Buffet::mostraSomenteCadastro(bool somente)
 {
     for (int i = tabFilhos; i <= tabPedidos; ++i) PageControlCliente->setTabVisible(i, !somente);
+    if (lblOndeFilhos) lblOndeFilhos->setVisible(somente);
 }
 
 void TfCadCliente_Buffet::dadosAdicionaisHabilitado(bool on)

@@ -119,6 +119,8 @@ public:
     // the history tabs ("Filhos", "Acompanhamento", "Histórico Contas a Receber",
     // "Histórico Cheque(s) Cliente" are the panels both client forms share)
     TPainelFilhosCliente* PainelFilhos = nullptr;
+    // Shown on the register tab while the children's tab is hidden: where the children are entered.
+    QLabel* lblOndeFilhos = nullptr;
     TPainelAcompanhamentoCliente* PainelAcompanhamento = nullptr;
     TPainelReceberCliente* PainelReceber = nullptr;
     TPainelChequesCliente* PainelCheques = nullptr;

@@ -602,7 +602,7 @@ void TfCadFornecedor::montaPagar(QWidget* pagina)
     btnInserirPagar = botao(pagina, "btnInserirPagar", QStringLiteral("Inserir"));
     btnAlterarPagar = botao(pagina, "btnAlterarPagar", QStringLiteral("Alterar"));
     btnExcluirPagar = botao(pagina, "btnExcluirPagar", QStringLiteral("Excluir"));
-    btnMostrarSaldo = botao(pagina, "btnMostrarSaldo", QStringLiteral("Mostar Saldo"));
+    btnMostrarSaldo = botao(pagina, "btnMostrarSaldo", QStringLiteral("Mostrar Saldo"));
     btnMostrarSaldado = botao(pagina, "btnMostrarSaldado", QStringLiteral("Mostar Saldado"));
     btnMostrarTudo = botao(pagina, "btnMostrarTudo", QStringLiteral("Mostar Tudo"));
     btnPagar = botao(pagina, "btnPagar", QStringLiteral("&Pagar / Baixar"));

@@ -77,7 +77,7 @@ TfCadTipoPagamento::TfCadTipoPagamento(QWidget* parent)
     connect(chkGerarCobranca, &QCheckBox::clicked, this, [this] { AtualizaPainelBancoConta(); });
     connect(DsPrinc(), &TClientDataSet::currentChanged, this, [this] { AtualizaPainelBancoConta(); });
 
-    cbxNFCePagto = AddLookup(QStringLiteral("ID_NFCE_PAGTO"), QStringLiteral("Informação Forma de Pagamaneto na NFC-e :"), nfcePagto,
+    cbxNFCePagto = AddLookup(QStringLiteral("ID_NFCE_PAGTO"), QStringLiteral("Informação Forma de Pagamento na NFC-e :"), nfcePagto,
                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     cbxNFCeBandeira = AddLookup(QStringLiteral("ID_NFCE_BANDEIRACARTAO"), QStringLiteral("Informação Bandeira Cartões  na NFC-e :"),
                                 nfceBandeira, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));

@@ -34,8 +34,39 @@ void TfConsultaTabela::limitaPesquisa()
     if (i >= 0 && i < int(campos_.size())) LimitaPesquisa(campos_[size_t(i)].coluna, campos_[size_t(i)].numerico);
 }
 
+namespace {
+
+// Titles for the columns the lookups list that no search field names.
+const std::pair<const char*, const char*> kTitulosComuns[] = {
+    {"ID", "Código"},          {"NOME", "Nome"},
+    {"CIDADE", "Municipio"},   {"FONE1", "Telefone"},
+    {"FONE2", "Telefone 2"},   {"CELULAR1", "Celular"},
+    {"CELULAR2", "Celular 2"}, {"NOMEFANTASIA", "Nome Fantasia"},
+    {"RAZAOSOCIAL", "Razão Social"}, {"RAZAO", "Razão Social"},
+    {"ENDERECO", "Endereço"},  {"ENDERECONUM", "Número"},
+    {"BAIRRO", "Bairro"},      {"EMAIL1", "e-mail"},
+    {"DESCRICAO", "Descrição"}};
+
+}  // namespace
+
 void TfConsultaTabela::MostraColunas()
 {
+    // A column without a caption of its own is titled in words: by the search field that
+    // reads it ("V.NOME" titles NOME), else by the usual title of that column.
+    if (TClientDataSet* ds = dsPrinc(); ds && ds->FieldCount() > 0)
+        for (const QString& coluna : colunasGrid_) {
+            TField* f = ds->FindField(coluna);
+            if (!f || f->DisplayLabel() != f->FieldName()) continue;
+            QString titulo;
+            for (const TCampoPesquisa& c : campos_)
+                if (c.coluna.section(QLatin1Char('.'), -1).compare(coluna, Qt::CaseInsensitive) == 0) {
+                    titulo = c.caption;
+                    break;
+                }
+            for (const auto& [campo, comum] : kTitulosComuns)
+                if (titulo.isEmpty() && coluna.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0) titulo = QString::fromUtf8(comum);
+            if (!titulo.isEmpty()) f->SetDisplayLabel(titulo);
+        }
     MostraSomenteColunas(Grid, colunasGrid_);
     Grid->resizeColumnsToContents();
 }

@@ -260,6 +260,8 @@ void TfFormBaseRelatorio::AddColunas(Report& r, const QString& prefix, const std
         ReportControl& cap = h.addLabel(QStringLiteral("rlCol%1%2").arg(prefix).arg(n), {esquerda, 3, largura, 13}, c.caption);
         cap.font = bold;
         cap.alignment = c.alignment | Qt::AlignTop;
+        // A title wider than its column prints whole in a smaller size, not cut at its start.
+        cap.shrinkToFit = true;
         ReportControl& v = d.addDBText(QStringLiteral("RLDB%1%2").arg(prefix, c.field), {esquerda, 1, largura, 13}, c.field, c.mask);
         v.alignment = c.alignment | Qt::AlignTop;
         x += c.width;

@@ -165,7 +165,7 @@ void TfParamRelAniversariantes::bbVisualizarClick()
     }
     default: {
         TfRelAniversarioClienteListagem rel(this);
-        rel.RLReport().control(QStringLiteral("RLTitulo")).caption = QStringLiteral("Listegem Aniversáriante - Cliente");
+        rel.RLReport().control(QStringLiteral("RLTitulo")).caption = QStringLiteral("Listagem Aniversáriante - Cliente");
         rel.RLReport().control(QStringLiteral("RLPeriodo")).caption = TextoPeriodo();
         rel.Preview(rel.RLReport(), this);
         break;

@@ -41,7 +41,7 @@ TfParamRelPlanoContasAdmin::TfParamRelPlanoContasAdmin(QWidget* owner) : TfFormB
     setWindowTitle(QStringLiteral("Parâmetros Relatório - Plano de Contas -  Adm"));
     rgModeloRelatorio = new TRadioGroup(QStringLiteral(" Escolha o Tipo do Relatório : "), pnlFiltros);
     rgModeloRelatorio->SetItems({QStringLiteral("Relação de Plano de Contas - Regime de Caixa - Administrativo"),
-                                 QStringLiteral("Demostrativo de Resultado de Exercicio - DRE Simples")});
+                                 QStringLiteral("Demonstrativo de Resultado de Exercicio - DRE Simples")});
     rgModeloRelatorio->SetItemIndex(0);
     layFiltros->addWidget(rgModeloRelatorio);
 

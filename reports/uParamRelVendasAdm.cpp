@@ -36,7 +36,7 @@ namespace prva = param_rel_vendas_adm;
 TfParamRelVendasAdm::TfParamRelVendasAdm(QWidget* owner) : TfFormBaseParamRelatorio(owner)
 {
     setObjectName(QStringLiteral("fParamRelVendasAdm"));
-    setWindowTitle(QStringLiteral("Parâmetros Relatório - Análise de Compras \"Adminstrativo\""));
+    setWindowTitle(QStringLiteral("Parâmetros Relatório - Análise de Compras \"Administrativo\""));
     auto* grade = new QGridLayout;
     layFiltros->addLayout(grade);
     filtros = new TFiltrosCodigoRel(this, grade, 0);

@@ -1,4 +1,4 @@
-// "Parâmetros Relatório - Análise de Compras "Adminstrativo"": the sales of a period per
+// "Parâmetros Relatório - Análise de Compras "Administrativo"": the sales of a period per
 // product for the owner: the best sellers, the turnover (sold against bought, built in memory
 // from a sales and a purchase query), the ABC curve and the profit per product; with the
 // client, salesperson, product, sector and sub-sector codes and the mark-up range.

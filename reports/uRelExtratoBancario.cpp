@@ -68,7 +68,7 @@ std::vector<TColuna> ColunasLinha(const QString& data, const std::vector<TColuna
 void SomasDia(ReportBand& f, const QString& s, qreal y)
 {
     Somas(f, {{QStringLiteral("rlTotalCredito") + s, QStringLiteral("Total crédito Dia : "), QStringLiteral("xValor_Credito"), 0, y, 250},
-              {QStringLiteral("rlTotalDebito") + s, QStringLiteral("Total dédito Dia : "), QStringLiteral("xValor_Debito"), 260, y, 250}});
+              {QStringLiteral("rlTotalDebito") + s, QStringLiteral("Total débito Dia : "), QStringLiteral("xValor_Debito"), 260, y, 250}});
 }
 
 // The five figures of a day or of the period, from (0, y).

@@ -37,7 +37,7 @@ TfRelItensMaisComprados::TfRelItensMaisComprados(QObject* owner) : TfFormBaseRel
         Report& r = RLReport();
         ReportBand& c = r.addBand(QStringLiteral("RLBandColunas"), BandKind::ColumnHeader, 54);
         c.addLabel(QStringLiteral("RLLabelTitulo"), {0, 0, 500, 16},
-                   QStringLiteral("Listegem de Produtos Comprados Por Fornecedor - Resumido"))
+                   QStringLiteral("Listagem de Produtos Comprados Por Fornecedor - Resumido"))
             .setBold();
         c.addLabel(QStringLiteral("rlPeriodo"), {0, 20, 700, 14}, QStringLiteral("Perido de Compras :"));
         c.addLabel(QStringLiteral("rlOutros"), {0, 36, 700, 14}, QString());
@@ -69,7 +69,7 @@ TfRelItensMaisComprados::TfRelItensMaisComprados(QObject* owner) : TfFormBaseRel
         r.setLandscape();
         r.setDataSource(&dsRel);
         ReportBand& t = r.addBand(QStringLiteral("RLBandTituloItem"), BandKind::ColumnHeader, 72);
-        t.addLabel(QStringLiteral("RLLabel7"), {0, 0, 500, 16}, QStringLiteral("Listegem de Produtos Comprados Por Produto - Resumido"))
+        t.addLabel(QStringLiteral("RLLabel7"), {0, 0, 500, 16}, QStringLiteral("Listagem de Produtos Comprados Por Produto - Resumido"))
             .setBold();
         t.addLabel(QStringLiteral("RLLabel8"), {0, 20, 900, 14}, QStringLiteral("Perido de Compras :"));
         t.addLabel(QStringLiteral("RLLabel9"), {0, 36, 900, 14}, QString());

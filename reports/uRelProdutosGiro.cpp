@@ -13,7 +13,7 @@ TfRelProdutosGiro::TfRelProdutosGiro(QObject* owner) : TfFormBaseRelatorio(owner
     r.setDataSource(&dsRel);
     dsRel.SetDataSet(DataSetRelatorio(QStringLiteral("cdsRelProdutoGiro")));
     ReportBand& t = AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"),
-                              QStringLiteral("Listegem de Produtos - Detalhada com \"Giro\""));
+                              QStringLiteral("Listagem de Produtos - Detalhada com \"Giro\""));
     t.addLabel(QStringLiteral("rlPeriodo"), {0, t.height, 500, 14}, QString());
     t.addLabel(QStringLiteral("rlFornecedor"), {0, t.height + 15, 800, 14}, QString());
     t.height += 32;

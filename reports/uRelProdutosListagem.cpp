@@ -69,7 +69,7 @@ TfRelProdutosListagem::TfRelProdutosListagem(QObject* owner) : TfFormBaseRelator
         ReportBand& h = r.addBand(QStringLiteral("RLBandColunas"), BandKind::ColumnHeader, 40);
         h.borders.bottom = true;
         ReportControl& t = h.addLabel(QStringLiteral("rlTitulo"), {0, 2, LarguraUtil(r), 16},
-                                      QStringLiteral("Listegem de Produtos - Detalhada"));
+                                      QStringLiteral("Listagem de Produtos - Detalhada"));
         t.setBold();
         t.alignment = Qt::AlignHCenter | Qt::AlignTop;
         ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
@@ -99,7 +99,7 @@ TfRelProdutosListagem::TfRelProdutosListagem(QObject* owner) : TfFormBaseRelator
     simples.setDataSource(&dsRel);
     {
         ReportBand& h = Cabecalho(simples, QStringLiteral("RLBandColunasSimples"), QStringLiteral("RLTituloSimples"),
-                                  QStringLiteral("Listegem de Produtos - Simples"), QStringLiteral("RLEmpresa"), 52);
+                                  QStringLiteral("Listagem de Produtos - Simples"), QStringLiteral("RLEmpresa"), 52);
         ReportBand& d = simples.addBand(QStringLiteral("RLBandDetalheSimples"), BandKind::Detail, 15);
         ColunasProduto(h, 36, d, QStringLiteral("Simples"),
                 {{QStringLiteral("Código de Barra"), QStringLiteral("CODBAR"), 100},
@@ -123,7 +123,7 @@ TfRelProdutosListagem::TfRelProdutosListagem(QObject* owner) : TfFormBaseRelator
         ReportBand& h = cad.addBand(QStringLiteral("RLBandColunasCad"), BandKind::ColumnHeader, 40);
         h.borders.bottom = true;
         ReportControl& t = h.addLabel(QStringLiteral("rlTituloCad"), {0, 2, LarguraUtil(cad), 16},
-                                      QStringLiteral("Listegem de Produtos - Detalhada Consulta"));
+                                      QStringLiteral("Listagem de Produtos - Detalhada Consulta"));
         t.setBold();
         t.alignment = Qt::AlignHCenter | Qt::AlignTop;
         ReportBand& d = cad.addBand(QStringLiteral("RLBandDetalheCad"), BandKind::Detail, 15);
@@ -150,7 +150,7 @@ TfRelProdutosListagem::TfRelProdutosListagem(QObject* owner) : TfFormBaseRelator
 
     Report& vip = AddLayout(QStringLiteral("RLReportVIP"), QStringLiteral("rlSistema4"), true);
     vip.setDataSource(&dsRel);
-    ListaVip(*this, vip, QStringLiteral("VIP"), QStringLiteral("RLLabel44"), QStringLiteral("Listegem de Produtos - Simples"),
+    ListaVip(*this, vip, QStringLiteral("VIP"), QStringLiteral("RLLabel44"), QStringLiteral("Listagem de Produtos - Simples"),
              QStringLiteral("RLLabel52"), false);
 
     Report& saldo = AddLayout(QStringLiteral("RLListagemSaldo"), QStringLiteral("rlSistema5"), true);

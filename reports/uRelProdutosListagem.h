@@ -1,5 +1,5 @@
 // The product lists:
-//   - RLReport (landscape) "Listegem de Produtos - Detalhada" over dsRel (cdsRelProdutos) with
+//   - RLReport (landscape) "Listagem de Produtos - Detalhada" over dsRel (cdsRelProdutos) with
 //     brand, sector, sub-sector, commission, the three prices and the markup; its summary counts
 //     the lines and averages xMarkup;
 //   - RLReportSimples: bar code, description, reference and prices under the title

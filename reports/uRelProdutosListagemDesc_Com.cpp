@@ -13,7 +13,7 @@ TfRelProdutosListagemDesc_Com::TfRelProdutosListagemDesc_Com(QObject* owner) : T
     ReportBand& h = r.addBand(QStringLiteral("RLBandColunas"), BandKind::ColumnHeader, 80);
     h.borders.bottom = true;
     ReportControl& t = h.addLabel(QStringLiteral("RLTituloSimples"), {0, 2, LarguraUtil(r), 16},
-                                  QStringLiteral("Listegem de Produtos - Simples"));
+                                  QStringLiteral("Listagem de Produtos - Simples"));
     QFont f = r.font;
     f.setPointSizeF(10);
     f.setBold(true);

@@ -76,7 +76,7 @@ TfRelProdutosSetor::TfRelProdutosSetor(QObject* owner) : TfFormBaseRelatorio(own
     // Per sector.
     Report& r = RLReport();
     PaisagemProduto(*this, r, QStringLiteral("rlSistema"));
-    Titulo(r, QString(), QStringLiteral("Listegem de Produtos -Agrupado por Setor Detalhado"));
+    Titulo(r, QString(), QStringLiteral("Listagem de Produtos -Agrupado por Setor Detalhado"));
     ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
     Cabecalho(r, QStringLiteral("RLGroupSetor"), QStringLiteral("RLBandSetor"), QStringLiteral("Setor"), QStringLiteral("SETOR"), &d,
               QString(), &cols);
@@ -89,7 +89,7 @@ TfRelProdutosSetor::TfRelProdutosSetor(QObject* owner) : TfFormBaseRelatorio(own
     Report& s = AddLayout(QStringLiteral("RLReportSubSetor"), QStringLiteral("rlSistema1"), true);
     PaisagemProduto(*this, s, QStringLiteral("rlSistema1"));
     s.setDataSource(&dsRel);
-    Titulo(s, QStringLiteral("Sub"), QStringLiteral("Listegem de Produtos -Agrupado por Sub-Setor"));
+    Titulo(s, QStringLiteral("Sub"), QStringLiteral("Listagem de Produtos -Agrupado por Sub-Setor"));
     ReportBand& ds = s.addBand(QStringLiteral("RLBandDetalheSub"), BandKind::Detail, 15);
     Cabecalho(s, QStringLiteral("RLGroupSetorSub"), QStringLiteral("RLBandSetorSub"), QStringLiteral("Setor"), QStringLiteral("SETOR"),
               nullptr, QString(), nullptr);
@@ -111,7 +111,7 @@ TfRelProdutosSetor::TfRelProdutosSetor(QObject* owner) : TfFormBaseRelatorio(own
                                {QStringLiteral("Tot.Compra"), QStringLiteral("xSubTotalPrCompra"), 110, kDinheiro, true}};
     const std::vector<TSomaCol> sr{{QStringLiteral("ESTOQUE"), QStringLiteral("xEstoque"), kQuantidade},
                                    {QStringLiteral("xSubTotalPrCompra"), QStringLiteral("xSubTotalPrCompra"), kDinheiro}};
-    Titulo(res, QStringLiteral("Resumo"), QStringLiteral("Listegem de Produtos -Agrupado por Setor Resumido"));
+    Titulo(res, QStringLiteral("Resumo"), QStringLiteral("Listagem de Produtos -Agrupado por Setor Resumido"));
     ReportBand& dr = res.addBand(QStringLiteral("RLBandDetalheResumo"), BandKind::Detail, 15);
     Cabecalho(res, QStringLiteral("RLGroupSetorResumo"), QStringLiteral("RLBandSetorResumo"), QStringLiteral("Setor"),
               QStringLiteral("SETOR"), &dr, QStringLiteral("Resumo"), &cr);

@@ -51,7 +51,7 @@ TfRelSetorAgrupado::TfRelSetorAgrupado(QObject* owner) : TfFormBaseRelatorio(own
     ReportBand& h = r.addBand(QStringLiteral("RLBandColunas"), BandKind::ColumnHeader, 40);
     h.borders.bottom = true;
     ReportControl& t = h.addLabel(QStringLiteral("rlTitulo"), {0, 2, LarguraUtil(r), 16},
-                                  QStringLiteral("Listegem de Produtos -Agrupado por Setor"));
+                                  QStringLiteral("Listagem de Produtos -Agrupado por Setor"));
     t.setBold();
     t.alignment = Qt::AlignHCenter | Qt::AlignTop;
     ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
@@ -64,7 +64,7 @@ TfRelSetorAgrupado::TfRelSetorAgrupado(QObject* owner) : TfFormBaseRelatorio(own
     ReportBand& hs = s.addBand(QStringLiteral("RLBandColunasSub"), BandKind::ColumnHeader, 22);
     hs.borders.bottom = true;
     ReportControl& ts = hs.addLabel(QStringLiteral("rlTituloSub"), {0, 3, LarguraUtil(s), 16},
-                                    QStringLiteral("Listegem de Produtos -Agrupado por Setor e Sub-Setor"));
+                                    QStringLiteral("Listagem de Produtos -Agrupado por Setor e Sub-Setor"));
     ts.setBold();
     ts.alignment = Qt::AlignHCenter | Qt::AlignTop;
     s.addGroup(QStringLiteral("RLGroupSetor"), QStringLiteral("SETOR"));

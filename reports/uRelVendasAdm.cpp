@@ -52,7 +52,7 @@ TfRelItensMaisVendidos::TfRelItensMaisVendidos(QObject* owner) : TfFormBaseRelat
     r.setDataSource(&dsRel);
     dsRel.SetDataSet(DataSetRelatorio(QStringLiteral("cdsItensMaisVendido")));
     ReportBand& t = AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"),
-                              QStringLiteral("Listegem de Produtos mais vendidos"));
+                              QStringLiteral("Listagem de Produtos mais vendidos"));
     for (const char* n : {"rlPeriodo", "rlParametros", "rlOutros"}) {
         t.addLabel(QString::fromLatin1(n), {0, t.height, 900, 14}, QString());
         t.height += 15;

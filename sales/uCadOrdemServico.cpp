@@ -579,7 +579,7 @@ void TfCadOrdemServico::montaAbas()
          {"xCH_Devolvido", "Devolvido"}, {"xDepositado", "Depositado"}, {"xAntecipado", "Antecipado"}});
     pesquisa_vendas::TitulosInteiros(GridCheques);
     cl->addWidget(GridCheques);
-    PaginaExtra->addTab(tshChequeCadastrados, QStringLiteral("Cheques Cadastrasdos na Ordem de Serviço"));
+    PaginaExtra->addTab(tshChequeCadastrados, QStringLiteral("Cheques Cadastrados na Ordem de Serviço"));
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int i) {
         QWidget* w = PaginaExtra->widget(i);
         RunHandler([this, w] {

@@ -131,7 +131,7 @@ QString TfGerarEtiquetaLaserComCodigo::ArquivoIni() { return ProgramFile(QString
 TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget* parent) : TfBase(parent)
 {
     setObjectName(QStringLiteral("fGerarEtiquetaLaserComCodigo"));
-    setWindowTitle(QStringLiteral("Gerar Grade de  Etiqutas ( Jato de Tinta / Laser ) com Código"));
+    setWindowTitle(QStringLiteral("Gerar Grade de  Etiquetas ( Jato de Tinta / Laser ) com Código"));
     BarraFerramentas->hide();
 
     CDS = new TClientDataSet(QStringLiteral("CDS"), this);

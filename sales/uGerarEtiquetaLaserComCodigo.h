@@ -1,4 +1,4 @@
-// "Gerar Grade de  Etiqutas ( Jato de Tinta / Laser ) com Código": a list of price labels
+// "Gerar Grade de  Etiquetas ( Jato de Tinta / Laser ) com Código": a list of price labels
 // (code, description, reference, price, copies) kept from one run to the next in
 // "etiquetaprecocodbarraLonga.xml" of the program's folder, filled one product at a time or
 // from the items of an entry invoice, and printed on label sheets by TfRelEtiquetas5Colunas.

@@ -75,6 +75,22 @@ QString texto(TClientDataSet& ds, const char* campo)
     return f ? f->AsString() : QString();
 }
 
+// Moves the payment-form list to its cash form: one marked "à vista", else the first of one
+// instalment; with neither, the first form.
+void PoeNaFormaAVista(TClientDataSet& formas)
+{
+    if (!formas.Active() || formas.IsEmpty()) return;
+    for (const char* criterio : {"TIPOAVISTA", "QTDPARCELAS"}) {
+        TField* f = formas.FindField(QString::fromLatin1(criterio));
+        if (!f) continue;
+        for (formas.First(); !formas.Eof(); formas.Next()) {
+            const bool aVista = QByteArray(criterio) == "TIPOAVISTA" ? f->AsString().trimmed() == QLatin1String("S") : f->AsInteger() <= 1;
+            if (aVista) return;
+        }
+    }
+    formas.First();
+}
+
 void define(TClientDataSet& ds, const char* campo, const QVariant& v)
 {
     if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
@@ -268,7 +284,12 @@ void TfNFCupom::montaCadastro()
     gbCabecalho->setObjectName(QStringLiteral("gbCabecalho"));
     auto* cab = new QGridLayout(gbCabecalho);
     // Each caption stands left of its control, four lines in all.
-    auto rotulo = [&](const QString& t, int l, int c) { cab->addWidget(new QLabel(t, gbCabecalho), l / 2, 2 * c); };
+    // A caption wider than its column goes on two lines rather than widening the form.
+    auto rotulo = [&](const QString& t, int l, int c) {
+        auto* r = new QLabel(t, gbCabecalho);
+        r->setWordWrap(true);
+        cab->addWidget(r, l / 2, 2 * c);
+    };
     rotulo(QStringLiteral("Número"), 0, 0);
     DBEditIDCupom = new TDBEdit(ds, QStringLiteral("IDCUPOM"), gbCabecalho);
     DBEditIDCupom->setReadOnly(true);
@@ -398,7 +419,7 @@ void TfNFCupom::montaCadastro()
     historico_cliente::ColunasFixas(
         GridItens, DMClient->cdsCupomItemRel,
         {{"ID", "Item"}, {"IDCUPOM", "Cupom"}, {"ID_PRODUTO", "ID Produto"}, {"CODBAR", "Código de Barra"},
-         {"QUANTIDADE", "Quantidade"}, {"PRECO", "Preço"}, {"VALORDESCONTO", "Desconto"}, {"VALORACRESCIMO", "Acréscimo"}});
+         {"DESCRICAOECF", "Descrição"}, {"QUANTIDADE", "Quantidade"}, {"PRECO", "Preço"}, {"VALORDESCONTO", "Desconto"}, {"VALORACRESCIMO", "Acréscimo"}});
     pesquisa_vendas::TitulosInteiros(GridItens);
     il->addWidget(GridItens, 1);
     LSomaPecas = new QLabel(QStringLiteral("  Total quantidade peças : 0,0"), pnlItens);
@@ -696,6 +717,9 @@ void TfNFCupom::FormShow()
     SqlFragment formas(QStringLiteral(" and coalesce(TIPONOTA, '') <> ? and coalesce(ATIVO, 'S') = ?"),
                        {QStringLiteral("S"), QStringLiteral("S")});
     DMClient->SelectFormaPagamento(formas, ConfigGerais::FormasPagamentoDeTodasEmpresas());
+    // A new receipt takes the form at the list's current row: put it on the cash form, which the
+    // order by description may leave behind "30/60/90".
+    PoeNaFormaAVista(*DMClient->cdsFormaPagamento);
     // 7. The active salespeople of the company.
     DMClient->LocalizaVendedor(SqlFragment(QStringLiteral(" and V.ID_EMPRESA = ? and V.ATIVO = ? order by V.NOME"),
                                            {DMClient->idEmpresa_DM, QStringLiteral("S")}));
@@ -813,7 +837,7 @@ void TfNFCupom::MostrarBarraAbas()
     ac_nav_anterior->setText(QStringLiteral("Anterior"));
     ac_nav_proximo->setText(QStringLiteral("Próximo"));
     ac_nav_primeiro->setText(QStringLiteral("Primeiro"));
-    ac_nav_ultimo->setText(QStringLiteral("Ùltimo"));
+    ac_nav_ultimo->setText(QStringLiteral("Último"));
     for (QAction* a : {ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo, ac_nav_ultimo}) a->setVisible(false);
     for (QAction* a : {ac_incluir, ac_alterar, ac_excluir, ac_cancelar, ac_salvar, ac_imprimir, ac_exportacao, ac_reimpressao})
         a->setVisible(false);
@@ -1291,10 +1315,9 @@ void TfNFCupom::ac_incluirExecute()
     bDifalNaoContribuinte = false;
     TClientDataSet& ds = cupom();
     // 2.
-    if (!ds.Active()) {
-        DMClient->SelecionaCupomID(-1);
-        DMClient->SelecionaCupomItem(-1);
-    }
+    if (!ds.Active()) DMClient->SelecionaCupomID(-1);
+    // The item grid starts empty: it still held the receipt shown before.
+    DMClient->SelecionaCupomItem(-1);
     // 3.
     TfFormBase::ac_incluirExecute();
     // 4.
@@ -1601,7 +1624,11 @@ void TfNFCupom::defineCfopCliente(const QString& uf)
     QString cfop;
     if (!ModoVenda()) cfop = estrangeiro ? QStringLiteral("7.202") : cfopDevolucao();
     else cfop = estrangeiro ? QStringLiteral("7.102") : ini_ID_CFOP;
-    if (editando(ds)) define(ds, "ID_CFOP", cfop);
+    // A domestic client keeps the CFOP already chosen on the receipt; only an empty one, or the
+    // export CFOP of a foreign client chosen before, takes the default.
+    const QString atual = editando(ds) ? texto(ds, "ID_CFOP").trimmed() : QString();
+    if (!estrangeiro && !atual.isEmpty() && !atual.startsWith(QLatin1Char('7'))) cfop = atual;
+    if (editando(ds) && cfop != atual) define(ds, "ID_CFOP", cfop);
     dblID_CFOP->Refresh();
     bClienteEstrangeiro = estrangeiro;
 }

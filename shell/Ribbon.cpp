@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -27,6 +29,11 @@ QString quebraCaption(const QString& text)
 class TRibbonButton : public QToolButton {
 public:
     TRibbonButton(QWidget* parent, bool large) : QToolButton(parent), large_(large) {}
+    void SetLarge(bool large)
+    {
+        large_ = large;
+        if (defaultAction()) setText(large_ ? quebraCaption(defaultAction()->text()) : defaultAction()->text());
+    }
 protected:
     void actionEvent(QActionEvent* e) override
     {
@@ -99,6 +106,7 @@ TRibbon::TRibbon(QWidget* parent) : QWidget(parent)
     pages_->setStyleSheet(QStringLiteral("#RibbonPages { background: #f3f6fb; border-top: 1px solid #b8c7de; border-bottom: 1px solid #b8c7de; }"));
     v->addWidget(pages_);
     connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+    pages_->installEventFilter(this);
 }
 
 void TRibbon::SetCaption(const QString& caption) { caption_->setText(caption); }
@@ -167,33 +175,103 @@ void TRibbon::AddAction(const QString& pageCaption, const QString& groupCaption,
     auto* b = new TRibbonButton(g->frame, large);
     b->setObjectName(QStringLiteral("btn_") + action->objectName());
     b->setDefaultAction(action);
-    if (large) b->setText(quebraCaption(action->text()));
     b->setToolTip(action->toolTip());
     b->setAutoRaise(true);
-    if (large) {
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIconSize(QSize(32, 32));
-        b->setMinimumWidth(64);
-        b->setMaximumWidth(150);
-        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        g->buttons->addWidget(b);
-        g->smallColumn = nullptr;
-    } else {
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setIconSize(QSize(16, 16));
-        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        if (!g->smallColumn || g->smallCount == 3) {
-            g->smallColumn = new QWidget(g->frame);
-            auto* col = new QVBoxLayout(g->smallColumn);
-            col->setContentsMargins(0, 0, 0, 0);
-            col->setSpacing(0);
-            col->setAlignment(Qt::AlignTop);
-            g->buttons->addWidget(g->smallColumn);
-            g->smallCount = 0;
+    g->botoes.push_back({b, large});
+    // Laid out as made now; the width of the window may ask for a closer arrangement later.
+    monta(*p, p->arranjo < 0 ? Normal : p->arranjo);
+    p->largura = -1;
+    if (isVisible()) ajusta(*p);
+}
+
+void TRibbon::monta(Page& p, int arranjo)
+{
+    const int porColuna = arranjo >= Denso ? 4 : 3;
+    for (Group& g : p.groupList) {
+        // The buttons come out of their columns, which go.
+        for (const Botao& x : g.botoes) x.button->setParent(g.frame);
+        while (QLayoutItem* it = g.buttons->takeAt(0)) {
+            if (QWidget* w = it->widget()) {
+                if (auto* b = qobject_cast<QToolButton*>(w); !b) delete w;
+            }
+            delete it;
         }
-        g->smallColumn->layout()->addWidget(b);
-        ++g->smallCount;
+        QWidget* coluna = nullptr;
+        int n = 0;
+        for (const Botao& x : g.botoes) {
+            auto* b = static_cast<TRibbonButton*>(x.button);
+            const bool grande = x.large && arranjo == Normal;
+            b->SetLarge(grande);
+            // A button is never narrower than its caption: a caption is not elided.
+            b->setMinimumSize(0, 0);
+            b->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            QFont fonte = font();
+            if (arranjo == Miudo) fonte.setPointSizeF(fonte.pointSizeF() - 1);
+            b->setFont(fonte);
+            if (grande) {
+                b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+                b->setIconSize(QSize(32, 32));
+                b->setMinimumWidth(64);
+                b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+                g.buttons->addWidget(b);
+                coluna = nullptr;
+            } else {
+                b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                b->setIconSize(QSize(16, 16));
+                b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+                if (arranjo >= Denso) b->setFixedHeight(21);
+                if (!coluna || n == porColuna) {
+                    coluna = new QWidget(g.frame);
+                    auto* col = new QVBoxLayout(coluna);
+                    col->setContentsMargins(0, 0, 0, 0);
+                    col->setSpacing(0);
+                    col->setAlignment(Qt::AlignTop);
+                    g.buttons->addWidget(coluna);
+                    coluna->show();
+                    n = 0;
+                }
+                coluna->layout()->addWidget(b);
+                ++n;
+            }
+            b->show();
+        }
     }
+    p.arranjo = arranjo;
+    p.widget->layout()->invalidate();
+}
+
+void TRibbon::ajusta(Page& p, bool sempre)
+{
+    const int largura = pages_->width();
+    if (largura <= 0 || (!sempre && largura == p.largura)) return;
+    p.largura = largura;
+    for (int arranjo = Normal; arranjo <= Miudo; ++arranjo) {
+        if (p.arranjo != arranjo) monta(p, arranjo);
+        // Measured as they will show: a page not shown yet has its buttons unpolished.
+        p.widget->ensurePolished();
+        for (QToolButton* b : p.widget->findChildren<QToolButton*>()) b->ensurePolished();
+        // Every layout of the page measures afresh, not from the arrangement before.
+        for (QWidget* w : p.widget->findChildren<QWidget*>()) w->updateGeometry();
+        for (QLayout* l : p.widget->findChildren<QLayout*>()) l->invalidate();
+        p.widget->layout()->invalidate();
+        p.widget->layout()->activate();
+        if (p.widget->layout()->sizeHint().width() <= largura) return;
+    }
+    // Still wider than the window: the page scrolls sideways.
+}
+
+bool TRibbon::eventFilter(QObject* o, QEvent* e)
+{
+    // The pages follow the width of their own area, once it has it.
+    if (o == pages_ && e->type() == QEvent::Resize)
+        for (Page& p : pageList_) ajusta(p);
+    return QWidget::eventFilter(o, e);
+}
+
+void TRibbon::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    for (Page& p : pageList_) ajusta(p, true);
 }
 
 void TRibbon::AddApplicationMenuAction(QAction* action) { appMenu_->addAction(action); }

@@ -37,11 +37,23 @@ public:
     QToolButton* ButtonFor(const QString& actionName, const QString& page = QString()) const;
     QStringList GroupCaptions(const QString& page) const;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
-    struct Group { QString caption; QFrame* frame; QHBoxLayout* buttons; QWidget* smallColumn = nullptr; int smallCount = 0; };
-    struct Page { QString caption; QWidget* widget; QHBoxLayout* groups; std::vector<Group> groupList; };
+    // How a page lays its buttons out: as made (large buttons with their picture above the
+    // caption, small ones three to a column), every button small three to a column, small
+    // four to a column, or these in a slightly smaller type. A page takes the first that fits
+    // the window's width.
+    enum Arranjo { Normal = 0, Compacto = 1, Denso = 2, Miudo = 3 };
+    struct Botao { QToolButton* button; bool large; };
+    struct Group { QString caption; QFrame* frame; QHBoxLayout* buttons; std::vector<Botao> botoes; };
+    struct Page { QString caption; QWidget* widget; QHBoxLayout* groups; std::vector<Group> groupList; int arranjo = -1; int largura = -1; };
     Page* page(const QString& caption);
     Group* group(Page& p, const QString& caption);
+    void monta(Page& p, int arranjo);
+    void ajusta(Page& p, bool sempre = false);
     QLabel* caption_;
     QTabBar* tabs_;
     QStackedWidget* pages_;

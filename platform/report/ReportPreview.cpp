@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,6 +56,12 @@ private:
 };
 
 
+namespace {
+// What a window manager adds around a window: its borders and its title bar.
+constexpr int kMolduraJanela = 8;
+constexpr int kTituloJanela = 40;
+}  // namespace
+
 ReportPreviewWindow::ReportPreviewWindow(const ReportDocument& document, QWidget* parent)
     : QDialog(parent), doc_(document)
 {
@@ -71,7 +79,15 @@ void ReportPreviewWindow::build()
     setWindowTitle(QStringLiteral("Korva - Pré-Visualizar Documento"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     setModal(true);
-    resize(1000, 760);
+    // Opens inside the screen it shows on, its window frame and title included: on a
+    // 1366 x 768 screen the preview is not taller than the screen.
+    QSize tamanho(1000, 760);
+    QWidget* dono = parentWidget() ? parentWidget()->window() : nullptr;
+    if (QScreen* tela = dono && dono->screen() ? dono->screen() : QGuiApplication::primaryScreen()) {
+        const QRect livre = tela->availableGeometry();
+        tamanho = tamanho.boundedTo(QSize(livre.width() - kMolduraJanela, livre.height() - kTituloJanela));
+    }
+    resize(tamanho);
 
     auto* bar = new QHBoxLayout;
     auto button = [&](const QString& text, const QString& tip, auto slot) {

@@ -44,6 +44,10 @@ void TDBEdit::Refresh(bool descarta)
 {
     if (descarta) dirty_ = false;
     QString text;
+    const bool editando = ds_ && (ds_->State() == TDataSetState::dsEdit || ds_->State() == TDataSetState::dsInsert);
+    // The mask shows in an empty edit only while the row is typed in: a record looked at shows
+    // an empty field as empty.
+    setPlaceholderText(editando && !isReadOnly() ? mascara_ : QString());
     if (ds_ && ds_->Active() && !(ds_->IsEmpty() && ds_->State() == TDataSetState::dsBrowse)) {
         if (TField* f = ds_->FindField(field_)) {
             const bool editing = ds_->State() == TDataSetState::dsEdit || ds_->State() == TDataSetState::dsInsert;
@@ -60,7 +64,8 @@ void TDBEdit::Refresh(bool descarta)
 void TDBEdit::SetMascara(const QString& mascara)
 {
     mascara_ = mascara;
-    setPlaceholderText(mascara);
+    const bool editando = ds_ && (ds_->State() == TDataSetState::dsEdit || ds_->State() == TDataSetState::dsInsert);
+    setPlaceholderText(editando && !isReadOnly() ? mascara_ : QString());
     // The mask's punctuation comes on top of the digits typed.
     if (maxLength() < mascara.size()) setMaxLength(int(mascara.size()));
 }

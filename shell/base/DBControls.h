@@ -26,7 +26,8 @@ public:
     bool Pending() const { return dirty_; }
     // Shows the field's current value again; with `descarta` a text typed and not yet written is dropped.
     void Refresh(bool descarta = false);
-    // The edit mask ("9" a digit, anything else written as it stands), also shown while the edit is empty.
+    // The edit mask ("9" a digit, anything else written as it stands), also shown while the edit is
+    // empty and its row is being typed in.
     void SetMascara(const QString& mascara);
     // The mask in use: the one set, else the date mask for a date field, else none.
     QString Mascara() const;

@@ -16,7 +16,7 @@
 // ---------------------------------------------------------------- text and numbers
 
 // Amount in words, upper case, with currency words and a trailing blank:
-// 1234.56 -> "UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQÜENTA E SEIS CENTAVOS ".
+// 1234.56 -> "UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS ".
 // The cents are truncated. Zero, negative amounts and amounts of one thousand
 // trillion or more give an empty text.
 QString ValorExtenso(const Money& valor);

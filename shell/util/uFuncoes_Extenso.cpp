@@ -15,7 +15,7 @@ constexpr std::array<Palavra, 36> kPalavras = {{
     {900, "NOVECENTOS"}, {800, "OITOCENTOS"}, {700, "SETECENTOS"}, {600, "SEISCENTOS"},
     {500, "QUINHENTOS"}, {400, "QUATROCENTOS"}, {300, "TREZENTOS"}, {200, "DUZENTOS"},
     {100, "CENTO"},
-    {90, "NOVENTA"}, {80, "OITENTA"}, {70, "SETENTA"}, {60, "SESSENTA"}, {50, "CINQÜENTA"},
+    {90, "NOVENTA"}, {80, "OITENTA"}, {70, "SETENTA"}, {60, "SESSENTA"}, {50, "CINQUENTA"},
     {40, "QUARENTA"}, {30, "TRINTA"}, {20, "VINTE"},
     {19, "DEZENOVE"}, {18, "DEZOITO"}, {17, "DEZESSETE"}, {16, "DEZESSEIS"}, {15, "QUINZE"},
     {14, "QUATORZE"}, {13, "TREZE"}, {12, "DOZE"}, {11, "ONZE"}, {10, "DEZ"},

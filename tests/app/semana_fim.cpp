@@ -108,7 +108,7 @@ void SemanaDoBuffet::FimDaSemana(Semana& s)
     EXPECT_FALSE(v.contains(QStringLiteral("50,00|"))) << v.toStdString();
     // The income statement of the day: the cash sale, realised at once, and the instalment sale,
     // budgeted and realised only as its receivables are received.
-    const QStringList dre = imprime(QStringLiteral("Plano de Contas - Adm"), QStringLiteral("Demostrativo de Resultado de Exercicio - DRE Simples"));
+    const QStringList dre = imprime(QStringLiteral("Plano de Contas - Adm"), QStringLiteral("Demonstrativo de Resultado de Exercicio - DRE Simples"));
     const QString d = Juntos(dre);
     EXPECT_TRUE(d.contains(QStringLiteral("Receita Venda a Vista|42,50|42,50"))) << d.toStdString();
     EXPECT_TRUE(d.contains(QStringLiteral("Receita Venda a Prazo|425,00|0,00|425,00|100,00|+"))) << d.toStdString();

@@ -13,6 +13,10 @@
 #include "registrations/uConsultaCliente.h"
 #include "shell/base/uFormBase.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -338,6 +342,150 @@ TEST_F(FormulariosDoPrograma, TheGeneralClientFormOpensFromTheLookupAndFitsTheSc
     }
     cad->ac_cancelarExecute();
     TfConsultaCliente::AbreCadastroClientes() = nullptr;
+}
+
+
+// What the forms show is spelt right: every caption, title, tab, hint and action text of these
+// pages, in each state a user meets them in, is free of the misspellings once found there.
+
+QStringList TextosDaTela(QWidget* raiz)
+{
+    QStringList t{raiz->windowTitle(), raiz->toolTip()};
+    for (QWidget* w : raiz->findChildren<QWidget*>()) {
+        t << w->toolTip() << w->windowTitle();
+        if (auto* l = qobject_cast<QLabel*>(w)) t << l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) t << b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) t << g->title();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) t << e->placeholderText();
+        if (auto* a = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < a->count(); ++i) t << a->tabText(i) << a->tabToolTip(i);
+        for (QAction* a : w->actions()) t << a->text() << a->toolTip();
+    }
+    for (QAction* a : raiz->findChildren<QAction*>()) t << a->text() << a->iconText() << a->toolTip();
+    return t;
+}
+
+const QStringList kErros{QStringLiteral("Internt"),      QStringLiteral("comunição"),   QStringLiteral("Pagamaneto"),
+                         QStringLiteral("Mostar Saldo"), QStringLiteral("correte"),     QStringLiteral("Ùltimo"),
+                         QStringLiteral("Listegem"),     QStringLiteral("dédito"),      QStringLiteral("Demostrativo"),
+                         QStringLiteral("Cadastrasdos"), QStringLiteral("Etiqutas"),    QStringLiteral("válidada"),
+                         QStringLiteral("CINQÜENTA"),    QStringLiteral("Adminstrativo")};
+
+QStringList ErrosEm(const QStringList& textos)
+{
+    QStringList achados;
+    for (const QString& t : textos)
+        for (const QString& e : kErros)
+            if (t.contains(e)) achados << t;
+    return achados;
+}
+
+TEST_F(FormulariosDoPrograma, TheFormsShowTheirCaptionsSpeltRight)
+{
+    RegistraFormularios();
+    TfPrincipal& p = Start();
+    p.resize(1366, 768);
+    ASSERT_TRUE(ShowAndWait(p));
+    dialogs->onShowModal = [](QDialog*) { return int(QDialog::Rejected); };
+    QStringList vistos;
+    for (const char* acao : {"ac_cliente", "ac_cad_fornecedor", "ac_pcad_tipopagamento", "ac_mov_ordemservico", "ac_proc_geraretiquetas",
+                             "ac_mov_cupom", "ac_mov_talaocheque", "ac_pcad_contasbancarias", "ac_cad_chequepreexterno"}) {
+        SCOPED_TRACE(acao);
+        p.ExecutaAcao(QString::fromLatin1(acao));
+        QApplication::processEvents();
+        QWidget* form = p.PageForm(p.ActivePage());
+        ASSERT_TRUE(form);
+        QStringList textos = TextosDaTela(form);
+        if (auto* cad = qobject_cast<TfFormBase*>(form)) {
+            // Every tab of the page, each showing its own toolbar.
+            for (QTabWidget* abas : form->findChildren<QTabWidget*>()) {
+                if (!abas->isVisibleTo(form)) continue;
+                for (int i = 0; i < abas->count(); ++i) {
+                    if (!abas->isTabEnabled(i) || !abas->isTabVisible(i)) continue;
+                    abas->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    textos << TextosDaTela(form);
+                }
+            }
+            cad->ac_incluir->trigger();
+            QApplication::processEvents();
+            textos << TextosDaTela(form);
+            cad->ac_cancelar->trigger();
+        }
+        EXPECT_EQ(ErrosEm(textos), QStringList());
+        vistos << textos;
+        EXPECT_TRUE(p.FecharPaginas());
+    }
+    for (const char* certo : {"Informação Forma de Pagamento na NFC-e :", "Mostrar Saldo", "Mostrar cadastrados apenas na Empresa corrente.",
+                              "Cheques Cadastrados na Ordem de Serviço", "Gerar Grade de  Etiquetas ( Jato de Tinta / Laser ) com Código"})
+        EXPECT_TRUE(vistos.contains(QString::fromUtf8(certo))) << certo;
+    // The report window opened by its own action.
+    std::unique_ptr<QWidget> w(FormFactory::Create(QStringLiteral("TfParamRelVendasAdm"), &p));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Parâmetros Relatório - Análise de Compras \"Administrativo\""));
+    EXPECT_EQ(ErrosEm(TextosDaTela(w.get())), QStringList());
+}
+
+// Where a form cannot enter something itself it says where it is entered, and that place is
+// there: the payables list names the supplier form's tab and button, and the client form,
+// while a client is typed in, names the children's tab it hides.
+TEST_F(FormulariosDoPrograma, TheFormsSayWhereThePayablesAndTheChildrenAreEntered)
+{
+    RegistraFormularios();
+    TfPrincipal& p = Start();
+    p.resize(1366, 768);
+    ASSERT_TRUE(ShowAndWait(p));
+    p.ExecutaAcao(QStringLiteral("ac_mov_lancamentosapagar"));
+    QApplication::processEvents();
+    QWidget* pagar = p.PageForm(p.ActivePage());
+    ASSERT_TRUE(pagar);
+    auto* onde = pagar->findChild<QLabel*>(QStringLiteral("lblOndeLancar"));
+    ASSERT_TRUE(onde);
+    EXPECT_TRUE(onde->isVisible());
+    EXPECT_TRUE(onde->text().contains(QStringLiteral("Cadastros > Fornecedor"))) << onde->text().toStdString();
+    EXPECT_TRUE(onde->text().contains(QStringLiteral("\"Contas a Pagar / Faturas\""))) << onde->text().toStdString();
+    SaveScreenshot(&p, QStringLiteral("pagina_ac_mov_lancamentosapagar_onde_lancar"));
+    // The place named: the supplier action on the "Cadastros" page, its tab and its button.
+    EXPECT_TRUE(p.RibbonMenu->ButtonFor(QStringLiteral("ac_cad_fornecedor"), QStringLiteral("Cadastros")));
+    p.ExecutaAcao(QStringLiteral("ac_cad_fornecedor"));
+    QApplication::processEvents();
+    QWidget* fornecedor = p.PageForm(p.ActivePage());
+    ASSERT_TRUE(fornecedor);
+    bool temAba = false;
+    for (QTabWidget* abas : fornecedor->findChildren<QTabWidget*>())
+        for (int i = 0; i < abas->count(); ++i)
+            if (abas->tabText(i) == QStringLiteral("Contas a Pagar / Faturas")) {
+                temAba = true;
+                bool inserir = false;
+                for (QAbstractButton* b : abas->widget(i)->findChildren<QAbstractButton*>()) inserir = inserir || b->text() == QStringLiteral("Inserir");
+                EXPECT_TRUE(inserir);
+            }
+    EXPECT_TRUE(temAba);
+    EXPECT_TRUE(p.FecharPaginas());
+
+    p.ExecutaAcao(QStringLiteral("ac_cliente"));
+    QApplication::processEvents();
+    auto* cliente = qobject_cast<TfFormBase*>(p.PageForm(p.ActivePage()));
+    ASSERT_TRUE(cliente);
+    auto* filhos = cliente->findChild<QLabel*>(QStringLiteral("lblOndeFilhos"));
+    ASSERT_TRUE(filhos);
+    auto* abas = cliente->findChild<QTabWidget*>(QStringLiteral("PageControlCliente"));
+    ASSERT_TRUE(abas);
+    int abaFilhos = -1;
+    for (int i = 0; i < abas->count(); ++i)
+        if (abas->tabText(i) == QStringLiteral("Filhos")) abaFilhos = i;
+    ASSERT_GE(abaFilhos, 0);
+    cliente->ac_incluir->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(abas->isTabVisible(abaFilhos));
+    EXPECT_TRUE(filhos->isVisible());
+    EXPECT_TRUE(filhos->text().contains(QStringLiteral("\"Filhos\"")) && filhos->text().contains(QStringLiteral("\"Visualizar\"")))
+        << filhos->text().toStdString();
+    SaveScreenshot(&p, QStringLiteral("pagina_ac_cliente_onde_filhos"));
+    cliente->ac_cancelar->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(filhos->isVisible());
+    EXPECT_TRUE(p.FecharPaginas());
 }
 
 }  // namespace

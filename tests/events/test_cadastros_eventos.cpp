@@ -4,11 +4,13 @@
 #include <QTest>
 #include "tests/events/EventosFormsFixture.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "events/uCadastrosEventos.h"
 #include "registrations/CadastroControles.h"
@@ -225,6 +227,63 @@ TEST_F(CadastrosEventos, AMenuUnitNeedsItsName)
     f->DBEditUnidade->setText("LITRO");
     f->ac_salvar->trigger();
     EXPECT_FALSE(Value("select DATA_ALT from BUFFET_INF_UNIDADE where UNIDADE_MEDIDA = 'LITRO'").isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// The hall keeps its phones and CEP typed as bare digits in the form the client registration
+// keeps them; a hall looked at shows an empty phone as empty, the mask only while typing.
+TEST_F(CadastrosEventos, AHallKeepsItsPhonesAndCepAsTheClientRegistrationDoes)
+{
+    auto f = Abre<TfCadLocalSalaoEvento>("ac_cad_localsalaoevento");
+    auto edit = [&](const char* campo) {
+        auto* e = f->findChild<TDBEdit*>(QStringLiteral("edt") + QString::fromLatin1(campo));
+        EXPECT_TRUE(e) << campo;
+        return e;
+    };
+    f->ac_incluir->trigger();
+    f->DBEditNome->setText("CHACARA");
+    f->dblIDMunicipio->setCurrentIndex(f->dblIDMunicipio->findText("Campinas"));
+    EXPECT_EQ(edit("FONE2")->placeholderText(), "(999)9999-9999");
+    QTest::keyClicks(edit("FONE1"), "1133334445");
+    QTest::keyClicks(edit("FAX1"), "1133334446");
+    QTest::keyClicks(edit("CELULAR1"), "11987654321");
+    QTest::keyClicks(edit("CEP"), "13010000");
+    f->ac_salvar->trigger();
+    const auto r = Rows("select FONE1, FAX1, CELULAR1, CEP from EVENTOS_LOCAL_SALAO where DESCRICAO_LOCAL = 'CHACARA'");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][0].toString(), "(011)3333-4445");
+    EXPECT_EQ(r[0][1].toString(), "(011)3333-4446");
+    EXPECT_EQ(r[0][2].toString(), "(011)98765-4321");
+    EXPECT_EQ(r[0][3].toString(), "13.010-000");
+    ASSERT_EQ(f->DsPrinc()->State(), TDataSetState::dsBrowse);
+    for (const char* vazio : {"FONE2", "CELULAR2"}) {
+        EXPECT_EQ(edit(vazio)->text(), "") << vazio;
+        EXPECT_EQ(edit(vazio)->placeholderText(), "") << vazio;
+    }
+}
+
+// The hall's search fields and its printed list and record name its columns in words, not with
+// the table's column names.
+TEST_F(CadastrosEventos, TheHallsFieldsAreNamedInWords)
+{
+    auto f = Abre<TfCadLocalSalaoEvento>("ac_cad_localsalaoevento");
+    QStringList campos;
+    for (int i = 0; i < f->cbxCampos->count(); ++i) campos << f->cbxCampos->itemText(i);
+    EXPECT_TRUE(campos.contains(QStringLiteral("Endereço"))) << campos.join('|').toStdString();
+    CapturaRelatorios();
+    f->ac_imprimir->trigger();
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 2));
+    f->ac_visualizar->trigger();
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 2u);
+    QStringList textos = campos;
+    textos << docs[0].texts() << docs[1].texts();
+    for (const char* bruto : {"ENDERECO", "ENDERECONUM", "COMPLEMENTO", "BAIRRO", "FONE2", "FAX1", "CELULAR1", "CELULAR2", "EMAIL1",
+                              "CONTATO1", "DTCADASTRO", "DATA_ALT", "ID_MUNICIPIO", "OBS1"})
+        EXPECT_FALSE(textos.contains(QString::fromLatin1(bruto))) << bruto;
 }
 
 }  // namespace

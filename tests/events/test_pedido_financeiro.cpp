@@ -880,7 +880,7 @@ TEST_F(PedidoFinanceiroAbas, TheTabsWhoseRowsAreNotTheOrderHideItsRecordActions)
         for (QAction* a : doPedido) EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
         EXPECT_EQ(QStringList({f->ac_nav_anterior->iconText(), f->ac_nav_proximo->iconText(), f->ac_nav_primeiro->iconText(),
                                f->ac_nav_ultimo->iconText()}),
-                  QStringList({"Anterior", "Próximo", "Primeiro", "Ùltimo"}));
+                  QStringList({"Anterior", "Próximo", "Primeiro", "Último"}));
     }
     // Back on the order: its toolbar again.
     f->PaginaExtra->setCurrentWidget(f->tshCadastroExtra);

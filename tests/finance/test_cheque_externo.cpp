@@ -130,9 +130,11 @@ TEST_F(CadChequeExterno, ADocumentTypedAsBareDigitsTakesItsMaskAndMeetsTheDuplic
     const int outro = cheque(2, kCPF, 1001, "80.00");
     const int antigo = cheque(1, "52998224725", 1005);
     auto f = abre();
-    EXPECT_EQ(f->edtCPF->placeholderText(), "999.999.999-99");
-    EXPECT_EQ(f->edtCNPJ->placeholderText(), "99.999.999/9999-99");
+    EXPECT_EQ(f->edtCPF->Mascara(), "999.999.999-99");
+    EXPECT_EQ(f->edtCNPJ->Mascara(), "99.999.999/9999-99");
     preenche(*f, QString(), 1001);
+    // The mask shows in the empty edit while the cheque is typed in.
+    EXPECT_EQ(f->edtCNPJ->placeholderText(), "99.999.999/9999-99");
     QTest::keyClicks(f->edtCPF, "11144477735");
     Q_EMIT f->edtCPF->editingFinished();
     EXPECT_EQ(f->edtCPF->text(), kCPF);

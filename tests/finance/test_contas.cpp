@@ -986,3 +986,31 @@ TEST_F(FormContas, AThreeDigitWalletIsStoredAsTyped)
         << mensagens().join('|').toStdString();
     EXPECT_FALSE(dialogs->sawText("maior do que o campo")) << mensagens().join('|').toStdString();
 }
+
+// The account's CPF, CNPJ and phones typed as bare digits are kept in the form the client
+// registration keeps them; an account looked at shows an empty phone as empty.
+TEST_F(FormContas, TheAccountKeepsItsDocumentsAndPhonesAsTheClientRegistrationDoes)
+{
+    exec("update BANCO_CONTA set CPF = null, CNPJ = null, FONE1 = null, FONE2 = null where ID = ?", {kConta});
+    auto f = abre();
+    f->PaginaExtra->setCurrentWidget(f->tsCadastro);
+    auto edit = [&](const char* campo) {
+        auto* e = f->findChild<QLineEdit*>(QStringLiteral("edt") + QString::fromLatin1(campo));
+        EXPECT_TRUE(e) << campo;
+        return e;
+    };
+    EXPECT_EQ(edit("FONE2")->placeholderText(), "");
+    f->ac_alterar->trigger();
+    EXPECT_EQ(edit("FONE2")->placeholderText(), "(999)9999-9999");
+    QTest::keyClicks(edit("CPF"), "11144477735");
+    QTest::keyClicks(edit("CNPJ"), "11222333000181");
+    QTest::keyClicks(edit("FONE1"), "1133334445");
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select CPF from BANCO_CONTA where ID = ?", {kConta}).toString(), "111.444.777-35")
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select CNPJ from BANCO_CONTA where ID = ?", {kConta}).toString(), "11.222.333/0001-81");
+    EXPECT_EQ(value("select FONE1 from BANCO_CONTA where ID = ?", {kConta}).toString(), "(011)3333-4445");
+    EXPECT_EQ(edit("FONE2")->text(), "");
+    EXPECT_EQ(edit("FONE2")->placeholderText(), "");
+}

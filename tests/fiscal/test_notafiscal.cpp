@@ -458,7 +458,7 @@ TEST_F(NotaFiscalForm, AlterRefusesAValidatedNoteAndLoadsAnOpenOneWithItsFreight
     ASSERT_TRUE(lista().Locate("ID", 1));
     f.ac_alterar->trigger();
     QApplication::processEvents();
-    EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção...\r Nota válidada, não pode ser alterado.")));
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção...\r Nota validada, não pode ser alterado.")));
     EXPECT_NE(nota().State(), TDataSetState::dsEdit);
     ASSERT_TRUE(lista().Locate("ID", 2));
     f.ac_alterar->trigger();

@@ -168,7 +168,7 @@ TEST_F(NotaFiscalFechamentoTest, ClosingAnIncomingNoteBooksStockCostsPaymentLine
     // Closing it again is refused and changes nothing.
     dialogs.service->shown.clear();
     fecha(f);
-    EXPECT_TRUE(mensagens().contains("Atenção... \rNota válidada, não pode ser alterado."));
+    EXPECT_TRUE(mensagens().contains("Atenção... \rNota validada, não pode ser alterado."));
     EXPECT_EQ(estoque(1), Money(12));
     EXPECT_EQ(contas().size(), 3);
 }
@@ -298,7 +298,7 @@ TEST_F(NotaFiscalFechamentoTest, ANoteClosedAtAnotherStationIsNotClosedAgain)
     janelas({{kBoleto, "100"}}, 3);
     dialogs.service->shown.clear();
     fecha(f);
-    EXPECT_EQ(mensagens().filter("Nota válidada, não pode ser alterado.").size(), 1) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(mensagens().filter("Nota validada, não pode ser alterado.").size(), 1) << mensagens().join(" | ").toStdString();
     EXPECT_EQ(estoque(1), Money(10));
     EXPECT_EQ(custo(1), Money(8));
     EXPECT_EQ(count("NOTAFISCALPAGAMENTO"), 0);

@@ -557,7 +557,7 @@ TEST_F(NotaFiscalOpcoes, AValidatedNoteRefusesEveryAdjustment)
     roda([&] { f.AjustarNCMdosItens1Click(); });
     roda([&] { f.AjustarCSTdosItens1Click(); });
     roda([&] { f.RecalcularTotodosItensRedBaseCalcClick(); });
-    EXPECT_EQ(mensagens().filter(QStringLiteral("Atenção...\r Nota válidada, não pode ser alterado.")).size(), 3);
+    EXPECT_EQ(mensagens().filter(QStringLiteral("Atenção...\r Nota validada, não pode ser alterado.")).size(), 3);
     EXPECT_EQ(value("select NCM from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1").toString(), QStringLiteral("0"));
     EXPECT_EQ(value("select CST from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1").toString().trimmed(), QStringLiteral("000"));
 }

@@ -530,7 +530,7 @@ TEST_F(CadClienteBuffet, TheHistoryTabsShowTheNavigationCaptionsOnly)
     f->PageControlCliente->setCurrentIndex(TfCadCliente_Buffet::tabAgendaBuffet);
     EXPECT_FALSE(f->ac_incluir->isVisible());
     EXPECT_FALSE(f->ac_salvar->isVisible());
-    EXPECT_EQ(f->ac_nav_ultimo->text(), "Ùltimo");
+    EXPECT_EQ(f->ac_nav_ultimo->text(), "Último");
     const int antes = DMClient->cdsCliente->FieldByName("ID").AsInteger();
     f->ac_nav_proximo->trigger();
     EXPECT_NE(DMClient->cdsCliente->FieldByName("ID").AsInteger(), antes);

@@ -606,7 +606,7 @@ TEST_F(CadProduto, PrintingListsTheProductsOrSaysThereAreNone)
     f->sbRefreshClick();
     f->ac_imprimir->trigger();
     ASSERT_EQ(docs.size(), 1u);
-    EXPECT_TRUE(docs[0].texts().contains("Listegem de Produtos - Detalhada Consulta"));
+    EXPECT_TRUE(docs[0].texts().contains("Listagem de Produtos - Detalhada Consulta"));
     EXPECT_TRUE(docs[0].texts().contains("BOLO DE NOZES"));
 }
 

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableView>
 
 #include "registrations/uConsultaBancos.h"
 #include "registrations/uConsultaFornecedor.h"
@@ -224,6 +226,32 @@ TEST_F(Consultas, BankLookupFindsByNameContainedAndByCodeEqual)
     const auto v = c.Escolhe({"ID", "CODIGO", "NOME"});
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ((*v)["CODIGO"].toInt(), 341);
+}
+
+// The salesperson and supplier lookups title the columns of their lists in words.
+TEST_F(Consultas, TheLookupsTitleTheirColumnsInWords)
+{
+    Exec("INSERT INTO FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, ID_MUNICIPIO, PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PAIS, "
+         "ID_PLANO_CONTA) VALUES (32, 0, 'DOCES FINOS', 3509502, 'J', 0, 0, 1, 0)");
+    TfConsultaVendedor v;
+    Busca(v, 1, tcContenha, "");
+    TfConsultaFornecedor f;
+    Busca(f, 1, tcContenha, "");
+    const struct {
+        TfConsultaTabela* consulta;
+        QStringList titulos;
+    } casos[] = {{&v, {"Código", "Nome do Vendedor(a)", "Municipio", "Telefone", "Celular"}},
+                 {&f, {"Código", "Nome Fantasia", "CNPJ", "CPF", "Municipio", "Telefone", "Celular", "Razão Social"}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.consulta->windowTitle().toStdString());
+        QTableView* grade = c.consulta->Grid;
+        QStringList vistos;
+        for (int visual = 0; visual < grade->model()->columnCount(); ++visual) {
+            const int col = grade->horizontalHeader()->logicalIndex(visual);
+            if (!grade->isColumnHidden(col)) vistos << grade->model()->headerData(col, Qt::Horizontal).toString();
+        }
+        EXPECT_EQ(vistos, c.titulos);
+    }
 }
 
 }  // namespace

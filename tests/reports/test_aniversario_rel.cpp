@@ -72,7 +72,7 @@ TEST_F(AniversarioRel, TheLeapDayClientTheAgeOnTheFixedClockAndTheActiveAndCompa
     const ReportDocument* doc = Visualiza(2, 29, 31);
     ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
     EXPECT_EQ(f->LMes->text(), QStringLiteral("Fevereiro"));
-    EXPECT_EQ(TextsOf(*doc, "RLTitulo"), QStringList{"Listegem Aniversáriante - Cliente"});
+    EXPECT_EQ(TextsOf(*doc, "RLTitulo"), QStringList{"Listagem Aniversáriante - Cliente"});
     EXPECT_EQ(TextsOf(*doc, "RLPeriodo"),
               QStringList{" Referênte ao Mês :02-Fevereiro ... Período de dias : 29 à 31  Parâmetros : ( Clientes Ativos "});
     EXPECT_EQ(TextsOf(*doc, "RLDBNOME"), (QStringList{"FEVEREIRO", "OUTRA EMPRESA"}));

@@ -222,4 +222,28 @@ TEST(MemosTipoPagamento, HeadingsThenEachTypeFittedToItsWidths)
     EXPECT_EQ(valor.lines, (QStringList{"R$ 1.234,50", "R$ 7,00   "}));
 }
 
+// The column titles print whole in their column ("Soma Gaveta", "Diferença (+ - )"), in each
+// model, whatever their width.
+TEST_F(CaixaTesouraria, TheColumnTitlesPrintWhole)
+{
+    for (int modelo = 0; modelo < 3; ++modelo) {
+        SCOPED_TRACE(modelo);
+        const ReportDocument* doc = Visualiza(modelo);
+        ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
+        int titulos = 0;
+        for (const ReportPage& pg : doc->pages)
+            for (const ReportItem& it : pg.items) {
+                if (it.kind != ReportItem::Kind::Text || !it.name.startsWith(QLatin1String("rlCol"))) continue;
+                ++titulos;
+                EXPECT_FALSE(it.clip) << it.text.toStdString();
+            }
+        EXPECT_GT(titulos, 0);
+    }
+    const ReportDocument* doc = Visualiza(0);
+    ASSERT_TRUE(doc);
+    const QString texto = Juntos(doc->texts());
+    EXPECT_TRUE(texto.contains("Soma Gaveta"));
+    EXPECT_TRUE(texto.contains("Diferença (+ - )"));
+}
+
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(ComprasRel, EachPurchaseCountsOnceUnderTheNotesSupplierAndOnlyTheCompanys
     EXPECT_EQ(TextsOf(*doc, "rlTotalValorGeral"), QStringList{"132,00"});
     EXPECT_EQ(TextsOf(*doc, "rlTotalQtdeGeral"), QStringList{"16,0"});
     const QString t = Pdf(*doc);
-    EXPECT_TRUE(t.contains("Listegem de Produtos Comprados Por Fornecedor - Resumido")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Listagem de Produtos Comprados Por Fornecedor - Resumido")) << t.toStdString();
     EXPECT_TRUE(t.contains(QString::fromUtf8("Período de : 01/03/2026 à 31/03/2026"))) << t.toStdString();
     EXPECT_TRUE(t.contains("Status Nota Fiscal de Entrada = Aberto e Fechado")) << t.toStdString();
     EXPECT_TRUE(t.contains("Total Geral Fornecedor")) << t.toStdString();
@@ -176,7 +176,7 @@ TEST_F(ComprasRel, EachPurchaseCountsOnceUnderTheNotesSupplierAndOnlyTheCompanys
     const ReportDocument* item = Visualiza(f.bbVisualizar);
     ASSERT_NE(item, nullptr);
     const QString ti = Pdf(*item);
-    EXPECT_TRUE(ti.contains("Listegem de Produtos Comprados Por Produto - Resumido")) << ti.toStdString();
+    EXPECT_TRUE(ti.contains("Listagem de Produtos Comprados Por Produto - Resumido")) << ti.toStdString();
     EXPECT_TRUE(ti.contains("DECORACAO")) << ti.toStdString();
     EXPECT_EQ(TextsOf(*item, "rlTotalValorItem"), QStringList{"132,00"});
 }

@@ -149,7 +149,7 @@ TEST_F(Extrato, GroupedVariantsSumTheDayWithReconciledAndUnreconciledLines)
     ASSERT_TRUE(doc);
     EXPECT_TRUE(doc->texts().contains("Relatório de Extrato Bancário Interno \"Agrupado\"."));
     EXPECT_EQ(TextsOf(*doc, "RLDBAgrupadoDESCRICAO"), (QStringList{"ALUGUEL", "DEPOSITO", "TARIFA", "CHEQUE 777"}));
-    EXPECT_EQ(TextsOf(*doc, "rlTotalDebitoAgrupado"), (QStringList{"Total dédito Dia : 300,00", "Total dédito Dia : 280,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalDebitoAgrupado"), (QStringList{"Total débito Dia : 300,00", "Total débito Dia : 280,00"}));
     doc = Imprime(4);
     ASSERT_TRUE(doc);
     // One line per day, kind, chart entry and cheque: the two debits of the 12th stay apart by cheque.

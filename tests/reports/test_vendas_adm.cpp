@@ -131,7 +131,7 @@ TEST_F(VendasAdm, BestSellersPrintTitlePeriodFiltersSumsAndTheSoldMargin)
     // Most sold quantity first; the open receipt counts here too.
     EXPECT_EQ(Coluna(ds, "DESCRICAOECF"), (QStringList{"VELA", "BALAO", "CHAPEU"}));
     const QString t = Pdf(*doc);
-    for (const char* s : {"Listegem de Produtos mais vendidos", "Período de : 01/03/2026 à 31/03/2026",
+    for (const char* s : {"Listagem de Produtos mais vendidos", "Período de : 01/03/2026 à 31/03/2026",
                           "|Vendedor = 1-ANA LIMA", "| Vendedor(a) = 1", "Quantidade de Itens Selecionados : 3",
                           "1.000,00",  // sold: 600 + 250 + 150
                           "375,00",    // at cost: 300 + 0 + 75

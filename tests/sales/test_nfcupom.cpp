@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "tests/support/ConsultaClienteRespondida.h"
@@ -497,6 +498,54 @@ TEST_F(NFCupomCliente, TheLookupTakesTheChosenClient)
     // A new receipt follows the client's salesperson.
     EXPECT_EQ(cupom().FieldByName("ID_VENDEDOR").AsInteger(), 8);
     EXPECT_EQ(cupom().FieldByName("ID_CFOP").AsString(), "5.102");
+}
+
+// A CFOP chosen before the client stays when the client is picked through the lookup; a
+// foreign client still takes the export CFOP.
+TEST_F(NFCupomCliente, TheCfopChosenBeforeTheClientStays)
+{
+    exec("update or insert into CFOP (ID, DESCRICAO) values ('5.405', 'VENDA ST') matching (ID)");
+    exec("update or insert into CFOP (ID, DESCRICAO) values ('5.102', 'VENDA') matching (ID)");
+    int escolhido = 300;
+    bool confirma = true;
+    dialogs->onShowModal = korva::test::ConsultaClienteRespondida(escolhido, confirma);
+    TfNFCupom& f = novo();
+    const int pos = f.dblID_CFOP->findText("5.405");
+    ASSERT_GE(pos, 0);
+    f.dblID_CFOP->setFocus();
+    f.dblID_CFOP->setCurrentIndex(pos);
+    ASSERT_EQ(cupom().FieldByName("ID_CFOP").AsString(), "5.405");
+    QTest::mouseClick(f.bbLocalizaCliente, Qt::LeftButton);
+    EXPECT_EQ(cupom().FieldByName("ID_CLIENTE").AsInteger(), 300);
+    EXPECT_EQ(cupom().FieldByName("ID_CFOP").AsString(), "5.405");
+    EXPECT_EQ(f.dblID_CFOP->currentText(), "5.405");
+}
+
+// A new receipt starts with an empty item grid, whatever receipt the page showed before, and
+// on the cash payment form, though "30/60/90" comes first in the list's order.
+TEST_F(NFCupomCliente, ANewReceiptStartsEmptyOnTheCashPaymentForm)
+{
+    exec("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, TIPONOTA, QTDPARCELAS, FORMACALCULO, DATA_ALT, GERACREDIARIO, ATIVO, "
+         "TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (3, 1, '30/60/90', 'N', 3, '30/60/90/', '2026-01-01', 'S', 'S', 'S', 1)");
+    cupomRow(20);
+    exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP) values (1, 20, 1, 50, 3, 2, 6, '5.102')");
+    TfNFCupom& f = abre("C");
+    f.ac_incluir->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(cupom().FieldByName("ID_FORMAPAGAMENTO").AsInteger(), 1);
+    EXPECT_EQ(f.dblFormaPagamento->currentText(), "A VISTA");
+    f.ac_cancelar->trigger();
+    // The receipt of the morning, looked at, and then a new one.
+    f.bbLocalizar->click();
+    ASSERT_TRUE(lista().Locate("IDCUPOM", 20));
+    f.ac_visualizar->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(f.GridItens->model()->rowCount(), 1);
+    f.ac_incluir->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(f.GridItens->model()->rowCount(), 0);
+    EXPECT_EQ(DMClient->cdsCupomItemRel->RecordCount(), 0);
+    EXPECT_EQ(f.LSomaPecas->text(), "  Total quantidade peças : 0,0");
 }
 
 // ---------------------------------------------------------------- delete

@@ -306,6 +306,13 @@ TEST_F(BoletosCupomTest, TheFormMarksRemitsTheMarkedAtThePickedAccountAndStopsOn
     ASSERT_GE(coluna, 0);
     f.JvDBUltimGrid2CellClick(3, coluna);
     EXPECT_EQ(r.FieldByName("ID").AsInteger(), 704);
+    // The column shows tick boxes, not the mark's letter.
+    EXPECT_EQ(m->headerData(coluna, Qt::Horizontal).toString(), "Gerar Boleto");
+    for (int linha = 0; linha < m->rowCount(); ++linha) {
+        const QModelIndex i = m->index(linha, coluna);
+        EXPECT_EQ(m->data(i, Qt::DisplayRole).toString(), QString()) << linha;
+        EXPECT_EQ(m->data(i, Qt::CheckStateRole).toInt(), linha == 3 ? int(Qt::Unchecked) : int(Qt::Checked)) << linha;
+    }
 
     // The lookup closed without confirming: nothing happens.
     bool confirma = false;

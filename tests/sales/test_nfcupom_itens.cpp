@@ -4,6 +4,7 @@
 // referenced receipts.
 #include "tests/sales/NFCupomFixture.h"
 #include "platform/DataSetProvider.h"
+#include "platform/DataSetTableModel.h"
 #include "tests/sales/ColunasGrade.h"
 
 #include <QKeyEvent>
@@ -746,6 +747,20 @@ TEST_F(NFCupomCorrecoes, TheGridsShowTitledColumnsAndTheHeaderTheWholeDateAndTim
     EXPECT_TRUE(cg::Mostra(f.GridItens, "VALORACRESCIMO"));
     EXPECT_FALSE(cg::Mostra(f.GridItens, "ID_EMPRESA"));
     EXPECT_FALSE(cg::Mostra(f.GridItens, "xSubTotal"));
+    // The item's product is named in the grid, not only by its code.
+    EXPECT_TRUE(cg::Mostra(f.GridItens, "DESCRICAOECF"));
+    {
+        auto* m = qobject_cast<TDataSetTableModel*>(f.GridItens->model());
+        ASSERT_TRUE(m);
+        QStringList descricoes;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->FieldIndexOfColumn(c) >= 0 && DMClient->cdsCupomItemRel->Fields(m->FieldIndexOfColumn(c)).FieldName() == "DESCRICAOECF") {
+                EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), "Descrição");
+                for (int r = 0; r < m->rowCount(); ++r) descricoes << m->data(m->index(r, c)).toString();
+            }
+        EXPECT_EQ(descricoes.size(), 3);
+        for (const QString& d : descricoes) EXPECT_TRUE(d.startsWith("PRODUTO ")) << d.toStdString();
+    }
     // Reloading the items keeps the titles.
     RunHandler([&] { f.GridItensKeyDown(Qt::Key_Delete); });
     EXPECT_EQ(DMClient->cdsCupomItemRel->RecordCount(), 2);
@@ -769,6 +784,20 @@ TEST_F(NFCupomCorrecoes, TheGridsShowTitledColumnsAndTheHeaderTheWholeDateAndTim
         EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(texto) + 8) << nome;
     }
     SaveScreenshot(&f, QStringLiteral("nfcupom_grade_itens"));
+    // The page fits a 1366-pixel screen with the items and the client in, also in a type one
+    // point larger than the program's: the header's captions go on two lines instead.
+    for (int maior : {0, 1}) {
+        SCOPED_TRACE(maior);
+        QFont fonte = QApplication::font();
+        fonte.setPointSizeF(fonte.pointSizeF() + maior);
+        f.setFont(fonte);
+        QApplication::processEvents();
+        EXPECT_LE(f.minimumSizeHint().width(), 1366);
+        f.resize(1366, 738);
+        QApplication::processEvents();
+        EXPECT_EQ(f.width(), 1366);
+        SaveScreenshot(&f, QStringLiteral("nfcupom_grade_itens_%1").arg(maior));
+    }
 }
 
 TEST_F(NFCupomCorrecoes, AnItemOfQuantityZeroLoadsZeroPerUnit)

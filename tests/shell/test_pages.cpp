@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QTabBar>
@@ -230,14 +231,27 @@ TEST_F(ShellTest, TheSalespersonRegionOpensFromTheRibbonAndEveryPageIsPictured)
     TfPrincipal& p = Start();
     p.resize(1366, 768);
     ASSERT_TRUE(ShowAndWait(p));
+    // At 1366 pixels every page fits without scrolling sideways, and no caption is elided.
     for (int i = 0; i < p.RibbonMenu->PageCount(); ++i) {
-        p.RibbonMenu->SetCurrentPage(p.RibbonMenu->PageCaption(i));
+        const QString pagina = p.RibbonMenu->PageCaption(i);
+        SCOPED_TRACE(pagina.toStdString());
+        p.RibbonMenu->SetCurrentPage(pagina);
         QApplication::processEvents();
         SaveScreenshot(&p, QStringLiteral("ribbon_%1").arg(i, 2, 10, QLatin1Char('0')));
+        QScrollArea* area = nullptr;
+        for (QScrollArea* a : p.RibbonMenu->findChildren<QScrollArea*>(QStringLiteral("RibbonPageScroll")))
+            if (a->isVisible()) area = a;
+        ASSERT_NE(area, nullptr);
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        for (QToolButton* b : area->widget()->findChildren<QToolButton*>()) {
+            if (!b->isVisible()) continue;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            EXPECT_LE(b->mapTo(&p, QPoint(b->width(), 0)).x(), p.width()) << b->text().toStdString();
+        }
     }
     p.RibbonMenu->SetCurrentPage("Pré Cadastros");
     QApplication::processEvents();
-    // The window keeps its 1366 pixels; the widest page scrolls to its last group.
+    // The window keeps its 1366 pixels; the widest page shows its last group.
     EXPECT_EQ(p.width(), 1366);
     QToolButton* b = p.RibbonMenu->ButtonFor("ac_pcad_regiaovend", "Pré Cadastros");
     ASSERT_NE(b, nullptr);

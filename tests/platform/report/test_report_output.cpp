@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -344,6 +346,27 @@ TEST(ReportOutput, PreviewOpensAtTheZoomItsBoxShows)
         return 1;
     };
     r.preview();
+}
+
+// The preview opens inside its screen with its frame and title: never the 760 pixels of height
+// that leave its buttons below a 768-pixel screen.
+TEST(ReportOutput, PreviewOpensInsideItsScreen)
+{
+    ScopedScriptedDialogs dialogs;
+    Report r;
+    r.addBand(QStringLiteral("RLBand"), BandKind::Summary, 20).addLabel(QStringLiteral("rl"), {0, 0, 200, 14}, QStringLiteral("Texto"));
+    bool visto = false;
+    dialogs->onShowModal = [&](QDialog* dialog) {
+        auto* w = qobject_cast<ReportPreviewWindow*>(dialog);
+        if (!w) return 0;
+        visto = true;
+        const QRect livre = (w->screen() ? w->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        EXPECT_LE(w->height() + 40, livre.height()) << w->height() << " / " << livre.height();
+        EXPECT_LE(w->width(), livre.width());
+        return 1;
+    };
+    r.preview();
+    EXPECT_TRUE(visto);
 }
 
 }  // namespace

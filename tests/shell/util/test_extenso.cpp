@@ -27,16 +27,16 @@ TEST(ValorExtenso, TabelaDeValores)
         {"1.00", "UM REAL "},
         {"3", "TRÊS REAIS "},
         {"0.01", "UM CENTAVO "},
-        {"0.50", "CINQÜENTA CENTAVOS "},
+        {"0.50", "CINQUENTA CENTAVOS "},
         {"100.00", "CEM REAIS "},
         {"101.00", "CENTO E UM REAIS "},
         {"1000", "UM MIL REAIS "},
         {"1001.00", "UM MIL E UM REAIS "},
-        {"1250", "UM MIL, DUZENTOS E CINQÜENTA REAIS "},
+        {"1250", "UM MIL, DUZENTOS E CINQUENTA REAIS "},
         {"2500", "DOIS MIL E QUINHENTOS REAIS "},
-        {"1234.56", "UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQÜENTA E SEIS CENTAVOS "},
+        {"1234.56", "UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS "},
         {"1.999", "UM REAL E NOVENTA E NOVE CENTAVOS "},  // cents are cut, not rounded
-        {"1000000.50", "UM MILHÃO DE REAIS E CINQÜENTA CENTAVOS "},
+        {"1000000.50", "UM MILHÃO DE REAIS E CINQUENTA CENTAVOS "},
         {"2000000", "DOIS MILHÕES DE REAIS "},
         {"1500000", "UM MILHÃO E QUINHENTOS MIL REAIS "},
         {"1234567.89", "UM MILHÃO, DUZENTOS E TRINTA E QUATRO MIL, QUINHENTOS E SESSENTA E SETE REAIS "
@@ -56,7 +56,7 @@ TEST(ValorExtenso, DoubleCortaOsCentavosComoEscritos)
     // In binary these are a hair below the written value; the cents stay as written.
     EXPECT_EQ(ValorExtenso(0.29), QString::fromUtf8("VINTE E NOVE CENTAVOS "));
     EXPECT_EQ(ValorExtenso(1234.56), QString::fromUtf8(
-        "UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQÜENTA E SEIS CENTAVOS "));
+        "UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS "));
     EXPECT_EQ(ValorExtenso(4.35), QString::fromUtf8("QUATRO REAIS E TRINTA E CINCO CENTAVOS "));
 }
 
@@ -68,7 +68,7 @@ TEST(ValorExtenso, LimitesDoIntervalo)
     // The largest amount the money type holds.
     EXPECT_EQ(ValorExtenso(Money::fromRaw(INT64_MAX)), QString::fromUtf8(
         "NOVECENTOS E VINTE E DOIS TRILHÕES, TREZENTOS E TRINTA E SETE BILHÕES, DUZENTOS E TRÊS MILHÕES, "
-        "SEISCENTOS E OITENTA E CINCO MIL, QUATROCENTOS E SETENTA E SETE REAIS E CINQÜENTA E OITO CENTAVOS "));
+        "SEISCENTOS E OITENTA E CINCO MIL, QUATROCENTOS E SETENTA E SETE REAIS E CINQUENTA E OITO CENTAVOS "));
     EXPECT_EQ(ValorExtenso(1e15), QString());
 }
 
