@@ -249,6 +249,11 @@ Numero definirNumero(TfNotaFiscal& f, const QString& serieNova, bool semSerieAvi
         });
         r.numero = n.numero;
         r.serie = n.serie;
+    } catch (const nfe::ENotaAlterada& e) {
+        // Numbered at another station meanwhile: the note is shown as it now is, nothing taken.
+        aviso(e.message());
+        DMClient->SelecionaNotaFiscalID(inteiro("ID"));
+        return r;
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
         return r;
