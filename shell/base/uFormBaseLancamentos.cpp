@@ -119,9 +119,30 @@ void TfFormBaseLancamentos::bbGravarClick()
                 ds_->RestoreChangeLog(antes);
                 if (ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
             };
-            if (ds_->ApplyUpdates(0) > 0) {
+            // What was typed is written only over the row as this dialog read it: one another
+            // station changed meanwhile (paid, reconciled, edited) is refused and shown as stored.
+            int erros = 0;
+            {
+                struct Comparando {
+                    TClientDataSet& ds;
+                    explicit Comparando(TClientDataSet& d) : ds(d) { ds.SetComparaComoLido(true); }
+                    ~Comparando() { ds.SetComparaComoLido(false); }
+                } comparando(*ds_);
+                erros = ds_->ApplyUpdates(0);
+            }
+            if (erros > 0) {
                 // Not written (the reconcile handler said why): back to editing, dialog open.
-                volta();
+                if (transacao) transacao->Rollback();
+                ds_->RestoreChangeLog(antes);
+                if (ds_->ChangedElsewhere()) {
+                    try {
+                        ds_->RefreshChangedRecord();
+                    } catch (const EKorva& e) {
+                        TDMClientBase::MostraErroSQL(QStringLiteral("Gravar"), e.message());
+                    }
+                    Abort();
+                }
+                if (ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
                 Abort();
             }
             try {

@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include "platform/DataSetProvider.h"
 #include <QTemporaryDir>
 
 #include "data/Transacao.h"
@@ -249,6 +252,35 @@ TEST_F(Extrato, AnEntryChangedToNotReconciledOpensItsChequeAndMovesItsBalances)
     // The old day loses its row, the new one keeps no reconciled movement, the later day follows.
     EXPECT_EQ(saldos(kConta), QStringList({"06/05:0.00", "09/05:100.00"}));
     EXPECT_EQ(logs("U").size(), 1);
+}
+
+// Another station reconciles the entry while this station's dialog shows it: what is typed here
+// is not written over it (the reconciliation stays), the dialog says so and shows it as stored.
+TEST_F(Extrato, AnEntryReconciledAtAnotherStationWhileTheDialogShowsItIsNotOverwritten)
+{
+    const int id = lancamento(kConta, dt(3), "0", "40", "N");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(9)));
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_extrato");
+    ASSERT_TRUE(DMClient2->SelecionaContaBancoExtratoID(id));
+    TfCadBancoContaExtrato dlg;
+    dlg.bInserir = false;
+    dlg.sSinal = "-";
+    dlg.editValor->setText("40,00");
+    dialogs->clear();
+    mostra(dlg, [&](TfCadBancoContaExtrato& m) {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QStringLiteral("update BANCO_CONTA_EXTRATO set CONCILIADO = 'S', DATA = '%1' where ID = %2")
+                               .arg(dt(4).toString(Qt::ISODate)).arg(id)))
+            << q.lastError().text().toStdString();
+        m.edtDescricao->setText("OUTRA DESCRICAO");
+        m.cboPlanoContas->setCurrentIndex(m.cboPlanoContas->findData(6));
+    });
+    EXPECT_FALSE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText(TDataSetProvider::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = ?", {id}).toString().trimmed(), "S");
+    EXPECT_EQ(value("select DATA from BANCO_CONTA_EXTRATO where ID = ?", {id}).toDate(), dt(4));
+    EXPECT_NE(value("select DESCRICAO from BANCO_CONTA_EXTRATO where ID = ?", {id}).toString(), "OUTRA DESCRICAO");
+    EXPECT_EQ(logs("U").size(), 0);
 }
 
 TEST_F(Extrato, TheAccountLookupMatchesAnyCaseAndIgnoresTrailingBlanks)
