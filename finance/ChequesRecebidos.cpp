@@ -19,6 +19,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "platform/Formats.h"
 #include "reports/uParamRelDinamico.h"
 #include "shell/uSenhaMaster.h"
 
@@ -318,6 +319,15 @@ int Grava(const PagamentoDevolvido& p, Destino destino, TfCadBancoContaExtrato* 
         q.addBindValue(p.idCheque);
         q.addBindValue(empresa);
         if (!q.exec() || !q.next()) throw EDatabaseError(QStringLiteral("O cheque devolvido não foi encontrado."));
+    }
+    // The balance was read before the dialog: under that lock the balance stored now (another
+    // station may have paid meanwhile) must still take this payment.
+    PagamentoDevolvido agora = p;
+    agora.saldo = SaldoDevolvido(p.idCheque);
+    if (p.valor.roundedHalfUp(2) > TotalDevido(agora).roundedHalfUp(2)) {
+        AvisoChq(QStringLiteral("Este lançamento foi pago ou alterado em outra estação: o saldo agora é ")
+                 + FormatCurr(QStringLiteral("#,##0.00"), agora.saldo) + QStringLiteral(".\nNada foi gravado; confira e repita a baixa."));
+        throw EAbort();
     }
     const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(p.data, empresa, usuario);
     const QDateTime quando(p.data, Clock::Now().time());

@@ -391,6 +391,40 @@ TEST_F(ExclusaoCheque, AChequeGoesWithItsRowsUnlessItWasDepositedAnticipatedOrPa
     }
 }
 
+// Another station pays back the returned cheque, or deposits it, while this one asks whether to
+// delete it: the deletion looks again in its transaction and leaves the cheque with its rows.
+TEST_F(ExclusaoCheque, AChequePaidBackOrDepositedAtAnotherStationDuringTheQuestionIsNotDeleted)
+{
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_exclui_cheque");
+    const struct {
+        const char* naOutra;
+        const char* inicio;
+    } casos[] = {
+        {"insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "DT_PAGAMENTO, VALOR) values (9001, %1, 1, 1, 1, 1, current_date, 10)",
+         "Atenção...\nEste Cheque Devolvido possui pagamentos"},
+        {"update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = %1", nullptr},
+    };
+    int numero = 6100;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.naOutra);
+        const int id = cheque(1, kCPF, ++numero);
+        devolvido(id);
+        auto f = abreNo(id);
+        dialogs->clear();
+        dialogs->onQuestion = [&](const QString&) {
+            QSqlQuery q(outra);
+            ASSERT_TRUE(q.exec(QString::fromLatin1(c.naOutra).arg(id))) << q.lastError().text().toStdString();
+        };
+        f->ac_excluir->trigger();
+        dialogs->onQuestion = nullptr;
+        EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << dialogs->texts().join('|').toStdString();
+        if (c.inicio) EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.inicio))) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(count("CHEQUE_EXTERNO where ID = ?", {id}), 1);
+        EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), 1);
+    }
+}
+
 }  // namespace
 
 namespace {
