@@ -780,6 +780,43 @@ TEST_F(FormContas, ALineDeletedAtAnotherStationIsNotToldAsDeletedHere)
     EXPECT_TRUE(logs("D").isEmpty());
 }
 
+// Another station reconciles the line, corrects its amount or credits a returned cheque's payment
+// to it after this one listed it: the deletion takes the line only as listed, and nothing goes.
+TEST_F(FormContas, ALineChangedAtAnotherStationAfterTheListIsNotDeleted)
+{
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_linha_extrato");
+    const struct {
+        const char* naOutra;
+        const char* aviso;
+    } casos[] = {
+        {"update BANCO_CONTA_EXTRATO set CONCILIADO = 'S' where ID = %1", "Este registro foi alterado em outra estação. Nada foi gravado"},
+        {"update BANCO_CONTA_EXTRATO set VALOR_CREDITO = 400 where ID = %1", "Este registro foi alterado em outra estação. Nada foi gravado"},
+        {"insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) values (900, 0, 1, 1, 1, 1, current_date, 40, %1)",
+         "Este lançamento é o crédito do pagamento ID:900 do cheque devolvido"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.naOutra);
+        exec("delete from CHEQUE_EXTERNO_DEV_PAGTO");
+        exec("delete from BANCO_CONTA_EXTRATO");
+        const int ex = lancamento(kConta, dt(5), "40", "0", "N");
+        auto f = abre();
+        ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
+        dialogs->clear();
+        dialogs->supervisorPasswords.push_back(kSenha);
+        dialogs->onSupervisor = [&] {
+            QSqlQuery q(outra);
+            ASSERT_TRUE(q.exec(QString::fromLatin1(c.naOutra).arg(ex))) << q.lastError().text().toStdString();
+        };
+        f->sbExcluir->click();
+        dialogs->onSupervisor = nullptr;
+        EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.aviso))) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+        EXPECT_TRUE(logs("D").isEmpty());
+    }
+}
+
 TEST_F(FormContas, AFailureMidDeletionChangesNothing)
 {
     const int ex = lancamento(kConta, dt(5), "0", "100", "S", 101);
