@@ -1,4 +1,5 @@
 #include "sales/uCadOrdemServico.h"
+#include "data/TomaRegistro.h"
 #include "data/ErroBanco.h"
 
 #include "data/ConfiguracoesGerais.h"
@@ -1742,7 +1743,11 @@ bool TfCadOrdemServico::DesvalidarOS()
         r.audita = auditoriaOS(IDUsuario);
         r.textoAuditoria = TextoLogExclusao(ordemOS());
         r.tabelaAuditoria = TabelaLog(ordemOS()).left(30);
-        return FechamentoOS::Reabre(DMServer->Conexao(), r);
+        if (FechamentoOS::Reabre(DMServer->Conexao(), r)) return true;
+        // Reopened at another station since this one read it: nothing was written here.
+        BringApplicationToFront();
+        ShowMessage(TomaRegistro::TextoRegistroAlterado());
+        carregaOS(r.idOS);
     } catch (const FechamentoOS::ERecusa& e) {
         BringApplicationToFront();
         ShowMessage(e.message());
