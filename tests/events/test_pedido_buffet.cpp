@@ -285,6 +285,27 @@ TEST_F(PedidoBuffet, AnOrderClosedAtAnotherStationDuringTheQuestionsIsNotDeleted
     }
 }
 
+// Leaving the contract tab brings the booking in line with the order: with the order as stored,
+// not as this form read it before another station closed it and moved its party.
+TEST_F(PedidoBuffet, LeavingTheContractTabGivesTheBookingTheOrdersStoredStateAndDate)
+{
+    PedidoCompleto(8, dia, "A", 1, "1000", "1000");
+    Abre(8, false);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_contrato");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'F', DATA_EVENTO = '%1' where ID = 8")
+                           .arg(dia.addDays(3).toString(Qt::ISODate))))
+        << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.exec(QStringLiteral("update EVENTOS_AGENDAMENTO set FECHADO = 'F', DATA = '%1' where ID = 8")
+                           .arg(dia.addDays(3).toString(Qt::ISODate))))
+        << q.lastError().text().toStdString();
+    f->tbsGerarContratoExit();
+    const auto a = Agendamento(8);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0][0].toString().trimmed(), "F");
+    EXPECT_EQ(a[0][2].toDate(), dia.addDays(3));
+}
+
 TEST_F(PedidoBuffet, TheIncludeKeyDoesNothingOnADirectOpening)
 {
     Abre(7, false, true);
