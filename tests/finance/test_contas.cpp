@@ -557,6 +557,35 @@ TEST_F(Cheques, AChequeAPaymentRefersToIsNotDeleted)
     EXPECT_EQ(saldos(kConta), QStringList());
 }
 
+// Another station pays a payable with the cheque while this one asks the supervisor's password:
+// the deletion looks again in its transaction and keeps the cheque and its statement line.
+TEST_F(Cheques, AChequeThatPaidAPayableAtAnotherStationDuringThePasswordIsNotDeleted)
+{
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, dt(4), "0", "70", "S", 101);
+    const int chq = cheque(t, 101, "70", ex);
+    auto f = abre(t);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_cheque_interno");
+    dialogs->supervisorPasswords.push_back(kSenha);
+    dialogs->onSupervisor = [&] {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
+                                          "ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, "
+                                          "DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) values (9100, 500, 1, 1, 1, 0, 6, 0, %1, 1, "
+                                          "current_date, 70, 0)")
+                               .arg(chq)))
+            << q.lastError().text().toStdString();
+    };
+    f->sbExcluir->click();
+    dialogs->onSupervisor = nullptr;
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 1);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+    EXPECT_TRUE(dialogs->sawText("Atenção... Cheque Vinculado ao Pagamento ID:9100")) << mensagens().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso."));
+    EXPECT_TRUE(logs("D").isEmpty());
+}
+
 TEST_F(Cheques, WithTheSettingANewChequeWritesItsCashTraceAndStatementDebit)
 {
     configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
