@@ -1391,6 +1391,8 @@ void TfCadOrdemServico::IncluirItem()
     TClientDataSet& o = ordemOS();
     const int idOS = o.FieldByName(QStringLiteral("ID")).AsInteger();
     const int n = DMClient2->SelecionaOrdemServicoItemMax(idOS);
+    // The order's first write and the item go in one transaction, the order taken in it.
+    TTransacao transacao(DMServer);
     // The order exists in the database before its first item.
     if (n == 0 && editandoOS(o)) {
         UpdateRecordOf(this, &o);
@@ -1398,6 +1400,24 @@ void TfCadOrdemServico::IncluirItem()
         const bool falhou = o.ApplyUpdates(0) > 0;
         o.Edit();
         if (falhou) return;
+    }
+    // An item goes only into an order still open in the database, not as this form read it: one
+    // closed at another station gets none.
+    bool livre = false;
+    try {
+        livre = TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("ORDEMSERVICO"), QStringLiteral("VALIDADO"),
+                                     QStringLiteral("ID = ? and ID_EMPRESA = ? and coalesce(upper(VALIDADO), 'N') <> 'S'"),
+                                     {idOS, DMClient->idEmpresa_DM});
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Gravar Item"), e.message());
+        return;
+    }
+    if (!livre) {
+        transacao.Rollback();
+        BringApplicationToFront();
+        ShowMessage(TomaRegistro::TextoRegistroAlterado());
+        carregaOS(idOS);
+        return;
     }
     const Money preco = caixa(editItemValorItem), desconto = caixa(editValorDesconto), acrescimo = caixa(editValorAcrescimo);
     const Money q(quantidade);
@@ -1434,7 +1454,15 @@ void TfCadOrdemServico::IncluirItem()
     poe("TIPOITEM", 1);
     item.Post();
     if (item.ApplyUpdates(0) > 0) {
+        transacao.Rollback();
         item.RestoreChangeLog(antes);
+        return;
+    }
+    try {
+        transacao.Commit();
+    } catch (const EKorva& e) {
+        item.RestoreChangeLog(antes);
+        TDMClientBase::MostraErroSQL(QStringLiteral("Gravar Item"), e.message());
         return;
     }
     DMClient2->SelecionaOrdemServicoItem(idOS);

@@ -621,6 +621,23 @@ TEST_F(OrdemServico, AnOrderClosedAtAnotherStationIsNotDeleted)
     }
 }
 
+// Another station closes the order while this one types an item: the item goes in only while the
+// order is still open in the database.
+TEST_F(OrdemServico, AnItemIsNotAddedToAnOrderClosedAtAnotherStation)
+{
+    osRow(63);
+    itemRow(63, 1, 2, "50");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 63);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_item_os");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec("update ORDEMSERVICO set VALIDADO = 'S' where ID = 63")) << q.lastError().text().toStdString();
+    dialogs->clear();
+    itemPeloPainel(f, "7890601", 2);
+    EXPECT_TRUE(dialogs->sawText(QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("ORDEMSERVICOITEM where IDOS = 63"), 1);
+}
+
 TEST_F(OrdemServico, AFailureAtAnyWriteOfAnItemDeletionKeepsTheItemAndTheTotals)
 {
     osRow(61);
