@@ -1168,12 +1168,10 @@ bool TfCadOrdemServico::ExcluiDependentes()
     // Only an order still open in the database is deleted: the row is taken (locked) under that
     // condition first; one closed at another station meanwhile leaves everything as it was.
     try {
-        if (DMClient2->ExecutaContando(QStringLiteral("update ORDEMSERVICO set VALIDADO = VALIDADO where ID = ? and ID_EMPRESA = ? "
-                                                      "and coalesce(upper(VALIDADO), 'N') <> 'S'"),
-                                       chave)
-            != 1) {
+        if (!TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("ORDEMSERVICO"), QStringLiteral("VALIDADO"),
+                                  QStringLiteral("ID = ? and ID_EMPRESA = ? and coalesce(upper(VALIDADO), 'N') <> 'S'"), chave)) {
             BringApplicationToFront();
-            ShowMessage(QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado());
+            ShowMessage(TomaRegistro::TextoRegistroAlterado());
             return false;
         }
     } catch (const EKorva& e) {
