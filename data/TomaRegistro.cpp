@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "data/ErroBanco.h"
+#include "platform/ClientDataSet.h"
 #include "platform/DataSetProvider.h"
 #include "platform/Exceptions.h"
 
@@ -31,6 +32,16 @@ int Toma(QSqlDatabase db, const QString& tabela, const QString& coluna, const QS
     const int linhas = q.numRowsAffected();
     q.finish();
     return linhas < 0 ? 0 : linhas;
+}
+
+int AplicaComoLido(TClientDataSet& ds)
+{
+    struct Comparando {
+        TClientDataSet& ds;
+        explicit Comparando(TClientDataSet& d) : ds(d) { ds.SetComparaComoLido(true); }
+        ~Comparando() { ds.SetComparaComoLido(false); }
+    } comparando(ds);
+    return ds.ApplyUpdates(0);
 }
 
 QString TextoRegistroAlterado()

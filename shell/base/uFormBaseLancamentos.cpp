@@ -1,6 +1,7 @@
 #include "shell/base/uFormBaseLancamentos.h"
 #include "data/ErroBanco.h"
 #include "data/ExclusaoAuditada.h"
+#include "data/TomaRegistro.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -121,16 +122,7 @@ void TfFormBaseLancamentos::bbGravarClick()
             };
             // What was typed is written only over the row as this dialog read it: one another
             // station changed meanwhile (paid, reconciled, edited) is refused and shown as stored.
-            int erros = 0;
-            {
-                struct Comparando {
-                    TClientDataSet& ds;
-                    explicit Comparando(TClientDataSet& d) : ds(d) { ds.SetComparaComoLido(true); }
-                    ~Comparando() { ds.SetComparaComoLido(false); }
-                } comparando(*ds_);
-                erros = ds_->ApplyUpdates(0);
-            }
-            if (erros > 0) {
+            if (TomaRegistro::AplicaComoLido(*ds_) > 0) {
                 // Not written (the reconcile handler said why): back to editing, dialog open.
                 if (transacao) transacao->Rollback();
                 ds_->RestoreChangeLog(antes);

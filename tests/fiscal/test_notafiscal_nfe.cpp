@@ -12,6 +12,7 @@
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/TomaRegistro.h"
+#include "platform/DataSetProvider.h"
 #include "fiscal/NotaFiscalNFe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
@@ -387,6 +388,32 @@ TEST_F(NotaFiscalNFeTest, TheEmissionTakesNoNumberForANoteNumberedAtAnotherStati
             form.reset();
         }
     }
+}
+
+// A change typed on the note is still pending when the emission starts, and another station has
+// changed the note meanwhile: the typed change is not written over it, no number is taken and no
+// window opens (the note would be sent with figures the database no longer holds).
+TEST_F(NotaFiscalNFeTest, APendingEditOverANoteChangedAtAnotherStationTakesNoNumber)
+{
+    exec("delete from SEQUENCIAL_NFE");
+    exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (41, '001', 1)");
+    TfNotaFiscal& f = naNota("S", "");
+    exec("update NOTAFISCAL set NUMERO = null, SERIE = '001' where ID = 10");
+    f.CarregarNotaSelecionada();
+    configura(1, 1);
+    TClientDataSet& n = *DMClient->cdsNotaFiscal;
+    if (n.State() == TDataSetState::dsBrowse) n.Edit();
+    n.FieldByName("INFORMACOES_ADD_COMPLEMENTARES").SetAsString("DIGITADO AQUI");
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_nota_pendente");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec("update NOTAFISCAL set VALOR_FRETE = 9 where ID = 10")) << q.lastError().text().toStdString();
+    dialogs->clear();
+    janelas.clear();
+    roda(f, &TfNotaFiscal::sbEmitirNFeClick);
+    EXPECT_TRUE(janelas.empty());
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(noBanco("NUMERO"), "");
+    EXPECT_TRUE(dialogs->sawText(TDataSetProvider::TextoRegistroAlterado())) << dialogs->texts().join(" | ").toStdString();
 }
 
 TEST_F(NotaFiscalNFeTest, AnAuthorisedNumberStopsEverySendingRoute)
