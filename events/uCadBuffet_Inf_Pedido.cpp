@@ -1,6 +1,7 @@
 #include "events/uCadBuffet_Inf_Pedido.h"
 
 #include "data/SqlParametros.h"
+#include "data/TomaRegistro.h"
 #include "data/Transacao.h"
 #include "events/EventosControles.h"
 #include "events/uBuffet_Inf_Opcao_Cardapio.h"
@@ -932,11 +933,22 @@ void TfCadBuffet_Inf_Pedido::ac_excluirExecute()
         MessageDlg(kPerguntaAgendamento, MsgType::Confirmation, mbYesNo, mbNo) == ModalResult::Yes;
     const QString texto = TextoLogExclusao(d);
     const QVariantList chave = {d.FieldByName(QStringLiteral("ID")).AsInteger(), emp};
-    bool feito = false;
+    bool feito = false, alteradoFora = false;
     {
         TTransacao t(DMServer);
         const QString rotulo = QStringLiteral("Excluir Pedido");
-        bool ok = DMClient->Executa(QStringLiteral("delete from BUFFET_INF_PED_CARD_ADIC where ID_PEDIDO = ? and ID_EMPRESA = ?"), chave, rotulo)
+        // The order read above was checked before the two questions: it is deleted only while it
+        // is still open in the database (another station may have closed it meanwhile, with its
+        // receivables and payments, which would then stay tied to nothing).
+        bool ok = false;
+        try {
+            ok = TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("BUFFET_INF_PEDIDO"), QStringLiteral("STATUS_PEDIDO"),
+                                      QStringLiteral("ID = ? and ID_EMPRESA = ? and coalesce(STATUS_PEDIDO, '') <> 'F'"), chave);
+            alteradoFora = !ok;
+        } catch (const EKorva& e) {
+            TDMClientBase::MostraErroSQL(rotulo, e.message());
+        }
+        ok = ok && DMClient->Executa(QStringLiteral("delete from BUFFET_INF_PED_CARD_ADIC where ID_PEDIDO = ? and ID_EMPRESA = ?"), chave, rotulo)
             && DMClient->Executa(QStringLiteral("delete from BUFFET_INF_HOMENAGEADOS where ID_BUFFET_INF_PEDIDO = ? and ID_EMPRESA = ?"), chave,
                                  rotulo)
             && DMClient->Executa(QStringLiteral("delete from BUFFET_INF_PEDIDO where ID = ? and ID_EMPRESA = ?"), chave, rotulo)
@@ -957,6 +969,12 @@ void TfCadBuffet_Inf_Pedido::ac_excluirExecute()
         } else {
             t.Rollback();
         }
+    }
+    if (alteradoFora) {
+        BringApplicationToFront();
+        ShowMessage(TomaRegistro::TextoRegistroAlterado());
+        listaDoPedido(chave[0].toInt(), dia);
+        SetarCRUD(chave[0].toInt());
     }
     if (!feito) Abort();
     SetarCRUD(-1);

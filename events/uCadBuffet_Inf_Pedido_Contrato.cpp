@@ -346,14 +346,19 @@ void TfCadBuffet_Inf_Pedido::tbsGerarContratoExit()
         if (emEdicao()) return;
     }
     if (!d.Active() || d.IsEmpty()) return;
-    // The booking takes the order's own state and date, in one statement.
+    // The booking takes the order's own state and date as stored (another station may have
+    // closed or moved the order since this form read it), in one statement.
     QDate dia = d.FieldByName(QStringLiteral("DATA_EVENTO")).AsDate();
     if (dia.isValid())
         DMClient->dtDataEvento_Global = dia;
     else
         dia = DMClient->dtDataEvento_Global;
-    DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set FECHADO = ?, STATUS = 'C', DATA = ? where ID = ? and ID_EMPRESA = ?"),
-                      {d.FieldByName(QStringLiteral("STATUS_PEDIDO")).AsString().trimmed(), dia,
-                       d.FieldByName(QStringLiteral("ID_AGENDAMENTO")).AsInteger(), d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger()},
+    const int idPedido = d.FieldByName(QStringLiteral("ID")).AsInteger();
+    const int emp = d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+    DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set FECHADO = coalesce((select P.STATUS_PEDIDO from BUFFET_INF_PEDIDO P "
+                                     "where P.ID = ? and P.ID_EMPRESA = ?), ?), STATUS = 'C', DATA = coalesce((select P.DATA_EVENTO "
+                                     "from BUFFET_INF_PEDIDO P where P.ID = ? and P.ID_EMPRESA = ?), ?) where ID = ? and ID_EMPRESA = ?"),
+                      {idPedido, emp, d.FieldByName(QStringLiteral("STATUS_PEDIDO")).AsString().trimmed(), idPedido, emp, dia,
+                       d.FieldByName(QStringLiteral("ID_AGENDAMENTO")).AsInteger(), emp},
                       QStringLiteral("Script"));
 }

@@ -1,6 +1,7 @@
 // The money side of the buffet order form: closing the order into receivables, reopening it,
 // and the comparison of the order with its receivables.
 #include "events/uCadBuffet_Inf_Pedido.h"
+#include "data/TomaRegistro.h"
 #include "data/LinhaDaConsulta.h"
 
 #include <QGuiApplication>
@@ -495,9 +496,14 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
     const int agenda = d.FieldByName(QStringLiteral("ID_AGENDAMENTO")).AsInteger();
     const int cliente = d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
     const QDate evento = d.FieldByName(QStringLiteral("DATA_EVENTO")).AsDate();
+    const QDateTime lido = d.FieldByName(QStringLiteral("DATA_ALT")).AsDateTime();
     const QString rotulo = QStringLiteral("Reabrir Pedido");
     try {
         TTransacao t(DMServer);
+        // The order was read before the questions and the password: it is reopened only while it
+        // is still closed as this station read it (another station may have reopened or closed it
+        // again meanwhile, with receivables this one never showed).
+        PedidoBuffetFechamento::TravaFechadoComoLido(DMServer->Conexao(), id, emp, lido);
         // Every payment of every receivable of the order leaves its cash day, then the rows go.
         QSqlQuery q(DMServer->Conexao());
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -548,6 +554,11 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
         t.Commit();
     } catch (const EAbort&) {
         return;  // a closed cash day: its message was shown, nothing changed
+    } catch (const PedidoBuffetFechamento::ERecusa&) {
+        BringApplicationToFront();
+        ShowMessage(TomaRegistro::TextoRegistroAlterado());
+        recarregaPedido(id);
+        return;
     } catch (const EKorva& e) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\nO Pedido não foi reaberto; nada foi alterado.\n") + ErroBanco::ParaUsuario(e));

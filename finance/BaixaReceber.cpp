@@ -1,4 +1,5 @@
 #include "finance/BaixaReceber.h"
+#include "data/TomaRegistro.h"
 #include "data/ErroBanco.h"
 
 #include <QGuiApplication>
@@ -599,16 +600,16 @@ bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira, bool 
     // meanwhile is not deleted and its payment does not stay in the cash day tied to nothing.
     try {
         TTransacao t(DMServer);
-        const int livre = DMClient2->ExecutaContando(
-            QStringLiteral("update %1 L set L.VALOR = L.VALOR where L.ID = ? and L.ID_EMPRESA = ? and not exists "
-                           "(select 1 from %2 P where P.%3 = L.ID and P.ID_EMPRESA = L.ID_EMPRESA)")
-                .arg(Tabela(carteira), TabelaPg(carteira),
-                     pagar ? QStringLiteral("ID_LANCAMENTO_A_PAGAR") : QStringLiteral("ID_LANCAMENTO_A_RECEBER")),
+        const QString tabela = Tabela(carteira);
+        const bool livre = TomaRegistro::TomaUm(
+            DMServer->Conexao(), tabela, QStringLiteral("VALOR"),
+            QStringLiteral("ID = ? and ID_EMPRESA = ? and not exists (select 1 from %2 P where P.%3 = %1.ID and P.ID_EMPRESA = %1.ID_EMPRESA)")
+                .arg(tabela, TabelaPg(carteira), pagar ? QStringLiteral("ID_LANCAMENTO_A_PAGAR") : QStringLiteral("ID_LANCAMENTO_A_RECEBER")),
             {idLancamento, Empresa()});
-        if (livre != 1) {
+        if (!livre) {
             t.Rollback();
-            Aviso(QStringLiteral("Este registro foi alterado em outra estação. Nada foi gravado: pesquise novamente, "
-                                 "confira e repita a operação."));
+            BringApplicationToFront();
+            ShowMessage(TomaRegistro::TextoOperacaoAlterada());
             return false;
         }
         bool excluiu = false;

@@ -1,6 +1,7 @@
 #include "finance/ChequesRecebidos.h"
 
 #include "data/ErroBanco.h"
+#include "data/TomaRegistro.h"
 #include "data/finance/ParcelasVenda.h"
 
 #include <QSqlError>
@@ -18,6 +19,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "platform/Formats.h"
 #include "reports/uParamRelDinamico.h"
 #include "shell/uSenhaMaster.h"
 
@@ -91,6 +93,26 @@ void MarcaChq(int idCheque, const char* coluna, bool sim)
     if (q.numRowsAffected() != 1) throw EDatabaseError(QStringLiteral("O cheque não foi encontrado."));
 }
 
+// A cheque another station passed on, returned, deposited or anticipated (or took back) since
+// this station read it.
+class EChequeAlterado : public EKorva {
+public:
+    EChequeAlterado() : EKorva(TomaRegistro::TextoRegistroAlterado()) {}
+};
+
+// Takes the cheque for the transaction only while `condicao` (on CHEQUE_EXTERNO's flags) still
+// holds; EChequeAlterado otherwise, so that nothing of the operation is written.
+void TomaChq(int idCheque, const QString& condicao)
+{
+    if (!TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("CHEQUE_EXTERNO"), QStringLiteral("ID"),
+                              QStringLiteral("ID = ? and ID_EMPRESA = ? and ") + condicao, {idCheque, EmpresaChq()}))
+        throw EChequeAlterado();
+}
+
+// A cheque still in hand: not passed on, deposited or anticipated.
+const QString kChequeEmMaosChq = QStringLiteral("coalesce(CH_REPASSADO, 'N') <> 'S' and coalesce(CH_DEPOSITADO, 'N') <> 'S' "
+                                                "and coalesce(CH_ANTECIPADO, 'N') <> 'S'");
+
 // Runs `f` in one transaction; true when committed. A database error is shown (when the
 // routine that failed did not show it already) and leaves everything as it was.
 template <class F>
@@ -102,6 +124,9 @@ bool TransacaoChq(const QString& rotulo, F&& f)
         t.Commit();
         return true;
     } catch (const EAbort&) {
+    } catch (const EChequeAlterado& e) {
+        BringApplicationToFront();
+        ShowMessage(e.message());
     } catch (const EKorva& e) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\nA operação não foi efetuada; nada foi alterado.\n") + rotulo + QStringLiteral(": ")
@@ -122,6 +147,8 @@ bool GravaRepasse(int idCheque, const Repasse& r)
 {
     return TransacaoChq(QStringLiteral("Repasse do Cheque"), [&] {
         const bool existe = ExisteChq(QStringLiteral("CHEQUE_EXTERNO_REPASSADO"), idCheque);
+        // A new pass-on only of a cheque still in hand; a change only of one still passed on.
+        TomaChq(idCheque, existe ? QStringLiteral("CH_REPASSADO = 'S'") : kChequeEmMaosChq);
         const QString nome = r.nome.trimmed().toUpper().left(60);
         const QString motivo = r.motivo.trimmed().left(200);
         if (existe) {
@@ -146,6 +173,7 @@ bool GravaRepasse(int idCheque, const Repasse& r)
 bool ExcluiRepasse(int idCheque)
 {
     return TransacaoChq(QStringLiteral("Excluir Repasse do Cheque"), [&] {
+        TomaChq(idCheque, QStringLiteral("CH_REPASSADO = 'S'"));
         const QString texto = TextoDaLinhaChq(QStringLiteral("select * from CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = ? "
                                                           "and ID_EMPRESA = ?"),
                                            {idCheque, EmpresaChq()});
@@ -161,7 +189,10 @@ bool ExcluiRepasse(int idCheque)
 bool GravaDevolucao(int idCheque, const QDate& data)
 {
     return TransacaoChq(QStringLiteral("Cheque Devolvido"), [&] {
-        if (ExisteChq(QStringLiteral("CHEQUE_EXTERNO_DEVOLVIDO"), idCheque)) {
+        const bool existe = ExisteChq(QStringLiteral("CHEQUE_EXTERNO_DEVOLVIDO"), idCheque);
+        // A cheque is returned once: another station's return of it meanwhile is not written again.
+        TomaChq(idCheque, existe ? QStringLiteral("CH_DEVOLVIDO = 'S'") : QStringLiteral("coalesce(CH_DEVOLVIDO, 'N') <> 'S'"));
+        if (existe) {
             ExecutaChq(QStringLiteral("update CHEQUE_EXTERNO_DEVOLVIDO set DATA_DEVOLUCAO = ? where ID_CHEQUE_EXTERNO = ? "
                                    "and ID_EMPRESA = ?"),
                     {data, idCheque, EmpresaChq()}, QStringLiteral("Cheque Cliente Devolvido"));
@@ -197,6 +228,7 @@ bool ExcluiDevolucao(int idCheque)
         return false;
     }
     return TransacaoChq(QStringLiteral("Excluir Cheque Devolvido"), [&] {
+        TomaChq(idCheque, QStringLiteral("CH_DEVOLVIDO = 'S'"));
         const QString texto = TextoDaLinhaChq(QStringLiteral("select * from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ? "
                                                           "and ID_EMPRESA = ?"),
                                            {idCheque, EmpresaChq()});
@@ -287,6 +319,15 @@ int Grava(const PagamentoDevolvido& p, Destino destino, TfCadBancoContaExtrato* 
         q.addBindValue(p.idCheque);
         q.addBindValue(empresa);
         if (!q.exec() || !q.next()) throw EDatabaseError(QStringLiteral("O cheque devolvido não foi encontrado."));
+    }
+    // The balance was read before the dialog: under that lock the balance stored now (another
+    // station may have paid meanwhile) must still take this payment.
+    PagamentoDevolvido agora = p;
+    agora.saldo = SaldoDevolvido(p.idCheque);
+    if (p.valor.roundedHalfUp(2) > TotalDevido(agora).roundedHalfUp(2)) {
+        AvisoChq(QStringLiteral("Este lançamento foi pago ou alterado em outra estação: o saldo agora é ")
+                 + FormatCurr(QStringLiteral("#,##0.00"), agora.saldo) + QStringLiteral(".\nNada foi gravado; confira e repita a baixa."));
+        throw EAbort();
     }
     const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(p.data, empresa, usuario);
     const QDateTime quando(p.data, Clock::Now().time());

@@ -8,6 +8,7 @@
 // through the dialog service and the routine returns false with nothing written.
 #pragma once
 
+#include "data/TomaRegistro.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -25,11 +26,7 @@ inline const QString kTipoTitulo = QStringLiteral("ANTECIPAÇÃO TITULO");
 
 // What an operation refused because another station took its documents or its header since
 // this station read them tells the user.
-inline QString TextoOperacaoAlterada()
-{
-    return QStringLiteral("Atenção...\nEste registro foi alterado em outra estação. Nada foi gravado: "
-                          "pesquise novamente, confira e repita a operação.");
-}
+inline QString TextoOperacaoAlterada() { return TomaRegistro::TextoOperacaoAlterada(); }
 
 // Interest of an anticipation: rate / 30 × |dias| × valor / 100, two places (half away from
 // zero). A title already due is charged for the days it is overdue.

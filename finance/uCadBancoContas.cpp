@@ -1,6 +1,7 @@
 #include "finance/uCadBancoContas.h"
 
 #include "finance/ControlesFinanca.h"
+#include "data/TomaRegistro.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/SqlFragment.h"
@@ -898,6 +899,12 @@ void TfCadBancoContas::sbExcluirClick()
     const int cheque = ex->FieldByName(QStringLiteral("NUM_CHEQUE")).AsInteger();
     const QDate data = ex->FieldByName(QStringLiteral("DATA")).AsDate();
     const QString rotulo = QStringLiteral("Excluir Extrato Banco");
+    auto dinheiroLido = [ex](const char* campo) {
+        const TField& f = ex->FieldByName(QString::fromLatin1(campo));
+        return (f.IsNull() ? Money() : f.AsMoney()).toSqlText(2);
+    };
+    const QVariantList comoLido{id, conta, data, dinheiroLido("VALOR_CREDITO"), dinheiroLido("VALOR_DEBITO"), cheque,
+                                ex->FieldByName(QStringLiteral("CONCILIADO")).AsString().trimmed()};
 
     // The payable payment that came from this entry is reversed first: another user's
     // payment stops everything before anything is deleted. Then the own cheque, the entry,
@@ -905,6 +912,35 @@ void TfCadBancoContas::sbExcluirClick()
     bool feito = false;
     try {
         TTransacao t(DMServer);
+        // The entry as this station listed it (its day, amounts, cheque and reconciliation) and
+        // with no receivable's or returned cheque's payment: looked at again, and taken, in the
+        // deletion's transaction. One changed at another station meanwhile is not deleted.
+        if (!TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("BANCO_CONTA_EXTRATO"), QStringLiteral("ID"),
+                                  QStringLiteral("ID = ? and ID_BANCO_CONTA = ? and DATA = ? and coalesce(VALOR_CREDITO, 0) = ? "
+                                                 "and coalesce(VALOR_DEBITO, 0) = ? and coalesce(NUM_CHEQUE, 0) = ? "
+                                                 "and coalesce(trim(CONCILIADO), '') = ?"),
+                                  comoLido)) {
+            const QVariant ainda = DMClient2->ConsultaValor(QStringLiteral("select count(*) from BANCO_CONTA_EXTRATO where ID = ?"),
+                                                            {id}, rotulo);
+            if (ainda.isNull()) throw EDatabaseError(rotulo);
+            if (ainda.toInt() == 0) throw EDatabaseError(QStringLiteral("O lançamento não foi encontrado: foi excluído em outra estação."));
+            t.Rollback();
+            BringApplicationToFront();
+            ShowMessage(TomaRegistro::TextoOperacaoAlterada());
+            selecionaExtrato(dtInicioMov->date(), dtFimMov->date(), SqlFragment(filtroSql_, filtroValores_));
+            AtualizarValoresMovimento();
+            return;
+        }
+        {
+            QString recebidoAgora;
+            if (!DMClient2->PagamentoRecebidoDoExtrato(id, recebidoAgora)) throw EDatabaseError(rotulo);
+            if (!recebidoAgora.isEmpty()) {
+                t.Rollback();
+                BringApplicationToFront();
+                ShowMessage(recebidoAgora);
+                return;
+            }
+        }
         // The entries a batch posted the reversed payments' charges in ("JUROS/…", linked by
         // each payment) go with them: they are read before the payments are.
         std::vector<int> encargos;

@@ -132,7 +132,15 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget* parent) : TfFormBase(parent)
     ds->BeforeDelete = [this](TClientDataSet& d) {
         if (antesExcluir_) antesExcluir_(d);
         TField* id = d.FindField(QStringLiteral("ID"));
-        if (id && !id->IsNull() && !ChequesRecebidos::ExcluiDetalhes(id->AsInteger())) Abort();
+        if (!id || id->IsNull()) return;
+        // Looked at again in the deletion's transaction: a deposit, an anticipation or a payment
+        // of the returned cheque made at another station while the question was up.
+        const QString motivo = ChequesRecebidos::MotivoRecusaExclusao(id->AsInteger());
+        if (!motivo.isEmpty()) {
+            AvisoCheque(motivo);
+            Abort();
+        }
+        if (!ChequesRecebidos::ExcluiDetalhes(id->AsInteger())) Abort();
     };
 
     // ---- query page: the search modes and the filters above the base's field search

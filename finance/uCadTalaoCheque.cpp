@@ -442,15 +442,18 @@ void TfCadTalaoCheque::sbExcluirClick()
     int pagamento = 0;
     QDate dataPagto;
     Money valor;
-    if (DMClient2->VerificarChequeVinculado_APagar(ucadtalaocheque::empresaTalao(), id, pagamento, dataPagto, valor)) {
+    // A cheque that paid a payable stays until that payment is reversed (told with the payment).
+    auto vinculado = [&] {
+        if (!DMClient2->VerificarChequeVinculado_APagar(ucadtalaocheque::empresaTalao(), id, pagamento, dataPagto, valor)) return false;
         BringApplicationToFront();
         Dialogs().MessagePanel(QStringLiteral("Atenção... Cheque Vinculado ao Pagamento ID:") + QString::number(pagamento)
                                    + QStringLiteral(" | Data Pagto. ") + DateToStr(TDateTime::fromDate(dataPagto))
                                    + QStringLiteral(" | Valor : ") + FormatCurr(QStringLiteral("R$#,##0.00"), valor)
                                    + QStringLiteral(", antes de excluir estorne o Pagamento relacionado."),
                                QGuiApplication::applicationDisplayName(), ucadtalaocheque::kModulo, 0xFFFF00);
-        return;
-    }
+        return true;
+    };
+    if (vinculado()) return;
     if (!SenhaMasterConfirmada(this)) return;
     QString texto;
     for (int i = 0; i < c->FieldCount(); ++i) {
@@ -464,6 +467,12 @@ void TfCadTalaoCheque::sbExcluirClick()
     bool feito = false;
     try {
         TTransacao t(DMServer);
+        // Looked at again in the deletion's transaction: a payable paid with this cheque at another
+        // station while the password was asked keeps it.
+        if (vinculado()) {
+            t.Rollback();
+            return;
+        }
         if (idExtrato > 0) {
             TClientDataSet& aux = *DMClient2->sds_Con_2Camadas;
             const quint64 erros = TDMClientBase::ErrosReportados();

@@ -1,6 +1,7 @@
 #include "finance/uCaixa.h"
 
 #include "finance/ControlesFinanca.h"
+#include "data/TomaRegistro.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
@@ -1096,6 +1097,18 @@ void TfCaixa::ac_pad_fecharcaixaExecute()
     // The closing and the carry-forward through the later days: all or nothing.
     try {
         TTransacao t(DMServer);
+        // Only a day still open in the database is closed: another station may have closed it
+        // since this one read it (its figures then stay as that closing stored them).
+        if (!TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("CAIXA"), QStringLiteral("FECHADO"),
+                                  QStringLiteral("ID = ? and ID_EMPRESA = ? and coalesce(FECHADO, 'N') <> 'S'"),
+                                  {id, ucaixa::empresa()})) {
+            t.Rollback();
+            BringApplicationToFront();
+            ShowMessage(TomaRegistro::TextoRegistroAlterado());
+            recarregaDia(id);
+            AtualizaInfoTelaCadastro();
+            Abort();
+        }
         ds->Edit();
         ds->FieldByName(QStringLiteral("FECHADO")).SetAsString(QStringLiteral("S"));
         gravaFiguras();
@@ -1134,12 +1147,35 @@ void TfCaixa::ac_pad_reabrircaixaExecute()
     TClientDataSet* ds = DsPrinc();
     if (ds->State() != TDataSetState::dsBrowse || !diaFechado()) return;
     if (!SenhaMasterConfirmada(this)) Abort();
-    // The closing time and the stored figures stay; later days are not recomputed.
-    ds->Edit();
-    ds->FieldByName(QStringLiteral("FECHADO")).SetAsString(QStringLiteral("N"));
-    ds->Post();
-    if (ds->ApplyUpdates(0) > 0) {
-        ds->CancelUpdates();
+    const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();
+    // The closing time and the stored figures stay; later days are not recomputed. Only a day
+    // still closed in the database is reopened (another station may have reopened it meanwhile).
+    try {
+        TTransacao t(DMServer);
+        if (!TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("CAIXA"), QStringLiteral("FECHADO"),
+                                  QStringLiteral("ID = ? and ID_EMPRESA = ? and FECHADO = 'S'"), {id, ucaixa::empresa()})) {
+            t.Rollback();
+            BringApplicationToFront();
+            ShowMessage(TomaRegistro::TextoRegistroAlterado());
+            recarregaDia(id);
+            AtualizaInfoTelaCadastro();
+            Abort();
+        }
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("FECHADO")).SetAsString(QStringLiteral("N"));
+        ds->Post();
+        if (ds->ApplyUpdates(0) > 0) {
+            t.Rollback();
+            ds->CancelUpdates();
+            Abort();
+        }
+        t.Commit();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const EKorva& e) {
+        recarregaDia(id);
+        AtualizaInfoTelaCadastro();
+        TDMClientBase::MostraErroSQL(QStringLiteral("Reabrir Caixa"), e.message());
         Abort();
     }
     atualizaBotaoAuxiliar();

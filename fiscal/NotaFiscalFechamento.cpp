@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 
+#include "data/TomaRegistro.h"
 #include "data/finance/ParcelasVenda.h"
 #include "data/uLog.h"
 #include "data/uDMClient.h"
@@ -269,8 +270,19 @@ TResultado Reabre(const TReabertura& rb)
     return emUnidade([&] {
         TResultado r;
         const TNota& n = rb.nota;
+        // Only a note still closed: one reopened at another station since it was read is left.
         if (executa(QStringLiteral("update NOTAFISCAL set STATUS_NOTA = 'E' where ID = ? and trim(STATUS_NOTA) = 'V'"), {n.id}) == 0)
-            throw ERecusa{QString()};
+            throw ERecusa{TomaRegistro::TextoRegistroAlterado()};
+        // What refuses a reopening was read before the password: with the note's row now taken,
+        // it is looked at again (another station may have sent its NF-e or paid a payable meanwhile).
+        {
+            QSqlQuery q(conexao());
+            UnidadeVenda::Executa(q, QStringLiteral("select NFE_SITUACAO from NOTAFISCAL where ID = ?"), {n.id});
+            const QString situacao = q.next() ? q.value(0).toString() : QString();
+            q.finish();
+            const QString motivo = MotivoRecusaReabertura(n, situacao);
+            if (!motivo.isEmpty()) throw ERecusa{motivo};
+        }
         if (rb.movimentaEstoque) moveEstoque(n, n.entrada ? QStringLiteral("-") : QStringLiteral("+"), r);
         if (n.entrada) {
             if (!DMClient->ExcluirRegNotaFiscalPagamentos(n.id, n.idUsuario)

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "data/TomaRegistro.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/Transacao.h"
 #include "data/sales/VendasComum.h"
@@ -107,10 +108,25 @@ const QStringList& ColunasTotais()
     return c;
 }
 
+ENotaFechada::ENotaFechada() : EKorva(TomaRegistro::TextoRegistroAlterado()) {}
+
+namespace {
+
+// The note taken for the item's transaction only while it is still open (not validated).
+void tomaAberta(QSqlDatabase db, int idNota)
+{
+    if (!TomaRegistro::TomaUm(db, QStringLiteral("NOTAFISCAL"), QStringLiteral("STATUS_NOTA"),
+                              QStringLiteral("ID = ? and coalesce(trim(STATUS_NOTA), 'E') <> 'V'"), {idNota}))
+        throw ENotaFechada();
+}
+
+}  // namespace
+
 int GravaItem(QSqlDatabase db, const TGravacaoItem& g)
 {
     TTransacao tr(db);
     if (g.antes) g.antes();
+    tomaAberta(db, g.idNota);
     const NotaFiscalItemCalculo::TItemNota& i = g.item;
     const int id = g.idItem > 0 ? g.idItem : ProximoIdItem(db, g.idNota);
     const QVariantList valores = {d2(i.valorUnitario), d2(i.precoCusto), d2(i.valorTotal), d2(i.quantidade),
@@ -161,6 +177,7 @@ int GravaItem(QSqlDatabase db, const TGravacaoItem& g)
 bool ExcluiItem(QSqlDatabase db, int idNota, int idItem, int idUsuario)
 {
     TTransacao tr(db);
+    tomaAberta(db, idNota);
     QSqlQuery q = consulta(db,
                            QStringLiteral("select ID, ID_NOTAFISCAL, ID_PRODUTO, VALOR_UNITARIO from NOTAFISCAL_ITEM "
                                           "where ID_NOTAFISCAL = ? and ID = ?"),

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "fiscal/NotaFiscalItemCalculo.h"
+#include "platform/Exceptions.h"
 
 namespace NotaFiscalItemGravacao {
 
@@ -27,7 +28,15 @@ struct TGravacaoItem {
     // Run inside the transaction after the DIFAL row (a test breaks the write there).
     std::function<void()> depoisDifal;
 };
-// The item ID written. Raises (and writes nothing) when any statement fails.
+// A note closed (or gone) at another station since this one read it: an item is written into,
+// or removed from, a note only while it is still open in the database. Its text is the
+// changed-elsewhere notice.
+class ENotaFechada : public EKorva {
+public:
+    ENotaFechada();
+};
+// The item ID written. Raises (and writes nothing) when any statement fails; ENotaFechada when
+// the note is no longer open.
 int GravaItem(QSqlDatabase db, const TGravacaoItem& g);
 
 // The note's sums recomputed from its items and the header's discount, surcharge, ST, freight
@@ -37,7 +46,8 @@ void GravaTotais(QSqlDatabase db, int idNota);
 const QStringList& ColunasTotais();
 
 // Removes item `idItem` of the note and its DIFAL row, each with its "D" audit row,
-// then stores the totals. False when the item is not there (nothing changed).
+// then stores the totals. False when the item is not there (nothing changed); ENotaFechada
+// when the note is no longer open.
 bool ExcluiItem(QSqlDatabase db, int idNota, int idItem, int idUsuario);
 
 }  // namespace NotaFiscalItemGravacao

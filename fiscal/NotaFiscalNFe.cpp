@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include "data/TomaRegistro.h"
 #include "data/Transacao.h"
 #include "data/fiscal/SequenciaNFe.h"
 #include "data/sales/VendasComum.h"
@@ -22,9 +23,12 @@ NumeroNota numeraUmaVez(QSqlDatabase db, int idEmpresa, int idNota, const QStrin
     NumeroNota r;
     r.serie = SequenciaNFe::Serie(serie);
     r.numero = NFCupomRotinas::FormataNumero(SequenciaNFe::TomaProximo(db, idEmpresa, r.serie));
-    const int n = vc::Executa(db, QStringLiteral("update NOTAFISCAL set NUMERO = ?, SERIE = ? where ID = ? and ID_EMPRESA = ?"),
+    // Only a note still without a number takes one: another station may have numbered (and sent)
+    // it since this station read it; then nothing is recorded, not even the sequence's number.
+    const int n = vc::Executa(db, QStringLiteral("update NOTAFISCAL set NUMERO = ?, SERIE = ? where ID = ? and ID_EMPRESA = ? "
+                                                 "and coalesce(trim(NUMERO), '') = ''"),
                               {r.numero, r.serie, idNota, idEmpresa});
-    if (n != 1) throw EDatabaseError(QStringLiteral("Nota fiscal %1 não encontrada para receber o número da NF-e.").arg(idNota));
+    if (n != 1) throw ENotaAlterada(TomaRegistro::TextoRegistroAlterado());
     return r;
 }
 

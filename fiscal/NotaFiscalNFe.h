@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "platform/Exceptions.h"
+
 namespace NotaFiscalNFe {
 
 struct NumeroNota {
@@ -18,7 +20,13 @@ struct NumeroNota {
 // (with the series) into the note, all in one transaction, so that two stations never take
 // one number and a number is never taken without its note. Tried again while another station
 // holds the series; joins a transaction active on `db` (one try). Raises EKorva when it
-// cannot (also when the note is not in the database): nothing is then recorded.
+// cannot (ENotaAlterada when the note is gone or already has a number): nothing is then recorded.
+// A note numbered (or deleted) at another station since it was read: ENotaAlterada, with the
+// changed-elsewhere words.
+class ENotaAlterada : public EKorva {
+public:
+    using EKorva::EKorva;
+};
 NumeroNota NumeraNota(QSqlDatabase db, int idEmpresa, int idNota, const QString& serie);
 
 // The NF-e situation of a reply code: 100 and 150 (authorised, also late) "A", 101 "C",

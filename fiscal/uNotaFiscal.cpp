@@ -1,6 +1,7 @@
 #include "fiscal/uNotaFiscal.h"
 
 #include "data/ConfiguracoesGerais.h"
+#include "data/TomaRegistro.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -900,9 +901,12 @@ void TfNotaFiscal::ac_alterarExecute()
     }
     Espera espera(100);
     const int id = daPesquisa ? idPesquisa() : texto(nota(), "ID").toInt();
-    if (daPesquisa) DMClient->SelecionaNotaFiscalID(id);
-    const QString status = daPesquisa ? texto(lista(), "STATUS_NOTA") : texto(nota(), "STATUS_NOTA");
-    if (status.trimmed() == QLatin1String("V")) {
+    if (daPesquisa) {
+        DMClient->SelecionaNotaFiscalID(id);
+        nota().Locate(QStringLiteral("ID"), id);
+    }
+    // On the note as just read, not as the search list showed it.
+    if (texto(nota(), "STATUS_NOTA").trimmed() == QLatin1String("V")) {
         mensagem(QStringLiteral("Atenção...\r Nota validada, não pode ser alterado."));
         return;
     }
@@ -1003,17 +1007,20 @@ void TfNotaFiscal::ac_excluirExecute()
         mensagem(QStringLiteral("Nenhum registro a ser Excluido."));
         return;
     }
-    if (texto(lista(), "STATUS_NOTA").trimmed() == QLatin1String("V")) {
+    const int id = idPesquisa();
+    DMClient->SelecionaNotaFiscalID(id);
+    nota().Locate(QStringLiteral("ID"), id);
+    // On the note as just read, not as the search list showed it; the deletion takes it again
+    // under the same condition (ExcluiDependentes).
+    if (texto(nota(), "STATUS_NOTA").trimmed() == QLatin1String("V")) {
         mensagem(QStringLiteral("Atenção... Nota válidado, não pode ser excluido."));
         return;
     }
-    const QString sit = texto(lista(), "NFE_SITUACAO").trimmed();
+    const QString sit = texto(nota(), "NFE_SITUACAO").trimmed();
     if (!sit.isEmpty() && sit != QLatin1String("E")) {
         mensagem(QStringLiteral("Atenção... Nota com status do SEFAZ diferente de \"Em Digitação\", não pode ser excluido."));
         return;
     }
-    const int id = idPesquisa();
-    DMClient->SelecionaNotaFiscalID(id);
     const QString numero = texto(nota(), "NUMERO"), serie = texto(nota(), "SERIE");
     // The note, its audit row and the number given back go in one transaction.
     QString aviso;
@@ -1040,6 +1047,21 @@ bool TfNotaFiscal::ExcluiDependentes()
 {
     const QVariant id = nota().FieldByName(QStringLiteral("ID")).Value();
     const QString rotulo = QStringLiteral("Excluir Nota Fiscal");
+    // Only a note still in edition and not sent is deleted: the row is taken under that
+    // condition in the deletion's transaction; one closed or sent at another station meanwhile
+    // leaves everything as it was.
+    try {
+        if (!TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("NOTAFISCAL"), QStringLiteral("STATUS_NOTA"),
+                                  QStringLiteral("ID = ? and coalesce(trim(STATUS_NOTA), 'E') <> 'V' "
+                                                 "and coalesce(trim(NFE_SITUACAO), 'E') in ('', 'E')"),
+                                  {id})) {
+            mensagem(TomaRegistro::TextoRegistroAlterado());
+            return false;
+        }
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(rotulo, e.message());
+        return false;
+    }
     return DMClient->Executa(QStringLiteral("delete from NOTAFISCAL_ITEM where ID_NOTAFISCAL = ?"), {id}, rotulo)
            && DMClient->Executa(QStringLiteral("delete from NOTAFISCAL_REFERENCIADA where ID_NOTA = ?"), {id}, rotulo);
 }

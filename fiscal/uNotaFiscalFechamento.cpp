@@ -277,8 +277,11 @@ void TfNotaFiscal::ReabreNota()
         Clock::Pausa(400);
         try {
             r = fe::Reabre(rb);
-        } catch (const fe::ERecusa&) {
-            return;  // no longer validated: nothing to undo
+        } catch (const fe::ERecusa& e) {
+            // Reopened at another station, or refused as it now is: why, and the note as stored.
+            if (!e.mensagem.isEmpty()) nff::aviso(e.mensagem);
+            carregaNota(rb.nota.id);
+            return;
         } catch (const std::exception& e) {
             BringApplicationToFront();
             nff::aviso(QStringLiteral("Atenção... A nota não foi reaberta; nada foi alterado.\r") + ErroBanco::ParaUsuario(e));

@@ -464,6 +464,14 @@ void TfNotaFiscal::btGravarItemClick()
         id = grav::GravaItem(DMServer->Conexao(), g);
     } catch (const EAbort&) {
         throw;
+    } catch (const grav::ENotaFechada& ex) {
+        // Closed at another station: no item, and the note shown as stored.
+        prog.fecha();
+        if (primeiro) repoeCabecalho(n);
+        ShowMessage(ex.message());
+        if (editando(n)) ac_cancelarExecute();
+        carregaNota(g.idNota);
+        Abort();
     } catch (const std::exception& ex) {
         prog.fecha();
         if (primeiro) repoeCabecalho(n);
@@ -546,7 +554,15 @@ void TfNotaFiscal::GridItensKeyDown(int key, QTableView* grid)
         != ModalResult::Yes)
         return;
     const int idNota = texto(n, "ID").toInt();
-    grav::ExcluiItem(DMServer->Conexao(), idNota, texto(it, "ID").toInt(), DMClient->IDUsuario);
+    try {
+        grav::ExcluiItem(DMServer->Conexao(), idNota, texto(it, "ID").toInt(), DMClient->IDUsuario);
+    } catch (const grav::ENotaFechada& ex) {
+        // Closed at another station: the item stays, and the note is shown as stored.
+        ShowMessage(ex.message());
+        if (editando(n)) ac_cancelarExecute();
+        carregaNota(idNota);
+        Abort();
+    }
     n.AceitaGravados(grav::ColunasTotais());
     DMClient->SelecionaNotaFiscalItem(idNota);
     TotalizarNota();

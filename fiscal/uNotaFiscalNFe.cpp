@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "data/TomaRegistro.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -239,8 +240,9 @@ Numero definirNumero(TfNotaFiscal& f, const QString& serieNova, bool semSerieAvi
         TClientDataSet& ds = notaNFe();
         // Pending changes go first, so that the note is in the database as shown.
         if (emEdicao(ds)) ds.Post();
-        // Refused (the reconcile handler said why): no number is taken.
-        if (ds.HasChanges() && ds.ApplyUpdates(0) > 0) return r;
+        // Written only over the note as this station read it; refused (the reconcile handler said
+        // why, the note shown as stored): no number is taken.
+        if (ds.HasChanges() && TomaRegistro::AplicaComoLido(ds) > 0) return r;
         const nfe::NumeroNota n = nfe::NumeraNota(DMServer->Conexao(), inteiro("ID_EMPRESA"), inteiro("ID"), serieNova);
         // The dataset shows what the database now holds.
         gravarNota([&](TClientDataSet& c) {
@@ -249,6 +251,11 @@ Numero definirNumero(TfNotaFiscal& f, const QString& serieNova, bool semSerieAvi
         });
         r.numero = n.numero;
         r.serie = n.serie;
+    } catch (const nfe::ENotaAlterada& e) {
+        // Numbered at another station meanwhile: the note is shown as it now is, nothing taken.
+        aviso(e.message());
+        DMClient->SelecionaNotaFiscalID(inteiro("ID"));
+        return r;
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
         return r;

@@ -1,5 +1,6 @@
 // Consigned goods into sales documents.
 #include "sales/ConsignadoVenda.h"
+#include "data/TomaRegistro.h"
 #include "data/LinhaDaConsulta.h"
 
 #include <QSqlQuery>
@@ -160,6 +161,12 @@ int Importa(QSqlDatabase db, const ItemImportado& i)
         if (q.value(0).toString().trimmed() == QLatin1String("S"))
             throw ERecusa(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
     }
+    // The receipt is taken for the item's transaction only while it is still open: one closed at
+    // another station since this transaction began gets no item and gives no piece away.
+    if (!TomaRegistro::TomaUm(db, QStringLiteral("CUPOMFISCAL"), QStringLiteral("NFE_SITUACAO"),
+                              QStringLiteral("IDCUPOM = ? and ID_EMPRESA = ? and coalesce(VALIDADO, 'N') <> 'S'"),
+                              {i.idCupom, i.idEmpresa}))
+        throw ERecusa(TomaRegistro::TextoRegistroAlterado());
     if (ProdutoNoCupom(db, i.idEmpresa, i.idCupom, i.idProduto))
         throw ERecusa(QStringLiteral("Atenção...\rO código de barra já incluso no Cupom, no momento o sistema não aceita "
                                          "duplicidade de produto Cupom vs Consignado."));

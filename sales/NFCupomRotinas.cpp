@@ -1,5 +1,6 @@
 #include "sales/NFCupomRotinas.h"
 
+#include "data/TomaRegistro.h"
 #include "data/SqlParametros.h"
 #include "data/Transacao.h"
 #include "data/fiscal/FiscalComum.h"
@@ -195,13 +196,10 @@ QString SituacaoDoFiltro(const QString& entrada)
 
 namespace {
 
-bool tomaCupomSe(QSqlDatabase db, int idCupom, const QString& condicao)
+bool tomaCupomSe(QSqlDatabase db, int idCupom, const QString& condicao, const QVariantList& valores = {})
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("update CUPOMFISCAL set NFE_SITUACAO = NFE_SITUACAO where IDCUPOM = ? and ") + condicao);
-    q.addBindValue(idCupom);
-    if (!q.exec()) throw EDatabaseError(q.lastError().text());
-    return q.numRowsAffected() == 1;
+    return TomaRegistro::TomaUm(db, QStringLiteral("CUPOMFISCAL"), QStringLiteral("NFE_SITUACAO"),
+                                QStringLiteral("IDCUPOM = ? and ") + condicao, QVariantList{idCupom} + valores);
 }
 
 }  // namespace
@@ -224,21 +222,13 @@ bool TomaCupomEmDigitacao(QSqlDatabase db, int idCupom)
 
 bool TomaCupomParaNumerar(QSqlDatabase db, int idCupom, const QString& situacao, const QString& numero)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("update CUPOMFISCAL set NFE_SITUACAO = NFE_SITUACAO where IDCUPOM = ? "
-                             "and coalesce(trim(NFE_SITUACAO), '') = coalesce(cast(? as varchar(1)), '') "
-                             "and coalesce(trim(NUMERO), '') = coalesce(cast(? as varchar(20)), '')"));
-    q.addBindValue(idCupom);
-    q.addBindValue(situacao.trimmed());
-    q.addBindValue(numero.trimmed());
-    if (!q.exec()) throw EDatabaseError(q.lastError().text());
-    return q.numRowsAffected() == 1;
+    return tomaCupomSe(db, idCupom,
+                       QStringLiteral("coalesce(trim(NFE_SITUACAO), '') = coalesce(cast(? as varchar(1)), '') "
+                                      "and coalesce(trim(NUMERO), '') = coalesce(cast(? as varchar(20)), '')"),
+                       {situacao.trimmed(), numero.trimmed()});
 }
 
-QString TextoCupomAlterado()
-{
-    return QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado();
-}
+QString TextoCupomAlterado() { return TomaRegistro::TextoRegistroAlterado(); }
 
 void ExcluiDependentes(QSqlDatabase db, int idEmpresa, int idCupom, const QString& numero, const QString& serie)
 {

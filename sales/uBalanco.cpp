@@ -1,5 +1,7 @@
 #include "sales/uBalanco.h"
 
+#include "data/TomaRegistro.h"
+#include "data/Transacao.h"
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
@@ -260,20 +262,32 @@ bool TfBalanco::InserirProduto()
     TField* fornecedor = p.FindField(QStringLiteral("NOMEFANTASIA"));
     lblInfoProduto->setText(QStringLiteral("Fornecedor: ") + (fornecedor ? fornecedor->AsString().trimmed() : QString())
                             + QStringLiteral("  Estoque: ") + FormatCurr(QStringLiteral("0.00"), estoque));
-    // The header is stored before its first line.
-    if (DMClient->SelecionaBalancoItemCont(IDBalanco()) == 0) {
-        UpdateRecordOf(this, ds);
-        if (ds->State() == TDataSetState::dsBrowse) ds->Edit();
-        ds->Post();
-        if (ds->ApplyUpdates(0) > 0) {
+    // The header's first write and the line go in one transaction, the count taken in it: a line
+    // goes only into a count still open in the database, not as this form read it.
+    {
+        TTransacao transacao(DMServer);
+        // The header is stored before its first line.
+        if (DMClient->SelecionaBalancoItemCont(IDBalanco()) == 0) {
+            UpdateRecordOf(this, ds);
+            if (ds->State() == TDataSetState::dsBrowse) ds->Edit();
+            ds->Post();
+            if (ds->ApplyUpdates(0) > 0) {
+                ds->Edit();
+                Abort();
+            }
             ds->Edit();
-            Abort();
         }
-        ds->Edit();
+        if (!TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("BALANCO"), QStringLiteral("VALIDADO"),
+                                  QStringLiteral("IDBALANCO = ? and coalesce(VALIDADO, 'N') <> 'S'"), {IDBalanco()})) {
+            transacao.Rollback();
+            AvisoEstoque(TomaRegistro::TextoRegistroAlterado());
+            return false;
+        }
+        if (!DMClient->BalancoItemInsUp(IDBalanco(), idProduto, quantidade, ce::Valor(p, "PRVENDA"),
+                                        ce::Valor(p, "PRCUSTO"), estoque))
+            return false;
+        transacao.Commit();
     }
-    if (!DMClient->BalancoItemInsUp(IDBalanco(), idProduto, quantidade, ce::Valor(p, "PRVENDA"),
-                                    ce::Valor(p, "PRCUSTO"), estoque))
-        return false;
     CarregaItens();
     SubTotalizaBalanco();
     DMClient->cdsBalancoItemRel->Locate(QStringLiteral("ID_PRODUTO"), idProduto);

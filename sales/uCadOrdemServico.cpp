@@ -1,4 +1,5 @@
 #include "sales/uCadOrdemServico.h"
+#include "data/TomaRegistro.h"
 #include "data/ErroBanco.h"
 
 #include "data/ConfiguracoesGerais.h"
@@ -1167,12 +1168,10 @@ bool TfCadOrdemServico::ExcluiDependentes()
     // Only an order still open in the database is deleted: the row is taken (locked) under that
     // condition first; one closed at another station meanwhile leaves everything as it was.
     try {
-        if (DMClient2->ExecutaContando(QStringLiteral("update ORDEMSERVICO set VALIDADO = VALIDADO where ID = ? and ID_EMPRESA = ? "
-                                                      "and coalesce(upper(VALIDADO), 'N') <> 'S'"),
-                                       chave)
-            != 1) {
+        if (!TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("ORDEMSERVICO"), QStringLiteral("VALIDADO"),
+                                  QStringLiteral("ID = ? and ID_EMPRESA = ? and coalesce(upper(VALIDADO), 'N') <> 'S'"), chave)) {
             BringApplicationToFront();
-            ShowMessage(QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado());
+            ShowMessage(TomaRegistro::TextoRegistroAlterado());
             return false;
         }
     } catch (const EKorva& e) {
@@ -1390,6 +1389,8 @@ void TfCadOrdemServico::IncluirItem()
     TClientDataSet& o = ordemOS();
     const int idOS = o.FieldByName(QStringLiteral("ID")).AsInteger();
     const int n = DMClient2->SelecionaOrdemServicoItemMax(idOS);
+    // The order's first write and the item go in one transaction, the order taken in it.
+    TTransacao transacao(DMServer);
     // The order exists in the database before its first item.
     if (n == 0 && editandoOS(o)) {
         UpdateRecordOf(this, &o);
@@ -1397,6 +1398,24 @@ void TfCadOrdemServico::IncluirItem()
         const bool falhou = o.ApplyUpdates(0) > 0;
         o.Edit();
         if (falhou) return;
+    }
+    // An item goes only into an order still open in the database, not as this form read it: one
+    // closed at another station gets none.
+    bool livre = false;
+    try {
+        livre = TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("ORDEMSERVICO"), QStringLiteral("VALIDADO"),
+                                     QStringLiteral("ID = ? and ID_EMPRESA = ? and coalesce(upper(VALIDADO), 'N') <> 'S'"),
+                                     {idOS, DMClient->idEmpresa_DM});
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Gravar Item"), e.message());
+        return;
+    }
+    if (!livre) {
+        transacao.Rollback();
+        BringApplicationToFront();
+        ShowMessage(TomaRegistro::TextoRegistroAlterado());
+        carregaOS(idOS);
+        return;
     }
     const Money preco = caixa(editItemValorItem), desconto = caixa(editValorDesconto), acrescimo = caixa(editValorAcrescimo);
     const Money q(quantidade);
@@ -1433,7 +1452,15 @@ void TfCadOrdemServico::IncluirItem()
     poe("TIPOITEM", 1);
     item.Post();
     if (item.ApplyUpdates(0) > 0) {
+        transacao.Rollback();
         item.RestoreChangeLog(antes);
+        return;
+    }
+    try {
+        transacao.Commit();
+    } catch (const EKorva& e) {
+        item.RestoreChangeLog(antes);
+        TDMClientBase::MostraErroSQL(QStringLiteral("Gravar Item"), e.message());
         return;
     }
     DMClient2->SelecionaOrdemServicoItem(idOS);
@@ -1740,7 +1767,11 @@ bool TfCadOrdemServico::DesvalidarOS()
         r.audita = auditoriaOS(IDUsuario);
         r.textoAuditoria = TextoLogExclusao(ordemOS());
         r.tabelaAuditoria = TabelaLog(ordemOS()).left(30);
-        return FechamentoOS::Reabre(DMServer->Conexao(), r);
+        if (FechamentoOS::Reabre(DMServer->Conexao(), r)) return true;
+        // Reopened at another station since this one read it: nothing was written here.
+        BringApplicationToFront();
+        ShowMessage(TomaRegistro::TextoRegistroAlterado());
+        carregaOS(r.idOS);
     } catch (const FechamentoOS::ERecusa& e) {
         BringApplicationToFront();
         ShowMessage(e.message());

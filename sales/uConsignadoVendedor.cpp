@@ -1,4 +1,5 @@
 #include "sales/uConsignadoVendedor.h"
+#include "data/TomaRegistro.h"
 #include "data/OndeSeDefine.h"
 
 #include "data/uLog.h"
@@ -585,8 +586,21 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
     TClientDataSet& itens = *RelClient().cdsVendedorConsigRel;
     TClientDataSet& item = *DMClient->cdsVendedorConsigItem;
     item.SetFiltered(false);
+    // The consignment's first write and the item go in one transaction, the consignment taken in
+    // it: an item goes only into a consignment still open in the database, not as this form read it.
+    TTransacao transacao(DMServer);
+    const auto tomaAberto = [&] {
+        if (TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("VENDEDORCONSIGNADO"), QStringLiteral("FECHADO"),
+                                 QStringLiteral("ID = ? and coalesce(upper(FECHADO), 'N') <> 'S'"), {idConsignado}))
+            return;
+        transacao.Rollback();
+        item.CancelUpdates();
+        AvisoEstoque(TomaRegistro::TextoRegistroAlterado());
+        Abort();
+    };
     int idItem = 0;
     if (itens.Active() && itens.Locate(QStringLiteral("ID_PRODUTO"), idProduto)) {
+        tomaAberto();
         idItem = itens.FieldByName(QStringLiteral("ID_1")).AsInteger();
         DMClient->SelecionaVendedorConsignadoItemID(idConsignado, idItem);
         if (item.IsEmpty()) return;
@@ -601,6 +615,7 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
             ds->Edit();
             if (falhou) Abort();
         }
+        tomaAberto();
         DMClient->SelecionaVendedorConsignadoItemID(idConsignado, -1);
         item.Append();
         item.FieldByName(QStringLiteral("ID")).SetAsInteger(idItem);
@@ -615,9 +630,11 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
     }
     item.Post();
     if (item.ApplyUpdates(0) > 0) {
+        transacao.Rollback();
         item.CancelUpdates();
         Abort();
     }
+    transacao.Commit();
     DMClient->SelecionaVendedorConsignadoItemID(idConsignado, idItem);
     CarregaItens();
     SubTotalizaConsignadoAtual();

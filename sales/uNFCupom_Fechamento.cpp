@@ -1,6 +1,7 @@
 // The receipt form's closing, reopening and exchange credit: what the operator is asked and
 // shown around the units of sales/FechamentoCupom.
 #include "sales/uNFCupom.h"
+#include "data/TomaRegistro.h"
 #include "data/OndeSeDefine.h"
 
 #include "data/ErroBanco.h"
@@ -509,6 +510,7 @@ bool TfNFCupom::DesvalidarCupom()
     r.tabelaAuditoria = TabelaLog(ds);
     r.textoAuditoria = TextoLogExclusao(ds);
     fc::ResultadoReabertura res;
+    bool abertoFora = false;
     {
         Mensagem m(QStringLiteral("Aguarde... iniciando processo de retorno ao estoque."), QStringLiteral("executando..."));
         Clock::Pausa(1000);
@@ -521,8 +523,15 @@ bool TfNFCupom::DesvalidarCupom()
             ShowMessage(QStringLiteral("Atenção...\rO Cupom não foi reaberto: nada foi alterado.\rErro : ") + ErroBanco::ParaUsuario(e));
             return false;
         }
-        if (!res.reaberto) return false;
-        m.linha(QStringLiteral("Aguarde... atualizando tela."));
+        abertoFora = !res.reaberto;
+        if (!abertoFora) m.linha(QStringLiteral("Aguarde... atualizando tela."));
+    }
+    if (abertoFora) {
+        // Reopened at another station since this one read it: nothing was written here.
+        BringApplicationToFront();
+        ShowMessage(TomaRegistro::TextoRegistroAlterado());
+        recarregaCupom(idCupom, data);
+        return false;
     }
     bTela_Sofreu_Alteracoes = true;
     for (int p : res.semEstoque) {

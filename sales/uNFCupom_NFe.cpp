@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "fiscal/StatusNFe.h"
+#include "data/TomaRegistro.h"
 #include "data/NumeracaoSobTrava.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/fiscal/SequenciaNFe.h"
@@ -353,8 +354,9 @@ TfNFCupom::NumeroNota TfNFCupom::DefinirNumeroNota(PassoNumero passo, bool envia
             TClientDataSet& ds = cupomNFe();
             // Pending changes go first, so that the receipt is in the database as shown.
             if (ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert) ds.Post();
-            // Refused (the reconcile handler said why): no number is taken.
-            if (ds.HasChanges() && ds.ApplyUpdates(0) > 0) return r;
+            // Written only over the receipt as this station read it; refused (the reconcile handler
+            // said why, the receipt shown as stored): no number is taken.
+            if (ds.HasChanges() && TomaRegistro::AplicaComoLido(ds) > 0) return r;
             // Taken only while the receipt is still as this station read it (another station may
             // have sent or numbered it meanwhile): else no number is spent and nothing is sent.
             const int id = inteiroNFe("IDCUPOM");

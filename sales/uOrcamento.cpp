@@ -1,4 +1,5 @@
 #include "sales/uOrcamento.h"
+#include "data/TomaRegistro.h"
 #include "data/OndeSeDefine.h"
 #include "data/ErroBanco.h"
 #include "data/ErrosDaUnidade.h"
@@ -1574,6 +1575,8 @@ void TfOrcamento::GravarItem()
     if (!item.Active()) item.Open();
     item.SetFiltered(false);
     const int n = DMClient2->SelecionaOrcamentoItemMax(idOrc);
+    // The quote's first write and the item go in one transaction, the quote taken in it.
+    TTransacao transacao(DMServer);
     // The quote exists in the database before its first item.
     if (n == 0 && editandoOrc(o)) {
         UpdateRecordOf(this, &o);
@@ -1581,6 +1584,25 @@ void TfOrcamento::GravarItem()
         const bool falhou = o.ApplyUpdates(0) > 0;
         o.Edit();
         if (falhou) return;
+    }
+    // An item goes only into a quote still open and not transferred in the database, not as
+    // this form read it: one closed or turned into a sale at another station gets none.
+    bool livre = false;
+    try {
+        livre = TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("ORCAMENTO"), QStringLiteral("VALIDADO"),
+                                     QStringLiteral("ID = ? and coalesce(upper(VALIDADO), 'N') <> 'S' "
+                                                    "and coalesce(ID_CUPOM_TRANSFERIDO, 0) < 1"),
+                                     {idOrc});
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Gravar Item"), e.message());
+        return;
+    }
+    if (!livre) {
+        transacao.Rollback();
+        BringApplicationToFront();
+        ShowMessage(TomaRegistro::TextoRegistroAlterado());
+        carregaOrcamento(idOrc);
+        return;
     }
     const Money preco = VendaValores::R2(prVenda);
     const Money precoCaixa = caixa(editItemValorItem);
@@ -1607,7 +1629,15 @@ void TfOrcamento::GravarItem()
     item.Post();
     if (item.ApplyUpdates(0) > 0) {
         // The reconcile handler showed the error; the panel keeps what was typed.
+        transacao.Rollback();
         item.RestoreChangeLog(antes);
+        return;
+    }
+    try {
+        transacao.Commit();
+    } catch (const EKorva& e) {
+        item.RestoreChangeLog(antes);
+        TDMClientBase::MostraErroSQL(QStringLiteral("Gravar Item"), e.message());
         return;
     }
     item.Close();

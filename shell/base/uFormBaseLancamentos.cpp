@@ -1,6 +1,7 @@
 #include "shell/base/uFormBaseLancamentos.h"
 #include "data/ErroBanco.h"
 #include "data/ExclusaoAuditada.h"
+#include "data/TomaRegistro.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -119,9 +120,21 @@ void TfFormBaseLancamentos::bbGravarClick()
                 ds_->RestoreChangeLog(antes);
                 if (ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
             };
-            if (ds_->ApplyUpdates(0) > 0) {
+            // What was typed is written only over the row as this dialog read it: one another
+            // station changed meanwhile (paid, reconciled, edited) is refused and shown as stored.
+            if (TomaRegistro::AplicaComoLido(*ds_) > 0) {
                 // Not written (the reconcile handler said why): back to editing, dialog open.
-                volta();
+                if (transacao) transacao->Rollback();
+                ds_->RestoreChangeLog(antes);
+                if (ds_->ChangedElsewhere()) {
+                    try {
+                        ds_->RefreshChangedRecord();
+                    } catch (const EKorva& e) {
+                        TDMClientBase::MostraErroSQL(QStringLiteral("Gravar"), e.message());
+                    }
+                    Abort();
+                }
+                if (ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
                 Abort();
             }
             try {

@@ -3,6 +3,9 @@
 // transaction, the totals and rates, the deletion with the booking's fate, the closed order,
 // the include key outside the booking path and the order list's search and totals.
 #include "tests/events/PedidoBuffetFixture.h"
+#include "data/TomaRegistro.h"
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QHeaderView>
 #include "platform/Screenshot.h"
@@ -249,6 +252,58 @@ TEST_F(PedidoBuffet, AClosedOrderRefusesAlterAndDelete)
     EXPECT_TRUE(dialogs->sawText("Atenção...\nPedido/Contrato Fechado, não pode ser excluido."));
     EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "ID = 8"), 1);
     EXPECT_EQ(Linhas("EVENTOS_AGENDAMENTO", "ID = 8"), 1);
+}
+
+// Another station closes the order while this one asks its two questions: the deletion takes
+// the order only while it is still open, so the closed order, its rows and its booking stay.
+TEST_F(PedidoBuffet, AnOrderClosedAtAnotherStationDuringTheQuestionsIsNotDeleted)
+{
+    PedidoCompleto(8, dia, "A", 1, "1000", "1000");
+    Exec("INSERT INTO BUFFET_INF_HOMENAGEADOS (ID, ID_EMPRESA, ID_BUFFET_INF_PEDIDO, ID_CLIENTE, NOME) VALUES (8, 1, 8, 3, 'JOAO')");
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_pedido");
+    for (int pergunta : {1, 2}) {
+        SCOPED_TRACE(pergunta);
+        Exec("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'A' where ID = 8");
+        Abre(8, false);
+        f->ac_visualizar->trigger();
+        dialogs->clear();
+        dialogs->answers = {IDYES, IDYES};
+        int vistas = 0;
+        dialogs->onQuestion = [&](const QString&) {
+            if (++vistas != pergunta) return;
+            QSqlQuery q(outra);
+            ASSERT_TRUE(q.exec("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'F' where ID = 8")) << q.lastError().text().toStdString();
+        };
+        f->ac_excluir->trigger();
+        dialogs->onQuestion = nullptr;
+        EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "ID = 8 and STATUS_PEDIDO = 'F'"), 1);
+        EXPECT_EQ(Linhas("BUFFET_INF_HOMENAGEADOS", "ID_BUFFET_INF_PEDIDO = 8"), 1);
+        EXPECT_EQ(Linhas("EVENTOS_AGENDAMENTO", "ID = 8"), 1);
+        EXPECT_EQ(Linhas("LOG", "ACAO = 'D'"), 0);
+    }
+}
+
+// Leaving the contract tab brings the booking in line with the order: with the order as stored,
+// not as this form read it before another station closed it and moved its party.
+TEST_F(PedidoBuffet, LeavingTheContractTabGivesTheBookingTheOrdersStoredStateAndDate)
+{
+    PedidoCompleto(8, dia, "A", 1, "1000", "1000");
+    Abre(8, false);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_contrato");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'F', DATA_EVENTO = '%1' where ID = 8")
+                           .arg(dia.addDays(3).toString(Qt::ISODate))))
+        << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.exec(QStringLiteral("update EVENTOS_AGENDAMENTO set FECHADO = 'F', DATA = '%1' where ID = 8")
+                           .arg(dia.addDays(3).toString(Qt::ISODate))))
+        << q.lastError().text().toStdString();
+    f->tbsGerarContratoExit();
+    const auto a = Agendamento(8);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0][0].toString().trimmed(), "F");
+    EXPECT_EQ(a[0][2].toDate(), dia.addDays(3));
 }
 
 TEST_F(PedidoBuffet, TheIncludeKeyDoesNothingOnADirectOpening)

@@ -3,6 +3,8 @@
 // booking), reopening it, and the comparison of the order with its receivables.
 #include "tests/events/PedidoBuffetFixture.h"
 
+#include "data/TomaRegistro.h"
+
 #include "events/uBuffet_Inf_Pedido_TrocarPacote.h"
 #include "events/uBuffet_inf_FecharPedido.h"
 #include "finance/uLancamentosAReceberBaixa.h"
@@ -760,6 +762,40 @@ TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly
     EXPECT_EQ(a[0].toString().trimmed(), "A");
     EXPECT_EQ(a[1].toString().trimmed(), "C");
     EXPECT_GE(Linhas("LOG", "ACAO = 'D' and TABELA = 'Buffet_Inf_Pedido'"), 3);
+}
+
+// Another station reopens the order, or reopens and closes it again, while this one asks whether
+// to reopen it: this station's reopening removes nothing and says the order changed elsewhere.
+TEST_F(PedidoFinanceiro, AnOrderReopenedOrClosedAgainAtAnotherStationIsNotReopenedHere)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "300,00";
+    s.crediario = "200,00";
+    Fecha(s);
+    ASSERT_EQ(Receber().size(), 2u);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_reabre");
+    for (const char* naOutra : {"update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'A', DATA_ALT = '2026-03-01 10:05:00' where ID = 20",
+                                "update BUFFET_INF_PEDIDO set DATA_ALT = '2026-03-01 10:06:00' where ID = 20"}) {
+        SCOPED_TRACE(naOutra);
+        Exec("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'F', DATA_ALT = '2026-03-01 10:00:00' where ID = 20");
+        Abre(20, false);
+        dialogs->clear();
+        dialogs->supervisorPasswords = {kSenhaSupervisor};
+        dialogs->onQuestion = [&](const QString&) {
+            QSqlQuery q(outra);
+            ASSERT_TRUE(q.exec(QString::fromLatin1(naOutra))) << q.lastError().text().toStdString();
+        };
+        f->bbReabrirPedido->click();
+        dialogs->onQuestion = nullptr;
+        EXPECT_FALSE(dialogs->sawText("Pedido reaberto com sucesso !!!")) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(Receber().size(), 2u);
+        EXPECT_EQ(Pagamentos(), 1);
+        EXPECT_EQ(Movimentos(), 1);
+        EXPECT_EQ(Linhas("LOG", "ACAO = 'D' and TABELA = 'Buffet_Inf_Pedido'"), 0);
+    }
 }
 
 TEST_F(PedidoFinanceiro, TheDifferenceNoticeShowsBeyondTenCents)

@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
+#include "data/TomaRegistro.h"
 #include "finance/CaixaSaldos.h"
 #include "finance/uCadCaixaMovimento.h"
 #include "finance/uCaixa.h"
@@ -306,6 +309,44 @@ TEST_F(CaixaForm, ReopeningNeedsTheSupervisorPasswordAndRecomputesNoLaterDay)
     EXPECT_EQ(value("select HORA_FECHAMENTO from CAIXA where ID = ?", {d1}).toTime(), QTime(18, 0));
     EXPECT_EQ(money("select SALDO_INICIAL from CAIXA where ID = ?", {d2}), Money(3));
     EXPECT_EQ(f->btnAuxiliar->defaultAction(), f->ac_pad_fecharcaixa);
+}
+
+// Another station closes the day after this one read it (or reopens it while the supervisor's
+// password is asked): this station's closing or reopening writes nothing over it and says so.
+TEST_F(CaixaForm, ADayClosedOrReopenedAtAnotherStationIsNotClosedOrReopenedAgain)
+{
+    const int d1 = dia(1, kHoje, "N", "10", "0", "100", "0");
+    movimento(d1, "90", "0");
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_caixa");
+    auto naOutra = [&](const QString& sql) {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    };
+    auto f = Abre();
+    ASSERT_TRUE(cds().Locate("ID", d1));
+    f->AtualizaInfoTelaCadastro();
+    naOutra(QStringLiteral("update CAIXA set FECHADO = 'S', SALDO_FINAL = 77, HORA_FECHAMENTO = '09:00:00' where ID = %1").arg(d1));
+    dialogs->clear();
+    f->ac_pad_fecharcaixa->trigger();
+    EXPECT_FALSE(dialogs->sawText("CAIXA FECHADO COM SUCESSO !!!")) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(money("select SALDO_FINAL from CAIXA where ID = ?", {d1}), Money(77));
+    EXPECT_EQ(value("select HORA_FECHAMENTO from CAIXA where ID = ?", {d1}).toTime(), QTime(9, 0));
+    EXPECT_EQ(cds().FieldByName("FECHADO").AsString().trimmed(), "S");
+
+    // Reopened at the other station while this one asks the supervisor's password.
+    ASSERT_TRUE(cds().Locate("ID", d1));
+    f->AtualizaInfoTelaCadastro();
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenha};
+    dialogs->onSupervisor = [&] {
+        naOutra(QStringLiteral("update CAIXA set FECHADO = 'N', SALDO_INICIAL = 12 where ID = %1").arg(d1));
+    };
+    f->ac_pad_reabrircaixa->trigger();
+    dialogs->onSupervisor = nullptr;
+    EXPECT_FALSE(dialogs->sawText("CAIXA REABERTO COM SUCESSO !!!")) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(money("select SALDO_INICIAL from CAIXA where ID = ?", {d1}), Money(12));
 }
 
 TEST_F(CaixaForm, MovementsOfAClosedDayAreRefusedBeforeTheDialog)

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "finance/SaldoBancario.h"
@@ -221,6 +223,38 @@ TEST_F(ChequeDevolvido, APaymentToZeroSettlesTheChequeAndItsReversalReopensIt)
     EXPECT_EQ(money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where NUM_DOCUMENTO = ?", {doc}), Money(40));
     EXPECT_EQ(f->lblSaldoDevolvido->text(), "60,00");
     EXPECT_FALSE(f->chkQuitado->isChecked());
+}
+
+// Another station pays the returned cheque while this one's payment dialog shows its balance:
+// the payment is taken only while the balance stored under the lock still holds it.
+TEST_F(ChequeDevolvido, ABalancePaidAtAnotherStationWhileTheDialogIsUpIsNotPaidAgain)
+{
+    const int id = cheque(1, kCPF, 7311);
+    devolvido(id);
+    auto f = abreDevolvido(id);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_cheque_devolvido");
+    outro = [&](QDialog* d) {
+        if (qobject_cast<TfLancamentosChequeDevolvidoBaixa*>(d)) {
+            QSqlQuery q(outra);
+            EXPECT_TRUE(q.exec(QStringLiteral("insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, "
+                                              "ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, DT_PAGAMENTO, VALOR) "
+                                              "values (9001, %1, 1, 1, 1, 1, current_date, 100)").arg(id)))
+                << q.lastError().text().toStdString();
+            EXPECT_TRUE(q.exec(QStringLiteral("update CHEQUE_EXTERNO_DEVOLVIDO set TOTAL_PAGO = 100, QTD_PAGTOS = 1, QUITADO = 'S' "
+                                              "where ID_CHEQUE_EXTERNO = %1").arg(id)))
+                << q.lastError().text().toStdString();
+        }
+        return conduzCheque(d);
+    };
+    valorPago = "100,00";
+    dialogs->clear();
+    f->btDevPagar->click();
+    EXPECT_TRUE(dialogs->sawText("Este lançamento foi pago ou alterado em outra estação: o saldo agora é 0,00."))
+        << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Registro Pago/Baixado e \" Quitado \" com sucesso."));
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO where ID_CHEQUE_EXTERNO = ?", {id}), 1);
+    EXPECT_EQ(money("select TOTAL_PAGO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), Money(100));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where DESCRICAO = 'PAGAMENTO DE CHEQUE DEVOLVIDO'"), 0);
 }
 
 TEST_F(ChequeDevolvido, ABankPaymentLeavesAZeroCashTraceAndTheStatementCredit)

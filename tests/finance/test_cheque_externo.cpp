@@ -2,6 +2,9 @@
 // over every company, the client choice, passing on and deleting a cheque.
 #include "tests/finance/ChequesRecebidosFixture.h"
 #include "tests/support/TextoLongoNaTabela.h"
+#include "data/TomaRegistro.h"
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -303,6 +306,57 @@ TEST_F(RepasseCheque, ARefusalOfTheDatabaseIsToldInPortuguese)
     EXPECT_EQ(count("CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = ?", {id}), 0);
 }
 
+// Another station deposits, anticipates or passes on the cheque, or takes its pass-on or return
+// back, after this station's form read it: the pass-on, its removal and the return's removal
+// write nothing over it and say the record was changed at another station.
+TEST_F(RepasseCheque, AChequeChangedAtAnotherStationAfterTheFormReadItIsNotPassedOnOrTakenBack)
+{
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_cheque");
+    auto naOutra = [&](const QString& sql) {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    };
+    // A new pass-on of a cheque taken at the other station after the form read it.
+    int numero = 5100;
+    for (const char* coluna : {"CH_DEPOSITADO", "CH_ANTECIPADO", "CH_REPASSADO"}) {
+        SCOPED_TRACE(coluna);
+        const int id = cheque(1, kCPF, ++numero);
+        auto f = abreNo(id);
+        f->PaginaExtra->setCurrentWidget(f->tsRepasse);
+        ASSERT_TRUE(f->btRepInserir->isEnabled());
+        f->btRepInserir->click();
+        f->edtNomeRepasse->setText("fornecedor joao");
+        f->edtMotivoRepasse->setText("Pagamento de compra");
+        naOutra(QStringLiteral("update CHEQUE_EXTERNO set %1 = 'S' where ID = %2").arg(QString::fromLatin1(coluna)).arg(id));
+        dialogs->clear();
+        f->btRepSalvar->click();
+        EXPECT_FALSE(dialogs->sawText("Registro gravado com sucesso.")) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(count("CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = ?", {id}), 0);
+        EXPECT_EQ(logs("I").size(), 0);
+    }
+    // A pass-on and a return the other station took back after the form showed them.
+    const int id = cheque(1, kCPF, ++numero);
+    ASSERT_TRUE(ChequesRecebidos::GravaRepasse(id, {kHoje, "JOAO", "COMPRA"}));
+    ASSERT_TRUE(ChequesRecebidos::GravaDevolucao(id, kHoje));
+    auto f = abreNo(id);
+    f->PaginaExtra->setCurrentWidget(f->tsRepasse);
+    ASSERT_TRUE(f->btRepAlterar->isEnabled());
+    f->btRepAlterar->click();
+    naOutra(QStringLiteral("delete from CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = %1").arg(id));
+    naOutra(QStringLiteral("update CHEQUE_EXTERNO set CH_REPASSADO = 'N' where ID = %1").arg(id));
+    dialogs->clear();
+    f->btRepExcluir->click();
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << dialogs->texts().join('|').toStdString();
+    naOutra(QStringLiteral("delete from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = %1").arg(id));
+    naOutra(QStringLiteral("update CHEQUE_EXTERNO set CH_DEVOLVIDO = 'N' where ID = %1").arg(id));
+    dialogs->clear();
+    EXPECT_FALSE(ChequesRecebidos::ExcluiDevolucao(id));
+    EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(logs("D").size(), 0);
+}
+
 class ExclusaoCheque : public ChequesRecebidosTest {};
 
 TEST_F(ExclusaoCheque, AChequeGoesWithItsRowsUnlessItWasDepositedAnticipatedOrPaidBack)
@@ -336,6 +390,40 @@ TEST_F(ExclusaoCheque, AChequeGoesWithItsRowsUnlessItWasDepositedAnticipatedOrPa
         f->ac_excluir->trigger();
         EXPECT_TRUE(dialogs->lastText().startsWith(QString::fromUtf8(c.inicio))) << dialogs->lastText().toStdString();
         EXPECT_EQ(count("CHEQUE_EXTERNO where ID = ?", {c.id}), 1);
+    }
+}
+
+// Another station pays back the returned cheque, or deposits it, while this one asks whether to
+// delete it: the deletion looks again in its transaction and leaves the cheque with its rows.
+TEST_F(ExclusaoCheque, AChequePaidBackOrDepositedAtAnotherStationDuringTheQuestionIsNotDeleted)
+{
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_exclui_cheque");
+    const struct {
+        const char* naOutra;
+        const char* inicio;
+    } casos[] = {
+        {"insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "DT_PAGAMENTO, VALOR) values (9001, %1, 1, 1, 1, 1, current_date, 10)",
+         "Atenção...\nEste Cheque Devolvido possui pagamentos"},
+        {"update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = %1", nullptr},
+    };
+    int numero = 6100;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.naOutra);
+        const int id = cheque(1, kCPF, ++numero);
+        devolvido(id);
+        auto f = abreNo(id);
+        dialogs->clear();
+        dialogs->onQuestion = [&](const QString&) {
+            QSqlQuery q(outra);
+            ASSERT_TRUE(q.exec(QString::fromLatin1(c.naOutra).arg(id))) << q.lastError().text().toStdString();
+        };
+        f->ac_excluir->trigger();
+        dialogs->onQuestion = nullptr;
+        EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << dialogs->texts().join('|').toStdString();
+        if (c.inicio) EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.inicio))) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(count("CHEQUE_EXTERNO where ID = ?", {id}), 1);
+        EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), 1);
     }
 }
 

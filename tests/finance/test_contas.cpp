@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include "platform/DataSetProvider.h"
 #include <QTemporaryDir>
 
 #include "data/Transacao.h"
@@ -249,6 +252,35 @@ TEST_F(Extrato, AnEntryChangedToNotReconciledOpensItsChequeAndMovesItsBalances)
     // The old day loses its row, the new one keeps no reconciled movement, the later day follows.
     EXPECT_EQ(saldos(kConta), QStringList({"06/05:0.00", "09/05:100.00"}));
     EXPECT_EQ(logs("U").size(), 1);
+}
+
+// Another station reconciles the entry while this station's dialog shows it: what is typed here
+// is not written over it (the reconciliation stays), the dialog says so and shows it as stored.
+TEST_F(Extrato, AnEntryReconciledAtAnotherStationWhileTheDialogShowsItIsNotOverwritten)
+{
+    const int id = lancamento(kConta, dt(3), "0", "40", "N");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(9)));
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_extrato");
+    ASSERT_TRUE(DMClient2->SelecionaContaBancoExtratoID(id));
+    TfCadBancoContaExtrato dlg;
+    dlg.bInserir = false;
+    dlg.sSinal = "-";
+    dlg.editValor->setText("40,00");
+    dialogs->clear();
+    mostra(dlg, [&](TfCadBancoContaExtrato& m) {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QStringLiteral("update BANCO_CONTA_EXTRATO set CONCILIADO = 'S', DATA = '%1' where ID = %2")
+                               .arg(dt(4).toString(Qt::ISODate)).arg(id)))
+            << q.lastError().text().toStdString();
+        m.edtDescricao->setText("OUTRA DESCRICAO");
+        m.cboPlanoContas->setCurrentIndex(m.cboPlanoContas->findData(6));
+    });
+    EXPECT_FALSE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText(TDataSetProvider::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = ?", {id}).toString().trimmed(), "S");
+    EXPECT_EQ(value("select DATA from BANCO_CONTA_EXTRATO where ID = ?", {id}).toDate(), dt(4));
+    EXPECT_NE(value("select DESCRICAO from BANCO_CONTA_EXTRATO where ID = ?", {id}).toString(), "OUTRA DESCRICAO");
+    EXPECT_EQ(logs("U").size(), 0);
 }
 
 TEST_F(Extrato, TheAccountLookupMatchesAnyCaseAndIgnoresTrailingBlanks)
@@ -525,6 +557,35 @@ TEST_F(Cheques, AChequeAPaymentRefersToIsNotDeleted)
     EXPECT_EQ(saldos(kConta), QStringList());
 }
 
+// Another station pays a payable with the cheque while this one asks the supervisor's password:
+// the deletion looks again in its transaction and keeps the cheque and its statement line.
+TEST_F(Cheques, AChequeThatPaidAPayableAtAnotherStationDuringThePasswordIsNotDeleted)
+{
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, dt(4), "0", "70", "S", 101);
+    const int chq = cheque(t, 101, "70", ex);
+    auto f = abre(t);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_cheque_interno");
+    dialogs->supervisorPasswords.push_back(kSenha);
+    dialogs->onSupervisor = [&] {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
+                                          "ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, "
+                                          "DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) values (9100, 500, 1, 1, 1, 0, 6, 0, %1, 1, "
+                                          "current_date, 70, 0)")
+                               .arg(chq)))
+            << q.lastError().text().toStdString();
+    };
+    f->sbExcluir->click();
+    dialogs->onSupervisor = nullptr;
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 1);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+    EXPECT_TRUE(dialogs->sawText("Atenção... Cheque Vinculado ao Pagamento ID:9100")) << mensagens().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso."));
+    EXPECT_TRUE(logs("D").isEmpty());
+}
+
 TEST_F(Cheques, WithTheSettingANewChequeWritesItsCashTraceAndStatementDebit)
 {
     configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
@@ -746,6 +807,43 @@ TEST_F(FormContas, ALineDeletedAtAnotherStationIsNotToldAsDeletedHere)
     EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
     EXPECT_TRUE(dialogs->sawText("O lançamento não foi encontrado: foi excluído em outra estação.")) << mensagens().join('|').toStdString();
     EXPECT_TRUE(logs("D").isEmpty());
+}
+
+// Another station reconciles the line, corrects its amount or credits a returned cheque's payment
+// to it after this one listed it: the deletion takes the line only as listed, and nothing goes.
+TEST_F(FormContas, ALineChangedAtAnotherStationAfterTheListIsNotDeleted)
+{
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_linha_extrato");
+    const struct {
+        const char* naOutra;
+        const char* aviso;
+    } casos[] = {
+        {"update BANCO_CONTA_EXTRATO set CONCILIADO = 'S' where ID = %1", "Este registro foi alterado em outra estação. Nada foi gravado"},
+        {"update BANCO_CONTA_EXTRATO set VALOR_CREDITO = 400 where ID = %1", "Este registro foi alterado em outra estação. Nada foi gravado"},
+        {"insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) values (900, 0, 1, 1, 1, 1, current_date, 40, %1)",
+         "Este lançamento é o crédito do pagamento ID:900 do cheque devolvido"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.naOutra);
+        exec("delete from CHEQUE_EXTERNO_DEV_PAGTO");
+        exec("delete from BANCO_CONTA_EXTRATO");
+        const int ex = lancamento(kConta, dt(5), "40", "0", "N");
+        auto f = abre();
+        ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
+        dialogs->clear();
+        dialogs->supervisorPasswords.push_back(kSenha);
+        dialogs->onSupervisor = [&] {
+            QSqlQuery q(outra);
+            ASSERT_TRUE(q.exec(QString::fromLatin1(c.naOutra).arg(ex))) << q.lastError().text().toStdString();
+        };
+        f->sbExcluir->click();
+        dialogs->onSupervisor = nullptr;
+        EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.aviso))) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+        EXPECT_TRUE(logs("D").isEmpty());
+    }
 }
 
 TEST_F(FormContas, AFailureMidDeletionChangesNothing)

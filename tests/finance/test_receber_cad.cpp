@@ -4,9 +4,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "finance/uLancamentosAReceberCad.h"
 #include "platform/ClientDataSet.h"
+#include "platform/DataSetProvider.h"
 #include "platform/Screenshot.h"
 #include "shell/base/DBControls.h"
 
@@ -132,6 +135,39 @@ TEST_F(ReceberCad, AnEditCannotLowerTheValueBelowWhatWasReceived)
             EXPECT_EQ(dialogs->lastText(),
                       "Atenção... \nO campo \"Valor\" não pode ser menor do que o já recebido (300,00) menos os acréscimos.");
         EXPECT_EQ(total(id, "VALOR"), Money::parse(aceito ? "280.00" : "1000.00"));
+    }
+}
+
+// Another station pays the receivable, or changes it, while this station's entry dialog shows it:
+// what is typed here is not written over it; the dialog says so and shows the row as stored.
+TEST_F(ReceberCad, AnEditOfAReceivablePaidOrChangedAtAnotherStationIsNotWritten)
+{
+    const int id = receber(kHoje);  // 1000.00
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_receber_cad");
+    const struct {
+        const char* naOutra;
+        const char* valorFinal;
+    } casos[] = {
+        {"update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 900, QTD_PAGTOS = 1 where ID = %1", "1000.00"},
+        {"update LANCAMENTO_A_RECEBER set VALOR = 800 where ID = %1", "800.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.naOutra);
+        exec("update LANCAMENTO_A_RECEBER set VALOR = 1000, TOTAL_PAGO = 0, QTD_PAGTOS = 0 where ID = ?", {id});
+        ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_PorID(id, 1));
+        TfLancamentosAReceberCad ed;
+        ed.bInserir = false;
+        dialogs->clear();
+        mostra(ed, [&](TfLancamentosAReceberCad& m) {
+            QSqlQuery q(outra);
+            ASSERT_TRUE(q.exec(QString::fromLatin1(c.naOutra).arg(id))) << q.lastError().text().toStdString();
+            digita(m.edtValor, "500,00");
+            m.bbGravar->click();
+        });
+        EXPECT_FALSE(ed.bConfirmar) << mensagens().join('|').toStdString();
+        EXPECT_TRUE(dialogs->sawText(TDataSetProvider::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+        EXPECT_EQ(total(id, "VALOR"), Money::parse(c.valorFinal));
+        EXPECT_EQ(count("LOG where ACAO = 'U'"), 0);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "data/TomaRegistro.h"
 #include "fiscal/NotaFiscalRotinas.h"
 #include "platform/Exceptions.h"
 #include "shell/base/DBControls.h"
@@ -232,6 +233,60 @@ TEST_F(NotaFiscalForm, DeleteRefusesValidatedAndAuthorisedNotesAndAllowsEditionO
         QStringLiteral("Atenção... Nota com status do SEFAZ diferente de \"Em Digitação\", não pode ser excluido.")));
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 3"), 0);
     EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA where ID_NOTA = 3"), 0);
+}
+
+// Another station closes or sends the note after this one's search (or while the confirmation
+// is up): the deletion and the edition take the note's status as it is in the database now.
+TEST_F(NotaFiscalForm, ANoteClosedOrSentAtAnotherStationIsNeitherDeletedNorEdited)
+{
+    const struct {
+        const char* mudanca;
+        bool durantePergunta;
+        const char* aviso;
+    } casos[] = {
+        {"update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 3", false, "Atenção... Nota válidado, não pode ser excluido."},
+        {"update NOTAFISCAL set NFE_SITUACAO = 'A' where ID = 3", false,
+         "Atenção... Nota com status do SEFAZ diferente de \"Em Digitação\", não pode ser excluido."},
+        {"update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 3", true, nullptr},
+        {"update NOTAFISCAL set NFE_SITUACAO = 'L' where ID = 3", true, nullptr},
+    };
+    notaRow(3, "E", "E", "E", kHoje, 50, "3");
+    exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) "
+         "values (1, 3, 1, '1.102', 1, 10, 10)");
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_nota");
+    auto naOutra = [&](const char* sql) {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
+    };
+    TfNotaFiscal& f = abre("Entrada");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mudanca);
+        exec("update NOTAFISCAL set STATUS_NOTA = 'E', NFE_SITUACAO = 'E' where ID = 3");
+        f.bbLocalizarClick();
+        ASSERT_TRUE(lista().Locate("ID", 3));
+        dialogs->clear();
+        if (c.durantePergunta) dialogs->onQuestion = [&](const QString&) { naOutra(c.mudanca); };
+        else naOutra(c.mudanca);
+        dialogs->answers.push_back(IDYES);
+        f.ac_excluir->trigger();
+        QApplication::processEvents();
+        dialogs->onQuestion = nullptr;
+        EXPECT_EQ(count("NOTAFISCAL where ID = 3"), 1) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 3"), 1);
+        EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+        EXPECT_TRUE(dialogs->sawText(c.aviso ? QString::fromUtf8(c.aviso) : TomaRegistro::TextoRegistroAlterado()))
+            << mensagens().join('|').toStdString();
+    }
+    // Edition from the list: a note closed at another station after the search is not opened.
+    exec("update NOTAFISCAL set STATUS_NOTA = 'E', NFE_SITUACAO = 'E' where ID = 3");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 3));
+    naOutra("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 3");
+    dialogs->clear();
+    f.ac_alterar->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs->sawText(QStringLiteral("Atenção...\r Nota validada, não pode ser alterado."))) << mensagens().join('|').toStdString();
+    EXPECT_NE(nota().State(), TDataSetState::dsEdit);
 }
 
 TEST_F(NotaFiscalForm, TheThreeComparisonsFindTheTextLiterallyAndAlwaysBound)

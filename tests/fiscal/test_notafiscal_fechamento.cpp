@@ -360,6 +360,51 @@ TEST_F(NotaFiscalFechamentoTest, ReopeningUndoesTheClosingBehindThePasswordAndRe
     EXPECT_EQ(custo(1), Money(30));
 }
 
+// Another station pays a payable of the note, sends its NF-e or reopens it while this one asks
+// the supervisor's password: the reopening looks again with the note taken, and removes nothing.
+TEST_F(NotaFiscalFechamentoTest, ANotePaidSentOrReopenedAtAnotherStationDuringThePasswordIsNotReopened)
+{
+    TfNotaFiscal& f = naNota();
+    janelas({{kBoleto, "100"}}, 3);
+    fecha(f);
+    ASSERT_EQ(status(), "V");
+    ASSERT_EQ(contas().size(), 3);
+    const Money fechado = estoque(1);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_reabre_nota");
+    const struct {
+        const char* naOutra;
+        const char* mensagem;
+        const char* statusFinal;
+    } casos[] = {
+        {"update LANCAMENTO_A_PAGAR set QTD_PAGTOS = 1, TOTAL_PAGO = 10 where PARCELA = 1 and NUM_NOTA = '000000010'",
+         "contas a pagar com pagamentos", "V"},
+        {"update NOTAFISCAL set NFE_SITUACAO = 'A' where ID = 10", "Cancele a NF-e antes.", "V"},
+        {"update NOTAFISCAL set STATUS_NOTA = 'E' where ID = 10", "Este registro foi alterado em outra estação. Nada foi gravado", "E"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.naOutra);
+        exec("update NOTAFISCAL set STATUS_NOTA = 'V', NFE_SITUACAO = null where ID = 10");
+        exec("update LANCAMENTO_A_PAGAR set QTD_PAGTOS = 0, TOTAL_PAGO = 0");
+        f.CarregarNotaSelecionada();
+        dialogs.service->shown.clear();
+        dialogs.service->onSupervisor = [&] {
+            QSqlQuery q(outra);
+            ASSERT_TRUE(q.exec(QString::fromLatin1(c.naOutra))) << q.lastError().text().toStdString();
+        };
+        reabre(f);
+        dialogs.service->onSupervisor = nullptr;
+        dialogs.service->supervisorPasswords.clear();
+        bool mostrou = false;
+        for (const QString& m : mensagens()) mostrou = mostrou || m.contains(QString::fromUtf8(c.mensagem));
+        EXPECT_TRUE(mostrou) << mensagens().join(" | ").toStdString();
+        EXPECT_FALSE(mensagens().contains("NOTA FISCAL RE-ABERTA COM SUCESSO !!!"));
+        EXPECT_EQ(status(), c.statusFinal);
+        EXPECT_EQ(contas().size(), 3);
+        EXPECT_EQ(estoque(1), fechado);
+        EXPECT_EQ(count("LOG where ACAO = 'R'"), 0);
+    }
+}
+
 TEST_F(NotaFiscalFechamentoTest, PurchaseOrderDeliveriesAddUpOnClosingAndComeOffOnReopening)
 {
     exec("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO, "

@@ -3,6 +3,10 @@
 // with its audit row.
 #include <stdexcept>
 
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "data/TomaRegistro.h"
 #include "fiscal/NotaFiscalItemGravacao.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
 
@@ -164,4 +168,26 @@ TEST_F(NotaFiscalItensGravacao, DeleteRemovesTheSelectedItemOfTwoOfTheSameProduc
     EXPECT_EQ(count("LOG"), antes + 2);
     EXPECT_EQ(coluna("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 10"), m("10"));
     EXPECT_FALSE(grav::ExcluiItem(DMServer->Conexao(), 10, segundo, 1));
+}
+
+// Another station closes the note after this one's form read it open: the item written or removed
+// as the form does it is refused with the changed-elsewhere words, and the note keeps its items
+// and totals.
+TEST_F(NotaFiscalItensGravacao, ANoteClosedAtAnotherStationGetsNoItemAndLosesNone)
+{
+    ASSERT_EQ(grava(1, item("1", "10")), 1);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_item_nota");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 10")) << q.lastError().text().toStdString();
+    const int logs = count("LOG");
+    try {
+        grava(2, item("1", "50"));
+        ADD_FAILURE() << "an item was written into a closed note";
+    } catch (const grav::ENotaFechada& e) {
+        EXPECT_EQ(e.message(), TomaRegistro::TextoRegistroAlterado());
+    }
+    EXPECT_THROW(grav::ExcluiItem(DMServer->Conexao(), 10, 1, 1), grav::ENotaFechada);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10"), 1);
+    EXPECT_EQ(coluna("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 10"), m("10"));
+    EXPECT_EQ(count("LOG"), logs);
 }

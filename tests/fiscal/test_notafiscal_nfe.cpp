@@ -3,12 +3,16 @@
 // stored XML), cancellation and voiding, correction letters, preview, verification and the
 // TXT for integration.
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "data/ConfiguracoesGerais.h"
+#include "data/TomaRegistro.h"
+#include "platform/DataSetProvider.h"
 #include "fiscal/NotaFiscalNFe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
@@ -354,6 +358,62 @@ TEST_F(NotaFiscalNFeTest, ANoteWhosePendingEditIsRefusedTakesNoNumber)
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 1) << dialogs->texts().join(" | ").toStdString();
     EXPECT_EQ(noBanco("NUMERO"), "");
     EXPECT_EQ(dialogs->avisos().size(), 1) << dialogs->texts().join(" | ").toStdString();
+}
+
+// Another station numbers (and sends) the note after this one loaded it without a number: the
+// emission takes no number from the sequence, leaves the note's and opens no window.
+TEST_F(NotaFiscalNFeTest, TheEmissionTakesNoNumberForANoteNumberedAtAnotherStation)
+{
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_nota_nfe");
+    for (const char* naOutra : {"update NOTAFISCAL set NUMERO = '00000050', NFE_SITUACAO = 'A' where ID = 10",
+                                "update NOTAFISCAL set NUMERO = '00000050' where ID = 10"}) {
+        for (int emitir : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << naOutra << " route " << emitir);
+            exec("delete from SEQUENCIAL_NFE");
+            exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (41, '001', 1)");
+            exec("delete from NOTAFISCAL");
+            TfNotaFiscal& f = naNota("S", "");
+            exec("update NOTAFISCAL set NUMERO = null, SERIE = '001' where ID = 10");
+            f.CarregarNotaSelecionada();
+            configura(emitir, 1);
+            QSqlQuery q(outra);
+            ASSERT_TRUE(q.exec(QString::fromLatin1(naOutra))) << q.lastError().text().toStdString();
+            dialogs->clear();
+            janelas.clear();
+            roda(f, &TfNotaFiscal::sbEmitirNFeClick);
+            EXPECT_TRUE(janelas.empty());
+            EXPECT_EQ(count("SEQUENCIAL_NFE"), 1) << dialogs->texts().join(" | ").toStdString();
+            EXPECT_EQ(noBanco("NUMERO"), "00000050");
+            EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << dialogs->texts().join(" | ").toStdString();
+            form.reset();
+        }
+    }
+}
+
+// A change typed on the note is still pending when the emission starts, and another station has
+// changed the note meanwhile: the typed change is not written over it, no number is taken and no
+// window opens (the note would be sent with figures the database no longer holds).
+TEST_F(NotaFiscalNFeTest, APendingEditOverANoteChangedAtAnotherStationTakesNoNumber)
+{
+    exec("delete from SEQUENCIAL_NFE");
+    exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (41, '001', 1)");
+    TfNotaFiscal& f = naNota("S", "");
+    exec("update NOTAFISCAL set NUMERO = null, SERIE = '001' where ID = 10");
+    f.CarregarNotaSelecionada();
+    configura(1, 1);
+    TClientDataSet& n = *DMClient->cdsNotaFiscal;
+    if (n.State() == TDataSetState::dsBrowse) n.Edit();
+    n.FieldByName("INFORMACOES_ADD_COMPLEMENTARES").SetAsString("DIGITADO AQUI");
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_nota_pendente");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec("update NOTAFISCAL set VALOR_FRETE = 9 where ID = 10")) << q.lastError().text().toStdString();
+    dialogs->clear();
+    janelas.clear();
+    roda(f, &TfNotaFiscal::sbEmitirNFeClick);
+    EXPECT_TRUE(janelas.empty());
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(noBanco("NUMERO"), "");
+    EXPECT_TRUE(dialogs->sawText(TDataSetProvider::TextoRegistroAlterado())) << dialogs->texts().join(" | ").toStdString();
 }
 
 // A number authorised, denied or cancelled (each spends it at the authority) is not sent again.

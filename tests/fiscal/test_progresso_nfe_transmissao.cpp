@@ -612,7 +612,9 @@ TEST_F(ProcessosNFe, TheIcmsTotalsOfTheWrittenNoteAreTheSumsOfItsItems)
 {
     TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime = QStringLiteral("R");
     exec("delete from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 500");
-    // The items as "Gravar Item" writes them: T, R, ST rate and margin, CST.
+    // The items as "Gravar Item" writes them (into the note while it is in edition, then closed):
+    // T, R, ST rate and margin, CST.
+    exec("update NOTAFISCAL set STATUS_NOTA = 'E' where ID = 500");
     struct Item {
         int produto;
         const char *total, *reducao, *st, *mva, *cst;
@@ -640,6 +642,7 @@ TEST_F(ProcessosNFe, TheIcmsTotalsOfTheWrittenNoteAreTheSumsOfItsItems)
         g.item = NotaFiscalItemCalculo::CalculaItem(e);
         NotaFiscalItemGravacao::GravaItem(DMServer->Conexao(), g);
     }
+    exec("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 500");
     // The note's totals as its emission hands them over.
     const auto cabecalho = [this](const char* coluna) {
         return value(QStringLiteral("select %1 from NOTAFISCAL where ID = 500").arg(QString::fromLatin1(coluna))).toString();

@@ -2,6 +2,9 @@
 // with the quantity of the next entry, the closing (all or nothing), the import of a closed
 // consignment's balance and the refusals of a closed count.
 #include "tests/sales/EstoqueFixture.h"
+#include "data/TomaRegistro.h"
+#include <QSqlError>
+#include <QSqlQuery>
 #include "tests/support/FalhaNaEscrita.h"
 
 #include <QLabel>
@@ -86,6 +89,23 @@ TEST_F(Balanco, TheFirstScanSavesTheHeaderAndInsertSetsTheNextQuantityOnly)
     digitaEnter(f->EdtCodigoBarra, "999");
     EXPECT_EQ(mensagens().value(1), "Atenção... \nCódigo de barra não encontrado.");
     EXPECT_EQ(itens(), QStringList({"1|4|3|"}));
+}
+
+// Another station closes the count while this one scans into it: the scanned line does not go
+// into the closed count.
+TEST_F(Balanco, ACountClosedAtAnotherStationGetsNoLine)
+{
+    auto f = novo();
+    digitaEnter(f->EdtCodigoBarra, "111");
+    ASSERT_EQ(itens(), QStringList({"1|1|3|"})) << mensagens().join('|').toStdString();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_balanco");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec("update BALANCO set VALIDADO = 'S'")) << q.lastError().text().toStdString();
+    dialogs->clear();
+    digitaEnter(f->EdtCodigoBarra, "111");
+    digitaEnter(f->EdtCodigoBarra, "222");
+    EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+    EXPECT_EQ(itens(), QStringList({"1|1|3|"}));
 }
 
 TEST_F(Balanco, ClosingSetsTheCountedStockMarksTheUncountedAndZeroesTheRest)

@@ -6,7 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "data/TomaRegistro.h"
+#include "data/Transacao.h"
 #include "data/uDMClient.h"
+#include <QSqlError>
+#include <QSqlQuery>
 #include "platform/ClientDataSet.h"
 #include "registrations/uConsultaCliente.h"
 #include "registrations/uConsultaFornecedor.h"
@@ -148,6 +152,32 @@ TEST_F(ConsignadoVenda_, ImportSettlesTheOldestConsignmentFirstInOneReceiptItem)
     EXPECT_EQ(itensConsignados(10), QStringList{"1|C|0"});
     EXPECT_EQ(itensConsignados(11), QStringList{"1|C|1"});
     EXPECT_EQ(vinculos(), QStringList{"11|1|501|1|1"});
+}
+
+// Another station closes the receipt after this import's transaction began (it read the receipt
+// still open): the receipt gets no item, the consigned pieces stay with the salesperson.
+TEST_F(ConsignadoVenda_, AReceiptClosedAtAnotherStationDuringTheImportGetsNoItem)
+{
+    consignadosAeB();
+    cupom(500);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_consignado");
+    QString motivo;
+    {
+        TTransacao t(DMServer);
+        QSqlQuery lido(DMServer->Conexao());
+        ASSERT_TRUE(lido.exec("select VALIDADO from CUPOMFISCAL where IDCUPOM = 500")) << lido.lastError().text().toStdString();
+        ASSERT_TRUE(lido.next());
+        lido.finish();
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 500")) << q.lastError().text().toStdString();
+        motivo = recusa([&] { ConsignadoVenda::Importa(DMServer->Conexao(), importado(500, 1, "4")); });
+        t.Rollback();
+    }
+    EXPECT_EQ(motivo, TomaRegistro::TextoRegistroAlterado());
+    EXPECT_EQ(conta("CUPOMITEM where IDCUPOM = 500"), 0);
+    EXPECT_EQ(conta("VENDEDORCONSIG_ITEM_CUPOM"), 0);
+    EXPECT_EQ(itensConsignados(10), QStringList{"1|C|0"});
+    EXPECT_EQ(itensConsignados(11), QStringList{"1|C|0"});
 }
 
 TEST_F(ConsignadoVenda_, AFailingSettlementLeavesNoReceiptItemAndBothBalances)

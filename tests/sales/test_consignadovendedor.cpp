@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "data/TomaRegistro.h"
 #include "data/uDMClient.h"
+#include <QSqlError>
+#include <QSqlQuery>
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/TRadioGroup.h"
@@ -145,6 +148,28 @@ TEST_F(Consignado, OneBarCodeTwiceIsOneItemAndInsertSetsTheNextQuantity)
         digitaInsert(f->EdtCodigoBarra, QString::fromLatin1(errado));
         EXPECT_EQ(mensagens(), QStringList({"Atenção...\nNão é permitido Quantidade menor igual a zero (0) ou uma Letra."}));
         EXPECT_EQ(f->lblQuantidade->text(), "1");
+    }
+}
+
+// Another station closes the consignment while this one reads bar codes into it: neither a new
+// item nor more pieces of one it holds go in, and nothing of the totals changes.
+TEST_F(Consignado, AConsignmentClosedAtAnotherStationGetsNoItemOrPiece)
+{
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_consignado_item");
+    for (const char* codigo : {"222", "111"}) {
+        SCOPED_TRACE(codigo);
+        auto f = novo();
+        digitaEnter(f->EdtCodigoBarra, "111");
+        const int id = inteiro("select max(ID) from VENDEDORCONSIGNADO");
+        ASSERT_EQ(itens(id), QStringList({"1|1|E|1|0|null"})) << mensagens().join('|').toStdString();
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QStringLiteral("update VENDEDORCONSIGNADO set FECHADO = 'S' where ID = %1").arg(id)))
+            << q.lastError().text().toStdString();
+        dialogs->clear();
+        digitaEnter(f->EdtCodigoBarra, QString::fromLatin1(codigo));
+        EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+        EXPECT_EQ(itens(id), QStringList({"1|1|E|1|0|null"}));
+        EXPECT_EQ(linhas("select TOTAL_PECAS from VENDEDORCONSIGNADO where ID = ?", {id}), QStringList({"1"}));
     }
 }
 

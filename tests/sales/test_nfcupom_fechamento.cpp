@@ -9,6 +9,8 @@
 #include "tests/support/FalhaNaEscrita.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -19,6 +21,7 @@
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/uLog.h"
+#include "data/TomaRegistro.h"
 
 using namespace cupom_teste;
 
@@ -678,6 +681,25 @@ TEST_F(NFCupomReabertura, ReopeningUndoesEveryRowOfTheClosingAndOnlyThose)
 
 // The note of a closed sale cancelled at the tax authority, the password declined then: the
 // sale is reopened later from the button, and everything its closing booked goes with it.
+// Another station reopens the receipt while this one asks the supervisor's password: this
+// station's reopening writes nothing and says the record was changed at another station.
+TEST_F(NFCupomReabertura, AReceiptReopenedAtAnotherStationDuringThePasswordIsToldAndLeftAlone)
+{
+    TfNFCupom& f = fechado();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_reabre_cupom");
+    dialogs.service->shown.clear();
+    dialogs.service->onSupervisor = [&] {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = 900")) << q.lastError().text().toStdString();
+    };
+    reabre(f);
+    dialogs.service->onSupervisor = nullptr;
+    EXPECT_FALSE(mensagens().contains("CUPOM RE-ABERTO COM SUCESSO !!!"));
+    EXPECT_TRUE(mensagens().contains(TomaRegistro::TextoRegistroAlterado())) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 900"), 2);
+    EXPECT_EQ(count("LOG where ACAO = 'R'"), 0);
+}
+
 TEST_F(NFCupomReabertura, TheSaleOfACancelledNoteIsReopenedLaterWithThePassword)
 {
     TfNFCupom& f = fechado();

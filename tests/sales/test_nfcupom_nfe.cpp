@@ -568,6 +568,29 @@ TEST_F(NFCupomNFe, TheEmissionTakesNoNumberForAReceiptSentOrNumberedAtAnotherSta
     }
 }
 
+// A change typed on the receipt is still pending when the emission starts, and another station
+// has changed the receipt meanwhile: the typed change is not written over it and no number is taken.
+TEST_F(NFCupomNFe, APendingEditOverAReceiptChangedAtAnotherStationTakesNoNumber)
+{
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_cupom_pendente");
+    exec("delete from SEQUENCIAL_NFE");
+    sequencia(41);
+    TfNFCupom& f = carregado();
+    configura(1, 1);
+    TClientDataSet& c = *DMClient->cdsCupomFiscal;
+    if (c.State() == TDataSetState::dsBrowse) c.Edit();
+    c.FieldByName("INFORMACOES_ADD_COMPLEMENTARES").SetAsString("DIGITADO AQUI");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec("update CUPOMFISCAL set TOTAL_FRETE = 9 where IDCUPOM = 900")) << q.lastError().text().toStdString();
+    janelas.clear();
+    dialogs.service->shown.clear();
+    roda(f, &TfNFCupom::sbEmitirNFeClick);
+    EXPECT_TRUE(janelas.isEmpty());
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+    EXPECT_TRUE(value("select NUMERO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed().isEmpty());
+    EXPECT_TRUE(mensagens().join(" | ").contains(TDataSetProvider::TextoRegistroAlterado())) << mensagens().join(" | ").toStdString();
+}
+
 TEST_F(NFCupomNFe, PreviewQueryDanfeAndTxtGoToTheirWindows)
 {
     struct Caso {

@@ -2,6 +2,7 @@
 // defaults of a saved quote, closed quotes refused, the deletion with its items and
 // payment lines, and the search with its kinds, filters and the company.
 #include "tests/sales/NFCupomFixture.h"
+#include "data/TomaRegistro.h"
 #include "platform/DataSetProvider.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -951,6 +952,34 @@ TEST_F(OrcamentoFechamento, AQuoteClosedAtAnotherStationIsNotClosedAgain)
     EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ?", {id}), 0);
     EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S");
     EXPECT_EQ(o().FieldByName("VALIDADO").AsString().trimmed(), "S");
+}
+
+// Another station closes the quote, or turns it into a sale, while this one types an item: the
+// item goes in only while the quote is still open and not transferred in the database.
+TEST_F(OrcamentoFechamento, AnItemIsNotAddedToAQuoteClosedOrTransferredAtAnotherStation)
+{
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[ConfiguracaoImpressoras]\nMODELO_ID=0\n");
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_item_orcamento");
+    for (const char* naOutra : {"update ORCAMENTO set VALIDADO = 'S' where ID = ?", "update ORCAMENTO set ID_CUPOM_TRANSFERIDO = 77 where ID = ?"}) {
+        SCOPED_TRACE(naOutra);
+        TfOrcamento& f = novoOrc();
+        const int id = o().FieldByName("ID").AsInteger();
+        itemPeloPainel(f, "7890001", 2);
+        ASSERT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {id}), 1) << mensagens().join('|').toStdString();
+        f.edtCodBarra->setText("7890001");
+        f.EntrarItemCodBarra();
+        f.editItemQuantidade->setText("3");
+        f.editItemQuantidadeExit();
+        QSqlQuery q(outra);
+        q.prepare(QString::fromLatin1(naOutra));
+        q.addBindValue(id);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        dialogs->clear();
+        f.btGravarItemClick();
+        EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {id}), 1);
+        form.reset();
+    }
 }
 
 TEST_F(OrcamentoFechamento, AnotherStationClosingOrChangingTheQuoteWhileThePaymentWindowIsUpIsNotHeldAndThisOneIsTold)

@@ -661,6 +661,23 @@ TEST_F(OrdemServico, AnOrderClosedAtAnotherStationIsNotDeleted)
     }
 }
 
+// Another station closes the order while this one types an item: the item goes in only while the
+// order is still open in the database.
+TEST_F(OrdemServico, AnItemIsNotAddedToAnOrderClosedAtAnotherStation)
+{
+    osRow(63);
+    itemRow(63, 1, 2, "50");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 63);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_item_os");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec("update ORDEMSERVICO set VALIDADO = 'S' where ID = 63")) << q.lastError().text().toStdString();
+    dialogs->clear();
+    itemPeloPainel(f, "7890601", 2);
+    EXPECT_TRUE(dialogs->sawText(QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("ORDEMSERVICOITEM where IDOS = 63"), 1);
+}
+
 TEST_F(OrdemServico, AFailureAtAnyWriteOfAnItemDeletionKeepsTheItemAndTheTotals)
 {
     osRow(61);
@@ -881,6 +898,33 @@ TEST_F(OrdemServico, ReopeningRemovesExactlyThisOrdersRowsAndAReceiptKeepsItsOwn
 
 // A cheque of the order deposited keeps the order closed; one passed on and returned (nothing
 // paid) goes with the reopening, and its pass-on and return rows with it.
+// Another station reopens the order while this one asks the supervisor's password: this
+// station's reopening writes nothing and says the record was changed at another station.
+TEST_F(OrdemServico, AnOrderReopenedAtAnotherStationDuringThePasswordIsToldAndLeftAlone)
+{
+    osRow(60, kHoje, 5);
+    itemRow(60, 1, 2, "50");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 60);
+    pagamento({{kCrediario, "60"}, {kDinheiro, "40"}});
+    fecha(f);
+    ASSERT_EQ(validado(60), "S") << mensagens().join('|').toStdString();
+    const QList<int> antes = contagem(60);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_reabre_os");
+    dialogs->supervisorPasswords = {kSenhaOS};
+    dialogs->clear();
+    dialogs->onSupervisor = [&] {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec("update ORDEMSERVICO set VALIDADO = 'N' where ID = 60")) << q.lastError().text().toStdString();
+    };
+    f.sbReabrirCupomClick();
+    dialogs->onSupervisor = nullptr;
+    EXPECT_FALSE(dialogs->sawText("ORDEM DE SERVIÇO RE-ABERTO COM SUCESSO !!!"));
+    EXPECT_TRUE(dialogs->sawText(QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado())) << mensagens().join('|').toStdString();
+    EXPECT_EQ(contagem(60), antes);
+    EXPECT_EQ(count("LOG where ACAO = 'R'"), 0);
+}
+
 TEST_F(OrdemServico, ReopeningIsRefusedWhileACheckOfTheOrderIsDepositedAndTakesAReturnedOnesRows)
 {
     osRow(61, kHoje, 5);
