@@ -555,6 +555,47 @@ TEST_F(Cheques, WithTheSettingANewChequeWritesItsCashTraceAndStatementDebit)
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
 }
 
+// With the automatic posting, changing a cleared cheque keeps it cleared: its debit stays
+// reconciled on the day it cleared, with the amount now typed, and the day balances follow.
+TEST_F(Cheques, ChangingAClearedChequeKeepsItsDebitReconciled)
+{
+    configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, dt(4), "0", "70", "N", 101);
+    exec("update BANCO_CONTA_EXTRATO set ID_PLANO_CONTA = 6 where ID = ?", {ex});  // the payables account, as posted
+    const int chq = cheque(t, 101, "70", ex);
+    lancamento(kConta, dt(1), "500", "0");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    auto f = abre(t);
+    status(*f, chq, 1, dt(7));  // Compensado
+    ASSERT_EQ(saldos(kConta), QStringList({"01/05:500.00", "07/05:430.00"}));
+
+    dialogs->clear();
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    respondeCheque(101, "90,00", "FORNECEDOR NOVO");
+    f->sbAlterar->click();
+    EXPECT_TRUE(dialogs->sawText("Registro alterado com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select NOMINAL_A from CHEQUE_INTERNO where ID = ?", {chq}).toString(), "FORNECEDOR NOVO");
+    EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "C");
+    EXPECT_EQ(value("select ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO where ID = ?", {chq}).toInt(), ex);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where NUM_CHEQUE = 101"), 1);
+    EXPECT_EQ(value("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toString().trimmed(), "S");
+    EXPECT_EQ(value("select DATA from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toDate(), dt(7));
+    EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {ex}), Money(90));
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "07/05:410.00"}));
+
+    // An open cheque changed stays open, its debit still to reconcile.
+    status(*f, chq, 0, dt(8));  // Aberto
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    respondeCheque(101, "95,00", "FORNECEDOR NOVO");
+    f->sbAlterar->click();
+    EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "A");
+    EXPECT_EQ(value("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toString().trimmed(), "N");
+    EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {ex}), Money(95));
+    EXPECT_EQ(SaldoBancario::SaldoAtual(kConta), Money(405));
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "07/05:500.00"}));
+}
+
 TEST_F(Cheques, TheLookupFindsByNumberAndStatus)
 {
     const int t = talao(kConta, 101, 120);
