@@ -288,6 +288,17 @@ int Grava(const PagamentoDevolvido& p, Destino destino, TfCadBancoContaExtrato* 
         q.addBindValue(empresa);
         if (!q.exec() || !q.next()) throw EDatabaseError(QStringLiteral("O cheque devolvido não foi encontrado."));
     }
+    // The balance as it stands now, under the lock: what another station paid since this
+    // payment was typed is not paid again.
+    const Money saldo = SaldoDevolvido(p.idCheque);
+    if (Saldado(saldo)) {
+        AvisoChq(QStringLiteral("Cheque Devolvido já Saldado, não pode ser mais pago."));
+        Abort();
+    }
+    if (p.valor > saldo + p.juros + p.multa - p.desconto) {
+        AvisoChq(QStringLiteral("Para pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa."));
+        Abort();
+    }
     const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(p.data, empresa, usuario);
     const QDateTime quando(p.data, Clock::Now().time());
     const bool banco = destino == Destino::Banco;

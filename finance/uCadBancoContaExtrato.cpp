@@ -109,6 +109,15 @@ TfCadBancoContaExtrato::TfCadBancoContaExtrato(QWidget* parent) : TfFormBaseLanc
     bVerificaCheque = true;
 }
 
+TfCadBancoContaExtrato::~TfCadBancoContaExtrato()
+{
+    if (!mantida_ || !DMClient2) return;
+    TClientDataSet* ds = DMClient2->cdsBanco_Conta_Extrato;
+    if (!ds || !ds->Active()) return;
+    if (ds->Provider()) ds->CancelUpdates();
+    else if (ds->State() != TDataSetState::dsBrowse) ds->Cancel();
+}
+
 void TfCadBancoContaExtrato::MostraContas(bool mostrar)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{lblConta, cboConta, lblBancoConta, lblCorrentista}) w->setVisible(mostrar);
@@ -254,6 +263,7 @@ void TfCadBancoContaExtrato::bbGravarClick()
     if (bAdiarGravacao) {
         // The caller writes it with its own rows (Grava).
         ds->CheckBrowseMode();
+        mantida_ = true;
         bConfirmar = true;
         bPodeFecharTela = true;
         accept();
@@ -318,6 +328,7 @@ void TfCadBancoContaExtrato::Grava()
     if (!SaldoBancario::Recalcula(conta, empresa, de, ate)) throw EDatabaseError(QStringLiteral("Grava Saldo da Conta Diário "));
     if (GravaJunto) GravaJunto();
     t.Commit();
+    mantida_ = false;
     DMClient2->cdsBanco_Conta->Locate(QStringLiteral("ID"), conta);
 }
 
