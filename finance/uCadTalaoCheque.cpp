@@ -193,6 +193,21 @@ int TfCadTalaoCheque::IDTalao() const
     return ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
 }
 
+bool TfCadTalaoCheque::ExcluiDependentes()
+{
+    // Counted inside the deletion's transaction: a cheque another station just entered counts.
+    const QVariant n = DMClient2->ConsultaValor(
+        QStringLiteral("select count(*) from CHEQUE_INTERNO where ID_CHEQUE_TALAO = ? and ID <> 0"), {IDTalao()},
+        QStringLiteral("Cheques do Talão"));
+    if (n.isNull()) return false;  // the query showed its error
+    if (n.toInt() == 0) return true;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\nEste Talão possui %1 cheque(s) emitido(s) e não pode ser excluído.\n"
+                               "Exclua antes os cheques do talão.")
+                    .arg(n.toInt()));
+    return false;
+}
+
 void TfCadTalaoCheque::FormShow()
 {
     DMClient2->cdsBanco_Conta->SetFiltered(false);

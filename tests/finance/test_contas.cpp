@@ -596,6 +596,33 @@ TEST_F(Cheques, ChangingAClearedChequeKeepsItsDebitReconciled)
     EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "07/05:500.00"}));
 }
 
+// A cheque book still holding cheques is not deleted: its cheques (and the debits they posted)
+// would be left without their book and account. An empty book goes.
+TEST_F(Cheques, ABookWithChequesIsNotDeleted)
+{
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, dt(4), "0", "70", "N", 101);
+    const int chq = cheque(t, 101, "70", ex);
+    auto f = abre(t);
+    f->PaginaExtra->setCurrentWidget(f->tsCadastro);
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(count("CHEQUE_TALAO where ID = ?", {t}), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 1);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nEste Talão possui 1 cheque(s) emitido(s) e não pode ser excluído."))
+        << mensagens().join('|').toStdString();
+
+    const int vazio = talao(kConta, 201, 220);
+    auto g = abre(vazio);
+    g->PaginaExtra->setCurrentWidget(g->tsCadastro);
+    dialogs->clear();
+    dialogs->supervisorPasswords.push_back(kSenha);
+    g->ac_excluir->trigger();
+    EXPECT_EQ(count("CHEQUE_TALAO where ID = ?", {vazio}), 0) << mensagens().join('|').toStdString();
+}
+
 TEST_F(Cheques, TheLookupFindsByNumberAndStatus)
 {
     const int t = talao(kConta, 101, 120);
