@@ -525,6 +525,37 @@ TEST_F(Cheques, AChequeAPaymentRefersToIsNotDeleted)
     EXPECT_EQ(saldos(kConta), QStringList());
 }
 
+// An own cheque that paid a payable is the money of that payment: stopping or cancelling it
+// would leave the payable paid with nothing taken from the bank. It is refused until the
+// payment is reversed; clearing it goes on as usual.
+TEST_F(Cheques, AChequeAPaymentRefersToIsNotStoppedOrCancelled)
+{
+    configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, dt(4), "0", "70", "N", 101);
+    const int chq = cheque(t, 101, "70", ex);
+    lancamento(kConta, dt(1), "500", "0");
+    pagamento(1, 0, chq);
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    auto f = abre(t);
+    for (int indice : {2, 3}) {  // Sustado, Cancelado
+        SCOPED_TRACE(indice);
+        dialogs->clear();
+        status(*f, chq, indice, dt(9));
+        EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "A");
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+        EXPECT_EQ(value("select ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO where ID = ?", {chq}).toInt(), ex);
+        EXPECT_EQ(SaldoBancario::SaldoAtual(kConta), Money(430));
+        EXPECT_FALSE(dialogs->sawText("Registro alterado com sucesso.")) << mensagens().join('|').toStdString();
+        ASSERT_FALSE(mensagens().isEmpty());
+        EXPECT_TRUE(mensagens().front().startsWith("Atenção... Cheque Vinculado ao Pagamento ID:")) << mensagens().front().toStdString();
+        DMClient2->cdsCheque_Interno->CancelUpdates();
+    }
+    status(*f, chq, 1, dt(9));  // Compensado
+    EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "C");
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "09/05:430.00"}));
+}
+
 TEST_F(Cheques, WithTheSettingANewChequeWritesItsCashTraceAndStatementDebit)
 {
     configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
