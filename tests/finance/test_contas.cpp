@@ -884,6 +884,45 @@ TEST_F(FormContas, AnAccountInUseAndThePlaceholderAreNotDeleted)
     EXPECT_TRUE(logs("D").back().startsWith("Banco_Conta:ID:")) << logs("D").back().toStdString();
 }
 
+// Whatever points to an account keeps it: the bank slips issued on it (their return files are
+// matched by its numbers), a payment type settling through it, and the header of a deposit or
+// an anticipation made into it.
+TEST_F(FormContas, AnAccountOtherRowsPointToIsNotDeleted)
+{
+    const struct {
+        const char* nome;
+        const char* liga;
+        const char* desliga;
+    } casos[] = {
+        {"bank slip",
+         "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
+         "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, TOTAL_MULTA, "
+         "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO, GEROUBOLETO, ID_BANCO_CONTA, "
+         "NOSSONUMERO) values (gen_id(GEN_LANCAMENTO_A_RECEBER_ID, 1), 1, 300, 1, 0, 7, 1, 'M', 0, 1, 1, '2026-04-01', "
+         "'2026-06-01', 100, 'DOC-1', 0, 0, 0, 0, 0, 0, 0, 'N', 'S', ?, 17)",
+         "delete from LANCAMENTO_A_RECEBER where ID_BANCO_CONTA = ?"},
+        {"payment type", "update TIPOPAGAMENTO set ID_BANCO_CONTA = ? where ID = 1",
+         "update TIPOPAGAMENTO set ID_BANCO_CONTA = null where ID_BANCO_CONTA = ?"},
+        {"operation header",
+         "insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, DATA, ID_USUARIO, TIPO_RECEBIVEL, "
+         "VALOR_BRUTO, VALOR_LIQUIDO) values (1, ?, 5, '2026-05-12', 1, 'CHEQUE DEPOSITADO', 1000, 1000)",
+         "delete from ANTECIPACAO_RECEBIVEIS where ID_BANCO_CONTA = ?"},
+    };
+    auto f = abre(kOutraConta);
+    f->PaginaExtra->setCurrentWidget(f->tsCadastro);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(c.liga, {kOutraConta});
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", kOutraConta));
+        dialogs->clear();
+        dialogs->supervisorPasswords = {kSenha};
+        f->ac_excluir->trigger();
+        EXPECT_EQ(count("BANCO_CONTA where ID = ?", {kOutraConta}), 1);
+        EXPECT_TRUE(dialogs->sawText("não pode ser excluída")) << mensagens().join('|').toStdString();
+        exec(c.desliga, {kOutraConta});
+    }
+}
+
 TEST_F(FormContas, TheFiveStatementVariantsShowTheirRowsAndFigures)
 {
     lancamento(kConta, dt(2), "1000", "0", "S", 0, "DEPOSITO INICIAL");
