@@ -554,6 +554,12 @@ TEST_F(Cheques, AChequeAPaymentRefersToIsNotStoppedOrCancelled)
     status(*f, chq, 1, dt(9));  // Compensado
     EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "C");
     EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "09/05:430.00"}));
+    // The payment reversed, the cheque may be stopped: its debit leaves the bank.
+    exec("delete from LANCAMENTO_A_PAGAR_PG");
+    status(*f, chq, 2, dt(10));
+    EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "S");
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 0);
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00"}));
 }
 
 TEST_F(Cheques, WithTheSettingANewChequeWritesItsCashTraceAndStatementDebit)
