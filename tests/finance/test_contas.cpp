@@ -929,6 +929,34 @@ TEST_F(FormContas, AnAccountOtherRowsPointToIsNotDeleted)
     }
 }
 
+// An entry deleted at another station while this one changes it: nothing is written, no
+// balance comes back for it, and the change is not told as done.
+TEST_F(FormContas, AnEntryDeletedAtAnotherStationIsNotChangedBack)
+{
+    const int ex = lancamento(kConta, dt(5), "80", "0");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    auto f = abre();
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* m = qobject_cast<TfCadBancoContaExtrato*>(d);
+        if (!m) return int(QDialog::Accepted);
+        m->show();
+        exec("delete from BANCO_CONTA_EXTRATO where ID = ?", {ex});
+        EXPECT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+        m->cboPlanoContas->setCurrentIndex(m->cboPlanoContas->findData(5));
+        m->editValor->setText("90,00");
+        m->bbGravar->click();
+        const int r = m->result();
+        m->hide();
+        return r;
+    };
+    f->sbAlterar->click();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(saldos(kConta), QStringList());
+    EXPECT_EQ(SaldoBancario::SaldoAtual(kConta), Money());
+    EXPECT_FALSE(dialogs->sawText("Registro alterado com sucesso.")) << mensagens().join('|').toStdString();
+}
+
 TEST_F(FormContas, TheFiveStatementVariantsShowTheirRowsAndFigures)
 {
     lancamento(kConta, dt(2), "1000", "0", "S", 0, "DEPOSITO INICIAL");
