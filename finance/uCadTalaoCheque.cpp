@@ -454,18 +454,22 @@ void TfCadTalaoCheque::sbExcluirClick()
     if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
         return;
     const int id = c->FieldByName(QStringLiteral("ID")).AsInteger();
-    int pagamento = 0;
-    QDate dataPagto;
-    Money valor;
-    if (DMClient2->VerificarChequeVinculado_APagar(ucadtalaocheque::empresaTalao(), id, pagamento, dataPagto, valor)) {
+    // A payable payment the cheque paid keeps it (told with that payment's data).
+    auto vinculado = [id] {
+        int pagamento = 0;
+        QDate dataPagto;
+        Money valor;
+        if (!DMClient2->VerificarChequeVinculado_APagar(ucadtalaocheque::empresaTalao(), id, pagamento, dataPagto, valor))
+            return false;
         BringApplicationToFront();
         Dialogs().MessagePanel(QStringLiteral("Atenção... Cheque Vinculado ao Pagamento ID:") + QString::number(pagamento)
                                    + QStringLiteral(" | Data Pagto. ") + DateToStr(TDateTime::fromDate(dataPagto))
                                    + QStringLiteral(" | Valor : ") + FormatCurr(QStringLiteral("R$#,##0.00"), valor)
                                    + QStringLiteral(", antes de excluir estorne o Pagamento relacionado."),
                                QGuiApplication::applicationDisplayName(), ucadtalaocheque::kModulo, 0xFFFF00);
-        return;
-    }
+        return true;
+    };
+    if (vinculado()) return;
     if (!SenhaMasterConfirmada(this)) return;
     QString texto;
     for (int i = 0; i < c->FieldCount(); ++i) {
@@ -479,6 +483,12 @@ void TfCadTalaoCheque::sbExcluirClick()
     bool feito = false;
     try {
         TTransacao t(DMServer);
+        // Again with the deletion: a payment another station made meanwhile.
+        if (vinculado()) {
+            t.Rollback();
+            CarregaCheques();
+            return;
+        }
         if (idExtrato > 0) {
             TClientDataSet& aux = *DMClient2->sds_Con_2Camadas;
             const quint64 erros = TDMClientBase::ErrosReportados();

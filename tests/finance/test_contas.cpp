@@ -562,6 +562,27 @@ TEST_F(Cheques, AChequeAPaymentRefersToIsNotStoppedOrCancelled)
     EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00"}));
 }
 
+// A payment another station attaches the cheque to while the password is asked keeps it: the
+// check is made again with the deletion.
+TEST_F(Cheques, AChequeAttachedAtAnotherStationMeanwhileIsNotDeleted)
+{
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, dt(4), "0", "70", "S", 101);
+    const int chq = cheque(t, 101, "70", ex);
+    auto f = abre(t);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    dialogs->supervisorPasswords.push_back(kSenha);
+    dialogs->onSupervisor = [&] { pagamento(1, 0, chq); };
+    f->sbExcluir->click();
+    dialogs->onSupervisor = nullptr;
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 1);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("Atenção... Cheque Vinculado ao Pagamento ID:")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(logs("D").isEmpty());
+    exec("delete from LANCAMENTO_A_PAGAR_PG");
+}
+
 TEST_F(Cheques, WithTheSettingANewChequeWritesItsCashTraceAndStatementDebit)
 {
     configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
