@@ -72,7 +72,9 @@ Destino EscolheDestino(QWidget* owner);
 // in `extrato`, or none), in one transaction: the cash movement, the entry, the payment
 // row (PARCELA_PG highest + 1) with its audit row, the totals and, at balance zero,
 // QUITADO 'S' with DATA_QUITACAO today. Raises on failure (nothing written); EAbort when
-// the cash-day rule refused after its message.
+// the cash-day rule refused after its message, or when, read again under the lock, the
+// balance is settled or less than the amount over its charges (another station paid it
+// meanwhile; the refusal was told).
 int Grava(const PagamentoDevolvido& p, Destino destino, TfCadBancoContaExtrato* extrato);
 
 // Reverses payment idPagamento: refused for another user's payment (two messages, before

@@ -109,6 +109,15 @@ TfCadBancoContaExtrato::TfCadBancoContaExtrato(QWidget* parent) : TfFormBaseLanc
     bVerificaCheque = true;
 }
 
+TfCadBancoContaExtrato::~TfCadBancoContaExtrato()
+{
+    if (!mantida_ || !DMClient2) return;
+    TClientDataSet* ds = DMClient2->cdsBanco_Conta_Extrato;
+    if (!ds || !ds->Active()) return;
+    if (ds->Provider()) ds->CancelUpdates();
+    else if (ds->State() != TDataSetState::dsBrowse) ds->Cancel();
+}
+
 void TfCadBancoContaExtrato::MostraContas(bool mostrar)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{lblConta, cboConta, lblBancoConta, lblCorrentista}) w->setVisible(mostrar);
@@ -152,6 +161,23 @@ void TfCadBancoContaExtrato::FormShow()
     }
     TfFormBaseLancamentos::FormShow();
 
+    // An entry a payment was posted with (a receivable's, a payable's or a returned cheque's,
+    // or the entry of its charges) keeps the amount paid when it is changed: the payment and
+    // the bank say the same.
+    if (!bInserir && !bValorFixo && ds->Active() && !ds->IsEmpty()) {
+        const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();
+        const QVariant n = DMClient2->ConsultaValor(
+            QStringLiteral("select (select count(*) from LANCAMENTO_A_RECEBER_PG where ID_BANCO_CONTA_EXTRATO = ? "
+                           "or ID_BANCO_CONTA_EXTRATO_JUROS = ?) + (select count(*) from LANCAMENTO_A_PAGAR_PG "
+                           "where ID_BANCO_CONTA_EXTRATO = ? or ID_BANCO_CONTA_EXTRATO_JUROS = ?) + "
+                           "(select count(*) from CHEQUE_EXTERNO_DEV_PAGTO where ID_BANCO_CONTA_EXTRATO = ?) from RDB$DATABASE"),
+            {id, id, id, id, id}, QStringLiteral("Pagamento do Extrato Banco"));
+        if (id > 0 && !n.isNull() && n.toInt() > 0) {
+            bValorFixo = true;
+            editValor->setText(FormatCurr(QStringLiteral("0.00"), ds->FieldByName(QStringLiteral("VALOR_CREDITO")).AsMoney()
+                                                                      + ds->FieldByName(QStringLiteral("VALOR_DEBITO")).AsMoney()));
+        }
+    }
     // A payment's entry takes what was paid: the box shows it and is not typed.
     editValor->setReadOnly(bValorFixo);
     if (bValorFixo && !LeValorDigitado(editValor->text(), valorFixo_, 2)) valorFixo_ = Money();
@@ -254,6 +280,7 @@ void TfCadBancoContaExtrato::bbGravarClick()
     if (bAdiarGravacao) {
         // The caller writes it with its own rows (Grava).
         ds->CheckBrowseMode();
+        mantida_ = true;
         bConfirmar = true;
         bPodeFecharTela = true;
         accept();
@@ -318,6 +345,7 @@ void TfCadBancoContaExtrato::Grava()
     if (!SaldoBancario::Recalcula(conta, empresa, de, ate)) throw EDatabaseError(QStringLiteral("Grava Saldo da Conta Diário "));
     if (GravaJunto) GravaJunto();
     t.Commit();
+    mantida_ = false;
     DMClient2->cdsBanco_Conta->Locate(QStringLiteral("ID"), conta);
 }
 

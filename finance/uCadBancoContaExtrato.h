@@ -33,6 +33,9 @@ class TfCadBancoContaExtrato : public TfFormBaseLancamentos {
     Q_OBJECT
 public:
     explicit TfCadBancoContaExtrato(QWidget* parent = nullptr);
+    // A kept entry that was never written (its caller refused or failed) is discarded: it
+    // is not applied later with another operation's rows.
+    ~TfCadBancoContaExtrato() override;
 
     QString sSinal = QStringLiteral("+");
     QString sDescricao;
@@ -81,4 +84,5 @@ private:
     QDate dataAnterior_;
     int contaAnterior_ = 0;
     bool semContas_ = false;
+    bool mantida_ = false;  // checked and kept for the caller, not written yet
 };

@@ -598,14 +598,20 @@ void TfCadBancoContas::ac_excluirExecute()
         ShowMessage(QStringLiteral("Atenção...\nA conta padrão não pode ser excluída."));
         return;
     }
-    // Rows of other tables that point to the account keep it.
+    // Rows of other tables that point to the account keep it: its statement, cheque books,
+    // deposits and anticipations with their headers, the bank slips issued on it and the
+    // payment types that settle through it.
     const QVariant vinculos = DMClient2->ConsultaValor(
         QStringLiteral("select (select count(*) from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?) + "
                        "(select count(*) from CHEQUE_TALAO where ID_BANCO_CONTA = ?) + "
                        "(select count(*) from CHEQUE_EXTERNO_DEPOSITADO where ID_BANCO_CONTA = ?) + "
                        "(select count(*) from CHEQUE_EXTERNO_ANTECIPADO where ID_BANCO_CONTA = ?) + "
-                       "(select count(*) from LANCAMENTO_ANTECIPACAO where ID_BANCO_CONTA = ?) from RDB$DATABASE"),
-        {id, id, id, id, id}, QStringLiteral("Verifica Vínculos da Conta Bancária"));
+                       "(select count(*) from LANCAMENTO_ANTECIPACAO where ID_BANCO_CONTA = ?) + "
+                       "(select count(*) from LANCAMENTO_A_RECEBER_ANTECIPADO where ID_BANCO_CONTA = ?) + "
+                       "(select count(*) from ANTECIPACAO_RECEBIVEIS where ID_BANCO_CONTA = ?) + "
+                       "(select count(*) from LANCAMENTO_A_RECEBER where ID_BANCO_CONTA = ?) + "
+                       "(select count(*) from TIPOPAGAMENTO where ID_BANCO_CONTA = ?) from RDB$DATABASE"),
+        {id, id, id, id, id, id, id, id, id}, QStringLiteral("Verifica Vínculos da Conta Bancária"));
     if (vinculos.isNull()) return;
     if (vinculos.toInt() > 0) {
         ucadbancocontas::painel(QStringLiteral("Atenção... Esta conta possui lançamentos no extrato, talões de cheque ou "

@@ -193,6 +193,21 @@ int TfCadTalaoCheque::IDTalao() const
     return ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
 }
 
+bool TfCadTalaoCheque::ExcluiDependentes()
+{
+    // Counted inside the deletion's transaction: a cheque another station just entered counts.
+    const QVariant n = DMClient2->ConsultaValor(
+        QStringLiteral("select count(*) from CHEQUE_INTERNO where ID_CHEQUE_TALAO = ? and ID <> 0"), {IDTalao()},
+        QStringLiteral("Cheques do Talão"));
+    if (n.isNull()) return false;  // the query showed its error
+    if (n.toInt() == 0) return true;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\nEste Talão possui %1 cheque(s) emitido(s) e não pode ser excluído.\n"
+                               "Exclua antes os cheques do talão.")
+                    .arg(n.toInt()));
+    return false;
+}
+
 void TfCadTalaoCheque::FormShow()
 {
     DMClient2->cdsBanco_Conta->SetFiltered(false);
@@ -439,12 +454,13 @@ void TfCadTalaoCheque::sbExcluirClick()
     if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
         return;
     const int id = c->FieldByName(QStringLiteral("ID")).AsInteger();
-    int pagamento = 0;
-    QDate dataPagto;
-    Money valor;
-    // A cheque that paid a payable stays until that payment is reversed (told with the payment).
-    auto vinculado = [&] {
-        if (!DMClient2->VerificarChequeVinculado_APagar(ucadtalaocheque::empresaTalao(), id, pagamento, dataPagto, valor)) return false;
+    // A payable payment the cheque paid keeps it (told with that payment's data).
+    auto vinculado = [id] {
+        int pagamento = 0;
+        QDate dataPagto;
+        Money valor;
+        if (!DMClient2->VerificarChequeVinculado_APagar(ucadtalaocheque::empresaTalao(), id, pagamento, dataPagto, valor))
+            return false;
         BringApplicationToFront();
         Dialogs().MessagePanel(QStringLiteral("Atenção... Cheque Vinculado ao Pagamento ID:") + QString::number(pagamento)
                                    + QStringLiteral(" | Data Pagto. ") + DateToStr(TDateTime::fromDate(dataPagto))
@@ -467,10 +483,10 @@ void TfCadTalaoCheque::sbExcluirClick()
     bool feito = false;
     try {
         TTransacao t(DMServer);
-        // Looked at again in the deletion's transaction: a payable paid with this cheque at another
-        // station while the password was asked keeps it.
+        // Again with the deletion: a payment another station made meanwhile.
         if (vinculado()) {
             t.Rollback();
+            CarregaCheques();
             return;
         }
         if (idExtrato > 0) {

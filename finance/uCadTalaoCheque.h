@@ -57,6 +57,8 @@ public Q_SLOTS:
     void ac_nav_proximoExecute() override;
     void ac_nav_ultimoExecute() override;
     void pagCadastroShow() override;
+    // A book that still holds cheques is not deleted (they would lose their book and account).
+    bool ExcluiDependentes() override;
     void CarregaCheques();
     void sbFiltrarClick();
     void sbInserirClick();

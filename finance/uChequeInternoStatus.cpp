@@ -10,6 +10,8 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
+#include "platform/DateTime.h"
+#include "platform/Formats.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "reports/TRadioGroup.h"
@@ -113,6 +115,23 @@ void TfChequeInternoStatus::bbGravarClick()
     bFecharTelaAoGravar = false;
     try {
         TTransacao t(DMServer);
+        // A cheque that paid a payable is that payment's money: it is not stopped or cancelled
+        // (taking its debit from the bank) while the payment stands. Read in the transaction.
+        if (status == QLatin1String("S") || status == QLatin1String("X")) {
+            int pagamento = 0;
+            QDate dataPagto;
+            Money valorPagto;
+            if (DMClient2->VerificarChequeVinculado_APagar(DMClient ? DMClient->idEmpresa_DM : 0, idCheque, pagamento, dataPagto,
+                                                           valorPagto)) {
+                t.Rollback();
+                BringApplicationToFront();
+                ShowMessage(QStringLiteral("Atenção... Cheque Vinculado ao Pagamento ID:") + QString::number(pagamento)
+                            + QStringLiteral(" | Data Pagto. ") + DateToStr(TDateTime::fromDate(dataPagto))
+                            + QStringLiteral(" | Valor : ") + FormatCurr(QStringLiteral("R$#,##0.00"), valorPagto)
+                            + QStringLiteral(", antes de sustar ou cancelar o cheque estorne o Pagamento relacionado."));
+                Abort();
+            }
+        }
         TfFormBaseLancamentos::bbGravarClick();
         if (idExtrato > 0) {
             TClientDataSet& aux = *DMClient2->sds_Con_2Camadas;

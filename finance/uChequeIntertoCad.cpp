@@ -165,10 +165,18 @@ void TfChequeIntertoCad::bbGravarClick()
         extrato->editValor->setText(FormatCurr(QStringLiteral("0.00"), valor));
         extrato->sDescricao = (nominal.left(79) + QStringLiteral(" - ") + memoObs->toPlainText()).left(80);
         extrato->sNumDocumento = documento;
-        extrato->sDataPagamento = edtVencimento->date();
+        // A cleared cheque stays cleared: its debit keeps (or, posted anew, gets) the
+        // reconciliation on the day it cleared; an open one is still to reconcile.
+        const bool compensado = status == QLatin1String("C");
+        const bool conciliado = novoExtrato
+                                    ? compensado
+                                    : DMClient2->cdsBanco_Conta_Extrato->FieldByName(QStringLiteral("CONCILIADO")).AsString().trimmed()
+                                          == QLatin1String("S");
+        const QDate dataStatus = ds->FieldByName(QStringLiteral("DATA_STATUS")).AsDate();
+        extrato->sDataPagamento = compensado && dataStatus.isValid() ? dataStatus : edtVencimento->date();
         extrato->iID_Plano_Conta = planoPagar;
         extrato->iNum_Cheque_Emitido = numero;
-        extrato->chkConciliado->setChecked(false);
+        extrato->chkConciliado->setChecked(conciliado);
         extrato->chkConciliado->setEnabled(false);
         extrato->MostraContas(true);
         extrato->bVerificaCheque = false;

@@ -378,6 +378,76 @@ TEST_F(ChequeDevolvido, NumbersFollowTheHighestAndOnlyThePayersReversalIsTaken)
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO where ID = ?", {quarto}), 1);
 }
 
+// A dialog opened on a balance of 100,00 while another station pays those 100,00: its own
+// payment of 100,00 would pay the cheque twice; it is refused and nothing more is written.
+TEST_F(ChequeDevolvido, APaymentOfABalanceAnotherStationPaidMeanwhileIsRefused)
+{
+    const int id = cheque(1, kCPF, 7602);
+    devolvido(id);
+    TfLancamentosChequeDevolvidoBaixa d;
+    d.bInserir = true;
+    d.iID_Lancamentos = id;
+    d.iID_Cliente = 300;
+    d.edtSaldo->setText("100,00");
+    d.show();
+    d.cboTipoPagamento->setCurrentIndex(d.cboTipoPagamento->findData(1));
+    ASSERT_EQ(d.edtValorPagar->text(), "100,00");
+    // The other station's payment of the whole balance.
+    ASSERT_GT(ChequesRecebidos::Grava(pagamento(id, "100.00"), ChequesRecebidos::Destino::Caixa, nullptr), 0);
+    destinos = {0};
+    dialogs->clear();
+    d.bbGravar->click();
+    EXPECT_FALSE(d.bConfirmar);
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO where ID_CHEQUE_EXTERNO = ?", {id}), 1);
+    EXPECT_EQ(money("select TOTAL_PAGO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), Money(100));
+    EXPECT_EQ(ChequesRecebidos::SaldoDevolvido(id), Money());
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where DESCRICAO = 'PAGAMENTO DE CHEQUE DEVOLVIDO'"), Money(100));
+    EXPECT_TRUE(dialogs->sawText("Este lançamento foi pago ou alterado em outra estação: o saldo agora é 0,00."))
+        << mensagens().join('|').toStdString();
+
+    // A part paid meanwhile: what is left may still be paid, not more.
+    const int outro = cheque(1, kCPF, 7603);
+    devolvido(outro);
+    TfLancamentosChequeDevolvidoBaixa e;
+    e.bInserir = true;
+    e.iID_Lancamentos = outro;
+    e.iID_Cliente = 300;
+    e.edtSaldo->setText("100,00");
+    e.show();
+    e.cboTipoPagamento->setCurrentIndex(e.cboTipoPagamento->findData(1));
+    ASSERT_GT(ChequesRecebidos::Grava(pagamento(outro, "70.00"), ChequesRecebidos::Destino::Caixa, nullptr), 0);
+    destinos = {0};
+    dialogs->clear();
+    e.bbGravar->click();
+    EXPECT_FALSE(e.bConfirmar);
+    EXPECT_TRUE(dialogs->sawText("Este lançamento foi pago ou alterado em outra estação: o saldo agora é 30,00."))
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select TOTAL_PAGO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {outro}), Money(70));
+    e.edtValorPagar->setText("30,00");
+    destinos = {0};
+    e.bbGravar->click();
+    EXPECT_TRUE(e.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(ChequesRecebidos::SaldoDevolvido(outro), Money());
+    EXPECT_EQ(value("select QUITADO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {outro}).toString().trimmed(), "S");
+
+    // Refused on its way to the bank: the statement credit it had typed is not written, then
+    // or with the next payment.
+    const int terceiro = cheque(1, kCPF, 7604);
+    devolvido(terceiro);
+    ASSERT_GT(ChequesRecebidos::Grava(pagamento(terceiro, "100.00"), ChequesRecebidos::Destino::Caixa, nullptr), 0);
+    dialogs->clear();
+    EXPECT_EQ(pagaNoBanco(terceiro), 0);
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nCheque Devolvido já Saldado, não pode ser mais pago."))
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    const int quarto = cheque(1, kCPF, 7605);
+    devolvido(quarto);
+    ASSERT_GT(pagaNoBanco(quarto), 0) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}), Money(100));
+    EXPECT_EQ(money("select sum(VALOR) from CHEQUE_EXTERNO_DEV_PAGTO where ID_CHEQUE_EXTERNO = ?", {terceiro}), Money(100));
+}
+
 TEST_F(ChequeDevolvido, AFailureAfterTheCashMovementLeavesNothing)
 {
     const int id = cheque(1, kCPF, 7601);

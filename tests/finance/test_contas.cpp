@@ -557,33 +557,62 @@ TEST_F(Cheques, AChequeAPaymentRefersToIsNotDeleted)
     EXPECT_EQ(saldos(kConta), QStringList());
 }
 
-// Another station pays a payable with the cheque while this one asks the supervisor's password:
-// the deletion looks again in its transaction and keeps the cheque and its statement line.
-TEST_F(Cheques, AChequeThatPaidAPayableAtAnotherStationDuringThePasswordIsNotDeleted)
+// An own cheque that paid a payable is the money of that payment: stopping or cancelling it
+// would leave the payable paid with nothing taken from the bank. It is refused until the
+// payment is reversed; clearing it goes on as usual.
+TEST_F(Cheques, AChequeAPaymentRefersToIsNotStoppedOrCancelled)
+{
+    configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, dt(4), "0", "70", "N", 101);
+    const int chq = cheque(t, 101, "70", ex);
+    lancamento(kConta, dt(1), "500", "0");
+    pagamento(1, 0, chq);
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    auto f = abre(t);
+    for (int indice : {2, 3}) {  // Sustado, Cancelado
+        SCOPED_TRACE(indice);
+        dialogs->clear();
+        status(*f, chq, indice, dt(9));
+        EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "A");
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+        EXPECT_EQ(value("select ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO where ID = ?", {chq}).toInt(), ex);
+        EXPECT_EQ(SaldoBancario::SaldoAtual(kConta), Money(430));
+        EXPECT_FALSE(dialogs->sawText("Registro alterado com sucesso.")) << mensagens().join('|').toStdString();
+        ASSERT_FALSE(mensagens().isEmpty());
+        EXPECT_TRUE(mensagens().front().startsWith("Atenção... Cheque Vinculado ao Pagamento ID:")) << mensagens().front().toStdString();
+        DMClient2->cdsCheque_Interno->CancelUpdates();
+    }
+    status(*f, chq, 1, dt(9));  // Compensado
+    EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "C");
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "09/05:430.00"}));
+    // The payment reversed, the cheque may be stopped: its debit leaves the bank.
+    exec("delete from LANCAMENTO_A_PAGAR_PG");
+    status(*f, chq, 2, dt(10));
+    EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "S");
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 0);
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00"}));
+}
+
+// A payment another station attaches the cheque to while the password is asked keeps it: the
+// check is made again with the deletion.
+TEST_F(Cheques, AChequeAttachedAtAnotherStationMeanwhileIsNotDeleted)
 {
     const int t = talao(kConta, 101, 120);
     const int ex = lancamento(kConta, dt(4), "0", "70", "S", 101);
     const int chq = cheque(t, 101, "70", ex);
     auto f = abre(t);
     ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
-    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_cheque_interno");
     dialogs->supervisorPasswords.push_back(kSenha);
-    dialogs->onSupervisor = [&] {
-        QSqlQuery q(outra);
-        ASSERT_TRUE(q.exec(QStringLiteral("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
-                                          "ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, "
-                                          "DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) values (9100, 500, 1, 1, 1, 0, 6, 0, %1, 1, "
-                                          "current_date, 70, 0)")
-                               .arg(chq)))
-            << q.lastError().text().toStdString();
-    };
+    dialogs->onSupervisor = [&] { pagamento(1, 0, chq); };
     f->sbExcluir->click();
     dialogs->onSupervisor = nullptr;
     EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 1);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
-    EXPECT_TRUE(dialogs->sawText("Atenção... Cheque Vinculado ao Pagamento ID:9100")) << mensagens().join('|').toStdString();
-    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso."));
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("Atenção... Cheque Vinculado ao Pagamento ID:")) << mensagens().join('|').toStdString();
     EXPECT_TRUE(logs("D").isEmpty());
+    exec("delete from LANCAMENTO_A_PAGAR_PG");
 }
 
 TEST_F(Cheques, WithTheSettingANewChequeWritesItsCashTraceAndStatementDebit)
@@ -614,6 +643,74 @@ TEST_F(Cheques, WithTheSettingANewChequeWritesItsCashTraceAndStatementDebit)
     EXPECT_EQ(count("CHEQUE_INTERNO where NUM_CHEQUE = 108 and coalesce(ID_BANCO_CONTA_EXTRATO, 0) = 0"), 1);
     EXPECT_EQ(count("CAIXA_MOVIMENTO"), movimentos + 1);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
+}
+
+// With the automatic posting, changing a cleared cheque keeps it cleared: its debit stays
+// reconciled on the day it cleared, with the amount now typed, and the day balances follow.
+TEST_F(Cheques, ChangingAClearedChequeKeepsItsDebitReconciled)
+{
+    configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, dt(4), "0", "70", "N", 101);
+    exec("update BANCO_CONTA_EXTRATO set ID_PLANO_CONTA = 6 where ID = ?", {ex});  // the payables account, as posted
+    const int chq = cheque(t, 101, "70", ex);
+    lancamento(kConta, dt(1), "500", "0");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    auto f = abre(t);
+    status(*f, chq, 1, dt(7));  // Compensado
+    ASSERT_EQ(saldos(kConta), QStringList({"01/05:500.00", "07/05:430.00"}));
+
+    dialogs->clear();
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    respondeCheque(101, "90,00", "FORNECEDOR NOVO");
+    f->sbAlterar->click();
+    EXPECT_TRUE(dialogs->sawText("Registro alterado com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select NOMINAL_A from CHEQUE_INTERNO where ID = ?", {chq}).toString(), "FORNECEDOR NOVO");
+    EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "C");
+    EXPECT_EQ(value("select ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO where ID = ?", {chq}).toInt(), ex);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where NUM_CHEQUE = 101"), 1);
+    EXPECT_EQ(value("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toString().trimmed(), "S");
+    EXPECT_EQ(value("select DATA from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toDate(), dt(7));
+    EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {ex}), Money(90));
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "07/05:410.00"}));
+
+    // An open cheque changed stays open, its debit still to reconcile.
+    status(*f, chq, 0, dt(8));  // Aberto
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    respondeCheque(101, "95,00", "FORNECEDOR NOVO");
+    f->sbAlterar->click();
+    EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "A");
+    EXPECT_EQ(value("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toString().trimmed(), "N");
+    EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {ex}), Money(95));
+    EXPECT_EQ(SaldoBancario::SaldoAtual(kConta), Money(405));
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "07/05:500.00"}));
+}
+
+// A cheque book still holding cheques is not deleted: its cheques (and the debits they posted)
+// would be left without their book and account. An empty book goes.
+TEST_F(Cheques, ABookWithChequesIsNotDeleted)
+{
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, dt(4), "0", "70", "N", 101);
+    const int chq = cheque(t, 101, "70", ex);
+    auto f = abre(t);
+    f->PaginaExtra->setCurrentWidget(f->tsCadastro);
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(count("CHEQUE_TALAO where ID = ?", {t}), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 1);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nEste Talão possui 1 cheque(s) emitido(s) e não pode ser excluído."))
+        << mensagens().join('|').toStdString();
+
+    const int vazio = talao(kConta, 201, 220);
+    auto g = abre(vazio);
+    g->PaginaExtra->setCurrentWidget(g->tsCadastro);
+    dialogs->clear();
+    dialogs->supervisorPasswords.push_back(kSenha);
+    g->ac_excluir->trigger();
+    EXPECT_EQ(count("CHEQUE_TALAO where ID = ?", {vazio}), 0) << mensagens().join('|').toStdString();
 }
 
 TEST_F(Cheques, TheLookupFindsByNumberAndStatus)
@@ -881,6 +978,73 @@ TEST_F(FormContas, AnAccountInUseAndThePlaceholderAreNotDeleted)
     f->ac_excluir->trigger();
     EXPECT_EQ(count("BANCO_CONTA where ID = ?", {kOutraConta}), 0) << mensagens().join('|').toStdString();
     EXPECT_TRUE(logs("D").back().startsWith("Banco_Conta:ID:")) << logs("D").back().toStdString();
+}
+
+// Whatever points to an account keeps it: the bank slips issued on it (their return files are
+// matched by its numbers), a payment type settling through it, and the header of a deposit or
+// an anticipation made into it.
+TEST_F(FormContas, AnAccountOtherRowsPointToIsNotDeleted)
+{
+    const struct {
+        const char* nome;
+        const char* liga;
+        const char* desliga;
+    } casos[] = {
+        {"bank slip",
+         "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
+         "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, TOTAL_MULTA, "
+         "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO, GEROUBOLETO, ID_BANCO_CONTA, "
+         "NOSSONUMERO) values (gen_id(GEN_LANCAMENTO_A_RECEBER_ID, 1), 1, 300, 1, 0, 7, 1, 'M', 0, 1, 1, '2026-04-01', "
+         "'2026-06-01', 100, 'DOC-1', 0, 0, 0, 0, 0, 0, 0, 'N', 'S', ?, 17)",
+         "delete from LANCAMENTO_A_RECEBER where ID_BANCO_CONTA = ?"},
+        {"payment type", "update TIPOPAGAMENTO set ID_BANCO_CONTA = ? where ID = 1",
+         "update TIPOPAGAMENTO set ID_BANCO_CONTA = null where ID_BANCO_CONTA = ?"},
+        {"operation header",
+         "insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, DATA, ID_USUARIO, TIPO_RECEBIVEL, "
+         "VALOR_BRUTO, VALOR_LIQUIDO) values (1, ?, 5, '2026-05-12', 1, 'CHEQUE DEPOSITADO', 1000, 1000)",
+         "delete from ANTECIPACAO_RECEBIVEIS where ID_BANCO_CONTA = ?"},
+    };
+    auto f = abre(kOutraConta);
+    f->PaginaExtra->setCurrentWidget(f->tsCadastro);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(c.liga, {kOutraConta});
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", kOutraConta));
+        dialogs->clear();
+        dialogs->supervisorPasswords = {kSenha};
+        f->ac_excluir->trigger();
+        EXPECT_EQ(count("BANCO_CONTA where ID = ?", {kOutraConta}), 1);
+        EXPECT_TRUE(dialogs->sawText("não pode ser excluída")) << mensagens().join('|').toStdString();
+        exec(c.desliga, {kOutraConta});
+    }
+}
+
+// An entry deleted at another station while this one changes it: nothing is written, no
+// balance comes back for it, and the change is not told as done.
+TEST_F(FormContas, AnEntryDeletedAtAnotherStationIsNotChangedBack)
+{
+    const int ex = lancamento(kConta, dt(5), "80", "0");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    auto f = abre();
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* m = qobject_cast<TfCadBancoContaExtrato*>(d);
+        if (!m) return int(QDialog::Accepted);
+        m->show();
+        exec("delete from BANCO_CONTA_EXTRATO where ID = ?", {ex});
+        EXPECT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+        m->cboPlanoContas->setCurrentIndex(m->cboPlanoContas->findData(5));
+        m->editValor->setText("90,00");
+        m->bbGravar->click();
+        const int r = m->result();
+        m->hide();
+        return r;
+    };
+    f->sbAlterar->click();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(saldos(kConta), QStringList());
+    EXPECT_EQ(SaldoBancario::SaldoAtual(kConta), Money());
+    EXPECT_FALSE(dialogs->sawText("Registro alterado com sucesso.")) << mensagens().join('|').toStdString();
 }
 
 TEST_F(FormContas, TheFiveStatementVariantsShowTheirRowsAndFigures)

@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "finance/uCadBancoContaExtrato.h"
 #include "finance/uCadBancoContas.h"
 #include "finance/uLancamentosChequeDevolvidoBaixa.h"
+#include "shell/base/DBControls.h"
 
 using namespace cheques_recebidos_teste;
 
@@ -102,6 +104,45 @@ TEST_F(ExtratoRecebimentos, ACreditOfAReceivedPaymentIsNotDeletedWithoutItsPayme
     // What a receivable's settlement left paid is still paid.
     EXPECT_EQ(money("select sum(TOTAL_PAGO) from LANCAMENTO_A_RECEBER"), Money(100));
     EXPECT_EQ(money("select sum(TOTAL_PAGO) from CHEQUE_EXTERNO_DEVOLVIDO"), Money(100));
+}
+
+// Changed in the bank-account form, the credit a payment was posted with keeps the amount
+// paid: what is typed over it is not taken (the payment would say 100,00 reached the bank and
+// the statement 90,00); the other fields change as typed.
+TEST_F(ExtratoRecebimentos, ACreditOfAReceivedPaymentKeepsTheAmountPaidWhenChanged)
+{
+    const struct {
+        const char* nome;
+        const char* tabela;
+        int (ExtratoRecebimentos::*paga)();
+    } casos[] = {
+        {"receivable", "LANCAMENTO_A_RECEBER_PG", &ExtratoRecebimentos::recebeNoBanco},
+        {"returned cheque", "CHEQUE_EXTERNO_DEV_PAGTO", &ExtratoRecebimentos::chequePagoNoBanco},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int pgId = (this->*c.paga)();
+        ASSERT_GT(pgId, 0);
+        const int extrato = value(QString("select ID_BANCO_CONTA_EXTRATO from %1 where ID = ?").arg(c.tabela), {pgId}).toInt();
+        ASSERT_GT(extrato, 0);
+        auto f = abreConta();
+        ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", extrato));
+        bool soLeitura = false;
+        dialogs->clear();
+        noExtrato = [&](TfCadBancoContaExtrato& m) {
+            soLeitura = m.editValor->isReadOnly();
+            m.edtDescricao->setText("credito conferido");
+            m.editValor->setText("90,00");
+        };
+        f->sbAlterar->click();
+        noExtrato = nullptr;
+        EXPECT_TRUE(dialogs->sawText("Registro alterado com sucesso.")) << mensagens().join('|').toStdString();
+        EXPECT_TRUE(soLeitura);
+        EXPECT_EQ(value("select DESCRICAO from BANCO_CONTA_EXTRATO where ID = ?", {extrato}).toString(), "CREDITO CONFERIDO");
+        EXPECT_EQ(money("select VALOR_CREDITO from BANCO_CONTA_EXTRATO where ID = ?", {extrato}), Money(100));
+        EXPECT_EQ(money(QString("select VALOR from %1 where ID = ?").arg(c.tabela), {pgId}), Money(100));
+    }
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}), Money(200));
 }
 
 }  // namespace
