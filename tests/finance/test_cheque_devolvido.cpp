@@ -437,7 +437,7 @@ TEST_F(ChequeDevolvido, APaymentOfABalanceAnotherStationPaidMeanwhileIsRefused)
     ASSERT_GT(ChequesRecebidos::Grava(pagamento(terceiro, "100.00"), ChequesRecebidos::Destino::Caixa, nullptr), 0);
     dialogs->clear();
     EXPECT_EQ(pagaNoBanco(terceiro), 0);
-    EXPECT_TRUE(dialogs->sawText("Atenção...\nCheque Devolvido já Saldado, não pode ser mais pago."))
+    EXPECT_TRUE(dialogs->sawText("Este lançamento foi pago ou alterado em outra estação: o saldo agora é 0,00."))
         << mensagens().join('|').toStdString();
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
     const int quarto = cheque(1, kCPF, 7605);
