@@ -743,7 +743,7 @@ void TZUZuBancoBrasil::LerRetorno240(QStringList& ARetorno)
     b->NumeroArquivo = Inteiro(h, 158, 6);
     // A person's CPF comes zero-filled to the width of a CNPJ.
     const QString inscricao = InscricaoDoArquivo(Campo(h, 19, 14), PessoaDoArquivo(Inteiro(h, 18, 1)));
-    ValidarDadosRetorno(QString(), QString(), inscricao);
+    ZUZuLayout::ValidarCedenteRetorno240(this, h);
     // The kind first: the number is checked as what it is.
     ced->setTipoInscricao(Campo(h, 18, 1) == QLatin1String("1") ? pFisica : pJuridica);
     if (b->LeCedenteRetorno) {
