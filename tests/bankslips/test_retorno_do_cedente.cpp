@@ -76,3 +76,60 @@ TEST(RetornoDoCedente, Cnab240OfAnotherBranchOrAccountSettlesNothing)
         }
     }
 }
+
+// Banco do Brasil composes the nosso número with the agreement: a detail that carries
+// another agreement's number is not this payee's title, whatever its last digits; it is
+// refused before a title is made of it.
+TEST(RetornoDoCedente, BancoDoBrasilNumberOfAnotherAgreementIsNotTheTitles)
+{
+    struct Caso {
+        const char* convenio;
+        const char* composto;
+        const char* lido;  // nullptr: refused
+    } casos[] = {
+        {"1234567", "12345670000000042", "0000000042"},
+        {"1234567", "76543210000000042", nullptr},
+        {"1234", "12340000042", "0000042"},
+        {"1234", "43210000042", nullptr},
+        {"123456", "12345600042", "00000000042"},  // wallet 7 takes 11 digits
+        {"123456", "65432100042", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.composto);
+        Componente x(cobBancoDoBrasil);
+        TZUZuCedente* ced = x.cedente();
+        ced->Convenio = QLatin1String(c.convenio);
+        ced->setAgencia(QStringLiteral("1234"));
+        ced->AgenciaDigito = QStringLiteral("5");
+        ced->setConta(QStringLiteral("12345"));
+        ced->ContaDigito = QStringLiteral("6");
+        const QString recusa = QStringLiteral("O nosso número %1 do arquivo é de outro convênio, não do convênio %2 do Cedente!")
+                                   .arg(QLatin1String(c.composto), QLatin1String(c.convenio));
+        auto confere = [&](const QStringList& linhas) {
+            if (!c.lido) {
+                EXPECT_EQ(Msg([&] { x.retorno(linhas); }), recusa);
+                EXPECT_EQ(x.boleto.ListadeBoletos().Count(), 0);
+                return;
+            }
+            x.retorno(linhas);
+            ASSERT_EQ(x.boleto.ListadeBoletos().Count(), 1);
+            EXPECT_EQ(x.boleto.ListadeBoletos()[0]->NossoNumero(), QLatin1String(c.lido));
+            EXPECT_EQ(x.boleto.ListadeBoletos()[0]->ValorRecebido, Money(10));
+        };
+        if (QByteArray(c.convenio).size() == 7) {
+            // The CNAB 400 detail of a long agreement carries the composed number at 064-080.
+            confere({Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "1234"}, {32, "00012345"}, {77, "001"}, {95, "151226"}}),
+                     Linha(400, {{1, "7"}, {64, QLatin1String(c.composto)}, {107, "1706"}, {147, "301226"},
+                                 {254, "0000000001000"}}),
+                     Linha(400, {{1, "9"}})});
+        }
+        confere({Linha(240, {{1, "00100000"}, {18, "211222333000181"}, {53, "01234"}, {59, "000000012345"},
+                             {143, "2"}, {144, "14012027"}}),
+                 Linha(240, {{1, "00100011"}}),
+                 Linha(240, {{1, "0010001300001T 06"}, {38, QLatin1String(c.composto)}, {58, "7DOC-1"},
+                             {74, "10012027000000000001000"}}),
+                 Linha(240, {{1, "0010001300002U 06"}, {78, "000000000001000"}}),
+                 Linha(240, {{1, "00100015"}}),
+                 Linha(240, {{1, "00199999"}})});
+    }
+}
