@@ -115,3 +115,25 @@ TEST(DigitosPorBanco, ItauCarteira109)
         Confere(x, c);
     }
 }
+
+// A value whose cents do not fit the bar code's ten digits, or a negative one, makes no
+// slip: it is refused rather than printed with a bar code of another amount.
+TEST(DigitosPorBanco, AValueTheBarCodeCannotHoldIsRefused)
+{
+    const TZUZuTipoCobranca bancos[] = {cobBancoDoBrasil, cobBradesco, cobItau};
+    for (TZUZuTipoCobranca banco : bancos) {
+        for (const char* valor : {"100000000.00", "-0.01"}) {
+            SCOPED_TRACE(std::to_string(int(banco)) + " " + valor);
+            Componente x(banco);
+            TZUZuCedente* ced = x.cedente();
+            ced->Convenio = QStringLiteral("2345678");
+            ced->setAgencia(QStringLiteral("0057"));
+            ced->setConta(QStringLiteral("12345"));
+            ced->ContaDigito = QStringLiteral("7");
+            TZUZuTitulo* t = x.titulo(banco == cobItau ? QStringLiteral("109") : QStringLiteral("17"), QStringLiteral("1"),
+                                      Money::parse(QLatin1String(valor)), D(2026, 12, 30));
+            EXPECT_TRUE(Msg([&] { x.boleto.Banco()->MontarCodigoBarras(t); })
+                            .startsWith(QStringLiteral("Código de barras inválido")));
+        }
+    }
+}
