@@ -249,13 +249,25 @@ bool TZUZuBancoClass::ValidarDadosRetorno(const QString& AAgencia, const QString
     if (!ACNPJCPF.isEmpty() && ACNPJCPF != OnlyNumber(c->CNPJCPF()))
         RaiseBoleto(QStringLiteral("CNPJ\\CPF: %1 do arquivo não corresponde aos dados do Cedente!").arg(ACNPJCPF));
     if (!AContaCedente.isEmpty()) {
-        bool confere = AAgencia == OnlyNumber(c->Agencia());
+        // Leading zeros are not part of a branch or an account number: a file writes them
+        // zero-filled to its own field widths.
+        auto semZeros = [](const QString& numero) {
+            qsizetype i = 0;
+            while (i < numero.size() && numero.at(i) == QLatin1Char('0'))
+                ++i;
+            return numero.mid(i);
+        };
+        bool confere = semZeros(AAgencia) == semZeros(OnlyNumber(c->Agencia()));
         if (confere) {
             if (AValidaCodCedente) {
                 confere = StrToIntDef(AContaCedente, 0) == StrToIntDef(OnlyNumber(c->CodigoCedente), 0);
             } else {
+                // A field narrower than the payee's account holds its last digits; one as wide
+                // or wider holds the whole number.
                 const QString conta = OnlyNumber(c->Conta());
-                confere = AContaCedente.size() <= conta.size() && conta.right(AContaCedente.size()) == AContaCedente;
+                confere = AContaCedente.size() < conta.size()
+                    ? conta.right(AContaCedente.size()) == AContaCedente
+                    : semZeros(AContaCedente) == semZeros(conta);
             }
         }
         if (!confere)

@@ -726,8 +726,7 @@ int TZUZuBancoBradesco::CodigoOcorrenciaMotivos400(const QString& linha)
 
 void TZUZuBancoBradesco::ValidarCedenteRetorno240(const QString& header)
 {
-    // A person's CPF comes zero-filled to the width of a CNPJ.
-    ValidarDadosRetorno(QString(), QString(), InscricaoDoArquivo(Campo(header, 19, 14), PessoaDoArquivo(Inteiro(header, 18, 1))));
+    ZUZuLayout::ValidarCedenteRetorno240(this, header);
 }
 
 // ---------------------------------------------------------------------------

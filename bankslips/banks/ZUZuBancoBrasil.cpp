@@ -35,6 +35,22 @@ bool CarteiraEm(const QString& carteira, std::initializer_list<const char*> list
     return false;
 }
 
+// The bank composes the nosso número of a detail with the agreement it belongs to (4, 6 or 7
+// digits in front of the sequence): a detail whose number begins with another agreement is
+// the title of another payee, refused before a title is made of it. A text that is not
+// all digits, or a free number of 17 digits (agreement of 6, no agreement in front), is left
+// to the reader.
+void ConferirConvenioDoDetalhe(const QString& convenio, const QString& composto, bool livre17)
+{
+    const int c = int(convenio.size());
+    const int k = c <= 4 ? 4 : (c <= 6 ? 6 : (c == 7 ? 7 : 0));
+    if (k == 0 || livre17 || composto.size() < k + 1 || OnlyNumber(composto) != composto)
+        return;
+    if (composto.left(k) != ZeroFill(convenio, k))
+        RaiseBoleto(QStringLiteral("O nosso número %1 do arquivo é de outro convênio, não do convênio %2 do Cedente!")
+                        .arg(composto, convenio));
+}
+
 bool IntEm(int v, std::initializer_list<int> lista)
 {
     for (int x : lista)
@@ -743,7 +759,7 @@ void TZUZuBancoBrasil::LerRetorno240(QStringList& ARetorno)
     b->NumeroArquivo = Inteiro(h, 158, 6);
     // A person's CPF comes zero-filled to the width of a CNPJ.
     const QString inscricao = InscricaoDoArquivo(Campo(h, 19, 14), PessoaDoArquivo(Inteiro(h, 18, 1)));
-    ValidarDadosRetorno(QString(), QString(), inscricao);
+    ZUZuLayout::ValidarCedenteRetorno240(this, h);
     // The kind first: the number is checked as what it is.
     ced->setTipoInscricao(Campo(h, 18, 1) == QLatin1String("1") ? pFisica : pJuridica);
     if (b->LeCedenteRetorno) {
@@ -769,6 +785,9 @@ void TZUZuBancoBrasil::LerRetorno240(QStringList& ARetorno)
                 continue;
             const QString segmento = Campo(l, 14, 1);
             if (segmento == QLatin1String("T")) {
+                const int c = int(ced->Convenio.size());
+                ConferirConvenioDoDetalhe(ced->Convenio, Campo(l, 38, c <= 4 ? 11 : (c <= 6 ? 11 : 17)),
+                                          c == 6 && Campo(l, 38, 20).trimmed().size() == 17);
                 t = b->CriarTituloNaLista();
                 t->SeuNumero = Campo(l, 106, 25);
                 t->NumeroDocumento = Campo(l, 59, 15);
@@ -881,6 +900,8 @@ void TZUZuBancoBrasil::LerRetorno400Comum(QStringList& ARetorno, bool convenio7)
             const QString tipo = Campo(l, 1, 1);
             if (!(tipo == QLatin1String("1") || (convenio7 && tipo == QLatin1String("7"))))
                 continue;
+            if (convenio7 && ced->Convenio.size() == 7)
+                ConferirConvenioDoDetalhe(ced->Convenio, Campo(l, 64, 17), false);
             TZUZuTitulo* t = b->CriarTituloNaLista();
             t->SeuNumero = convenio7 ? Campo(l, 39, 25) : Campo(l, 38, 25);
             t->NumeroDocumento = Campo(l, 117, 10);

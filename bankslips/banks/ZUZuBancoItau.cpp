@@ -774,7 +774,7 @@ void TZUZuBancoItau::LerRetorno240(QStringList& ARetorno)
     const QString nome = Campo(h, 73, 30).trimmed();
     // A person's CPF comes zero-filled to the width of a CNPJ.
     const QString inscricao = InscricaoDoArquivo(Campo(h, 19, 14), PessoaDoArquivo(Inteiro(h, 18, 1)));
-    ValidarDadosRetorno(QString(), QString(), inscricao);
+    ZUZuLayout::ValidarCedenteRetorno240(this, h);
     if (b->LeCedenteRetorno) {
         c->setTipoInscricao(Inteiro(h, 18, 1) == 1 ? pFisica : pJuridica);
         c->Nome = nome;

@@ -52,6 +52,13 @@ void ConferirBancoRetorno240(const QString& header, int numero, const QString& a
         RaiseBoleto(arquivo + QStringLiteral("não é um arquivo de retorno do ") + nomeBanco);
 }
 
+void ValidarCedenteRetorno240(TZUZuBancoClass* banco, const QString& header)
+{
+    // A person's CPF comes zero-filled to the width of a CNPJ.
+    const QString inscricao = InscricaoDoArquivo(Campo(header, 19, 14), PessoaDoArquivo(Inteiro(header, 18, 1)));
+    banco->ValidarDadosRetorno(Campo(header, 53, 5).trimmed(), Campo(header, 59, 12).trimmed(), inscricao);
+}
+
 void ConferirBancoRetorno400(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco)
 {
     if (Inteiro(header, 77, 3, -1) != numero)

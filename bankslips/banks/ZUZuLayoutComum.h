@@ -53,6 +53,9 @@ int IndiceTitulo(TZUZuBoleto* b, TZUZuTitulo* t);
 // (positions 1-3 of a CNAB 240 header, 77-79 of a CNAB 400 one) must be `numero`.
 void ConferirBancoRetorno240(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco);
 void ConferirBancoRetorno400(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco);
+// The payee of a CNAB 240 file header against the model: tax number (018-032), branch
+// (053-057) and account (059-070); a file of another company, branch or account is refused.
+void ValidarCedenteRetorno240(TZUZuBancoClass* banco, const QString& header);
 
 // The payee's CNPJ or CPF as a return file writes it in a field wider than the number
 // (a CPF zero-filled to 14 or 15 digits): the digits of `campo`, the zeros that fill it on

@@ -19,14 +19,16 @@ void Pessoa(TZUZuCedente* c)
 }
 
 // A CNAB 240 return of bank `banco` (three digits) whose header holds `inscricao` at 18-32
-// (the kind and the 14 digits) and one settled title (T and U) for 123,45 received.
+// (the kind and the 14 digits) and one settled title (T and U) for 123,45 received, its
+// bank's number at 38 being `nosso`.
 QStringList Retorno240(const QString& banco, const QString& inscricao, const QString& ocorrencia = QStringLiteral("06"),
-                       const QString& convenio = QString())
+                       const QString& convenio = QString(),
+                       const QString& nosso = QStringLiteral("00000000000000000012"))
 {
     return {
         Linha(240, {{1, banco + "00000"}, {18, inscricao}, {33, convenio}, {73, "BUFFET"}, {143, "2"}, {144, "14122026"}, {158, "000055"}}),
         Linha(240, {{1, banco + "00011"}}),
-        Linha(240, {{1, banco + "0001300001T " + ocorrencia}, {38, "00000000000000000012"}, {58, "1DOC-1"},
+        Linha(240, {{1, banco + "0001300001T " + ocorrencia}, {38, nosso}, {58, "1DOC-1"},
                     {74, "30122026000000000012345"}}),
         Linha(240, {{1, banco + "0001300002U " + ocorrencia}, {78, "000000000012345"}, {138, "2012202621122026"}}),
         Linha(240, {{1, banco + "00015"}}),
@@ -57,9 +59,10 @@ void Conta(TZUZuCedente* c, const char* agencia, const char* conta, const char* 
 std::vector<CasoInscricao> CasosInscricao()
 {
     // `convenio`: the header's field at 33, for the layouts that read the payee's agreement there.
-    const auto cnab240 = [](const char* banco, const char* convenio = "") {
-        return [banco, convenio](const QString& tipo, const QString& numero, const QString& ocorrencia) {
-            return Retorno240(QLatin1String(banco), tipo.right(1) + numero, ocorrencia, QLatin1String(convenio));
+    const auto cnab240 = [](const char* banco, const char* convenio = "", const char* nosso = "00000000000000000012") {
+        return [banco, convenio, nosso](const QString& tipo, const QString& numero, const QString& ocorrencia) {
+            return Retorno240(QLatin1String(banco), tipo.right(1) + numero, ocorrencia, QLatin1String(convenio),
+                              QLatin1String(nosso));
         };
     };
     return {
@@ -71,7 +74,7 @@ std::vector<CasoInscricao> CasosInscricao()
          }, cnab240("085")},
         {"Amazonia", cobBancoDaAmazonia, [](TZUZuCedente* c) { c->Convenio = QStringLiteral("2718"); }, cnab240("003", "00000000000000002718")},
         {"Bradesco", cobBradesco, [](TZUZuCedente*) {}, cnab240("237")},
-        {"BancoDoBrasil", cobBancoDoBrasil, [](TZUZuCedente* c) { c->Convenio = QStringLiteral("1234567"); }, cnab240("001", "001234567")},
+        {"BancoDoBrasil", cobBancoDoBrasil, [](TZUZuCedente* c) { c->Convenio = QStringLiteral("1234567"); }, cnab240("001", "001234567", "12345670000000012")},
         {"Itau", cobItau, [](TZUZuCedente*) {}, cnab240("341")},
         {"BradescoSICOOB", cobBradescoSICOOB, [](TZUZuCedente* c) { Conta(c, "1234", "12345", "6"); },
          [](const QString& tipo, const QString& numero, const QString& ocorrencia) {
