@@ -608,7 +608,8 @@ void TDMClient2::cdsConsulta_A_Receber_PGCalcFields(TClientDataSet& ds)
 
 void TDMClient2::cdsLanctoARecTitulosCalcFields(TClientDataSet& ds)
 {
-    lc::Calcula(ds, "xSaldo", lc::Dinheiro(lcalc::TotalAPagar(ds, false) - lc::Valor(ds, "TOTAL_PAGO")));
+    // What the title still owes, its collection fees too: the balance of the instalment itself.
+    lc::Calcula(ds, "xSaldo", lc::Dinheiro(lcalc::TotalAPagar(ds, true) - lc::Valor(ds, "TOTAL_PAGO")));
 }
 
 void TDMClient2::cdsLancamento_A_PagarCalcFields(TClientDataSet& ds)

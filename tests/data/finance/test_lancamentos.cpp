@@ -687,6 +687,37 @@ TEST_F(Lancamentos, SumsOfNothingAreZeros)
     EXPECT_EQ(saldo, Money::parse("150.50"));
 }
 
+// The open instalments of the title routines are those that still owe something by the one
+// balance rule: a renegotiated instalment whose 100,00 was paid still owes its 10,00 of other
+// charges and its 20,00 of collection fees, and the titles show and sum those 30,00.
+TEST_F(Lancamentos, TitleRoutinesOweWhatTheBalanceRuleOwes)
+{
+    Receber r;
+    r.vencimento = QDate(2026, 6, 15);
+    const int id = receber(r);
+    exec("update LANCAMENTO_A_RECEBER set ENCARGO_OUTROS = 10, ENCARGO_HONORARIOS = 20 where ID = ?", {id});
+    pagamento(false, id, {1, QDate(2026, 6, 10), "100.00", "0.00", "0.00"});
+    ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(id));
+    Receber quitado = r;
+    quitado.numNota = 101;
+    const int idQuitado = receber(quitado);
+    pagamento(false, idQuitado, {1, QDate(2026, 6, 10), "100.00", "0.00", "0.00"});
+    ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(idQuitado));
+
+    double n = 0;
+    Money saldo;
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_PeriodoValores(QDate(2026, 6, 1), QDate(2026, 6, 30), {}, n, saldo));
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(saldo, Money(30));
+
+    ASSERT_TRUE(DMClient2->SelecionarLanctoRecTitulos_Periodo(QDate(2026, 6, 1), QDate(2026, 6, 30), {}, "NOME"));
+    TClientDataSet& t = *DMClient2->cdsLanctoARecTitulos;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.FieldByName("ID").AsInteger(), id);
+    EXPECT_EQ(t.FieldByName("xSaldo").AsMoney(), Money(30));
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(" / ").toStdString();
+}
+
 TEST_F(Lancamentos, FirstDueDateWithAndWithoutTheDownPayment)
 {
     Receber r;
