@@ -492,11 +492,12 @@ int TDMClient2::SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, int p
 bool TDMClient2::DeletarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente, const QString& sTipo,
                                                           const QDate& dDataIni, const QDate& dDataFim)
 {
+    // The client's number is a key within the company: only the current company's rent is its.
     SqlFragment sql(QStringLiteral("delete from LANCAMENTO_A_RECEBER where NUM_NOTA = ? and ID_CLIENTE = ? and TIPO_LANCAMENTO = ? "
-                                   "and coalesce(TOTAL_PAGO, 0) = 0 and not exists (select 1 from LANCAMENTO_A_RECEBER_PG P "
-                                   "where P.ID_LANCAMENTO_A_RECEBER = LANCAMENTO_A_RECEBER.ID and "
+                                   "and ID_EMPRESA = ? and coalesce(TOTAL_PAGO, 0) = 0 and not exists (select 1 from "
+                                   "LANCAMENTO_A_RECEBER_PG P where P.ID_LANCAMENTO_A_RECEBER = LANCAMENTO_A_RECEBER.ID and "
                                    "P.ID_EMPRESA = LANCAMENTO_A_RECEBER.ID_EMPRESA) and "),
-                    {pID_Cupom, pID_Cliente, sTipo});
+                    {pID_Cupom, pID_Cliente, sTipo, main_ ? main_->idEmpresa_DM : 0});
     sql.append(SqlParametros::PeriodoDias(QStringLiteral("DT_VENCIMENTO"), dDataIni, dDataFim));
     return Executa(sql.sql, sql.values, QStringLiteral("Deletar Lançamento A Receber Aluguel."));
 }

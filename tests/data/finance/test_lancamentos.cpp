@@ -759,9 +759,17 @@ TEST_F(Lancamentos, RentDeletionNeverTakesAPaidInstalment)
     pagamento(false, comPagamento, {1, QDate(2026, 5, 20), "10.00", "0", "0"});
     r.vencimento = QDate(2026, 7, 1);
     const int foraDoPeriodo = receber(r);
+    // The client of the same number in another company, its rent of the same number: not this one's.
+    Receber outraEmpresa;
+    outraEmpresa.empresa = 2;
+    outraEmpresa.vendedor = QVariant();
+    outraEmpresa.tipo = "A";
+    outraEmpresa.numNota = 400;
+    const int daOutraEmpresa = receber(outraEmpresa);
     ASSERT_TRUE(DMClient2->DeletarLancamento_Receber_AluguelPorAdic(400, kCliente, "A", QDate(2026, 5, 1), QDate(2026, 5, 31)));
     EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID = ?", {livre}), 0);
     EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID in (?, ?, ?)", {pago, comPagamento, foraDoPeriodo}), 3);
+    EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = 2", {daOutraEmpresa}), 1);
 }
 
 TEST_F(Lancamentos, InstalmentsAndPaymentsShowInTheirNumberOrder)
