@@ -229,6 +229,25 @@ TEST_F(IGPM, TheLatestPublishedMonthIsStoredWithBothAccumulations)
     EXPECT_THROW(DMClient2->Verifica_IGPM_Mes_Lancado(), EKorva);
 }
 
+// The twelve-month figure of a month read from the central bank compounds the months of those
+// twelve only: August 2018 takes September 2017 onwards, never August 2017 a year before, however
+// few months are stored between them.
+TEST_F(IGPM, TheTwelveMonthFigureTakesOnlyTheMonthsOfItsTwelve)
+{
+    exec("insert into IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) values (8, 2017, 1.00, 1, 1)");
+    exec("insert into IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) values (9, 2017, 0.20, 1, 1)");
+    IndiceFalso bc;
+    bc.valor = 0.30;
+    bc.dia = 1;
+    bc.mes = 8;
+    bc.ano = 2018;
+    ASSERT_TRUE(DMClient2->Gravar_IGPM_BancoCentral(&bc)) << dialogs->texts().join('|').toStdString();
+    const QVariantList l = linha("select INDICE_ANO, INDICE_DOZEMESES from IGPM where MES = 8 and ANO = 2018");
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_NEAR(l.value(0).toDouble(), compoe({0.76, 0.50, 0.40, -0.10, 0.30}), 1e-6);
+    EXPECT_NEAR(l.value(1).toDouble(), compoe({0.20, 0.89, 0.76, 0.50, 0.40, -0.10, 0.30}), 1e-6);
+}
+
 TEST_F(IGPM, LocalCheckAndAdjustmentCheck)
 {
     // The clock stands in May 2026: April must be stored.
