@@ -84,6 +84,43 @@ TEST_F(Cobranca, ConsultationsFollowTheJoinAndAgreementChoices)
     EXPECT_EQ(int(dialogs->shown.size()), 2);
 }
 
+// Removing an instalment's collection links: one agency's link only, or every agency's at
+// once, always of that company; another company's instalment of the same number keeps its link.
+TEST_F(Cobranca, RemovingLinksTakesTheInstalmentsOwnInItsCompanyOnly)
+{
+    exec("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, ID_MUNICIPIO) values (32, 1, 3, 'COBRADORA', ?)",
+         {kMunicipio});
+    exec("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, ID_MUNICIPIO) values (?, 2, 3, 'ADV OUTRA', ?)",
+         {kAgencia, kMunicipio});
+    const int id = receber({});
+    Receber outra;
+    outra.empresa = 2;
+    outra.vendedor = QVariant();
+    const int idOutra = receber(outra);
+    exec("update LANCAMENTO_A_RECEBER set ID = ? where ID = ? and ID_EMPRESA = 2", {id, idOutra});  // the same number
+    const auto vincula = [&](int agencia, int empresa) {
+        exec("insert into COBRANCA_LANCAMENTO_A_RECEBER (ID_EMPRESA_COBRANCA, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+             "DATA_COBRANCA, SALDO_COBRADO, ID_USUARIO) values (?, ?, ?, '2026-05-02 09:00', 100, 1)",
+             {agencia, id, empresa});
+    };
+    vincula(kAgencia, 1);
+    vincula(32, 1);
+    vincula(kAgencia, 2);
+    const auto links = [&](int empresa) {
+        return conta("select count(*) from COBRANCA_LANCAMENTO_A_RECEBER where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ?",
+                     {id, empresa});
+    };
+    ASSERT_TRUE(DMClient2->ExcluirVinculoContaCobranca(32, id, 1));
+    EXPECT_EQ(links(1), 1);
+    EXPECT_EQ(conta("select ID_EMPRESA_COBRANCA from COBRANCA_LANCAMENTO_A_RECEBER where ID_LANCAMENTO_A_RECEBER = ? and "
+                    "ID_EMPRESA = 1", {id}), kAgencia);
+    vincula(32, 1);
+    ASSERT_TRUE(DMClient2->ExcluirVinculoLancamento_Cobranca(id, 1));
+    EXPECT_EQ(links(1), 0);
+    EXPECT_EQ(links(2), 1);
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
+}
+
 TEST_F(Cobranca, AnEditedAgencyKeepsItsRegistrationDate)
 {
     // Registered long ago (the trigger held off while the old date is put in).
