@@ -1420,14 +1420,15 @@ public:
                                           int pID_Empresa);
     bool SelecionarLancamento_Pagar_Notas_IDFornecedor(int pID_Fornecedor, const SqlFragment& pFiltroSql);
     bool SelecionarLancamento_Pagar_ID(int pID);
+    // The payments of the current company's payable pID_Pagar, newest first.
     bool SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar);
     // Highest PARCELA_PG of the payable's payments (0 when none or on error); locks the
     // payable row first, as the receivable's.
     int SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar, int pID_Empresa);
 
     // -- running totals, sums and deletions
-    // Writes the totals of the instalment; DIAS_PG is worked out by the database from the
-    // due date and the payment date (null with a null date). A null date, or
+    // Writes the totals of the current company's instalment; DIAS_PG is worked out by the
+    // database from the due date and the payment date (null with a null date). A null date, or
     // 30/12/1899, stores a null DT_ULT_PAGTO.
     bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pagar, int iQtdPagto, Money dMulta, Money dJuros,
                                                            Money dOutros, Money dDesconto, Money dPago,

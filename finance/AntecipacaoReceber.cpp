@@ -55,10 +55,11 @@ Money Juros(int dias, Money taxaMensal, Money valor)
 
 SqlFragment CondicaoTitulosLivres(const QString& a)
 {
+    // Open by the one balance rule: an instalment still owing its other charges or collection fees
+    // is still a title.
     return SqlFragment(QStringLiteral(" and ") + a + QStringLiteral(".ID_EMPRESA = ? and coalesce(") + a
-                           + QStringLiteral(".ANTECIPADO, 'N') <> 'S' and (") + a + QStringLiteral(".VALOR + coalesce(") + a
-                           + QStringLiteral(".TOTAL_MULTA, 0) + coalesce(") + a + QStringLiteral(".TOTAL_JUROS, 0) - coalesce(")
-                           + a + QStringLiteral(".TOTAL_DESCONTO, 0) - coalesce(") + a + QStringLiteral(".TOTAL_PAGO, 0)) > 0"),
+                           + QStringLiteral(".ANTECIPADO, 'N') <> 'S' and ") + TDMClient2::SqlSaldoReceber(a)
+                           + QStringLiteral(" > 0"),
                        {EmpresaAnt()});
 }
 

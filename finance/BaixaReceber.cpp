@@ -78,8 +78,9 @@ void SomaTotais(Carteira c, int idLancamento)
     QVariantList linha;
     const bool lido =
         pagar ? lc::ConsultaLinha(*DMClient2,
-                                  somas.arg(QStringLiteral("0"), TabelaPg(c), QStringLiteral("ID_LANCAMENTO_A_PAGAR = ?")),
-                                  {idLancamento}, rotulo, linha)
+                                  somas.arg(QStringLiteral("0"), TabelaPg(c),
+                                            QStringLiteral("ID_LANCAMENTO_A_PAGAR = ? and ID_EMPRESA = ?")),
+                                  {idLancamento, Empresa()}, rotulo, linha)
               : lc::ConsultaLinha(*DMClient2,
                                   somas.arg(QStringLiteral("sum(VALOR_HONORARIOS)"), TabelaPg(c),
                                             QStringLiteral("ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ?")),

@@ -147,7 +147,8 @@ QString Texto(TClientDataSet& ds, const char* campo)
 }
 
 // The instalment's balance fields: total to pay (with or without TOTAL_OUTROS), balance, settled.
-void Saldos(TClientDataSet& ds, bool comOutros)
+// The balance the row shows (and returns).
+Money Saldos(TClientDataSet& ds, bool comOutros)
 {
     Money total = lc::Valor(ds, "VALOR") + lc::Valor(ds, "TOTAL_JUROS") + lc::Valor(ds, "TOTAL_MULTA")
                   - lc::Valor(ds, "TOTAL_DESCONTO");
@@ -161,6 +162,7 @@ void Saldos(TClientDataSet& ds, bool comOutros)
     lc::Calcula(ds, "xParcelaDe", lc::ParcelaDe(ds));
     lc::Calcula(ds, "xAntecipado", SimNao(ds, "ANTECIPADO"));
     lc::Calcula(ds, "xTipo_Lancamento", lc::TipoLancamentoReceber(Texto(ds, "TIPO_LANCAMENTO")));
+    return saldo;
 }
 
 const QString kClienteColunas = QStringLiteral(
@@ -191,7 +193,7 @@ const QString kJuncoesParcela = QStringLiteral(
 const QString kSelectReceberAnt =
     QStringLiteral("select CLIENTE.NOME, ") + kClienteColunas + kParcelaColunas + kVendedorColunas
     + QStringLiteral(
-        ", LANCAMENTO_ANTECIPACAO.ID as ID_1, LANCAMENTO_ANTECIPACAO.ID_BANCO_CONTA, "
+        ", LANCAMENTO_A_RECEBER.TOTAL_OUTROS, LANCAMENTO_A_RECEBER.TOTAL_HONORARIOS, LANCAMENTO_ANTECIPACAO.ID as ID_1, LANCAMENTO_ANTECIPACAO.ID_BANCO_CONTA, "
         "LANCAMENTO_ANTECIPACAO.DATA_MARCADO_ANTECIPADO, LANCAMENTO_ANTECIPACAO.REMESSA_ENVIADA, "
         "LANCAMENTO_ANTECIPACAO.DATA_ENVIO, LANCAMENTO_ANTECIPACAO.TAXA_JUROS, LANCAMENTO_ANTECIPACAO.VALOR_EMISSAO_TITULO, "
         "LANCAMENTO_ANTECIPACAO.QUANTIDADE_TITULOS, LANCAMENTO_ANTECIPACAO.TOTAL_TITULOS, "
@@ -312,7 +314,9 @@ void TDMClient2::cdsConsulta_A_Receber_ANTCalcFields(TClientDataSet& ds)
     lc::Calcula(ds, "xValor", lc::Dinheiro(lc::Valor(ds, "VALOR")));
     lc::Calcula(ds, "xValor_Titulo", lc::Dinheiro(lc::Valor(ds, "VALOR_TITULO")));
     lc::Calcula(ds, "xTotal_Pago", lc::Dinheiro(lc::Valor(ds, "TOTAL_PAGO")));
-    ad::Saldos(ds, false);
+    // All the instalment still owes, its other charges and collection fees too: the balance an
+    // anticipation sends to the bank as the title's value.
+    const Money saldo = ad::Saldos(ds, true);
     lc::Calcula(ds, "xRemessa_Enviada", ad::SimNao(ds, "REMESSA_ENVIADA"));
 
     // Interest of the title: what its batch stored for it (so that the rows add up to the
@@ -329,9 +333,7 @@ void TDMClient2::cdsConsulta_A_Receber_ANTCalcFields(TClientDataSet& ds)
         TField* guardado = ds.FindField(QStringLiteral("VALOR_JUROS"));
         const Money juros = guardado && !guardado->IsNull()
                                 ? guardado->AsMoney()
-                                : (lc::Valor(ds, "VALOR") + lc::Valor(ds, "TOTAL_JUROS") + lc::Valor(ds, "TOTAL_MULTA")
-                                   - lc::Valor(ds, "TOTAL_DESCONTO") - lc::Valor(ds, "TOTAL_PAGO"))
-                                      .mul(lc::Valor(ds, "TAXA_JUROS"))
+                                : saldo.mul(lc::Valor(ds, "TAXA_JUROS"))
                                       .mul((long long)dias)
                                       .div(Money(3000));
         lc::Calcula(ds, "xJurosIndividual", lc::Dinheiro(juros.roundedHalfUp(2)));

@@ -234,15 +234,17 @@ bool TDMClient2::Gravar_IGPM_BancoCentral(TBC_IGPM* cliente)
 
     HourglassCursor cursor;
     // The year figure: the stored months of the value's own year before it, then the value;
-    // the twelve-month figure: the eleven stored months before it, then the value.
+    // the twelve-month figure: the stored months of the eleven before it (none older, however
+    // few are stored), then the value.
     const QString rotuloSoma = QStringLiteral("Somar IGP-M do Ano.");
     QList<double> doAno, dozeMeses;
     if (!igr::Numeros(*this, QStringLiteral("select INDICE_MES from IGPM where ANO = ? and MES < ? order by MES"), {ano, mes},
                       rotuloSoma, doAno)
         || !igr::Numeros(*this,
-                         QStringLiteral("select first 11 INDICE_MES from IGPM where %1 < ? order by ANO desc, MES desc")
+                         QStringLiteral("select first 11 INDICE_MES from IGPM where %1 < ? and %1 > ? "
+                                        "order by ANO desc, MES desc")
                              .arg(QLatin1String(igr::kMesAno)),
-                         {igr::MesAno(mes, ano)}, rotuloSoma, dozeMeses))
+                         {igr::MesAno(mes, ano), igr::MesAno(mes, ano) - 12}, rotuloSoma, dozeMeses))
         return false;  // nothing is stored with figures that were not computed
     doAno << valor;
     std::reverse(dozeMeses.begin(), dozeMeses.end());

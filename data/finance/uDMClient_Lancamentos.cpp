@@ -608,7 +608,8 @@ void TDMClient2::cdsConsulta_A_Receber_PGCalcFields(TClientDataSet& ds)
 
 void TDMClient2::cdsLanctoARecTitulosCalcFields(TClientDataSet& ds)
 {
-    lc::Calcula(ds, "xSaldo", lc::Dinheiro(lcalc::TotalAPagar(ds, false) - lc::Valor(ds, "TOTAL_PAGO")));
+    // What the title still owes, its collection fees too: the balance of the instalment itself.
+    lc::Calcula(ds, "xSaldo", lc::Dinheiro(lcalc::TotalAPagar(ds, true) - lc::Valor(ds, "TOTAL_PAGO")));
 }
 
 void TDMClient2::cdsLancamento_A_PagarCalcFields(TClientDataSet& ds)
@@ -676,15 +677,17 @@ namespace lancamentos_totais {
 // transaction costs the engine a new record version each time. With the fees (a receivable's
 // sums of its payments) the charges its writer put on the instalment itself (ENCARGO_JUROS,
 // ENCARGO_OUTROS, ENCARGO_HONORARIOS: a renegotiation's) stay under what the payments add.
-bool Atualiza(TDMClientBase& modulo, const QString& tabela, bool dataAlt, int id, int qtd, Money multa, Money juros,
-              Money outros, Money desconto, Money pago, const QDate& data, const QString& rotulo,
+// The row is the instalment of the current company: its identifier is a key within the company
+// only, and another company's instalment of the same number keeps its own totals.
+bool Atualiza(TDMClientBase& modulo, const QString& tabela, bool dataAlt, int empresa, int id, int qtd, Money multa,
+              Money juros, Money outros, Money desconto, Money pago, const QDate& data, const QString& rotulo,
               const std::optional<Money>& honorarios = std::nullopt)
 {
     const QVariant dt = lc::DataPagamento(data);
     const bool proprios = honorarios.has_value();
     const QString sql = QStringLiteral(
         "update %1 set TOTAL_PAGO = ?, TOTAL_MULTA = ?, TOTAL_JUROS = %4?, TOTAL_OUTROS = %5?, TOTAL_DESCONTO = ?, "
-        "QTD_PAGTOS = ?, DT_ULT_PAGTO = ?, DIAS_PG = DT_VENCIMENTO - cast(? as date)%2%3 where ID = ?")
+        "QTD_PAGTOS = ?, DT_ULT_PAGTO = ?, DIAS_PG = DT_VENCIMENTO - cast(? as date)%2%3 where ID = ? and ID_EMPRESA = ?")
         .arg(tabela, dataAlt ? QStringLiteral(", DATA_ALT = current_timestamp") : QString(),
              proprios ? QStringLiteral(", TOTAL_HONORARIOS = coalesce(ENCARGO_HONORARIOS, 0) + ?") : QString(),
              proprios ? QStringLiteral("coalesce(ENCARGO_JUROS, 0) + ") : QString(),
@@ -692,7 +695,7 @@ bool Atualiza(TDMClientBase& modulo, const QString& tabela, bool dataAlt, int id
     QVariantList valores{pago.toSqlText(2), multa.toSqlText(2), juros.toSqlText(2), outros.toSqlText(2),
                          desconto.toSqlText(2), qtd, dt, dt};
     if (honorarios) valores << honorarios->toSqlText(2);
-    valores << id;
+    valores << id << empresa;
     return modulo.ExecutaAlterando(sql, valores, rotulo);
 }
 
@@ -775,24 +778,27 @@ bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pagar
                                                                    Money dOutros, Money dDesconto, Money dPago,
                                                                    const QDate& dtDataPagto)
 {
-    return ltot::Atualiza(*this, QStringLiteral("LANCAMENTO_A_PAGAR"), false, pID_Pagar, iQtdPagto, dMulta, dJuros, dOutros,
-                          dDesconto, dPago, dtDataPagto, QStringLiteral("Atualiza-Lançamento A Pagar."));
+    return ltot::Atualiza(*this, QStringLiteral("LANCAMENTO_A_PAGAR"), false, main_ ? main_->idEmpresa_DM : 0, pID_Pagar,
+                          iQtdPagto, dMulta, dJuros, dOutros, dDesconto, dPago, dtDataPagto,
+                          QStringLiteral("Atualiza-Lançamento A Pagar."));
 }
 
 bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto, Money dMulta,
                                                                      Money dJuros, Money dOutros, Money dDesconto,
                                                                      Money dPago, const QDate& dtDataPagto)
 {
-    return ltot::Atualiza(*this, QStringLiteral("LANCAMENTO_A_RECEBER"), true, pID_Receber, iQtdPagto, dMulta, dJuros,
-                          dOutros, dDesconto, dPago, dtDataPagto, QStringLiteral("Atualiza-Lançamento A Receber."));
+    return ltot::Atualiza(*this, QStringLiteral("LANCAMENTO_A_RECEBER"), true, main_ ? main_->idEmpresa_DM : 0, pID_Receber,
+                          iQtdPagto, dMulta, dJuros, dOutros, dDesconto, dPago, dtDataPagto,
+                          QStringLiteral("Atualiza-Lançamento A Receber."));
 }
 
 bool TDMClient2::AtualizarTotaisPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto, Money dMulta, Money dJuros,
                                                         Money dOutros, Money dDesconto, Money dPago, const QDate& dtDataPagto,
                                                         Money dHonorarios)
 {
-    return ltot::Atualiza(*this, QStringLiteral("LANCAMENTO_A_RECEBER"), true, pID_Receber, iQtdPagto, dMulta, dJuros,
-                          dOutros, dDesconto, dPago, dtDataPagto, QStringLiteral("Atualiza-Lançamento A Receber."), dHonorarios);
+    return ltot::Atualiza(*this, QStringLiteral("LANCAMENTO_A_RECEBER"), true, main_ ? main_->idEmpresa_DM : 0, pID_Receber,
+                          iQtdPagto, dMulta, dJuros, dOutros, dDesconto, dPago, dtDataPagto,
+                          QStringLiteral("Atualiza-Lançamento A Receber."), dHonorarios);
 }
 
 bool TDMClient2::RecalcularTotaisLancamento_A_Pagar(int pID)

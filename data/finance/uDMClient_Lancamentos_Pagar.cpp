@@ -175,8 +175,8 @@ bool TDMClient2::SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar)
     for (const char* n : {"cdsLancLookTipoPagamento", "cdsLancLookPlanoConta"}) lc::RenovaLista(*this, QString::fromLatin1(n));
     return Seleciona(*cdsLancamento_A_Pagar_PG,
                      QStringLiteral("select * from LANCAMENTO_A_PAGAR_PG where ID_LANCAMENTO_A_PAGAR = ? "
-                                    "order by DT_PAGAMENTO desc"),
-                     {pID_Pagar}, QStringLiteral("Lançamento A Pagar Pagto."));
+                                    "and ID_EMPRESA = ? order by DT_PAGAMENTO desc"),
+                     {pID_Pagar, main_ ? main_->idEmpresa_DM : 0}, QStringLiteral("Lançamento A Pagar Pagto."));
 }
 
 int TDMClient2::SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar, int pID_Empresa)

@@ -92,7 +92,8 @@ bool Parcelas(TDMClient2& m, const SqlFragment& sql, const QString& rotulo, bool
     return m.Seleciona(ds, sql, rotulo);
 }
 
-// Instalments of clients of the same company due in the period, still open.
+// Instalments of clients of the same company due in the period, still owing by the one balance
+// rule (their other charges and collection fees are owed too).
 SqlFragment TitulosAbertos(const QDate& ini, const QDate& fim)
 {
     SqlFragment f(QStringLiteral(" from LANCAMENTO_A_RECEBER")
@@ -101,10 +102,7 @@ SqlFragment TitulosAbertos(const QDate& ini, const QDate& fim)
                   + QStringLiteral(" left join TIPODOCUMENTO on (TIPODOCUMENTO.ID = LANCAMENTO_A_RECEBER.ID_TIPO_DOCUMENTO)")
                   + QStringLiteral(" where "));
     f.append(SqlParametros::PeriodoDias(QStringLiteral("LANCAMENTO_A_RECEBER.DT_VENCIMENTO"), ini, fim));
-    f.sql += QStringLiteral(
-        " and (LANCAMENTO_A_RECEBER.VALOR + coalesce(LANCAMENTO_A_RECEBER.TOTAL_MULTA, 0) + "
-        "coalesce(LANCAMENTO_A_RECEBER.TOTAL_JUROS, 0) - coalesce(LANCAMENTO_A_RECEBER.TOTAL_DESCONTO, 0) - "
-        "coalesce(LANCAMENTO_A_RECEBER.TOTAL_PAGO, 0)) > 0");
+    f.sql += QStringLiteral(" and ") + TDMClient2::SqlSaldoReceber(kTabela) + QStringLiteral(" > 0");
     return f;
 }
 
@@ -404,7 +402,8 @@ bool TDMClient2::SelecionarLanctoRecTitulos_Periodo(const QDate& dDataIni, const
                         " as nome_cliente, LANCAMENTO_A_RECEBER.DT_VENCIMENTO, LANCAMENTO_A_RECEBER.PARCELA, "
                         "LANCAMENTO_A_RECEBER.VALOR, TIPODOCUMENTO.DESCRICAO as tipo_documento, LANCAMENTO_A_RECEBER.NUM_NOTA, "
                         "LANCAMENTO_A_RECEBER.TOTAL_PAGO, LANCAMENTO_A_RECEBER.TOTAL_MULTA, LANCAMENTO_A_RECEBER.TOTAL_JUROS, "
-                        "LANCAMENTO_A_RECEBER.TOTAL_DESCONTO, LANCAMENTO_A_RECEBER.TOTAL_OUTROS, LANCAMENTO_A_RECEBER.ID, "
+                        "LANCAMENTO_A_RECEBER.TOTAL_DESCONTO, LANCAMENTO_A_RECEBER.TOTAL_OUTROS, "
+                        "LANCAMENTO_A_RECEBER.TOTAL_HONORARIOS, LANCAMENTO_A_RECEBER.ID, "
                         "LANCAMENTO_A_RECEBER.ID_EMPRESA, LANCAMENTO_A_RECEBER.DT_EMISSAO, LANCAMENTO_A_RECEBER.NUM_DOCUMENTO, "
                         "LANCAMENTO_A_RECEBER.ID_CLIENTE, LANCAMENTO_A_RECEBER.ID_BANCO_CONTA"));
     sql.append(lrec::TitulosAbertos(dDataIni, dDataFim));
@@ -418,10 +417,8 @@ bool TDMClient2::SelecionarLancamento_Receber_PeriodoValores(const QDate& dDataI
 {
     nQtde = 0;
     nValor = Money();
-    SqlFragment sql(QStringLiteral(
-        "select count(*) as qtde, sum(LANCAMENTO_A_RECEBER.VALOR - coalesce(LANCAMENTO_A_RECEBER.TOTAL_PAGO, 0) + "
-        "coalesce(LANCAMENTO_A_RECEBER.TOTAL_MULTA, 0) + coalesce(LANCAMENTO_A_RECEBER.TOTAL_JUROS, 0) + "
-        "coalesce(LANCAMENTO_A_RECEBER.TOTAL_OUTROS, 0) - coalesce(LANCAMENTO_A_RECEBER.TOTAL_DESCONTO, 0)) as saldo"));
+    SqlFragment sql(QStringLiteral("select count(*) as qtde, sum(") + SqlSaldoReceber(lrec::kTabela)
+                    + QStringLiteral(") as saldo"));
     sql.append(lrec::TitulosAbertos(dDataIni, dDataFim));
     sql.append(sSQLWhere);
     if (!main_) return false;
@@ -495,11 +492,12 @@ int TDMClient2::SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, int p
 bool TDMClient2::DeletarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente, const QString& sTipo,
                                                           const QDate& dDataIni, const QDate& dDataFim)
 {
+    // The client's number is a key within the company: only the current company's rent is its.
     SqlFragment sql(QStringLiteral("delete from LANCAMENTO_A_RECEBER where NUM_NOTA = ? and ID_CLIENTE = ? and TIPO_LANCAMENTO = ? "
-                                   "and coalesce(TOTAL_PAGO, 0) = 0 and not exists (select 1 from LANCAMENTO_A_RECEBER_PG P "
-                                   "where P.ID_LANCAMENTO_A_RECEBER = LANCAMENTO_A_RECEBER.ID and "
+                                   "and ID_EMPRESA = ? and coalesce(TOTAL_PAGO, 0) = 0 and not exists (select 1 from "
+                                   "LANCAMENTO_A_RECEBER_PG P where P.ID_LANCAMENTO_A_RECEBER = LANCAMENTO_A_RECEBER.ID and "
                                    "P.ID_EMPRESA = LANCAMENTO_A_RECEBER.ID_EMPRESA) and "),
-                    {pID_Cupom, pID_Cliente, sTipo});
+                    {pID_Cupom, pID_Cliente, sTipo, main_ ? main_->idEmpresa_DM : 0});
     sql.append(SqlParametros::PeriodoDias(QStringLiteral("DT_VENCIMENTO"), dDataIni, dDataFim));
     return Executa(sql.sql, sql.values, QStringLiteral("Deletar Lançamento A Receber Aluguel."));
 }

@@ -77,6 +77,40 @@ TEST_F(Antecipacao, OnlyOpenUnflaggedTitlesOfTheCompanyAreOffered)
     EXPECT_EQ(livres(), QList<int>({aberto, parcial}));
 }
 
+// A renegotiated instalment whose 100,00 was paid still owes its 10,00 of other charges and
+// 20,00 of collection fees: it is offered for anticipation, the list shows those 30,00, and
+// the batch sends a title of 30,00 (30 days at 3 % a month: 0,90 of interest).
+TEST_F(Antecipacao, ATitleStillOwingItsChargesIsOfferedAndSentForWhatItOwes)
+{
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (1, 'DINHEIRO', 'S') matching (ID)");
+    exec("update or insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) values (0, 1, 1, '2000-01-01', 'T') "
+         "matching (ID, ID_EMPRESA)");
+    exec("update or insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) "
+         "values (0, 1, 0, 0, 'Não Movimenta Caixa') matching (ID, ID_EMPRESA)");
+    const int id = receber(kHoje.addDays(30), "100.00");
+    exec("update LANCAMENTO_A_RECEBER set ENCARGO_OUTROS = 10, ENCARGO_HONORARIOS = 20 where ID = ?", {id});
+    exec("insert into LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_DESCONTO, VALOR_MULTA, VALOR_OUTROS, "
+         "VALOR_HONORARIOS) values (?, 1, 1, 1, 1, 0, 0, ?, 100, 0, 0, 0, 0, 0)",
+         {id, kHoje});
+    ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(id));
+    EXPECT_EQ(livres(), QList<int>({id}));
+
+    // The anticipation form's list of the titles free to send, and the balance it sends.
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_ANT(ant::CondicaoTitulosLivres(),
+                                                              SqlFragment(" order by LANCAMENTO_A_RECEBER.DT_VENCIMENTO")));
+    TClientDataSet& ds = *DMClient2->cdsConsulta_A_Receber_ANT;
+    ASSERT_EQ(ds.RecordCount(), 1);
+    const Money saldo = ds.FieldByName("xSaldoAPagar").AsMoney();
+    EXPECT_EQ(saldo, Money(30));
+    const ant::Resultado r = ant::Grava(lote(), {{id, kHoje.addDays(30), saldo}});
+    EXPECT_EQ(money("select VALOR_TITULO from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {id}), Money(30));
+    EXPECT_EQ(money("select VALOR_JUROS from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {id}),
+              Money::parse("0.90"));
+    EXPECT_EQ(r.total, Money(30));
+    EXPECT_EQ(flag(id), "S");
+}
+
 TEST_F(Antecipacao, SavingWritesHeaderItemsFlagsAndTotalsOfTheBalances)
 {
     const int a = receber(kHoje.addDays(15), "1000.00");

@@ -68,6 +68,41 @@ TEST_F(PagarBaixa, ACashPaymentIsADebitOfItsAccountNumberedWithinItsPayable)
     EXPECT_TRUE(logs("I").contains("Lancamento_A_Pagar_PG:ID Inseridos: ID:" + QString::number(pg1)));
 }
 
+// A payable's number is a key within its company: settling the current company's payable sums
+// and writes its own totals only, whether the payments list is reloaded or the database sums,
+// and another company's payable of the same number keeps its 25,00 paid by its one payment.
+TEST_F(PagarBaixa, AnotherCompanysPayableOfTheSameNumberKeepsItsTotals)
+{
+    exec("update or insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) values (0, 2, 1, '2000-01-01', 'T') "
+         "matching (ID, ID_EMPRESA)");
+    exec("update or insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) "
+         "values (0, 2, 0, 0, 'Não Movimenta Caixa') matching (ID, ID_EMPRESA)");
+    for (const bool recarrega : {true, false}) {
+        SCOPED_TRACE(recarrega ? "lista recarregada" : "somado pelo banco");
+        const int id = pagar(kHoje);
+        exec("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, "
+             "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, "
+             "NUM_DOCUMENTO, TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS, DT_ULT_PAGTO, "
+             "IND_AUTORIZACAO) values (?, 2, 77, 2, 0, 0, 1, 'D', '999', '0', 1, 1, '2026-05-01', ?, 100, 'NF-2', 25, 0, 0, 0, "
+             "0, 1, ?, 'S')",
+             {id, kHoje, kHoje.addDays(-2)});
+        exec("insert into LANCAMENTO_A_PAGAR_PG (ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+             "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, VALOR_JUROS, "
+             "VALOR_DESCONTO, VALOR_MULTA, VALOR_OUTROS) values (?, 2, 1, 1, 0, 0, 0, 0, 1, ?, 25, 0, 0, 0, 0)",
+             {id, kHoje.addDays(-2)});
+        auto p = pagamentoPagar(id, kHoje, kHoje, "30.00");
+        p.recarregaPagamentos = recarrega;
+        int pgId = 0;
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p, &pgId)) << mensagens().join('|').toStdString();
+        EXPECT_EQ(money("select TOTAL_PAGO from LANCAMENTO_A_PAGAR where ID = ? and ID_EMPRESA = 1", {id}), Money::parse("30.00"));
+        EXPECT_EQ(value("select QTD_PAGTOS from LANCAMENTO_A_PAGAR where ID = ? and ID_EMPRESA = 1", {id}).toInt(), 1);
+        EXPECT_EQ(money("select TOTAL_PAGO from LANCAMENTO_A_PAGAR where ID = ? and ID_EMPRESA = 2", {id}), Money::parse("25.00"));
+        EXPECT_EQ(value("select QTD_PAGTOS from LANCAMENTO_A_PAGAR where ID = ? and ID_EMPRESA = 2", {id}).toInt(), 1);
+        EXPECT_EQ(value("select DT_ULT_PAGTO from LANCAMENTO_A_PAGAR where ID = ? and ID_EMPRESA = 2", {id}).toDate(),
+                  kHoje.addDays(-2));
+    }
+}
+
 TEST_F(PagarBaixa, TheNextNumberIsTheHighestPlusOneAfterAReversal)
 {
     const int id = pagar(kHoje);

@@ -25,6 +25,34 @@ protected:
     }
 };
 
+// An instalment still owing its other charges and collection fees (a renegotiated one whose
+// 100,00 was paid, 10,00 + 20,00 left) shows those 30,00 as its balance among the titles of
+// an anticipation: the balance a batch sends to the bank.
+TEST_F(Antecipacao, ATitleOwesItsOtherChargesAndCollectionFees)
+{
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (1, 'DINHEIRO', 'S') matching (ID)");
+    exec("update or insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) values (0, 1, 1, '2000-01-01', 'T') "
+         "matching (ID, ID_EMPRESA)");
+    exec("update or insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) "
+         "values (0, 1, 0, 0, 'Não Movimenta Caixa') matching (ID, ID_EMPRESA)");
+    const int id = receber({});
+    exec("update LANCAMENTO_A_RECEBER set ENCARGO_OUTROS = 10, ENCARGO_HONORARIOS = 20 where ID = ?", {id});
+    exec("insert into LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_DESCONTO, VALOR_MULTA, VALOR_OUTROS, "
+         "VALOR_HONORARIOS) values (?, 1, 1, 1, 1, 0, 0, '2026-05-20', 100, 0, 0, 0, 0, 0)",
+         {id});
+    ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(id));
+
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_ANT(SqlFragment(" and LANCAMENTO_A_RECEBER.ID = ?", {id}),
+                                                              SqlFragment(" order by LANCAMENTO_A_RECEBER.DT_VENCIMENTO")));
+    TClientDataSet& ds = *DMClient2->cdsConsulta_A_Receber_ANT;
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), id);
+    EXPECT_EQ(ds.FieldByName("xTotalAPagar").AsMoney(), Money(130));
+    EXPECT_EQ(ds.FieldByName("xSaldoAPagar").AsMoney(), Money(30));
+    EXPECT_EQ(ds.FieldByName("xSaldado").AsString(), "Não");
+}
+
 TEST_F(Antecipacao, TitleInterestSpreadsTheMonthlyRateOverThirtyDays)
 {
     Receber r;

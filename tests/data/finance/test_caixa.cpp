@@ -190,6 +190,33 @@ TEST_F(Caixa, AClosedOrMissingDayRefusesThePostingWithTheYellowPanel)
     }
 }
 
+// A posting belongs to the cash day of its date, whatever its time of day: 23:59:59 is still
+// that day, midnight is the next one; and once the first day is closed (its credits stored as
+// the sum of its movements) its last second takes no more postings while the next day does.
+TEST_F(Caixa, APostingTakesTheDayOfItsDateWhateverItsTimeOfDay)
+{
+    const QDateTime ultimoSegundo(kHoje, QTime(23, 59, 59));
+    const QDateTime meiaNoite(kHoje.addDays(1), QTime(0, 0));
+    const int m1 = posta("Recebimento", Money(10), 1, ultimoSegundo);
+    const int m2 = posta("Recebimento", Money(5), 1, meiaNoite);
+    const int dia1 = value("select ID from CAIXA where ID_EMPRESA = 1 and ID_USUARIO = 1 and DATA = ?", {kHoje}).toInt();
+    const int dia2 = value("select ID from CAIXA where ID_EMPRESA = 1 and ID_USUARIO = 1 and DATA = ?", {kHoje.addDays(1)}).toInt();
+    ASSERT_NE(dia1, 0);
+    ASSERT_NE(dia2, 0);
+    EXPECT_NE(dia1, dia2);
+    EXPECT_EQ(value("select ID_CAIXA from CAIXA_MOVIMENTO where ID = ? and ID_EMPRESA = 1", {m1}).toInt(), dia1);
+    EXPECT_EQ(value("select ID_CAIXA from CAIXA_MOVIMENTO where ID = ? and ID_EMPRESA = 1", {m2}).toInt(), dia2);
+    EXPECT_EQ(value("select DATA_HORA from CAIXA_MOVIMENTO where ID = ? and ID_EMPRESA = 1", {m1}).toDateTime(), ultimoSegundo);
+
+    exec("update CAIXA set FECHADO = 'S', CREDITO_MOVIMENTO = 10, DEBITO_MOVIMENTO = 0 where ID = ? and ID_EMPRESA = 1", {dia1});
+    EXPECT_FALSE(DMClient2->CaixaFechadoData(1, 1, ultimoSegundo));
+    EXPECT_TRUE(DMClient2->CaixaFechadoData(1, 1, meiaNoite));
+    EXPECT_THROW(posta("Recebimento", Money(7), 1, ultimoSegundo), EAbort);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID_CAIXA = ? and ID_EMPRESA = 1", {dia1}), 1);
+    const int m3 = posta("Recebimento", Money(7), 1, QDateTime(kHoje.addDays(1), QTime(0, 0, 1)));
+    EXPECT_EQ(value("select ID_CAIXA from CAIXA_MOVIMENTO where ID = ? and ID_EMPRESA = 1", {m3}).toInt(), dia2);
+}
+
 TEST_F(Caixa, ADayMarkedWithAnyOtherLetterTakesMovements)
 {
     setting("UTILIZA_CAIXA_TESOURARIA", "S");

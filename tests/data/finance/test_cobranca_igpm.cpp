@@ -84,6 +84,43 @@ TEST_F(Cobranca, ConsultationsFollowTheJoinAndAgreementChoices)
     EXPECT_EQ(int(dialogs->shown.size()), 2);
 }
 
+// Removing an instalment's collection links: one agency's link only, or every agency's at
+// once, always of that company; another company's instalment of the same number keeps its link.
+TEST_F(Cobranca, RemovingLinksTakesTheInstalmentsOwnInItsCompanyOnly)
+{
+    exec("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, ID_MUNICIPIO) values (32, 1, 3, 'COBRADORA', ?)",
+         {kMunicipio});
+    exec("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, ID_MUNICIPIO) values (?, 2, 3, 'ADV OUTRA', ?)",
+         {kAgencia, kMunicipio});
+    const int id = receber({});
+    Receber outra;
+    outra.empresa = 2;
+    outra.vendedor = QVariant();
+    const int idOutra = receber(outra);
+    exec("update LANCAMENTO_A_RECEBER set ID = ? where ID = ? and ID_EMPRESA = 2", {id, idOutra});  // the same number
+    const auto vincula = [&](int agencia, int empresa) {
+        exec("insert into COBRANCA_LANCAMENTO_A_RECEBER (ID_EMPRESA_COBRANCA, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+             "DATA_COBRANCA, SALDO_COBRADO, ID_USUARIO) values (?, ?, ?, '2026-05-02 09:00', 100, 1)",
+             {agencia, id, empresa});
+    };
+    vincula(kAgencia, 1);
+    vincula(32, 1);
+    vincula(kAgencia, 2);
+    const auto links = [&](int empresa) {
+        return conta("select count(*) from COBRANCA_LANCAMENTO_A_RECEBER where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ?",
+                     {id, empresa});
+    };
+    ASSERT_TRUE(DMClient2->ExcluirVinculoContaCobranca(32, id, 1));
+    EXPECT_EQ(links(1), 1);
+    EXPECT_EQ(conta("select ID_EMPRESA_COBRANCA from COBRANCA_LANCAMENTO_A_RECEBER where ID_LANCAMENTO_A_RECEBER = ? and "
+                    "ID_EMPRESA = 1", {id}), kAgencia);
+    vincula(32, 1);
+    ASSERT_TRUE(DMClient2->ExcluirVinculoLancamento_Cobranca(id, 1));
+    EXPECT_EQ(links(1), 0);
+    EXPECT_EQ(links(2), 1);
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
+}
+
 TEST_F(Cobranca, AnEditedAgencyKeepsItsRegistrationDate)
 {
     // Registered long ago (the trigger held off while the old date is put in).
@@ -227,6 +264,25 @@ TEST_F(IGPM, TheLatestPublishedMonthIsStoredWithBothAccumulations)
     EXPECT_TRUE(DMClient2->Verifica_IGPM_Mes_Lancado());
     TBC_IGPM::SetInstance(nullptr);
     EXPECT_THROW(DMClient2->Verifica_IGPM_Mes_Lancado(), EKorva);
+}
+
+// The twelve-month figure of a month read from the central bank compounds the months of those
+// twelve only: August 2018 takes September 2017 onwards, never August 2017 a year before, however
+// few months are stored between them.
+TEST_F(IGPM, TheTwelveMonthFigureTakesOnlyTheMonthsOfItsTwelve)
+{
+    exec("insert into IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) values (8, 2017, 1.00, 1, 1)");
+    exec("insert into IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) values (9, 2017, 0.20, 1, 1)");
+    IndiceFalso bc;
+    bc.valor = 0.30;
+    bc.dia = 1;
+    bc.mes = 8;
+    bc.ano = 2018;
+    ASSERT_TRUE(DMClient2->Gravar_IGPM_BancoCentral(&bc)) << dialogs->texts().join('|').toStdString();
+    const QVariantList l = linha("select INDICE_ANO, INDICE_DOZEMESES from IGPM where MES = 8 and ANO = 2018");
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_NEAR(l.value(0).toDouble(), compoe({0.76, 0.50, 0.40, -0.10, 0.30}), 1e-6);
+    EXPECT_NEAR(l.value(1).toDouble(), compoe({0.20, 0.89, 0.76, 0.50, 0.40, -0.10, 0.30}), 1e-6);
 }
 
 TEST_F(IGPM, LocalCheckAndAdjustmentCheck)

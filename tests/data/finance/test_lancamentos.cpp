@@ -199,6 +199,76 @@ INSTANTIATE_TEST_SUITE_P(Casos, TotaisLancamento,
                                            CasoTotais{"Pagar", true, false}, CasoTotais{"PagarInvertido", true, true}),
                          [](const ::testing::TestParamInfo<CasoTotais>& i) { return std::string(i.param.nome); });
 
+// Instalment identifiers are keys within a company: another company's instalment of the same
+// number (a database whose companies were joined, a terminal's replicated rows) keeps its own
+// payments and totals whichever company recalculates.
+TEST_F(Lancamentos, AnotherCompanysInstalmentOfTheSameNumberKeepsItsTotals)
+{
+    exec("update or insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) values (0, 2, 1, '2000-01-01', 'T') "
+         "matching (ID, ID_EMPRESA)");
+    exec("update or insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) "
+         "values (0, 2, 0, 0, 'Não Movimenta Caixa') matching (ID, ID_EMPRESA)");
+    for (const bool aPagar : {false, true}) {
+        SCOPED_TRACE(aPagar ? "a pagar" : "a receber");
+        const QString tabela = aPagar ? "LANCAMENTO_A_PAGAR" : "LANCAMENTO_A_RECEBER";
+        DMClient->idEmpresa_DM = 1;
+        const int id = aPagar ? pagar() : receber({});
+        pagamento(aPagar, id, {1, QDate(2026, 5, 10), "60.00", "0.00", "0.00"});
+        // Company 2's instalment of the same number, 25,00 paid on 12 May by its one payment.
+        if (aPagar) {
+            exec("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, "
+                 "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, "
+                 "IND_AUTORIZACAO, TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS, DT_ULT_PAGTO, "
+                 "DIAS_PG) values (?, 2, ?, 2, 0, 0, 1, 'F', '777', '1', 1, 1, '2026-05-01', '2026-05-25', 100, 'S', 25, 0, 0, 0, "
+                 "0, 1, '2026-05-12', 13)",
+                 {id, kFornecedor});
+            exec("insert into LANCAMENTO_A_PAGAR_PG (ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+                 "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, VALOR_JUROS, "
+                 "VALOR_DESCONTO, VALOR_MULTA, VALOR_OUTROS) values (?, 2, 1, 1, 0, 0, 0, 0, 1, '2026-05-12', 25, 0, 0, 0, 0)",
+                 {id});
+        } else {
+            exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, "
+                 "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, "
+                 "TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS, DT_ULT_PAGTO, DIAS_PG) "
+                 "values (?, 2, ?, 1, 0, null, 1, 'M', 777, 1, 1, '2026-05-01', '2026-05-25', 100, 25, 0, 0, 0, 0, 0, 1, "
+                 "'2026-05-12', 13)",
+                 {id, kCliente});
+            exec("insert into LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+                 "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_DESCONTO, VALOR_MULTA, "
+                 "VALOR_OUTROS, VALOR_HONORARIOS) values (?, 2, 1, 1, 1, 0, 0, '2026-05-12', 25, 0, 0, 0, 0, 0)",
+                 {id});
+        }
+        const auto recalcula = [&](int empresa) {
+            DMClient->idEmpresa_DM = empresa;
+            return aPagar ? DMClient2->RecalcularTotaisLancamento_A_Pagar(id) : DMClient2->RecalcularTotaisLancamento_A_Receber(id);
+        };
+        const auto totais = [&](int empresa) {
+            return linha("select TOTAL_PAGO, QTD_PAGTOS, DT_ULT_PAGTO from " + tabela + " where ID = ? and ID_EMPRESA = ?",
+                         {id, empresa});
+        };
+        ASSERT_TRUE(recalcula(1));
+        QVariantList r1 = totais(1), r2 = totais(2);
+        ASSERT_EQ(r1.size(), 3);
+        ASSERT_EQ(r2.size(), 3);
+        EXPECT_EQ(dinheiro(r1[0]), Money(60));
+        EXPECT_EQ(r1[1].toInt(), 1);
+        EXPECT_EQ(r1[2].toDate(), QDate(2026, 5, 10));
+        EXPECT_EQ(dinheiro(r2[0]), Money(25));
+        EXPECT_EQ(r2[1].toInt(), 1);
+        EXPECT_EQ(r2[2].toDate(), QDate(2026, 5, 12));
+
+        // Company 2 recalculating its own sums only its own payment.
+        ASSERT_TRUE(recalcula(2));
+        r1 = totais(1);
+        r2 = totais(2);
+        EXPECT_EQ(dinheiro(r1[0]), Money(60));
+        EXPECT_EQ(dinheiro(r2[0]), Money(25));
+        EXPECT_EQ(r2[1].toInt(), 1);
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(" / ").toStdString();
+    }
+    DMClient->idEmpresa_DM = 1;
+}
+
 TEST_F(Lancamentos, TheEmptyDateIsStoredAsNull)
 {
     const int id = receber({});
@@ -617,6 +687,37 @@ TEST_F(Lancamentos, SumsOfNothingAreZeros)
     EXPECT_EQ(saldo, Money::parse("150.50"));
 }
 
+// The open instalments of the title routines are those that still owe something by the one
+// balance rule: a renegotiated instalment whose 100,00 was paid still owes its 10,00 of other
+// charges and its 20,00 of collection fees, and the titles show and sum those 30,00.
+TEST_F(Lancamentos, TitleRoutinesOweWhatTheBalanceRuleOwes)
+{
+    Receber r;
+    r.vencimento = QDate(2026, 6, 15);
+    const int id = receber(r);
+    exec("update LANCAMENTO_A_RECEBER set ENCARGO_OUTROS = 10, ENCARGO_HONORARIOS = 20 where ID = ?", {id});
+    pagamento(false, id, {1, QDate(2026, 6, 10), "100.00", "0.00", "0.00"});
+    ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(id));
+    Receber quitado = r;
+    quitado.numNota = 101;
+    const int idQuitado = receber(quitado);
+    pagamento(false, idQuitado, {1, QDate(2026, 6, 10), "100.00", "0.00", "0.00"});
+    ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(idQuitado));
+
+    double n = 0;
+    Money saldo;
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_PeriodoValores(QDate(2026, 6, 1), QDate(2026, 6, 30), {}, n, saldo));
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(saldo, Money(30));
+
+    ASSERT_TRUE(DMClient2->SelecionarLanctoRecTitulos_Periodo(QDate(2026, 6, 1), QDate(2026, 6, 30), {}, "NOME"));
+    TClientDataSet& t = *DMClient2->cdsLanctoARecTitulos;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.FieldByName("ID").AsInteger(), id);
+    EXPECT_EQ(t.FieldByName("xSaldo").AsMoney(), Money(30));
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(" / ").toStdString();
+}
+
 TEST_F(Lancamentos, FirstDueDateWithAndWithoutTheDownPayment)
 {
     Receber r;
@@ -658,9 +759,17 @@ TEST_F(Lancamentos, RentDeletionNeverTakesAPaidInstalment)
     pagamento(false, comPagamento, {1, QDate(2026, 5, 20), "10.00", "0", "0"});
     r.vencimento = QDate(2026, 7, 1);
     const int foraDoPeriodo = receber(r);
+    // The client of the same number in another company, its rent of the same number: not this one's.
+    Receber outraEmpresa;
+    outraEmpresa.empresa = 2;
+    outraEmpresa.vendedor = QVariant();
+    outraEmpresa.tipo = "A";
+    outraEmpresa.numNota = 400;
+    const int daOutraEmpresa = receber(outraEmpresa);
     ASSERT_TRUE(DMClient2->DeletarLancamento_Receber_AluguelPorAdic(400, kCliente, "A", QDate(2026, 5, 1), QDate(2026, 5, 31)));
     EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID = ?", {livre}), 0);
     EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID in (?, ?, ?)", {pago, comPagamento, foraDoPeriodo}), 3);
+    EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = 2", {daOutraEmpresa}), 1);
 }
 
 TEST_F(Lancamentos, InstalmentsAndPaymentsShowInTheirNumberOrder)

@@ -176,6 +176,35 @@ TEST_P(RenegociacaoLocal, ReplacesTheRangeByNewInstalmentsUnderOneAgreement)
     EXPECT_EQ(DMClient2->SelecionaMaxRefinanciamento(), R);
 }
 
+// The new instalments of a renegotiation owe their whole 300,00 (265,00 + 10,00 of interest +
+// 20,00 of fees + 5,00 of collection costs) wherever a balance is read: the title routines
+// count and list them for it, and an anticipation would send it.
+TEST_P(RenegociacaoLocal, TheNewInstalmentsAreOwedWholeByTheTitleAndAnticipationBalances)
+{
+    documento120();
+    ASSERT_TRUE(renegocia(2)) << dialogs->texts().join('|').toStdString();
+    double n = 0;
+    Money saldo;
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_PeriodoValores(QDate(2027, 1, 1), QDate(2027, 2, 28),
+                                                                       SqlFragment(" and LANCAMENTO_A_RECEBER.NUM_NOTA = 120"),
+                                                                       n, saldo));
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(saldo, Money(600));
+    ASSERT_TRUE(DMClient2->SelecionarLanctoRecTitulos_Periodo(QDate(2027, 1, 1), QDate(2027, 2, 28),
+                                                              SqlFragment(" and LANCAMENTO_A_RECEBER.NUM_NOTA = 120"), "NOME"));
+    TClientDataSet& t = *DMClient2->cdsLanctoARecTitulos;
+    ASSERT_EQ(t.RecordCount(), 2);
+    for (t.First(); !t.Eof(); t.Next()) EXPECT_EQ(t.FieldByName("xSaldo").AsMoney(), Money(300));
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_ANT(
+        SqlFragment(" and LANCAMENTO_A_RECEBER.NUM_NOTA = 120 and LANCAMENTO_A_RECEBER.ID_REFINANCIAMENTO > 0"), {}));
+    TClientDataSet& a = *DMClient2->cdsConsulta_A_Receber_ANT;
+    ASSERT_EQ(a.RecordCount(), 2);
+    for (a.First(); !a.Eof(); a.Next()) {
+        EXPECT_EQ(a.FieldByName("xSaldoAPagar").AsMoney(), Money(300));
+        EXPECT_EQ(a.FieldByName("xSaldado").AsString(), "Não");
+    }
+}
+
 TEST_P(RenegociacaoLocal, TheReplacedInstalmentsTakeTheirCollectionLinks)
 {
     if (GetParam() == TestDatabase::Where::Server) GTEST_SKIP() << "coberto no banco embutido";
