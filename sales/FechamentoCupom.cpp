@@ -134,11 +134,19 @@ Somas SomaPagamentos(const QList<LinhaPagamento>& linhas)
     for (const LinhaPagamento& l : linhas) {
         if (l.gerarReceber) s.receber += l.valor;
         if (l.chamaCheque) s.cheques += l.valor;
-        if (l.somarCaixa) s.caixa += l.valor;
-        else s.outros += l.valor;
+        if (l.somarCaixa) {
+            s.caixa += l.valor;
+            s.gaveta = true;
+        } else {
+            s.outros += l.valor;
+        }
     }
     return s;
 }
+
+Money ParteDaGaveta(const Somas& s, Money troco) { return s.gaveta ? s.caixa - troco : s.caixa; }
+
+Money ParteForaDaGaveta(const Somas& s, Money troco) { return s.gaveta ? s.outros : s.outros - troco; }
 
 LinhaPagamento LeLinha(QSqlDatabase db, int idTipo, Money valor)
 {
@@ -233,7 +241,7 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
                 CaixaDia::Bloqueia(db, f.idEmpresa, f.idUsuario, f.data, f.abrirCaixaAutomatico, f.agora.time());
             if (dia.situacao == CaixaDia::Situacao::FalhaAbertura) throw EDatabaseError(dia.erro);
             if (dia.situacao != CaixaDia::Situacao::Aberto || dia.id == 0) throw ERecusa(kCaixaFechado);
-            const Money caixa = somas.caixa - f.troco;
+            const Money caixa = ParteDaGaveta(somas, f.troco), outros = ParteForaDaGaveta(somas, f.troco);
             r.idCaixa = dia.id;
             r.idMovimento = CaixaDia::InsereMovimento(
                 db, f.idEmpresa, f.idEmpresa, dia.id, f.planoContaVista, QDateTime(f.data, f.agora.time()),
@@ -244,10 +252,10 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
                                                 "ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) values (?, ?, ?, ?, ?, ?)");
             if (f.planoContaVista == f.planoContaPrazo) {
                 // One account for both parts: one link row with the whole amount.
-                executa(q, link, {f.idCupom, r.idMovimento, f.idEmpresa, f.planoContaVista, dia.id, sql2(caixa + somas.outros)});
+                executa(q, link, {f.idCupom, r.idMovimento, f.idEmpresa, f.planoContaVista, dia.id, sql2(caixa + outros)});
             } else {
                 executa(q, link, {f.idCupom, r.idMovimento, f.idEmpresa, f.planoContaVista, dia.id, sql2(caixa)});
-                executa(q, link, {f.idCupom, r.idMovimento, f.idEmpresa, f.planoContaPrazo, dia.id, sql2(somas.outros)});
+                executa(q, link, {f.idCupom, r.idMovimento, f.idEmpresa, f.planoContaPrazo, dia.id, sql2(outros)});
             }
 
             // The client cheques.
@@ -261,7 +269,22 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
             }
         }
 
-        // The exchange credit.
+        // The exchange credit: what the sale uses must still be in the client's balance, read
+        // under lock (another sale may have used it since the form showed it).
+        if (f.modoVenda && f.totalTroca > Money()) {
+            QSqlQuery h(db);
+            executa(h,
+                    QStringLiteral("select cast(coalesce(VALOR_HAVER, 0) - coalesce(VALOR_HAVER_USADO, 0) as varchar(30)) "
+                                   "from CLIENTE_TROCA_HAVER where ID_CLIENTE = ? and ID_EMPRESA = ? with lock"),
+                    {c.idCliente, f.idEmpresa});
+            const Money saldo = h.next() ? dinheiro(h.value(0)) : Money();
+            h.finish();
+            if (saldo < f.totalTroca)
+                throw ERecusa(QStringLiteral("Atenção...\rO valor digitado na Troca/Devolução não pode ser maior que o Saldo em "
+                                             "Haver!!!\rTroca/Devolução: %1 | Saldo em Haver: %2")
+                                  .arg(FormatCurr(QStringLiteral("R$ #,##0.00"), f.totalTroca),
+                                       FormatCurr(QStringLiteral("R$ #,##0.00"), saldo)));
+        }
         if (f.modoVenda) moveCredito(db, f.idCliente, f.idEmpresa, Money(), f.totalTroca);
         else moveCredito(db, f.idCliente, f.idEmpresa, f.totalLiquido, Money());
         return r;

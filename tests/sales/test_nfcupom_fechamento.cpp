@@ -607,6 +607,66 @@ TEST_F(NFCupomFechamento, ASaleThatUsesCreditBooksItAsUsed)
     EXPECT_EQ(dinheiro("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID <> 0"), M("70"));
 }
 
+// The exchange credit shown on the form was used by another sale (or taken back) before this
+// one closes: the closing refuses, books nothing, and the client's credit is not used twice.
+TEST_F(NFCupomFechamento, CreditSpentElsewhereBeforeTheClosingIsRefused)
+{
+    struct Caso {
+        const char* nome;
+        const char* outraEstacao;
+        const char* usadoDepois;
+    };
+    const Caso casos[] = {
+        {"20.00 of the 30.00 used by another sale", "update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = 20 where ID_CLIENTE = 300", "20"},
+        {"the credit row gone", "delete from CLIENTE_TROCA_HAVER where ID_CLIENTE = 300", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("delete from CUPOMITEM");
+        exec("delete from CUPOMFISCAL");
+        exec("delete from CLIENTE_TROCA_HAVER");
+        exec("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) values (300, 1, 30, 0)");
+        receita();
+        TfNFCupom& f = editando();
+        f.edtTotalTroca->setReadOnly(false);
+        f.edtTotalTroca->setText("30");
+        f.Funcao_da_Troca_Devolucao();
+        exec(c.outraEstacao);
+        const Contagem antes = conta();
+        dialogs.service->shown.clear();
+        pagamento({{kDinheiro, "70"}});
+        fecha(f);
+        EXPECT_EQ(validado(), "N");
+        EXPECT_TRUE(mensagens().join('|').contains("Saldo em Haver")) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(conta(), antes);
+        EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+        if (c.usadoDepois)
+            EXPECT_EQ(dinheiro("select VALOR_HAVER_USADO from CLIENTE_TROCA_HAVER where ID_CLIENTE = 300"), M(c.usadoDepois));
+        else
+            EXPECT_EQ(count("CLIENTE_TROCA_HAVER where ID_CLIENTE = 300"), 0);
+        form.reset();
+    }
+}
+
+// Change given on a card line, with no line counting in the drawer: the change comes off the
+// card's part, as every summary of the payments takes it, and the drawer's movement is 0 (not
+// a negative credit that the day's cash sales do not show).
+TEST_F(NFCupomFechamento, ChangeWithoutACashLineComesOffTheOtherPartNotTheDrawer)
+{
+    receita();
+    TfNFCupom& f = editando();
+    pagamento({{kCartao, "120"}});
+    fecha(f);
+    ASSERT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(dinheiro("select TROCO from CUPOMFISCAL where IDCUPOM = 900"), M("20"));
+    EXPECT_EQ(dinheiro("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID <> 0"), M("0"));
+    EXPECT_EQ(dinheiro("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 and ID_PLANO_CONTA = 101"), M("0"));
+    EXPECT_EQ(dinheiro("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 and ID_PLANO_CONTA = 102"), M("100"));
+    // The two parts make the sale's total.
+    EXPECT_EQ(dinheiro("select sum(VALOR) from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900"),
+              dinheiro("select VALORFINAL from CUPOMFISCAL where IDCUPOM = 900"));
+}
+
 // ---------------------------------------------------------------- reopening
 
 class NFCupomReabertura : public NFCupomFechamento {
