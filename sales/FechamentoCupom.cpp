@@ -348,6 +348,15 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int 
         return QStringLiteral("Atenção...\rEste Cupom possui parcelas do Contas à Receber com pagamento.\r"
                               "Estorne os pagamentos antes de reabrir o Cupom.");
     q.finish();
+    executa(q,
+            QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER L where L.NUM_NOTA = ? and L.TIPO_LANCAMENTO = 'C' and "
+                           "L.ID_CLIENTE = ? and L.ID_EMPRESA = ? and ")
+                + ParcelasVenda::CondicaoAntecipada(QStringLiteral("L")),
+            {idCupom, cliente, idEmpresa});
+    if (q.next() && q.value(0).toInt() > 0)
+        return QStringLiteral("Atenção...\rEste Cupom possui parcelas do Contas à Receber antecipadas no banco.\r"
+                              "Estorne a antecipação antes de reabrir o Cupom.");
+    q.finish();
     // The receipt's cheques go with the reopening: one deposited, anticipated or paid back
     // after its return keeps the receipt closed.
     if (const QString motivo = cheques_comum::MotivoRecusaChequesDoDocumento(db, QLatin1String(kChequesDoCupom),

@@ -163,6 +163,15 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idOS, int idEmpresa, int idU
         return QStringLiteral("Atenção...\rEsta Ordem de Serviço possui parcelas do Contas à Receber com pagamento.\r"
                               "Estorne os pagamentos antes de reabrir a Ordem de Serviço.");
     q.finish();
+    Executa(q,
+            QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER L where L.NUM_NOTA = ? and L.TIPO_LANCAMENTO = 'O' and "
+                           "L.ID_EMPRESA = ? and ")
+                + ParcelasVenda::CondicaoAntecipada(QStringLiteral("L")),
+            {idOS, idEmpresa});
+    if (q.next() && q.value(0).toInt() > 0)
+        return QStringLiteral("Atenção...\rEsta Ordem de Serviço possui parcelas do Contas à Receber antecipadas no banco.\r"
+                              "Estorne a antecipação antes de reabrir a Ordem de Serviço.");
+    q.finish();
     // The order's cheques go with the reopening: one deposited, anticipated or paid back after
     // its return keeps the order closed.
     if (const QString motivo = cheques_comum::MotivoRecusaChequesDoDocumento(

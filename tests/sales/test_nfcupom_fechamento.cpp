@@ -807,8 +807,18 @@ TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
                   {ch, kHoje});
          },
          "possui pagamentos"},
+        // The bank advanced the instalment: reopening would take the anticipation with it.
+        {"an instalment anticipated at the bank",
+         [this](TfNFCupom&) { exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where PARCELA = 3"); }, "antecipadas no banco"},
+        {"an instalment in a batch of titles sold to the bank",
+         [this](TfNFCupom&) {
+             exec("insert into LANCAMENTO_A_RECEBER_ANT (ID, ID_EMPRESA, ID_LANCAMENTO_A_RECEBER, ID_LANCAMENTO_ANTECIPACAO, "
+                  "VALOR_JUROS, VALOR_TITULO) select 1, 1, ID, 1, 1, VALOR from LANCAMENTO_A_RECEBER where PARCELA = 1");
+         },
+         "antecipadas no banco"},
     };
     for (const Caso& c : casos) {
+        exec("delete from LANCAMENTO_A_RECEBER_ANT");
         exec("delete from CUPOMITEM");
         exec("delete from CUPOMFISCAL");
         exec("delete from CUPOMPAGAMENTO");
