@@ -134,19 +134,11 @@ Somas SomaPagamentos(const QList<LinhaPagamento>& linhas)
     for (const LinhaPagamento& l : linhas) {
         if (l.gerarReceber) s.receber += l.valor;
         if (l.chamaCheque) s.cheques += l.valor;
-        if (l.somarCaixa) {
-            s.caixa += l.valor;
-            s.gaveta = true;
-        } else {
-            s.outros += l.valor;
-        }
+        if (l.somarCaixa) s.caixa += l.valor;
+        else s.outros += l.valor;
     }
     return s;
 }
-
-Money ParteDaGaveta(const Somas& s, Money troco) { return s.gaveta ? s.caixa - troco : s.caixa; }
-
-Money ParteForaDaGaveta(const Somas& s, Money troco) { return s.gaveta ? s.outros : s.outros - troco; }
 
 LinhaPagamento LeLinha(QSqlDatabase db, int idTipo, Money valor)
 {
@@ -241,7 +233,7 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
                 CaixaDia::Bloqueia(db, f.idEmpresa, f.idUsuario, f.data, f.abrirCaixaAutomatico, f.agora.time());
             if (dia.situacao == CaixaDia::Situacao::FalhaAbertura) throw EDatabaseError(dia.erro);
             if (dia.situacao != CaixaDia::Situacao::Aberto || dia.id == 0) throw ERecusa(kCaixaFechado);
-            const Money caixa = ParteDaGaveta(somas, f.troco), outros = ParteForaDaGaveta(somas, f.troco);
+            const Money caixa = somas.caixa - f.troco;
             r.idCaixa = dia.id;
             r.idMovimento = CaixaDia::InsereMovimento(
                 db, f.idEmpresa, f.idEmpresa, dia.id, f.planoContaVista, QDateTime(f.data, f.agora.time()),
@@ -252,10 +244,10 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
                                                 "ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) values (?, ?, ?, ?, ?, ?)");
             if (f.planoContaVista == f.planoContaPrazo) {
                 // One account for both parts: one link row with the whole amount.
-                executa(q, link, {f.idCupom, r.idMovimento, f.idEmpresa, f.planoContaVista, dia.id, sql2(caixa + outros)});
+                executa(q, link, {f.idCupom, r.idMovimento, f.idEmpresa, f.planoContaVista, dia.id, sql2(caixa + somas.outros)});
             } else {
                 executa(q, link, {f.idCupom, r.idMovimento, f.idEmpresa, f.planoContaVista, dia.id, sql2(caixa)});
-                executa(q, link, {f.idCupom, r.idMovimento, f.idEmpresa, f.planoContaPrazo, dia.id, sql2(outros)});
+                executa(q, link, {f.idCupom, r.idMovimento, f.idEmpresa, f.planoContaPrazo, dia.id, sql2(somas.outros)});
             }
 
             // The client cheques.

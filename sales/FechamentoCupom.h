@@ -51,15 +51,8 @@ struct Somas {
     Money cheques;  // lines paid by client cheques
     Money caixa;    // lines that count as cash
     Money outros;   // every line that does not count as cash
-    bool gaveta = false;  // at least one line counts as cash
 };
 Somas SomaPagamentos(const QList<LinhaPagamento>& linhas);
-
-// What a sale leaves in the drawer and elsewhere once the change is given back: the change
-// comes off the drawer when a line counts as cash, otherwise off the other lines, as every
-// summary of the payments takes it (data/sales/PagamentoSemTroco.h).
-Money ParteDaGaveta(const Somas& s, Money troco);
-Money ParteForaDaGaveta(const Somas& s, Money troco);
 
 // A payment line of type `idTipo` with the flags of that type as stored.
 LinhaPagamento LeLinha(QSqlDatabase db, int idTipo, Money valor);

@@ -106,7 +106,7 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
                      Sql2(p.valor), f.agora});
 
         // One credit movement of the cash part and its links.
-        const Money caixa = FechamentoCupom::ParteDaGaveta(somas, f.troco), outros = FechamentoCupom::ParteForaDaGaveta(somas, f.troco);
+        const Money caixa = somas.caixa - f.troco;
         r.idMovimento = CaixaDia::InsereMovimento(
             db, f.idEmpresa, f.idEmpresa, dia.id, f.planoContaOS, QDateTime(f.data, f.agora.time()),
             f.descricao.isEmpty() ? QStringLiteral("ORDEM DE SERVIÇO") : f.descricao,
@@ -115,10 +115,10 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
                                             "ID_PLANO_CONTA, ID_CAIXA, VALOR) values (?, ?, ?, ?, ?, ?)");
         if (f.planoContaOS == f.planoContaPrazo) {
             // One account for both parts: one link row with the whole amount.
-            Executa(q, link, {f.idOS, r.idMovimento, f.idEmpresa, f.planoContaOS, dia.id, Sql2(caixa + outros)});
+            Executa(q, link, {f.idOS, r.idMovimento, f.idEmpresa, f.planoContaOS, dia.id, Sql2(caixa + somas.outros)});
         } else {
             Executa(q, link, {f.idOS, r.idMovimento, f.idEmpresa, f.planoContaOS, dia.id, Sql2(caixa)});
-            Executa(q, link, {f.idOS, r.idMovimento, f.idEmpresa, f.planoContaPrazo, dia.id, Sql2(outros)});
+            Executa(q, link, {f.idOS, r.idMovimento, f.idEmpresa, f.planoContaPrazo, dia.id, Sql2(somas.outros)});
         }
 
         // The client cheques: the order in NUM_OS, never in the receipts' NUM_NOTA.

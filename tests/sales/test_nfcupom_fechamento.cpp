@@ -648,10 +648,10 @@ TEST_F(NFCupomFechamento, CreditSpentElsewhereBeforeTheClosingIsRefused)
     }
 }
 
-// Change given on a card line, with no line counting in the drawer: the change comes off the
-// card's part, as every summary of the payments takes it, and the drawer's movement is 0 (not
-// a negative credit that the day's cash sales do not show).
-TEST_F(NFCupomFechamento, ChangeWithoutACashLineComesOffTheOtherPartNotTheDrawer)
+// Change given on a card line, with no line counting in the drawer: the card was charged
+// 120.00 and the 20.00 of change left the drawer, so the drawer's part is -20.00 and the
+// card's 120.00; together they make the sale's 100.00.
+TEST_F(NFCupomFechamento, ChangeOnACardLineIsPaidOutOfTheDrawer)
 {
     receita();
     TfNFCupom& f = editando();
@@ -659,10 +659,9 @@ TEST_F(NFCupomFechamento, ChangeWithoutACashLineComesOffTheOtherPartNotTheDrawer
     fecha(f);
     ASSERT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
     EXPECT_EQ(dinheiro("select TROCO from CUPOMFISCAL where IDCUPOM = 900"), M("20"));
-    EXPECT_EQ(dinheiro("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID <> 0"), M("0"));
-    EXPECT_EQ(dinheiro("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 and ID_PLANO_CONTA = 101"), M("0"));
-    EXPECT_EQ(dinheiro("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 and ID_PLANO_CONTA = 102"), M("100"));
-    // The two parts make the sale's total.
+    EXPECT_EQ(dinheiro("select VALOR_CREDITO - VALOR_DEBITO from CAIXA_MOVIMENTO where ID <> 0"), M("-20"));
+    EXPECT_EQ(dinheiro("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 and ID_PLANO_CONTA = 101"), M("-20"));
+    EXPECT_EQ(dinheiro("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 and ID_PLANO_CONTA = 102"), M("120"));
     EXPECT_EQ(dinheiro("select sum(VALOR) from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900"),
               dinheiro("select VALORFINAL from CUPOMFISCAL where IDCUPOM = 900"));
 }

@@ -425,8 +425,8 @@ TEST_F(OrdemServico, ClosingSplitsTheInstalmentsAndBooksTheCashPartWithoutStock)
          {"33.34|2026-03-31|1/3", "33.33|2026-04-30|2/3", "33.33|2026-05-30|3/3"}, "0", "100"},
         {"a vista sem receber", 5, {{kDinheiro, "100"}}, {}, "100", "0"},
         {"troco", 1, {{kDinheiro, "50"}, {kCartao, "70"}}, {}, "30", "70"},
-        // Change given on the card with no cash line: it comes off the card's part, the drawer is untouched.
-        {"troco sem dinheiro", 1, {{kCartao, "120"}}, {}, "0", "100"},
+        // Change given on the card with no cash line: the card was charged 120.00, the drawer paid 20.00 out.
+        {"troco sem dinheiro", 1, {{kCartao, "120"}}, {}, "-20", "120"},
     };
     int id = 40;
     for (const Caso& c : casos) {
