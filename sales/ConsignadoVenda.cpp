@@ -284,7 +284,9 @@ int TransfereParaCupom(QSqlDatabase db, const Contexto& c, int idConsignado, int
     Define(cab, QStringLiteral("DATA"), p.agora.date());
     Define(cab, QStringLiteral("DATA_ALT"), p.agora);
     Define(cab, QStringLiteral("HORA"), p.agora.time());
-    for (const char* col : {"TOTALBRUTO", "TOTALLIQUIDO", "VALORFINAL", "VALORRECEBIDO"}) Define(cab, QString::fromLatin1(col), total.toSqlText(2));
+    for (const char* col : {"TOTALBRUTO", "TOTALLIQUIDO", "VALORFINAL"}) Define(cab, QString::fromLatin1(col), total.toSqlText(2));
+    // Nothing is received yet: the receipt's payment lines come with its closing.
+    Define(cab, QStringLiteral("VALORRECEBIDO"), 0);
     for (const char* col : {"TAXAACRESCIMO", "TAXADESCONTO", "TOTICMS", "TOTISS", "TOTPIS", "TOTIPI", "TOTCOFINS", "TAXAPIS", "TAXACOFINS",
                             "COMISSAO", "DESCONTO", "ACRESCIMO", "TROCO", "TOTAL_FRETE", "TOTAL_SEGURO", "BASE_CALC_ICMS_ST",
                             "VALOR_ICMS_ST", "TROCA", "TOTALTROCA", "ACRESCIMO_NO_ITEM", "DESCONTO_NO_ITEM", "NUM_ORCAMENTO",

@@ -390,6 +390,9 @@ ResultadoReabertura Reabre(QSqlDatabase db, const Reabertura& r)
         if (movimentaEstoque(db, c.cfop)) res.semEstoque = moveEstoque(db, r.idEmpresa, itensDoCupom(db, r.idCupom, r.idEmpresa), !venda);
 
         if (venda) {
+            // What the payment lines told goes with them: an open receipt has received nothing.
+            executa(db, QStringLiteral("update CUPOMFISCAL set VALORRECEBIDO = 0, TROCO = 0 where IDCUPOM = ? and ID_EMPRESA = ?"),
+                    {r.idCupom, r.idEmpresa});
             // The cash movements this receipt linked (never the placeholder 0) and the links.
             QSqlQuery q(db);
             executa(q,

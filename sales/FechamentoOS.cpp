@@ -251,7 +251,9 @@ bool Reabre(QSqlDatabase db, const Reabertura& r)
             Executa(q, QStringLiteral("delete from %1 where %2").arg(QLatin1String(t.nome), onde), valores);
             for (const QString& texto : textos) Audita(r.audita, QStringLiteral("D"), QString::fromUtf8(t.log), texto);
         }
-        Executa(db, QStringLiteral("update ORDEMSERVICO set VALIDADO = 'N' where ID = ? and ID_EMPRESA = ?"), {r.idOS, r.idEmpresa});
+        // What the payment lines told goes with them: an open order has received nothing.
+        Executa(db, QStringLiteral("update ORDEMSERVICO set VALIDADO = 'N', VALORRECEBIDO = 0, TROCO = 0 where ID = ? and ID_EMPRESA = ?"),
+                {r.idOS, r.idEmpresa});
         Audita(r.audita, QStringLiteral("R"), r.tabelaAuditoria, r.textoAuditoria);
         return true;
     });

@@ -322,6 +322,8 @@ TEST_F(ConsignadoVenda_, AConsignmentBecomesAnOpenReceiptWithALinePerItemHolding
                      "TOTALBRUTO, TOTALLIQUIDO"
                      + cab),
               QStringList{"N|C|E|N|300|7|5.102|00000124|1|30|30"});
+    // Open and without payment lines: nothing received, no change.
+    EXPECT_EQ(linhas("select VALORFINAL, VALORRECEBIDO, TROCO" + cab), QStringList{"30|0|0"});
     // 5 taken, 2 returned, 10.00 each: a line of 3 for 30.00; the item returned in full gives none.
     EXPECT_EQ(linhas(QStringLiteral("select ID, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, NCM from CUPOMITEM where IDCUPOM = %1").arg(idCupom)),
               QStringList{"1|1|3|10|30|95059000"});

@@ -718,6 +718,9 @@ TEST_F(NFCupomReabertura, ReopeningUndoesEveryRowOfTheClosingAndOnlyThose)
     EXPECT_EQ(estoque(501), M("10"));
     EXPECT_EQ(estoque(502), M("10"));
     EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 900"), 0);
+    // The received amount and the change went with the payment lines that made them.
+    EXPECT_EQ(dinheiro("select VALORRECEBIDO from CUPOMFISCAL where IDCUPOM = 900"), M("0"));
+    EXPECT_EQ(dinheiro("select TROCO from CUPOMFISCAL where IDCUPOM = 900"), M("0"));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C' and ID_CLIENTE = 300"), 0);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900"), 2);
     EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
@@ -733,6 +736,7 @@ TEST_F(NFCupomReabertura, ReopeningUndoesEveryRowOfTheClosingAndOnlyThose)
     fecha(f);
     EXPECT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
     EXPECT_EQ(count("CUPOMFISCAL_CAIXA_MOVIMENTO"), 2);
+    EXPECT_EQ(dinheiro("select VALORRECEBIDO from CUPOMFISCAL where IDCUPOM = 900"), M("100"));
 }
 
 // The note of a closed sale cancelled at the tax authority, the password declined then: the

@@ -871,6 +871,9 @@ TEST_F(OrdemServico, ReopeningRemovesExactlyThisOrdersRowsAndAReceiptKeepsItsOwn
     EXPECT_EQ(validado(60), "N") << mensagens().join('|').toStdString();
     EXPECT_EQ(dialogs->lastText(), "ORDEM DE SERVIÇO RE-ABERTO COM SUCESSO !!!");
     EXPECT_EQ(contagem(60), QList<int>({0, 0, 0, 0}));
+    // The received amount and the change went with the payment lines that made them.
+    EXPECT_EQ(dinheiro("select VALORRECEBIDO from ORDEMSERVICO where ID = 60"), M("0"));
+    EXPECT_EQ(dinheiro("select TROCO from ORDEMSERVICO where ID = 60"), M("0"));
     EXPECT_EQ(value("select list(ID, ',') from (select ID from CHEQUE_EXTERNO where ID <> 0 order by ID)").toString(), "902,903");
     EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 60"), 1);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 60 and TIPO_LANCAMENTO = 'C'"), 1);
