@@ -844,6 +844,9 @@ TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
         EXPECT_EQ(mensagens().filter(QString::fromUtf8(c.trecho)).size(), 1) << c.nome << ": " << mensagens().join(" | ").toStdString();
         form.reset();
     }
+    // The advances stood in for by a flag and a batch row without its batch: gone with the test.
+    exec("delete from LANCAMENTO_A_RECEBER_ANT");
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'N'");
 }
 
 // An audit row of the reopening refused by the engine: the receipt stays closed and the user
