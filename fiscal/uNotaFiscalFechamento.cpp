@@ -263,7 +263,8 @@ void TfNotaFiscal::ReabreNota()
     if (!SenhaMasterConfirmada(this)) return;
     // 3.
     const nff::Cfop cfop = nff::cfopDaNota(rb.nota.cfop);
-    rb.movimentaEstoque = cfop.movEstoque != QLatin1String("N");
+    // The closing's own rule: only a CFOP marked "S" moved the stock, so only then is it given back.
+    rb.movimentaEstoque = cfop.movEstoque == QLatin1String("S");
     if (!rb.movimentaEstoque)
         nff::painel(QStringLiteral("A CFOP ") + rb.nota.cfop + QStringLiteral(" não ira movimentar o Estoque !!!"),
                QStringLiteral("Modulo - Nota Fiscal"));

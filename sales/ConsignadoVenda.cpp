@@ -30,16 +30,25 @@ Money SaldoDo(const QSqlRecord& r)
     return Valor(r, "QUANTIDADE") - Valor(r, "QUANT_DEVOLVIDA") - Valor(r, "QTD_ACERTADO");
 }
 
-// Adds pieces to a consigned item's settled quantity; "V" once it holds none.
-void Acerta(QSqlDatabase db, int idConsignado, int idItem, const Money& pecas, bool vendido)
+// Adds pieces to a consigned item's settled quantity; "V" once it holds none. The item must
+// still be consigned ("C") and hold the pieces: one that another station settled, returned or
+// put back in editing since they were read is refused, and nothing of the operation stays.
+void Acerta(QSqlDatabase db, int idConsignado, int idItem, const Money& pecas)
 {
+    const QString p = pecas.toSqlText(2);
     QSqlQuery q = Executa(db,
-                          QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QTD_ACERTADO = coalesce(QTD_ACERTADO, 0) + ?")
-                              + (vendido ? QStringLiteral(", STATUS = 'V'") : QString())
-                              + QStringLiteral(" where ID_VENDEDORCONSIGNADO = ? and ID = ?"),
-                          {pecas.toSqlText(2), idConsignado, idItem});
+                          QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QTD_ACERTADO = coalesce(QTD_ACERTADO, 0) + cast(? as "
+                                         "decimal(15,2)), STATUS = case when coalesce(QUANTIDADE, 0) - coalesce(QUANT_DEVOLVIDA, 0) - "
+                                         "coalesce(QTD_ACERTADO, 0) - cast(? as decimal(15,2)) <= 0 then 'V' else STATUS end "
+                                         "where ID_VENDEDORCONSIGNADO = ? and ID = ? and STATUS = 'C' and coalesce(QUANTIDADE, 0) - "
+                                         "coalesce(QUANT_DEVOLVIDA, 0) - coalesce(QTD_ACERTADO, 0) >= cast(? as decimal(15,2))"),
+                          {p, p, idConsignado, idItem, p});
     if (q.numRowsAffected() != 1)
-        throw EDatabaseError(QStringLiteral("Item %1 do consignado %2 não encontrado.").arg(idItem).arg(idConsignado));
+        throw ERecusa(QStringLiteral("Atenção...\rO item %1 do consignado nº %2 não tem mais as peças que foram lidas: ele foi "
+                                     "acertado, devolvido ou reaberto em outra estação.\rNada foi gravado; confira o saldo e tente "
+                                     "de novo.")
+                          .arg(idItem)
+                          .arg(idConsignado));
 }
 
 void Vincula(QSqlDatabase db, int idConsignado, int idItem, int idCupom, int idCupomItem, const Money& pecas)
@@ -217,7 +226,7 @@ int Importa(QSqlDatabase db, const ItemImportado& i)
     for (const Saldo& s : saldos) {
         if (!(resta > Money())) break;
         const Money parte = s.saldo > resta ? resta : s.saldo;
-        Acerta(db, s.idConsignado, s.idItem, parte, !(s.saldo > resta));
+        Acerta(db, s.idConsignado, s.idItem, parte);
         Vincula(db, s.idConsignado, s.idItem, i.idCupom, numero, parte);
         resta = resta - parte;
     }
@@ -282,7 +291,9 @@ int TransfereParaCupom(QSqlDatabase db, const Contexto& c, int idConsignado, int
     Define(cab, QStringLiteral("DATA"), p.agora.date());
     Define(cab, QStringLiteral("DATA_ALT"), p.agora);
     Define(cab, QStringLiteral("HORA"), p.agora.time());
-    for (const char* col : {"TOTALBRUTO", "TOTALLIQUIDO", "VALORFINAL", "VALORRECEBIDO"}) Define(cab, QString::fromLatin1(col), total.toSqlText(2));
+    for (const char* col : {"TOTALBRUTO", "TOTALLIQUIDO", "VALORFINAL"}) Define(cab, QString::fromLatin1(col), total.toSqlText(2));
+    // Nothing is received yet: the receipt's payment lines come with its closing.
+    Define(cab, QStringLiteral("VALORRECEBIDO"), 0);
     for (const char* col : {"TAXAACRESCIMO", "TAXADESCONTO", "TOTICMS", "TOTISS", "TOTPIS", "TOTIPI", "TOTCOFINS", "TAXAPIS", "TAXACOFINS",
                             "COMISSAO", "DESCONTO", "ACRESCIMO", "TROCO", "TOTAL_FRETE", "TOTAL_SEGURO", "BASE_CALC_ICMS_ST",
                             "VALOR_ICMS_ST", "TROCA", "TOTALTROCA", "ACRESCIMO_NO_ITEM", "DESCONTO_NO_ITEM", "NUM_ORCAMENTO",
@@ -318,7 +329,7 @@ int TransfereParaCupom(QSqlDatabase db, const Contexto& c, int idConsignado, int
         Define(l, QStringLiteral("ID_CFOP"), QStringLiteral("5.102"));
         Insere(db, QStringLiteral("CUPOMITEM"), l);
         Vincula(db, idConsignado, i.id, idCupom, numero, i.saldo);
-        Acerta(db, idConsignado, i.id, i.saldo, true);
+        Acerta(db, idConsignado, i.id, i.saldo);
     }
     MarcaTransferido(db, idConsignado, QStringLiteral("ID_CUPOM_TRANSF"), idCupom, true);
     t.Commit();

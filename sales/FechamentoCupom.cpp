@@ -261,7 +261,22 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
             }
         }
 
-        // The exchange credit.
+        // The exchange credit: what the sale uses must still be in the client's balance, read
+        // under lock (another sale may have used it since the form showed it).
+        if (f.modoVenda && f.totalTroca > Money()) {
+            QSqlQuery h(db);
+            executa(h,
+                    QStringLiteral("select cast(coalesce(VALOR_HAVER, 0) - coalesce(VALOR_HAVER_USADO, 0) as varchar(30)) "
+                                   "from CLIENTE_TROCA_HAVER where ID_CLIENTE = ? and ID_EMPRESA = ? with lock"),
+                    {c.idCliente, f.idEmpresa});
+            const Money saldo = h.next() ? dinheiro(h.value(0)) : Money();
+            h.finish();
+            if (saldo < f.totalTroca)
+                throw ERecusa(QStringLiteral("Atenção...\rO valor digitado na Troca/Devolução não pode ser maior que o Saldo em "
+                                             "Haver!!!\rTroca/Devolução: %1 | Saldo em Haver: %2")
+                                  .arg(FormatCurr(QStringLiteral("R$ #,##0.00"), f.totalTroca),
+                                       FormatCurr(QStringLiteral("R$ #,##0.00"), saldo)));
+        }
         if (f.modoVenda) moveCredito(db, f.idCliente, f.idEmpresa, Money(), f.totalTroca);
         else moveCredito(db, f.idCliente, f.idEmpresa, f.totalLiquido, Money());
         return r;
@@ -325,6 +340,15 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int 
         return QStringLiteral("Atenção...\rEste Cupom possui parcelas do Contas à Receber com pagamento.\r"
                               "Estorne os pagamentos antes de reabrir o Cupom.");
     q.finish();
+    executa(q,
+            QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER L where L.NUM_NOTA = ? and L.TIPO_LANCAMENTO = 'C' and "
+                           "L.ID_CLIENTE = ? and L.ID_EMPRESA = ? and ")
+                + ParcelasVenda::CondicaoAntecipada(QStringLiteral("L")),
+            {idCupom, cliente, idEmpresa});
+    if (q.next() && q.value(0).toInt() > 0)
+        return QStringLiteral("Atenção...\rEste Cupom possui parcelas do Contas à Receber antecipadas no banco.\r"
+                              "Estorne a antecipação antes de reabrir o Cupom.");
+    q.finish();
     // The receipt's cheques go with the reopening: one deposited, anticipated or paid back
     // after its return keeps the receipt closed.
     if (const QString motivo = cheques_comum::MotivoRecusaChequesDoDocumento(db, QLatin1String(kChequesDoCupom),
@@ -366,6 +390,9 @@ ResultadoReabertura Reabre(QSqlDatabase db, const Reabertura& r)
         if (movimentaEstoque(db, c.cfop)) res.semEstoque = moveEstoque(db, r.idEmpresa, itensDoCupom(db, r.idCupom, r.idEmpresa), !venda);
 
         if (venda) {
+            // What the payment lines told goes with them: an open receipt has received nothing.
+            executa(db, QStringLiteral("update CUPOMFISCAL set VALORRECEBIDO = 0, TROCO = 0 where IDCUPOM = ? and ID_EMPRESA = ?"),
+                    {r.idCupom, r.idEmpresa});
             // The cash movements this receipt linked (never the placeholder 0) and the links.
             QSqlQuery q(db);
             executa(q,

@@ -163,6 +163,15 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idOS, int idEmpresa, int idU
         return QStringLiteral("Atenção...\rEsta Ordem de Serviço possui parcelas do Contas à Receber com pagamento.\r"
                               "Estorne os pagamentos antes de reabrir a Ordem de Serviço.");
     q.finish();
+    Executa(q,
+            QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER L where L.NUM_NOTA = ? and L.TIPO_LANCAMENTO = 'O' and "
+                           "L.ID_EMPRESA = ? and ")
+                + ParcelasVenda::CondicaoAntecipada(QStringLiteral("L")),
+            {idOS, idEmpresa});
+    if (q.next() && q.value(0).toInt() > 0)
+        return QStringLiteral("Atenção...\rEsta Ordem de Serviço possui parcelas do Contas à Receber antecipadas no banco.\r"
+                              "Estorne a antecipação antes de reabrir a Ordem de Serviço.");
+    q.finish();
     // The order's cheques go with the reopening: one deposited, anticipated or paid back after
     // its return keeps the order closed.
     if (const QString motivo = cheques_comum::MotivoRecusaChequesDoDocumento(
@@ -242,7 +251,9 @@ bool Reabre(QSqlDatabase db, const Reabertura& r)
             Executa(q, QStringLiteral("delete from %1 where %2").arg(QLatin1String(t.nome), onde), valores);
             for (const QString& texto : textos) Audita(r.audita, QStringLiteral("D"), QString::fromUtf8(t.log), texto);
         }
-        Executa(db, QStringLiteral("update ORDEMSERVICO set VALIDADO = 'N' where ID = ? and ID_EMPRESA = ?"), {r.idOS, r.idEmpresa});
+        // What the payment lines told goes with them: an open order has received nothing.
+        Executa(db, QStringLiteral("update ORDEMSERVICO set VALIDADO = 'N', VALORRECEBIDO = 0, TROCO = 0 where ID = ? and ID_EMPRESA = ?"),
+                {r.idOS, r.idEmpresa});
         Audita(r.audita, QStringLiteral("R"), r.tabelaAuditoria, r.textoAuditoria);
         return true;
     });

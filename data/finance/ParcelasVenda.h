@@ -63,4 +63,17 @@ bool Gera(Money total, int quantidade, const QString& formaCalculo, const QDate&
 // The refusal of a payment form with `prazos` offsets for `parcelas` instalments.
 QString MensagemPrazos(const QString& formaCalculo, int prazos, int parcelas);
 
+// SQL condition: the receivable aliased `l` was advanced by a bank (flagged as anticipated, or
+// held by an anticipation or a batch of titles sold to the bank). Undoing the sale that made
+// it would take the anticipation rows with it and leave the bank's advance booked nowhere: the
+// anticipation is reversed first.
+inline QString CondicaoAntecipada(const QString& l)
+{
+    return QStringLiteral("(coalesce(%1.ANTECIPADO, 'N') = 'S' or exists (select 1 from LANCAMENTO_A_RECEBER_ANTECIPADO AD "
+                          "where AD.ID_LANCAMENTO_A_RECEBER = %1.ID and AD.ID_EMPRESA = %1.ID_EMPRESA) or exists (select 1 "
+                          "from LANCAMENTO_A_RECEBER_ANT LT where LT.ID_LANCAMENTO_A_RECEBER = %1.ID and LT.ID_EMPRESA = "
+                          "%1.ID_EMPRESA))")
+        .arg(l);
+}
+
 }  // namespace ParcelasVenda

@@ -457,6 +457,15 @@ bool TDMClient::FechaBalanco(int idBalanco, int iEmpresa, const std::function<vo
         passo = QStringLiteral("Balanço Marcar Estoque não Contado");
         executaEstoque(db, QStringLiteral("update BALANCOITEM set STATUS = 'X' where IDBALANCO = ? and ") + kStatusVazio,
                        {idBalanco});
+        // The header's totals are its lines' as they stay: the prices were read again above
+        // and the lines typed as 0 or less are gone.
+        passo = QStringLiteral("Balanço Totais");
+        executaEstoque(db,
+                       QStringLiteral("update BALANCO set TOTALPRVENDA = (select coalesce(sum(I.QUANTIDADE * I.PRECOVENDA), 0) "
+                                      "from BALANCOITEM I where I.IDBALANCO = BALANCO.IDBALANCO), TOTALPRCUSTO = (select "
+                                      "coalesce(sum(I.QUANTIDADE * I.PRECOCUSTO), 0) from BALANCOITEM I where I.IDBALANCO = "
+                                      "BALANCO.IDBALANCO) where IDBALANCO = ? and ID_EMPRESA = ?"),
+                       {idBalanco, iEmpresa});
         informa(QStringLiteral("Aguarde... Zerar o Estoque geral."), 0);
         passo = QStringLiteral("Auxiliar Zerar Estoque");
         executaEstoque(db, kZeraEstoque, {iEmpresa});

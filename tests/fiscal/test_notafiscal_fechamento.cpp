@@ -405,6 +405,24 @@ TEST_F(NotaFiscalFechamentoTest, ANotePaidSentOrReopenedAtAnotherStationDuringTh
     }
 }
 
+// A CFOP registered without its stock flag moves no stock at closing, and so none at
+// reopening: the stock is the same before, after the closing and after the reopening.
+TEST_F(NotaFiscalFechamentoTest, ACfopWithoutTheStockFlagMovesNothingEitherWay)
+{
+    exec("update or insert into CFOP (ID, TIPO, DESCRICAOLONGA, MOV_ESTOQUE) values ('1.949', 'S', 'OUTRA ENTRADA', null) matching (ID)");
+    exec("update NOTAFISCAL set ID_CFOP = '1.949' where ID = 10");
+    TfNotaFiscal& f = naNota();
+    janelas({{kBoleto, "100"}}, 3);
+    fecha(f);
+    ASSERT_EQ(status(), "V") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(estoque(1), Money(10));
+    f.CarregarNotaSelecionada();
+    reabre(f);
+    ASSERT_EQ(status(), "E") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(estoque(1), Money(10));
+    EXPECT_EQ(estoque(2), Money(10));
+}
+
 TEST_F(NotaFiscalFechamentoTest, PurchaseOrderDeliveriesAddUpOnClosingAndComeOffOnReopening)
 {
     exec("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO, "

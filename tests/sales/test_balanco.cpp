@@ -145,6 +145,24 @@ TEST_F(Balanco, ClosingSetsTheCountedStockMarksTheUncountedAndZeroesTheRest)
     EXPECT_EQ(itens().size(), 3);
 }
 
+// Prices changed between the scan and the closing: the closing keeps the lines' prices of
+// now, and the header's totals are those lines' (5 x 6.00 and 5 x 2.50), not the scan's.
+TEST_F(Balanco, TheClosedCountsTotalsAreThoseOfItsLines)
+{
+    auto f = novo();
+    digitaInsert(f->EdtCodigoBarra, "5");
+    digitaEnter(f->EdtCodigoBarra, "111");
+    digitaInsert(f->EdtCodigoBarra, "-2");
+    digitaEnter(f->EdtCodigoBarra, "222");  // typed below 0: dropped at closing
+    exec("update PRODUTOESTOQUE set PRVENDA = 6, PRCUSTO = 2.5 where ID_PRODUTO = 1 and ID_EMPRESA = 1");
+    f->sbFecharBalanco->click();
+    ASSERT_EQ(mensagens().value(0), "Balanço Gravado e Fechado com sucesso.") << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(linhas("select PRECOVENDA, PRECOCUSTO from BALANCOITEM where IDBALANCO = ? and ID_PRODUTO = 1", {idBalanco()}),
+              QStringList({"6|2.5"}));
+    EXPECT_EQ(linhas("select TOTALPRVENDA, TOTALPRCUSTO from BALANCO where IDBALANCO = ?", {idBalanco()}), QStringList({"30|12.5"}));
+    EXPECT_EQ(f->lblTotalPrVenda->text(), "R$ 30,00");
+}
+
 // A counted product the company has no stock row of is not skipped: the closing gives it
 // its row with the counted quantity.
 TEST_F(Balanco, ACountedProductWithoutAStockRowGetsOneWithItsCount)

@@ -194,6 +194,55 @@ TEST_F(ConsignadoVenda_, AFailingSettlementLeavesNoReceiptItemAndBothBalances)
     EXPECT_EQ(itensConsignados(11), QStringList{"1|C|0"});
 }
 
+// Another station settles or returns pieces after this one read the balances and before it
+// settles them: the import and the transfer refuse, nothing of theirs stays, and no piece is
+// counted sold twice or sold and returned.
+TEST_F(ConsignadoVenda_, PiecesTakenByAnotherStationMeanwhileAreNotSettledAgain)
+{
+    struct Caso {
+        const char* nome;
+        const char* outraEstacao;  // what the other station writes between the read and the settlement
+        bool transferencia;
+    };
+    const Caso casos[] = {
+        {"import, A's pieces sold meanwhile", "update VENDEDORCONSIGNADO_ITEM set QTD_ACERTADO = 2 where ID_VENDEDORCONSIGNADO = 10", false},
+        {"import, B's pieces returned meanwhile", "update VENDEDORCONSIGNADO_ITEM set QUANT_DEVOLVIDA = 3, STATUS = 'D' where "
+                                                  "ID_VENDEDORCONSIGNADO = 11", false},
+        {"transfer, one piece imported meanwhile", "update VENDEDORCONSIGNADO_ITEM set QTD_ACERTADO = 1 where ID_VENDEDORCONSIGNADO = 11",
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("delete from VENDEDORCONSIG_ITEM_CUPOM");
+        exec("delete from CUPOMITEM");
+        exec("delete from CUPOMFISCAL");
+        exec("delete from VENDEDORCONSIGNADO_ITEM");
+        exec("delete from VENDEDORCONSIGNADO");
+        consignadosAeB();
+        cupom(500);
+        // The receipt item is written after the balances were read and before they are settled.
+        exec(QStringLiteral("CREATE OR ALTER TRIGGER TR_TESTE_OUTRA_ESTACAO FOR CUPOMITEM ACTIVE AFTER INSERT POSITION 0 AS BEGIN "
+                            "%1; END")
+                 .arg(QString::fromLatin1(c.outraEstacao)));
+        const QStringList antes10 = itensConsignados(10), antes11 = itensConsignados(11);
+        const int cupons = conta("CUPOMFISCAL");
+        const QString motivo = recusa([&] {
+            if (c.transferencia) ConsignadoVenda::TransfereParaCupom(DMServer->Conexao(), contexto(), 11, 300);
+            else ConsignadoVenda::Importa(DMServer->Conexao(), importado(500, 1, "4"));
+        });
+        EXPECT_TRUE(motivo.contains("outra estação")) << motivo.toStdString();
+        exec("DROP TRIGGER TR_TESTE_OUTRA_ESTACAO");
+        // Nothing of this station's operation stays; the other station's write is not ours to undo
+        // and was rolled back with it, as it ran inside this transaction.
+        EXPECT_EQ(itensConsignados(10), antes10);
+        EXPECT_EQ(itensConsignados(11), antes11);
+        EXPECT_EQ(conta("CUPOMITEM"), 0);
+        EXPECT_EQ(conta("VENDEDORCONSIG_ITEM_CUPOM"), 0);
+        EXPECT_EQ(conta("CUPOMFISCAL"), cupons);
+        EXPECT_EQ(inteiro("select coalesce(ID_CUPOM_TRANSF, 0) from VENDEDORCONSIGNADO where ID = 11"), 0);
+    }
+}
+
 TEST_F(ConsignadoVenda_, TheDialogImportsByBarCodeAndRefusesAProductAlreadyOnTheReceipt)
 {
     consignadosAeB();
@@ -303,6 +352,8 @@ TEST_F(ConsignadoVenda_, AConsignmentBecomesAnOpenReceiptWithALinePerItemHolding
                      "TOTALBRUTO, TOTALLIQUIDO"
                      + cab),
               QStringList{"N|C|E|N|300|7|5.102|00000124|1|30|30"});
+    // Open and without payment lines: nothing received, no change.
+    EXPECT_EQ(linhas("select VALORFINAL, VALORRECEBIDO, TROCO" + cab), QStringList{"30|0|0"});
     // 5 taken, 2 returned, 10.00 each: a line of 3 for 30.00; the item returned in full gives none.
     EXPECT_EQ(linhas(QStringLiteral("select ID, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, NCM from CUPOMITEM where IDCUPOM = %1").arg(idCupom)),
               QStringList{"1|1|3|10|30|95059000"});

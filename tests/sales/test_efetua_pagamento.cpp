@@ -123,6 +123,30 @@ TEST_F(EfetuaPagamento, ValuesAreCutNotRounded)
     EXPECT_EQ(coluna("TROCO"), M("0"));
 }
 
+// 100.00 in thirds, one third removed and paid again in one line: the rows written are the
+// lines left, they make the total exactly, and nothing of the removed line stays.
+TEST_F(EfetuaPagamento, ALineRemovedAndPaidAgainLeavesRowsThatMakeTheTotal)
+{
+    auto w = janela("100");
+    linha(*w, 1, "33.33");
+    linha(*w, 2, "33.33");
+    EXPECT_EQ(w->SaldoRestante(), M("33.34"));
+    w->CDSValores->Last();
+    dialogs->answers = {IDYES};
+    w->RemoverLinhaSelecionada();
+    EXPECT_EQ(w->CDSValores->RecordCount(), 1);
+    EXPECT_EQ(w->TotalRecebido(), M("33.33"));
+    EXPECT_EQ(w->SaldoRestante(), M("66.67"));
+    EXPECT_EQ(w->EditValorPago->text(), "66,67");
+    linha(*w, 3, "66.67");
+    EXPECT_FALSE(w->CupomCancelado);
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_EQ(dinheiroDe("select sum(VALOR) from CUPOMPAGAMENTO where IDCUPOM = 100"), M("100"));
+    EXPECT_EQ(inteiro("select count(*) from CUPOMPAGAMENTO where IDCUPOM = 100 and ID_TIPOPAGAMENTO = 2"), 0);
+    EXPECT_EQ(coluna("VALORRECEBIDO"), M("100"));
+    EXPECT_EQ(coluna("TROCO"), M("0"));
+}
+
 TEST_F(EfetuaPagamento, EnteringAValueChecksTypeAndAmount)
 {
     auto w = janela("100");

@@ -610,6 +610,65 @@ TEST_F(NFCupomFechamento, ASaleThatUsesCreditBooksItAsUsed)
     EXPECT_EQ(dinheiro("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID <> 0"), M("70"));
 }
 
+// The exchange credit shown on the form was used by another sale (or taken back) before this
+// one closes: the closing refuses, books nothing, and the client's credit is not used twice.
+TEST_F(NFCupomFechamento, CreditSpentElsewhereBeforeTheClosingIsRefused)
+{
+    struct Caso {
+        const char* nome;
+        const char* outraEstacao;
+        const char* usadoDepois;
+    };
+    const Caso casos[] = {
+        {"20.00 of the 30.00 used by another sale", "update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = 20 where ID_CLIENTE = 300", "20"},
+        {"the credit row gone", "delete from CLIENTE_TROCA_HAVER where ID_CLIENTE = 300", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("delete from CUPOMITEM");
+        exec("delete from CUPOMFISCAL");
+        exec("delete from CLIENTE_TROCA_HAVER");
+        exec("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) values (300, 1, 30, 0)");
+        receita();
+        TfNFCupom& f = editando();
+        f.edtTotalTroca->setReadOnly(false);
+        f.edtTotalTroca->setText("30");
+        f.Funcao_da_Troca_Devolucao();
+        exec(c.outraEstacao);
+        const Contagem antes = conta();
+        dialogs.service->shown.clear();
+        pagamento({{kDinheiro, "70"}});
+        fecha(f);
+        EXPECT_EQ(validado(), "N");
+        EXPECT_TRUE(mensagens().join('|').contains("Saldo em Haver")) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(conta(), antes);
+        EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+        if (c.usadoDepois)
+            EXPECT_EQ(dinheiro("select VALOR_HAVER_USADO from CLIENTE_TROCA_HAVER where ID_CLIENTE = 300"), M(c.usadoDepois));
+        else
+            EXPECT_EQ(count("CLIENTE_TROCA_HAVER where ID_CLIENTE = 300"), 0);
+        form.reset();
+    }
+}
+
+// Change given on a card line, with no line counting in the drawer: the card was charged
+// 120.00 and the 20.00 of change left the drawer, so the drawer's part is -20.00 and the
+// card's 120.00; together they make the sale's 100.00.
+TEST_F(NFCupomFechamento, ChangeOnACardLineIsPaidOutOfTheDrawer)
+{
+    receita();
+    TfNFCupom& f = editando();
+    pagamento({{kCartao, "120"}});
+    fecha(f);
+    ASSERT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(dinheiro("select TROCO from CUPOMFISCAL where IDCUPOM = 900"), M("20"));
+    EXPECT_EQ(dinheiro("select VALOR_CREDITO - VALOR_DEBITO from CAIXA_MOVIMENTO where ID <> 0"), M("-20"));
+    EXPECT_EQ(dinheiro("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 and ID_PLANO_CONTA = 101"), M("-20"));
+    EXPECT_EQ(dinheiro("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 and ID_PLANO_CONTA = 102"), M("120"));
+    EXPECT_EQ(dinheiro("select sum(VALOR) from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900"),
+              dinheiro("select VALORFINAL from CUPOMFISCAL where IDCUPOM = 900"));
+}
+
 // ---------------------------------------------------------------- reopening
 
 class NFCupomReabertura : public NFCupomFechamento {
@@ -662,6 +721,9 @@ TEST_F(NFCupomReabertura, ReopeningUndoesEveryRowOfTheClosingAndOnlyThose)
     EXPECT_EQ(estoque(501), M("10"));
     EXPECT_EQ(estoque(502), M("10"));
     EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 900"), 0);
+    // The received amount and the change went with the payment lines that made them.
+    EXPECT_EQ(dinheiro("select VALORRECEBIDO from CUPOMFISCAL where IDCUPOM = 900"), M("0"));
+    EXPECT_EQ(dinheiro("select TROCO from CUPOMFISCAL where IDCUPOM = 900"), M("0"));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C' and ID_CLIENTE = 300"), 0);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900"), 2);
     EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
@@ -677,6 +739,7 @@ TEST_F(NFCupomReabertura, ReopeningUndoesEveryRowOfTheClosingAndOnlyThose)
     fecha(f);
     EXPECT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
     EXPECT_EQ(count("CUPOMFISCAL_CAIXA_MOVIMENTO"), 2);
+    EXPECT_EQ(dinheiro("select VALORRECEBIDO from CUPOMFISCAL where IDCUPOM = 900"), M("100"));
 }
 
 // The note of a closed sale cancelled at the tax authority, the password declined then: the
@@ -769,8 +832,18 @@ TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
                   {ch, kHoje});
          },
          "possui pagamentos"},
+        // The bank advanced the instalment: reopening would take the anticipation with it.
+        {"an instalment anticipated at the bank",
+         [this](TfNFCupom&) { exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where PARCELA = 3"); }, "antecipadas no banco"},
+        {"an instalment in a batch of titles sold to the bank",
+         [this](TfNFCupom&) {
+             exec("insert into LANCAMENTO_A_RECEBER_ANT (ID, ID_EMPRESA, ID_LANCAMENTO_A_RECEBER, ID_LANCAMENTO_ANTECIPACAO, "
+                  "VALOR_JUROS, VALOR_TITULO) select 1, 1, ID, 1, 1, VALOR from LANCAMENTO_A_RECEBER where PARCELA = 1");
+         },
+         "antecipadas no banco"},
     };
     for (const Caso& c : casos) {
+        exec("delete from LANCAMENTO_A_RECEBER_ANT");
         exec("delete from CUPOMITEM");
         exec("delete from CUPOMFISCAL");
         exec("delete from CUPOMPAGAMENTO");
@@ -793,6 +866,9 @@ TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
         EXPECT_EQ(mensagens().filter(QString::fromUtf8(c.trecho)).size(), 1) << c.nome << ": " << mensagens().join(" | ").toStdString();
         form.reset();
     }
+    // The advances stood in for by a flag and a batch row without its batch: gone with the test.
+    exec("delete from LANCAMENTO_A_RECEBER_ANT");
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'N'");
 }
 
 // An audit row of the reopening refused by the engine: the receipt stays closed and the user

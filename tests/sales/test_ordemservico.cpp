@@ -425,6 +425,8 @@ TEST_F(OrdemServico, ClosingSplitsTheInstalmentsAndBooksTheCashPartWithoutStock)
          {"33.34|2026-03-31|1/3", "33.33|2026-04-30|2/3", "33.33|2026-05-30|3/3"}, "0", "100"},
         {"a vista sem receber", 5, {{kDinheiro, "100"}}, {}, "100", "0"},
         {"troco", 1, {{kDinheiro, "50"}, {kCartao, "70"}}, {}, "30", "70"},
+        // Change given on the card with no cash line: the card was charged 120.00, the drawer paid 20.00 out.
+        {"troco sem dinheiro", 1, {{kCartao, "120"}}, {}, "-20", "120"},
     };
     int id = 40;
     for (const Caso& c : casos) {
@@ -869,6 +871,16 @@ TEST_F(OrdemServico, ReopeningRemovesExactlyThisOrdersRowsAndAReceiptKeepsItsOwn
     EXPECT_EQ(contagem(60), QList<int>({2, 3, 1, 2}));
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 0, QTD_PAGTOS = 0 where NUM_NOTA = 60");
 
+    // So does an instalment the bank advanced: the anticipation would go with it.
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where NUM_NOTA = 60 and TIPO_LANCAMENTO = 'O' and PARCELA = 3");
+    dialogs->supervisorPasswords = {kSenhaOS};
+    dialogs->clear();
+    f.sbReabrirCupomClick();
+    EXPECT_TRUE(dialogs->sawText("possui parcelas do Contas à Receber antecipadas no banco")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(validado(60), "S");
+    EXPECT_EQ(contagem(60), QList<int>({2, 3, 1, 2}));
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'N' where NUM_NOTA = 60");
+
     // Reopened: this order's rows of the company go, nothing of the receipt.
     dialogs->supervisorPasswords = {kSenhaOS};
     dialogs->clear();
@@ -876,6 +888,9 @@ TEST_F(OrdemServico, ReopeningRemovesExactlyThisOrdersRowsAndAReceiptKeepsItsOwn
     EXPECT_EQ(validado(60), "N") << mensagens().join('|').toStdString();
     EXPECT_EQ(dialogs->lastText(), "ORDEM DE SERVIÇO RE-ABERTO COM SUCESSO !!!");
     EXPECT_EQ(contagem(60), QList<int>({0, 0, 0, 0}));
+    // The received amount and the change went with the payment lines that made them.
+    EXPECT_EQ(dinheiro("select VALORRECEBIDO from ORDEMSERVICO where ID = 60"), M("0"));
+    EXPECT_EQ(dinheiro("select TROCO from ORDEMSERVICO where ID = 60"), M("0"));
     EXPECT_EQ(value("select list(ID, ',') from (select ID from CHEQUE_EXTERNO where ID <> 0 order by ID)").toString(), "902,903");
     EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 60"), 1);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 60 and TIPO_LANCAMENTO = 'C'"), 1);
