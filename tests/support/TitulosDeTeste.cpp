@@ -38,7 +38,7 @@ QStringList PagamentosDoTotalPago(Titulo titulo, const QList<int>& ids, int empr
     const QString valores = pagar ? QStringLiteral(", 0, 0") : QString();
     return {QStringLiteral("insert into %1 (%2, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, "
                            "ID_CAIXA, DT_PAGAMENTO, VALOR%3) "
-                           "select t.ID, t.ID_EMPRESA, (select min(ID) from TIPOPAGAMENTO), t.ID_USUARIO, %4 + 1, 0, 0, "
+                           "select t.ID, t.ID_EMPRESA, coalesce((select min(ID) from TIPOPAGAMENTO), 0), t.ID_USUARIO, %4 + 1, 0, 0, "
                            "coalesce(t.DT_ULT_PAGTO, t.DT_VENCIMENTO), t.TOTAL_PAGO - coalesce(%5, 0)%6 from %7 t "
                            "where %8 and coalesce(t.TOTAL_PAGO, 0) > coalesce(%5, 0)")
                 .arg(x.pagamento, x.chave, colunas, quantos, pagos, valores, x.titulo, filtro(ids, empresa))};
@@ -54,13 +54,21 @@ QStringList TotalPagoDosPagamentos(Titulo titulo, const QList<int>& ids, int emp
                 .arg(x.titulo, de, filtro(ids, empresa))};
 }
 
+QStringList MarcaAntecipadas(int empresa)
+{
+    const QString em = QStringLiteral("where a.ID_LANCAMENTO_A_RECEBER = t.ID and a.ID_EMPRESA = t.ID_EMPRESA");
+    return {QStringLiteral("update LANCAMENTO_A_RECEBER t set t.ANTECIPADO = 'S' where t.ID_EMPRESA = %1 and "
+                           "coalesce(t.ANTECIPADO, 'N') <> 'S' and (exists (select 1 from LANCAMENTO_A_RECEBER_ANT a %2) "
+                           "or exists (select 1 from LANCAMENTO_A_RECEBER_ANTECIPADO a %2))")
+                .arg(empresa)
+                .arg(em)};
+}
+
 QStringList TotaisDoDiaDeCaixa(const QList<int>& ids, int empresa)
 {
     const QString de = QStringLiteral("from CAIXA_MOVIMENTO m where m.ID_CAIXA = c.ID and m.ID_EMPRESA = c.ID_EMPRESA");
-    QString onde = QStringLiteral("c.ID_EMPRESA = %1 and c.ID <> 0").arg(empresa);
-    if (ids.isEmpty()) {
-        onde += QStringLiteral(" and trim(c.FECHADO) = 'S'");
-    } else {
+    QString onde = QStringLiteral("c.ID_EMPRESA = %1 and c.ID <> 0 and trim(c.FECHADO) = 'S'").arg(empresa);
+    if (!ids.isEmpty()) {
         QStringList lista;
         for (int id : ids) lista << QString::number(id);
         onde += QStringLiteral(" and c.ID in (%1)").arg(lista.join(QLatin1Char(',')));

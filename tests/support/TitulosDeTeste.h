@@ -15,16 +15,21 @@ enum class Titulo { Receber, Pagar };
 
 // For each title of the company (of these ids, or all when none are given) whose paid total is
 // more than its payment rows, one payment row of the difference: dated the title's last payment
-// (its due date when it has none), numbered after its other payments, in the first payment type,
-// by the title's user, outside any cash day and statement.
+// (its due date when it has none), numbered after its other payments, in the first payment type
+// (0 where the fixture wrote none), by the title's user, outside any cash day and statement.
 QStringList PagamentosDoTotalPago(Titulo titulo, const QList<int>& ids = {}, int empresa = 1);
 
 // The paid total, number of payments and date of the last one of each title of the company (of
 // these ids, or all when none are given) are those of its payment rows.
 QStringList TotalPagoDosPagamentos(Titulo titulo, const QList<int>& ids = {}, int empresa = 1);
 
-// Cash days a fixture closes by SQL (these ids, or every closed day of the company when none are
-// given) store the credits and debits of their movements, as the day's close does.
+// Receivables a fixture put in an anticipation (the items of a batch or a bank anticipation) are
+// marked anticipated, as the program's anticipation marks them in the same write.
+QStringList MarcaAntecipadas(int empresa = 1);
+
+// Cash days a fixture closes by SQL (the closed ones of these ids, or every closed day of the
+// company when none are given) store the credits and debits of their movements, as the day's
+// close does.
 QStringList TotaisDoDiaDeCaixa(const QList<int>& ids = {}, int empresa = 1);
 
 }  // namespace korva::test
