@@ -63,6 +63,27 @@ const QList<Invariante>& Invariantes()
          "where c.ID = m.ID_CAIXA and c.ID_EMPRESA = m.ID_EMPRESA) order by m.ID"},
         {"um cheque recebido não está depositado e antecipado ao mesmo tempo",
          "select ID, CH_DEPOSITADO, CH_ANTECIPADO from CHEQUE_EXTERNO where CH_DEPOSITADO = 'S' and CH_ANTECIPADO = 'S' order by ID"},
+        // A deposit or an anticipation of a received cheque marks it in the same write, and its
+        // reversal takes the row and the mark together.
+        {"todo cheque recebido com depósito está marcado depositado",
+         "select d.ID_CHEQUE_EXTERNO, d.ID_EMPRESA, c.CH_DEPOSITADO from CHEQUE_EXTERNO_DEPOSITADO d join CHEQUE_EXTERNO c "
+         "on c.ID = d.ID_CHEQUE_EXTERNO and c.ID_EMPRESA = d.ID_EMPRESA where coalesce(c.CH_DEPOSITADO, 'N') <> 'S' "
+         "order by d.ID_CHEQUE_EXTERNO"},
+        {"todo cheque recebido com antecipação está marcado antecipado",
+         "select a.ID_CHEQUE_EXTERNO, a.ID_EMPRESA, c.CH_ANTECIPADO from CHEQUE_EXTERNO_ANTECIPADO a join CHEQUE_EXTERNO c "
+         "on c.ID = a.ID_CHEQUE_EXTERNO and c.ID_EMPRESA = a.ID_EMPRESA where coalesce(c.CH_ANTECIPADO, 'N') <> 'S' "
+         "order by a.ID_CHEQUE_EXTERNO"},
+        // A receivable goes into a batch of anticipation or a bank anticipation only while it is
+        // free, and is marked in the same write; freeing it takes the row and the mark together.
+        {"uma conta a receber está em uma antecipação no máximo (lote ou antecipação bancária)",
+         "select x.ID_LANCAMENTO_A_RECEBER, x.ID_EMPRESA, count(*) as ANTECIPACOES from (select ID_LANCAMENTO_A_RECEBER, "
+         "ID_EMPRESA from LANCAMENTO_A_RECEBER_ANT union all select ID_LANCAMENTO_A_RECEBER, ID_EMPRESA from "
+         "LANCAMENTO_A_RECEBER_ANTECIPADO) x group by 1, 2 having count(*) > 1 order by 1"},
+        {"toda conta a receber numa antecipação está marcada antecipada",
+         "select x.ID_LANCAMENTO_A_RECEBER, x.ID_EMPRESA, t.ANTECIPADO from (select ID_LANCAMENTO_A_RECEBER, ID_EMPRESA from "
+         "LANCAMENTO_A_RECEBER_ANT union select ID_LANCAMENTO_A_RECEBER, ID_EMPRESA from LANCAMENTO_A_RECEBER_ANTECIPADO) x "
+         "join LANCAMENTO_A_RECEBER t on t.ID = x.ID_LANCAMENTO_A_RECEBER and t.ID_EMPRESA = x.ID_EMPRESA "
+         "where coalesce(t.ANTECIPADO, 'N') <> 'S' order by 1"},
     };
     return regras;
 }
