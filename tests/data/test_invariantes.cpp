@@ -58,6 +58,17 @@ QString cheque(int id, const char* depositado, const char* antecipado)
         .arg(id)
         .arg(QString::fromLatin1(depositado), QString::fromLatin1(antecipado));
 }
+QString chequeEmitido(int id, const char* status, int extrato)
+{
+    return QStringLiteral("insert into CHEQUE_INTERNO (ID, ID_EMPRESA, ID_CHEQUE_TALAO, ID_USUARIO, NUM_CHEQUE, EMISSAO, VENCIMENTO, "
+                          "VALOR, NOMINAL_A, STATUS, ID_BANCO_CONTA_EXTRATO) values (%1, 1, 0, 1, %1, '2026-02-10', '2026-02-10', 55, "
+                          "'FORNECEDOR', '%2', %3)")
+        .arg(id)
+        .arg(QString::fromLatin1(status))
+        .arg(extrato);
+}
+const QString kExtrato = QStringLiteral("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, "
+                                        "VALOR_DEBITO, TIPO, ID_PLANO_CONTA) values (%1, 0, '2026-02-10', 'CH', 'CHEQUE', 0, 55, 'D', 0)");
 const QString kDeposito = QStringLiteral("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
                                          "ID_BANCO_CONTA, DATA_DEPOSITO) values (%1, 1, 1, 0, '2026-02-01')");
 const QString kAntecipacaoCheque = QStringLiteral("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
@@ -135,10 +146,14 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
          {pagar(7, "100", "40"), pago(3, 7, "40", 0, "null", "557")},
          "ID=3 ID_EMPRESA=1 ID_BANCO_CONTA_EXTRATO_JUROS=557"},
         {"todo cheque emitido lançado no extrato tem o seu lançamento",
-         {"insert into CHEQUE_INTERNO (ID, ID_EMPRESA, ID_CHEQUE_TALAO, ID_USUARIO, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, "
-          "NOMINAL_A, STATUS, ID_BANCO_CONTA_EXTRATO) values (5, 1, 0, 1, 103, '2026-02-10', '2026-02-10', 55, 'FORNECEDOR', "
-          "'C', 558)"},
+         {chequeEmitido(5, "C", 558)},
          "ID=5 ID_EMPRESA=1 ID_BANCO_CONTA_EXTRATO=558"},
+        {"um cheque emitido sustado ou cancelado não tem lançamento no extrato",
+         {kExtrato.arg(558), chequeEmitido(5, "S", 558)},
+         "ID=5 ID_EMPRESA=1 STATUS=S ID_BANCO_CONTA_EXTRATO=558"},
+        {"cada lançamento do extrato é de um cheque emitido no máximo",
+         {kExtrato.arg(558), chequeEmitido(5, "A", 558), chequeEmitido(6, "C", 558)},
+         "ID_BANCO_CONTA_EXTRATO=558 CHEQUES=2"},
         {"um dia de caixa fechado guarda a soma dos seus movimentos",
          {"insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO, CREDITO_MOVIMENTO, DEBITO_MOVIMENTO) "
           "values (5, 1, 1, '2026-02-10', 'T', 'S', 10, 0)",

@@ -311,6 +311,7 @@ TEST_F(Depositos, TwoStationsConfirmingOneOperationsHeaderStoreItOnce)
     exec("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, DATA_ANTECIPADO) "
          "values (?, 1, 1, ?, ?)",
          {c, kConta, kHoje});
+    exec("update CHEQUE_EXTERNO set CH_ANTECIPADO = 'S' where ID = ?", {c});
     EXPECT_FALSE(q.exec(QStringLiteral("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
                                        "ID_BANCO_CONTA, DATA_ANTECIPADO) values (%1, 1, 1, %2, '%3')")
                             .arg(c)

@@ -51,6 +51,14 @@ const QList<Invariante>& Invariantes()
          KORVA_TRACO_EXTRATO("LANCAMENTO_A_PAGAR_PG", "ID_BANCO_CONTA_EXTRATO_JUROS")},
         {"todo cheque emitido lançado no extrato tem o seu lançamento",
          KORVA_TRACO_EXTRATO("CHEQUE_INTERNO", "ID_BANCO_CONTA_EXTRATO")},
+        // Stopping or cancelling an own cheque takes its statement debit and its pointer together;
+        // each cheque posted to the statement gets an entry of its own.
+        {"um cheque emitido sustado ou cancelado não tem lançamento no extrato",
+         "select ID, ID_EMPRESA, STATUS, ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO where trim(STATUS) in ('S', 'X') "
+         "and coalesce(ID_BANCO_CONTA_EXTRATO, 0) <> 0 order by ID"},
+        {"cada lançamento do extrato é de um cheque emitido no máximo",
+         "select ID_BANCO_CONTA_EXTRATO, count(*) as CHEQUES from CHEQUE_INTERNO where coalesce(ID_BANCO_CONTA_EXTRATO, 0) <> 0 "
+         "group by ID_BANCO_CONTA_EXTRATO having count(*) > 1 order by 1"},
         {"um dia de caixa fechado guarda a soma dos seus movimentos",
          "select c.ID, c.ID_EMPRESA, c.CREDITO_MOVIMENTO, coalesce(m.CREDITOS, 0) as CREDITOS, c.DEBITO_MOVIMENTO, "
          "coalesce(m.DEBITOS, 0) as DEBITOS from CAIXA c left join (select ID_CAIXA, ID_EMPRESA, sum(VALOR_CREDITO) as CREDITOS, "
