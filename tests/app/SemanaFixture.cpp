@@ -30,6 +30,7 @@
 #include "events/uCadAgendamento_Enventos.h"
 #include "events/uCalendarioDaAgendaEventos.h"
 #include "platform/Clock.h"
+#include "tests/support/InvariantesDaBase.h"
 #include "registrations/CadastroControles.h"
 #include "sales/uNFCupom.h"
 #include "shell/base/DBControls.h"
@@ -451,6 +452,22 @@ QStringList SemanaDoBuffet::Avisos()
     }
     avisosLidos_ = int(mostrados.size());
     return l;
+}
+
+void SemanaDoBuffet::FechaOsLivros(const QString& dia)
+{
+    const QString nome = QStringLiteral("semana_livros");
+    {
+        const TConnectionParams p = TDMServer::ReadConnectionParams(QStringLiteral("KORVA"));
+        QSqlDatabase db = AddFirebirdConnection(nome, p.database, p.user_name, p.password);
+        if (!db.open()) {
+            ADD_FAILURE() << dia.toStdString() << ": " << db.lastError().text().toStdString();
+        } else {
+            EXPECT_EQ(korva::test::VerificaInvariantes(db), QStringList()) << "os livros de " << dia.toStdString();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 QSqlDatabase SemanaDoBuffet::conexao(const QString& banco)

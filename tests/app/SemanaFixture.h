@@ -145,6 +145,9 @@ protected:
     std::vector<QVariantList> Linhas(const QString& sql, const QVariantList& valores = {}, const QString& banco = QStringLiteral("KORVA"));
     // Text of a PDF's text layer (pdftotext -layout, blanks runs made one).
     static QString TextoDoPdf(const QString& arquivo);
+    // The day's end: the company database keeps its books (tests/support/InvariantesDaBase.h),
+    // read on a connection of its own; what breaks a rule fails the day named `dia`.
+    void FechaOsLivros(const QString& dia);
 
     // ---- the days of the week, in the order the walk runs them
     void Segunda(Semana& s);

@@ -8,17 +8,25 @@ TEST_F(SemanaDoBuffet, UmaSemanaDeEscritorio)
 {
     Segunda(s);
     if (HasFatalFailure()) return;
+    FechaOsLivros(QStringLiteral("segunda-feira"));
     Terca(s);
     if (HasFatalFailure()) return;
+    FechaOsLivros(QStringLiteral("terça-feira"));
     Quarta(s);
     if (HasFatalFailure()) return;
+    FechaOsLivros(QStringLiteral("quarta-feira"));
     Quinta(s);
     if (HasFatalFailure()) return;
+    FechaOsLivros(QStringLiteral("quinta-feira"));
     Sexta(s);
     if (HasFatalFailure()) return;
+    FechaOsLivros(QStringLiteral("sexta-feira"));
     FimDaSemana(s);
     if (HasFatalFailure()) return;
+    FechaOsLivros(QStringLiteral("fim da semana"));
     Reinicio(s);
+    if (HasFatalFailure()) return;
+    FechaOsLivros(QStringLiteral("reinício"));
 }
 
 }  // namespace

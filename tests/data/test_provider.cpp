@@ -10,6 +10,7 @@
 #include "data/uDMServer.h"
 #include "platform/DataSetProvider.h"
 #include "platform/DataSetTableModel.h"
+#include "platform/Exceptions.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 

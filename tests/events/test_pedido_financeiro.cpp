@@ -1215,6 +1215,7 @@ TEST_F(PedidoFinanceiroAbas, ACashDayClosedSinceStopsTheReopeningAndTheSettlemen
 {
     Fechado();
     Exec("update CAIXA set FECHADO = 'S'");
+    Exec(korva::test::TotaisDoDiaDeCaixa());
     dialogs->supervisorPasswords = {kSenhaSupervisor};
     f->bbReabrirPedido->click();
     EXPECT_TRUE(dialogs->sawText("Atenção... O Caixa Dia(01/03/2026) esta FECHADO ou NÃO ABERTO para o Usuário !!!"));

@@ -19,6 +19,8 @@
 #include "shell/base/FormBaseHooks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/InvariantesDaBase.h"
+#include "tests/support/TitulosDeTeste.h"
 
 namespace financas_teste {
 
@@ -65,6 +67,11 @@ protected:
         ASSERT_TRUE(q.prepare(sql)) << sql.toStdString() << q.lastError().text().toStdString();
         for (const QVariant& v : values) q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    // Statements that each run alone (the titles' payment rows of tests/support/TitulosDeTeste.h).
+    void exec(const QStringList& sqls)
+    {
+        for (const QString& sql : sqls) exec(sql);
     }
     QVariant value(const QString& sql, const QVariantList& values = {})
     {

@@ -84,6 +84,7 @@ protected:
              "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
              "ID_BANCO_CONTA_EXTRATO) values (?, 500, 1, 1, ?, 0, 6, 0, ?, 1, ?, 100, ?)",
              {DMServer->GenID("LANCAMENTO_A_PAGAR_PG"), usuario, chequeInterno, kHoje, extrato});
+        exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Pagar, {500}));
     }
     // The stored balances of the account, "dd/mm:saldo".
     QStringList saldos(int conta)

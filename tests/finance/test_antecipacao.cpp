@@ -68,12 +68,14 @@ TEST_F(Antecipacao, OnlyOpenUnflaggedTitlesOfTheCompanyAreOffered)
     const int aberto = receber(kHoje.addDays(10));
     const int pago = receber(kHoje.addDays(10), "100.00");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 100 where ID = ?", {pago});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {pago}));
     const int bancario = receber(kHoje.addDays(10));
     exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ?", {bancario});  // the bank-title control's
     const int outra = receber(kHoje.addDays(10));
     exec("update LANCAMENTO_A_RECEBER set ID_EMPRESA = 2 where ID = ?", {outra});
     const int parcial = receber(kHoje.addDays(10), "100.00");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 40 where ID = ?", {parcial});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {parcial}));
     EXPECT_EQ(livres(), QList<int>({aberto, parcial}));
 }
 
@@ -116,6 +118,7 @@ TEST_F(Antecipacao, SavingWritesHeaderItemsFlagsAndTotalsOfTheBalances)
     const int a = receber(kHoje.addDays(15), "1000.00");
     const int b = receber(kHoje.addDays(30), "500.00");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 100 where ID = ?", {b});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {b}));
     const ant::Resultado r = ant::Grava(lote(), {titulo(a), titulo(b)});
     EXPECT_EQ(r.quantidade, 2);
     EXPECT_EQ(r.total, Money::parse("1400.00")) << "the balances, not the face values";
@@ -172,6 +175,9 @@ TEST_F(Antecipacao, ATitlePaidOrAnticipatedAtAnotherStationAfterTheListIsNotPutI
         q.prepare(QString::fromLatin1(sql));
         q.addBindValue(b);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        // Received at the other station: with its payment row.
+        for (const QString& pg : korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {b}))
+            ASSERT_TRUE(q.exec(pg)) << q.lastError().text().toStdString();
         const QList<int> antes = contagens();
         try {
             ant::Grava(lote(), lista);

@@ -99,11 +99,13 @@ TEST_F(AntecipacaoForm, IncluirOffersOnlyFreeTitlesOfTheCompanyAndTheFooterFollo
     for (int i = 0; i < 4; ++i) livres << receber(kHoje.addDays(10 + i));
     const int parcial = receber(kHoje.addDays(20), "500.00");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 100 where ID = ?", {parcial});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {parcial}));
     livres << parcial;
     const int bancario = receber(kHoje.addDays(10));
     exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ?", {bancario});  // the bank-title control's
     const int saldado = receber(kHoje.addDays(10), "100.00");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 100 where ID = ?", {saldado});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {saldado}));
     const int outra = receber(kHoje.addDays(10));
     exec("update LANCAMENTO_A_RECEBER set ID_EMPRESA = 2 where ID = ?", {outra});
     auto f = abre();
@@ -142,6 +144,7 @@ TEST_F(AntecipacaoForm, SavingThroughTheDialogStoresTheInterestOfTheCalendarDays
     const int quinze = receber(kHoje.addDays(16));             // 16 days, whatever the time of day
     const int trinta = receber(kHoje.addDays(30), "500.00");   // 30 days
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 200 where ID = ?", {trinta});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {trinta}));
     auto f = abre();
 
     // The dialog refuses a zero rate and stays open; cancelling writes nothing.
@@ -269,6 +272,9 @@ TEST_F(AntecipacaoForm, ATitleReceivedAtAnotherStationAfterTheListLeavesTheBatch
     q.prepare("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID = ?");
     q.addBindValue(b);
     ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    // Received at the other station: with its payment row.
+    for (const QString& pg : korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {b}))
+        ASSERT_TRUE(q.exec(pg)) << q.lastError().text().toStdString();
     f->ac_salvar->trigger();
     EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste registro foi alterado em outra estação. Nada foi gravado: "
                                    "pesquise novamente, confira e repita a operação.");

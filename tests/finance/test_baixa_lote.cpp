@@ -167,6 +167,7 @@ TEST_F(BaixaLote, ReceivableRowsCarryTheChargesOfTheReceiptDateEachFromZero)
     const int carenciaAntes = titulo(kHoje.addDays(5), "1000.00");
     const int saldado = titulo(kHoje, "50.00");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 50 where ID = ?", {saldado});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {saldado}));
     roteiro = [&](TfBaixaEmLoteBase& l) {
         EXPECT_EQ(l.lblCarencia->text(), "Dias de Carência : 5");
         EXPECT_EQ(l.cboPlanoBanco->currentData().toInt(), 5) << "the fixed receivables entry";
@@ -333,18 +334,22 @@ TEST_F(BaixaLote, ARowThatFailsItsChecksStopsTheBatchWithNothingWritten)
     EXPECT_TRUE(m.contains("Cliente : MARIA DA FESTA") && m.contains("Documento : DOC-B")) << m.toStdString();
     EXPECT_EQ(escritos(), antes);
 
-    // An already settled instalment (paid meanwhile elsewhere) stops it the same way.
+    // An already settled instalment (paid meanwhile elsewhere, with its payment row) stops it the
+    // same way: nothing is written after the other station's payment.
+    QList<int> comOPagamento;
     roteiro = [&](TfBaixaEmLoteBase& l) {
         tipo(l);
         marca(l, a);
         exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 100 where ID = ?", {a});
+        exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {a}));
+        comOPagamento = escritos();
         l.bbBaixar->click();
         confirmou = l.bConfirmar;
     };
     baixaReceber(kHoje, kHoje);
     EXPECT_FALSE(confirmou);
     EXPECT_TRUE(dialogs->sawText("Lançamento já Saldado, não pode ser mais pago.\nCliente : MARIA DA FESTA\nDocumento : DOC-A"));
-    EXPECT_EQ(escritos(), antes);
+    EXPECT_EQ(escritos(), comOPagamento);
 }
 
 TEST_F(BaixaLote, AFailureAtTheThirdOfFiveRowsWritesNothing)

@@ -463,6 +463,7 @@ TEST_F(CaixaForm, DeletingADayTakesItsMovementsWithItInOneStep)
     movimento(id, "0", "4", 6);
     const int outro = dia(1, kHoje.addDays(-1), "S");
     movimento(outro, "1", "0");
+    exec(korva::test::TotaisDoDiaDeCaixa({outro}));
     auto f = Abre();
     ASSERT_TRUE(cds().Locate("ID", id));
     f->ac_excluir->trigger();  // no password: nothing

@@ -490,6 +490,9 @@ class InformacoesCheque : public ChequesRecebidosTest {};
 
 TEST_F(InformacoesCheque, TheBoxShowsTheFlagsAndTheAnticipationsAccountWinsOverTheDeposits)
 {
+    // A cheque both deposited and anticipated, as an older database may hold it: what the box
+    // shows for that broken state is the case, the check of the database at the end is left out.
+    korva::test::DesligaInvariantes();
     const int dep = cheque(1, kCPF, 9001, "100.00", "S");
     const int ambos = cheque(1, kCPF, 9002, "100.00", "S", "S");
     const int nada = cheque(1, kCPF, 9003);

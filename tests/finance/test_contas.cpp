@@ -504,6 +504,9 @@ TEST_F(Cheques, AStoppedChequeSetBackIsADebitOfItsAccountAgain)
 // told as deleted.
 TEST_F(Cheques, AChequeWhoseEntryIsGoneIsKeptAsTheWarningSays)
 {
+    // A cheque pointing at a statement entry that is no longer there: the broken book is the
+    // case itself, the check of the database at the end is left out.
+    korva::test::DesligaInvariantes();
     const int t = talao(kConta, 101, 120);
     const int chq = cheque(t, 103, "55", 987654);  // an entry no longer there
     auto f = abre(t);
@@ -550,6 +553,7 @@ TEST_F(Cheques, AChequeAPaymentRefersToIsNotDeleted)
     EXPECT_TRUE(mensagens().back().endsWith(", antes de excluir estorne o Pagamento relacionado."));
     // Once the payment is gone the cheque goes with its statement row.
     exec("delete from LANCAMENTO_A_PAGAR_PG");
+    exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Pagar, {500}));
     ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(4), dt(4)));
     f->sbExcluir->click();
     EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 0);

@@ -292,8 +292,10 @@ TEST_F(ControleTitulos, SettledAndAnticipatedTitlesAreNeverListedAndTheInterestA
     const int adiante = receber(kHoje.addDays(45));
     const int pago = receber(kHoje.addDays(20), "500.00");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 200 where ID = ?", {pago});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {pago}));
     const int saldado = receber(kHoje.addDays(20), "300.00");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 300 where ID = ?", {saldado});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {saldado}));
     const int antecipado = receber(kHoje.addDays(20), "300.00");
     exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ?", {antecipado});
     const int vazio = receber(kHoje.addDays(10), "100.00");
@@ -327,6 +329,7 @@ TEST_F(ControleTitulos, SettledAndAnticipatedTitlesAreNeverListedAndTheInterestA
 
     // A payment on the title afterwards leaves the operation as it was made.
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 450 where ID = ?", {pago});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {pago}));
     f->bbLocalizar->click();
     ASSERT_EQ(f->DsPrinc()->RecordCount(), 1);
     EXPECT_EQ(f->DsPrinc()->FieldByName("xTotalValorTitulos").AsMoney(), Money::parse("1400.00"));

@@ -120,6 +120,10 @@ TEST_F(Depositos, ADocumentTakenAtAnotherStationAfterTheListIsNotTakenAgain)
         q.prepare(QString::fromLatin1(c.naOutra));
         q.addBindValue(b);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        // A title received at the other station: with its payment row.
+        if (c.operacao == AntecipacaoTitulo)
+            for (const QString& pg : korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {b}))
+                ASSERT_TRUE(q.exec(pg)) << q.lastError().text().toStdString();
         const int depositos = linhas("CHEQUE_EXTERNO_DEPOSITADO"), chequesAntecipados = linhas("CHEQUE_EXTERNO_ANTECIPADO"),
                   titulosAntecipados = linhas("LANCAMENTO_A_RECEBER_ANTECIPADO");
         dialogs->clear();
@@ -188,6 +192,7 @@ TEST_F(Depositos, TitlesAreChargedOnWhatIsStillOwedAndAFailedSaveFlagsNone)
     const int hoje = receber(kHoje);
     const int pago = receber(kHoje.addDays(20), "500.00");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 200 where ID = ?", {pago});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {pago}));
     falhaNaLinha(3);
     EXPECT_FALSE(da::AntecipaTitulos({adiante, vencido, hoje, pago}, kConta, kHoje, Money(3)));
     EXPECT_EQ(linhas("LANCAMENTO_A_RECEBER_ANTECIPADO"), 0);
@@ -306,6 +311,7 @@ TEST_F(Depositos, TwoStationsConfirmingOneOperationsHeaderStoreItOnce)
     exec("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, DATA_ANTECIPADO) "
          "values (?, 1, 1, ?, ?)",
          {c, kConta, kHoje});
+    exec("update CHEQUE_EXTERNO set CH_ANTECIPADO = 'S' where ID = ?", {c});
     EXPECT_FALSE(q.exec(QStringLiteral("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
                                        "ID_BANCO_CONTA, DATA_ANTECIPADO) values (%1, 1, 1, %2, '%3')")
                             .arg(c)

@@ -257,7 +257,6 @@ TEST_F(BaixaDosDoisLados, TheStatementEntryOfAPaymentIsTheAmountPaidWhateverIsTy
 {
     for (const Lado& l : kLados) {
         SCOPED_TRACE(l.nome);
-        exec("delete from BANCO_CONTA_EXTRATO");
         const int id = instalment(l);
         destinos = {1};
         bool soLeitura = false;

@@ -337,6 +337,7 @@ TEST_F(PagarCad, AnEditCannotLowerTheValueBelowWhatWasPaid)
 {
     const int id = pagar(kHoje);
     exec("update LANCAMENTO_A_PAGAR set VALOR = 500, TOTAL_PAGO = 300, QTD_PAGTOS = 1 where ID = ?", {id});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Pagar, {id}));
     ASSERT_TRUE(DMClient2->SelecionarLancamento_Pagar_ID(id));
     EXPECT_FALSE(entra(false, [&](TfLancamentosAPagarCad& m) {
         m.edtValor->setText("299,99");

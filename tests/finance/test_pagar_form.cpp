@@ -86,6 +86,7 @@ TEST_F(PagarForm, ASettledPayableCannotBePaid)
 {
     const int id = pagar(kHoje);
     exec("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 100 where ID = ?", {id});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Pagar, {id}));
     auto f = Abre();
     seleciona(*f, id);
     f->ac_incluir->trigger();
@@ -260,6 +261,7 @@ TEST_F(PagarForm, ThePeriodTheFieldsTheFiltersAndTheTotals)
     const int b = pagar(kHoje.addDays(1), "50.00", "S", "BBB-2");
     const int c = pagar(kHoje.addDays(40), "70.00", "S", "AAA-3");
     exec("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 50 where ID = ?", {b});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Pagar, {b}));
     exec("update LANCAMENTO_A_PAGAR set ID_TIPO_DOCUMENTO = 1 where ID = ?", {c});
     auto f = Abre();
     EXPECT_EQ(f->Quantidade(), 1) << "today to today";

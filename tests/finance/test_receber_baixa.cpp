@@ -655,7 +655,9 @@ TEST_F(BaixaDialogo, ASecondPaymentChargesNoSecondFineNorTheSameDaysAgain)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.diasDepois);
+        // Each case on a receivable of its own: the last one goes with its payments.
         exec("delete from LANCAMENTO_A_RECEBER_PG");
+        exec("delete from LANCAMENTO_A_RECEBER");
         exec("delete from CAIXA_MOVIMENTO where ID <> 0");
         const QDate primeiro = kHoje.addDays(-c.diasDepois);
         const QDate venc = primeiro.addDays(-10);
@@ -840,6 +842,8 @@ TEST_F(Baixa, AnEntryPaidAtAnotherStationDuringThePasswordIsNotDeleted)
                                .arg(id)
                                .arg(pagamentoOutro)))
             << q.lastError().text().toStdString();
+        for (const QString& sql : korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {id}))
+            ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
     };
     const int registros = count("LOG where ACAO = 'D'");
     EXPECT_FALSE(BaixaReceber::ExcluiLancamento(nullptr, id));

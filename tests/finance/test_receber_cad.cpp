@@ -121,6 +121,7 @@ TEST_F(ReceberCad, AnEditCannotLowerTheValueBelowWhatWasReceived)
 {
     const int id = receber(kHoje);  // 1000.00
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 300, TOTAL_JUROS = 20, QTD_PAGTOS = 1 where ID = ?", {id});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {id}));
     for (const auto& [valor, aceito] : {std::pair{"279,99", false}, std::pair{"280,00", true}}) {
         SCOPED_TRACE(valor);
         ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_PorID(id, 1));

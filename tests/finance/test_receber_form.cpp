@@ -64,6 +64,7 @@ protected:
              "values (?, ?, ?, ?, 0, 7, 1, 'M', ?, 1, 2, '2026-04-01', ?, ?, ?, ?, 0, 0, 0, 0, ?, 0, 'N')",
              {id, empresa, cliente, tipoDoc, nota, venc, QString::fromLatin1(valor), QString::fromLatin1(doc),
               QString::fromLatin1(pago), QString::fromLatin1(honorarios)});
+        exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {id}, empresa));
         return id;
     }
 

@@ -97,6 +97,7 @@ TEST_F(Varios, ANewValueBelowWhatWasReceivedChangesNone)
 {
     const QList<int> ids = cinco();
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 350, TOTAL_JUROS = 10, QTD_PAGTOS = 1 where ID = ?", {ids[3]});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {ids[3]}));
     AlteracaoReceber::Alteracao a;
     a.valor = Money::parse("339.99");
     EXPECT_FALSE(AlteracaoReceber::AlteraVarios(ids, a));

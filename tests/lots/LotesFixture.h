@@ -88,6 +88,7 @@ protected:
              "values (?, 1, ?, 1, 0, 7, 1, ?, ?, ?, 40, '2026-01-10', ?, ?, 'DOC', ?, 0, 0, 0, 0, 0, 0, 'N', ?)",
              {id, cliente, QString::fromLatin1(tipo), nota, parcela, vencimento, QString::fromLatin1(valor), QString::fromLatin1(pago),
               Money::parse(QString::fromLatin1(pago)).isZero() ? QVariant(QMetaType::fromType<QDate>()) : QVariant(vencimento)});
+        exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {id}));
         if (emp)
             exec("insert into LT_LOTE_LANCAMENTO_A_RECEBER (ID_EMPRESA, ID_LOTE, ID_EMPREENDIMENTO, ID_LANCAMENTO_A_RECEBER, DATA_ALT) "
                  "values (1, ?, ?, ?, current_timestamp)",
@@ -104,6 +105,8 @@ protected:
         q.addBindValue(kHoje);
         q.addBindValue(id);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        for (const QString& pg : korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {id}))
+            ASSERT_TRUE(q.exec(pg)) << q.lastError().text().toStdString();
     }
 
     TDMLoteamentoClient& m() { return *DMLoteamentoClient; }

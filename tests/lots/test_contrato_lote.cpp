@@ -540,6 +540,7 @@ TEST_F(Quitacao, PaidOffInstalmentsLoseNothingAndThePaymentsSumToTheMoneyPosted)
     plano(1, 12, 12, "888.49");
     // Instalments 11 and 12 were paid off by an earlier amortisation.
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID in (?, ?)", {ids[11], ids[12]});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {ids[11], ids[12]}));
     auto f = abre();
     QString vpl;
     QStringList inicio;
@@ -559,11 +560,13 @@ TEST_F(Quitacao, PaidOffInstalmentsLoseNothingAndThePaymentsSumToTheMoneyPosted)
     EXPECT_EQ(inicio, (QStringList{" Parcelas em Aberto :01 / Parcelas restantes 10 | \"Já ocorreu amortização\".",
                                    "Atenção...\nParcela digitada não foi localizada no Lote:23 Quadra: B", "1"}));
     EXPECT_TRUE(dialogs->sawText("PARCELAS AMORTIZADAS COM SUCESSO !!!"));
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER in (?, ?)", {ids[11], ids[12]}), 0);
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 10);
+    // 11 and 12 keep only the payment that paid them off; the ten open ones have one each.
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER in (?, ?)", {ids[11], ids[12]}), 2);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 12);
     const Money posto = money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa});
     EXPECT_EQ(TValidateEdit::Texto(posto, 2), vpl);
-    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), posto);
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER not in (?, ?)", {ids[11], ids[12]}),
+              posto);
 }
 
 // A failure of the engine leaves nothing of the settlement and is told once, in the program's
@@ -625,7 +628,7 @@ TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSet
     EXPECT_FALSE(dialogs->sawText("LOTE QUITADO COM SUCESSO !!!"));
     EXPECT_FALSE(dialogs->sawText("Erro ao Quitar/Amortizar o Lote:"));
     EXPECT_EQ(estado(), antes);
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);  // the other station's payment only
 
     // Repeated on the sale as it now is: the three open instalments are settled, at their own present value.
     pagaNaOutra = 0;
@@ -633,11 +636,12 @@ TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSet
     seleciona(ids[2]);
     f->btnQuitar->click();
     ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 3);
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}), 0);
-    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"),
-              money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}));
-    EXPECT_LT(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), M("750.00"));
+    // The settlement's three payments, beside the other station's one of the first instalment.
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 4);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}), 1);
+    const QString daQuitacao = QStringLiteral("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER <> ?");
+    EXPECT_EQ(money(daQuitacao, {ids[1]}), money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}));
+    EXPECT_LT(money(daQuitacao, {ids[1]}), M("750.00"));
 }
 
 // A partly paid instalment owes its balance: the window shows it, the present value discounts
@@ -764,6 +768,7 @@ protected:
         plano(1, 6, 6);
         // Instalment 4 partly paid.
         exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10 where ID = ?", {ids[4]});
+        exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {ids[4]}));
     }
     // Adjusts by 5 % from instalment 3, the new document type for 3 to 4.
     void reajusta(TfCadClienteDizimista& f)

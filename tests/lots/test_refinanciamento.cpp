@@ -686,6 +686,7 @@ TEST_F(Refinanciamento, APaymentOnANewInstalmentRefusesTheUndo)
     ASSERT_TRUE(confirmou);
     const int R = value("select ID from LANCTO_A_REC_CONTRREFI").toInt();
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10 where ID_REFINANCIAMENTO = ? and PARCELA = 4", {R});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
     const QString antes = estado();
     QStringList vistos;
     noHistorico = [&](TfConsultaRefinanciamento& h) {
@@ -846,6 +847,7 @@ TEST_F(Refinanciamento, AClosedCashDayStopsTheUndoWithNothingChanged)
     refinancia(*f, 2);
     ASSERT_TRUE(confirmou);
     exec("update CAIXA set FECHADO = 'S'");
+    exec(korva::test::TotaisDoDiaDeCaixa());
     const QString antes = estado();
     noHistorico = [&](TfConsultaRefinanciamento& h) {
         dialogs->supervisorPasswords = {financas_teste::kSenha};

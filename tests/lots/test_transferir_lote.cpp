@@ -74,6 +74,7 @@ TEST_F(TransferenciaTest, TheOpenerRefusesAnEmptyListAndALotWithoutBalance)
     EXPECT_EQ(dialogs->lastText(), QStringLiteral("Atenção...\nNenhum Registro para ser Transferido."));
 
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where NUM_NOTA = 123");
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
     listaDaAna();
     EXPECT_FALSE(AbrirTransferirLoteCliente(nullptr, kAna, "ANA"));
     EXPECT_EQ(dialogs->lastText(), QStringLiteral("Atenção...\nNão existe saldo para ser transferido."));

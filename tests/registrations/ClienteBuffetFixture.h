@@ -4,6 +4,8 @@
 #pragma once
 
 #include "tests/registrations/TabelasFixture.h"
+#include "tests/support/InvariantesDaBase.h"
+#include "tests/support/TitulosDeTeste.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -75,6 +77,7 @@ protected:
                             "'%4', '%5', %6, %7, 0, 0, 0)")
                  .arg(id).arg(empresa).arg(cliente)
                  .arg(vencimento.addDays(-30).toString(Qt::ISODate), vencimento.toString(Qt::ISODate), valor, pago));
+        Exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {id}, empresa));
     }
     // A received cheque; `flags` are CH_DEPOSITADO, CH_REPASSADO, CH_ANTECIPADO, CH_DEVOLVIDO.
     void Cheque(int id, int cliente, const QDate& vencimento, const QString& valor, const QString& flags = QStringLiteral("NNNN"),

@@ -76,6 +76,7 @@ public:
 
 protected:
     void Exec(const QString& sql) { db->Exec(sql); }
+    void Exec(const QStringList& sqls) { db->Exec(sqls); }
     std::vector<QVariantList> Rows(const QString& sql, bool aparaChar = true)
     {
         if (!check_.isValid()) check_ = db->OpenSecondConnection(QStringLiteral("check_%1").arg(quintptr(this)));

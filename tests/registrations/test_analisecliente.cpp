@@ -77,6 +77,7 @@ TEST_F(AnaliseCliente, TheVerdictFollowsWhatIsOverdueOrReturnedUnpaid)
         {"returned cheque open", [&] { Cheque(1, 3, hoje().addDays(-25), "80.00", "NNNS"); Devolucao(1, "80.00", false); }, kCom},
     };
     for (const Caso& c : casos) {
+        Exec("DELETE FROM LANCAMENTO_A_RECEBER_PG");
         Exec("DELETE FROM LANCAMENTO_A_RECEBER");
         Exec("DELETE FROM CHEQUE_EXTERNO_DEVOLVIDO");
         Exec("DELETE FROM CHEQUE_EXTERNO WHERE ID > 0");

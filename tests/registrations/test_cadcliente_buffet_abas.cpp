@@ -515,6 +515,9 @@ TEST_F(AbasClienteBuffet, TheOrdersTotalsCountClosedAndOpenApart)
 
 TEST_F(AbasClienteBuffet, ADepositedAndAnticipatedChequeShowsTheAnticipationsAccount)
 {
+    // A cheque both deposited and anticipated, as an older database may hold it: which account
+    // the tab shows for that broken state is the case, the check of the database is left out.
+    korva::test::DesligaInvariantes();
     Exec("insert into BANCO (ID, CODIGO, NOME) values (1, 341, 'ITAU') ");
     Exec("insert into BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, AGENCIA, NUM_CONTA, CORRENTISTA) values (21, 1, 1, '1', '11111-1', 'X')");
     Exec("insert into BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, AGENCIA, NUM_CONTA, CORRENTISTA) values (22, 1, 1, '1', '22222-2', 'X')");

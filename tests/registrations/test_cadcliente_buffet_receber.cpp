@@ -46,6 +46,7 @@ protected:
              "TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO) "
              "values (?, ?, 300, 1, 0, 7, 1, 'M', 0, 1, 2, '2026-04-01', ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 'N')",
              {id, empresa, venc, QString::fromLatin1(valor), QString::fromLatin1(doc), QString::fromLatin1(pago)});
+        exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {id}, empresa));
         return id;
     }
     std::unique_ptr<TfCadCliente_Buffet> abre()

@@ -349,6 +349,7 @@ TEST_F(ClienteDizimistaLotes, TheLotFilterStaysAcrossTheViewsUntilALotContractAc
     const int b = parcela(6, "E1-QC-L031", 124);
     const int pago = parcela(1);
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID = ?", {pago});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {pago}));
     auto f = abre(kAna);
     TPainelReceberCliente& p = *f->PainelReceber;
     auto ids = [] {

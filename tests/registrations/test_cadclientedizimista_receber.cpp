@@ -147,6 +147,7 @@ protected:
         exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = ?, GEROUBOLETO = ?, ID_BANCO_CONTA = ?, NOSSONUMERO = 4321, "
              "NUM_DOCUMENTO = 'CUPOM-55' where ID = ?",
              {QString::fromLatin1(pago), QString::fromLatin1(gerou), conta, id});
+        exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {id}));
         return id;
     }
     static TClientDataSet& lista() { return *DMClient2->cdsLancamento_A_Receber; }

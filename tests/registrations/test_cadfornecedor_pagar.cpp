@@ -53,6 +53,7 @@ TEST_F(FornecedorPagar, TheThreeViewsAndTheTotals)
 {
     const int pago = pagar(kHoje, "40.00");
     exec("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 40 where ID = ?", {pago});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Pagar, {pago}));
     const int aberto = pagar(kHoje.addDays(5), "60.00");
     const int outra = pagar(kHoje, "70.00");
     exec("update LANCAMENTO_A_PAGAR set ID_EMPRESA = 2 where ID = ?", {outra});
@@ -87,6 +88,7 @@ TEST_F(FornecedorPagar, APaymentIsRefusedUnauthorisedOrSettled)
     // The setting is read again at each payment.
     configura("IND_AUTORIZACAO", "N");
     exec("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 100 where ID = ?", {sem});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Pagar, {sem}));
     f->btnMostrarTudo->click();
     Seleciona(sem);
     dialogs->clear();

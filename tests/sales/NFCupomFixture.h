@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <memory>
 
+#include "tests/support/TitulosDeTeste.h"
 #include "tests/sales/HojeTeste.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
@@ -129,6 +130,11 @@ protected:
         ASSERT_TRUE(q.prepare(sql)) << sql.toStdString() << q.lastError().text().toStdString();
         for (const QVariant& v : values) q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    // Statements that each run alone (the titles' payment rows of tests/support/TitulosDeTeste.h).
+    void exec(const QStringList& sqls)
+    {
+        for (const QString& sql : sqls) exec(sql);
     }
     QVariant value(const QString& sql, const QVariantList& values = {})
     {

@@ -434,10 +434,12 @@ TEST_F(NFCupomCliente, AnOverdueInstalmentOwingOnlyItsOtherChargesIsAReason)
          "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, "
          "TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO) "
          "values (900, 1, 300, 1, 0, 7, 1, 'M', 0, 1, 1, '2026-04-01', '2026-05-01', 100, 'DOC-1', 100, 0, 0, 0, 8, 0, 1, 'N')");
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
     EXPECT_EQ(NFCupomRotinas::MotivosCliente(1, 300), " (Contas à Receber Vencida)|");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_OUTROS = 0, TOTAL_HONORARIOS = 4 where ID = 900");
     EXPECT_EQ(NFCupomRotinas::MotivosCliente(1, 300), " (Contas à Receber Vencida)|");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 104 where ID = 900");
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
     EXPECT_EQ(NFCupomRotinas::MotivosCliente(1, 300), "");
 }
 

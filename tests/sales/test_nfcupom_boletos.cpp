@@ -104,6 +104,7 @@ TEST_F(BoletosCupomTest, ARemittanceBillsWhatIsStillOwedAndLeavesThePaidOut)
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1 where ID = 702");                     // 15 owed
     // 2,00 of interest paid with 12,00: 15,00 still owed.
     exec("update LANCAMENTO_A_RECEBER set TOTAL_JUROS = 2, TOTAL_PAGO = 12, QTD_PAGTOS = 1 where ID = 704");
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
     QTemporaryDir dir;
     TZUZuBoleto boleto;
     const BoletosCupom::Remessa r =
@@ -122,6 +123,7 @@ TEST_F(BoletosCupomTest, ARemittanceBillsWhatIsStillOwedAndLeavesThePaidOut)
     // Only paid ones marked: refused, nothing written.
     TZUZuBoleto outro;
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 25 where ID = 703");
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
     try {
         BoletosCupom::GeraRemessa(DMServer->Conexao(), outro, 1, 5, {701, 703}, dir.path(), dir.path(), agora());
         ADD_FAILURE() << "no refusal";
@@ -401,6 +403,7 @@ TEST_F(BoletosCupomTest, TheFormSendsOnlyWhatIsOwedAndSaysWhichStayedOut)
     cupomRow(900, "C", "S");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 25, QTD_PAGTOS = 1, IND_QUITADO = 'S' where ID = 701");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1 where ID = 702");
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
     TfNFCupom& f = abre();
     dialogs.service->onShowModal = [&](QDialog* d) {
         if (auto* c = qobject_cast<TfConsultaContaCorrente*>(d)) {
@@ -420,6 +423,7 @@ TEST_F(BoletosCupomTest, TheFormSendsOnlyWhatIsOwedAndSaysWhichStayedOut)
         << mensagens().join(" | ").toStdString();
 
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 25 where ID <> 701");
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
     ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300));
     f.sbMarcarClick();
     dialogs.service->shown.clear();

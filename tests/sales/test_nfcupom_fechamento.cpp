@@ -799,7 +799,10 @@ TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
     };
     const Caso casos[] = {
         {"a paid instalment",
-         [this](TfNFCupom&) { exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1 where PARCELA = 2"); },
+         [this](TfNFCupom&) {
+             exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1 where PARCELA = 2");
+             exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
+         },
          "com pagamento"},
         {"no cash day of the user",
          [this](TfNFCupom& f) {
@@ -849,6 +852,7 @@ TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
         exec("delete from CUPOMPAGAMENTO");
         exec("delete from CUPOMFISCAL_CAIXA_MOVIMENTO");
         exec("delete from CAIXA_MOVIMENTO where ID <> 0");
+        exec("delete from LANCAMENTO_A_RECEBER_PG");
         exec("delete from LANCAMENTO_A_RECEBER");
         exec("delete from CHEQUE_EXTERNO_DEPOSITADO");
         exec("delete from CHEQUE_EXTERNO_DEV_PAGTO");
@@ -997,6 +1001,7 @@ TEST_F(NFCupomParcelas, EditsNeedTheRightKeepTheTotalAndNeverGoBelowWhatWasPaid)
         {"moved between instalments", true, {{1, "30.00"}, {2, "23.33"}}, nullptr},
     };
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 25 where NUM_NOTA = 900 and PARCELA = 3");
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
     for (const Caso& c : casos) {
         carrega();
         dialogs.service->shown.clear();
@@ -1041,6 +1046,7 @@ TEST_F(NFCupomParcelas, SettlingOpensTheDialogForAnOpenBalanceOnly)
     exec("update LANCAMENTO_A_RECEBER set NUM_DOCUMENTO = ? where NUM_NOTA = 900 and PARCELA = 2",
          {QString(40, QLatin1Char('X'))});
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where NUM_NOTA = 900 and PARCELA = 1");
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
     carrega();
     ASSERT_TRUE(parcelas().Locate("PARCELA", 1));
     f.sbPagarAReceberClick();
@@ -1062,7 +1068,7 @@ TEST_F(NFCupomParcelas, SettlingOpensTheDialogForAnOpenBalanceOnly)
     EXPECT_EQ(documento.size(), 50);
     EXPECT_EQ(saldo, "26,67");
     EXPECT_FALSE(mensagens().contains("Registro Pago / Baixado com sucesso."));
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);  // the one that paid instalment 1
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ protected:
                                 "70, 1, 2, '2026-05-12', '%2', 7, 'D', %3, 0, 0, 0, 0, 0, 0, 'N')")
                      .arg(id)
                      .arg(QString::fromLatin1(venc), QString::fromLatin1(pago)));
+        exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {901}));
     }
     void impressora(const char* modelo, const QString& p, const char* duasVias = "NAO")
     {

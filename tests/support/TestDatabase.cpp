@@ -1,6 +1,7 @@
 #include "tests/support/TestDatabase.h"
 #include "data/DatabaseFile.h"
 #include "data/upgrade/NewDatabase.h"
+#include "tests/support/InvariantesDaBase.h"
 #include "tests/support/NewDatabaseFixture.h"
 #include "platform/IniFile.h"
 
@@ -9,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 bool TestDatabase::ServerAvailable()
@@ -16,8 +18,9 @@ bool TestDatabase::ServerAvailable()
     return !qEnvironmentVariableIsEmpty("KORVA_TEST_FBSERVER");
 }
 
-TestDatabase::TestDatabase(Where where, Layout layout) : where_(where)
+TestDatabase::TestDatabase(Where where, Layout layout) : where_(where), layout_(layout)
 {
+    korva::test::ReligaInvariantes();
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     SetProgramFolderForTests(dir_.path());
     const QString file = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".fdb");
@@ -74,11 +77,33 @@ TestDatabase::~TestDatabase()
         { QSqlDatabase db = QSqlDatabase::database(n, false); db.close(); }
         QSqlDatabase::removeDatabase(n);
     }
+    verificaInvariantes();
     if (where_ == Where::Embedded) {
         QFile::remove(location_);
         if (!dbnfeLocation_.isEmpty()) QFile::remove(dbnfeLocation_);
     }
     SetProgramFolderForTests(QString());
+}
+
+// A company database the test leaves behind keeps its books: what it committed is read on a
+// connection of its own once the data modules are gone.
+void TestDatabase::verificaInvariantes()
+{
+    if (layout_ != Layout::Current || korva::test::InvariantesDesligadas()) return;
+    if (qEnvironmentVariable("KORVA_INVARIANTES") == QLatin1String("0")) return;
+    const QString name = QStringLiteral("test_invariantes");
+    {
+        QSqlDatabase db = AddFirebirdConnection(name, location_, user_, where_ == Where::Embedded ? QString() : password_);
+        // A test that stopped the server or left the file to another engine has no database to
+        // read any more: nothing to check.
+        if (db.open()) {
+            const QStringList relatorio = korva::test::VerificaInvariantes(db);
+            if (!relatorio.isEmpty())
+                ADD_FAILURE() << "A base deixada pelo teste não fecha:\n" << relatorio.join(QLatin1Char('\n')).toStdString();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestDatabase::Exec(const QStringList& statements)

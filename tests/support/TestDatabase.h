@@ -52,7 +52,9 @@ public:
     std::unique_ptr<TDMClient2> client2;
 
 private:
+    void verificaInvariantes();
     Where where_;
+    Layout layout_;
     QTemporaryDir dir_;
     QString location_, dbnfeLocation_, user_, password_;
     QStringList extraConnections_;

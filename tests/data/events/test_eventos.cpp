@@ -2,6 +2,7 @@
 // (bound values, order and column lists), the hall check, the honoree numbering, the status
 // texts and totals, the new-record handler, a write conflict from another station, the booking
 // and order views and the period reports.
+#include "tests/support/TitulosDeTeste.h"
 #include "tests/data/registrations/RegistrationsFixture.h"
 
 #include <QSqlQuery>
@@ -572,6 +573,7 @@ TEST_F(Eventos, ReceivableReportsCountOnlyTheOrdersOwnReceivables)
          "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (2, 3, 1, 1, 1, 1, 0, 0, '2026-02-01', 1000)");
     exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (1, 'DINHEIRO') MATCHING (ID)");
     exec("UPDATE LANCAMENTO_A_RECEBER SET TOTAL_PAGO = 300, TOTAL_JUROS = 3 WHERE ID = 1");
+    for (const QString& sql : korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {3})) exec(sql);
 
     const QDate de(2026, 2, 1), ate(2026, 2, 28);
     ASSERT_TRUE(ev->Relatorio_Buffet_Inf_Periodo_CR_Resumo("BIP.DATA_EVENTO", de, ate));
@@ -607,6 +609,7 @@ TEST_F(Eventos, PaymentsOfAClientWithoutMunicipalityStayInTheReportWithoutOrder)
     receber(1, 77, "C", "120.00");
     exec("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
          "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (1, 1, 1, 1, 1, 1, 0, 0, '2026-02-01', 120)");
+    for (const QString& sql : korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {1})) exec(sql);
     exec("UPDATE CLIENTE SET ID_MUNICIPIO = 987654 WHERE ID = 1 AND ID_EMPRESA = 1");
     ASSERT_TRUE(ev->Relatorio_Buffet_Inf_Periodo_CR_Resumo_SemVinculoPedido("BIP.DATA", QDate(2026, 2, 1), QDate(2026, 2, 28)))
         << dialogs->texts().join(" / ").toStdString();

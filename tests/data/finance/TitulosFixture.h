@@ -15,6 +15,8 @@
 #include "platform/Clock.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/InvariantesDaBase.h"
+#include "tests/support/TitulosDeTeste.h"
 
 namespace titulos_fixture {
 
@@ -88,6 +90,10 @@ protected:
         ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
         for (const QVariant& v : values) q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+    }
+    void exec(const QStringList& sqls)
+    {
+        for (const QString& sql : sqls) exec(sql);
     }
     QVariantList linha(const QString& sql, const QVariantList& values = {})
     {

@@ -9,6 +9,9 @@ using namespace titulos_fixture;
 
 namespace {
 
+// The batches here are written through the data module's steps, which write a batch's items only;
+// the program's save (AntecipacaoReceber::Grava) marks the titles in the same transaction, and so
+// does each test after the step.
 class Antecipacao : public ::testing::Test, public TitulosBase {
 protected:
     void SetUp() override { Prepara(TestDatabase::Where::Embedded); }
@@ -65,6 +68,7 @@ TEST_F(Antecipacao, TitleInterestSpreadsTheMonthlyRateOverThirtyDays)
     const int naoEnviado = lote(QVariant(QMetaType::fromType<QDateTime>()));
     ASSERT_TRUE(DMClient2->GravarLancamentosAntecipados(comEnvio, enviado, "0", Money(45), Money(1000)));
     ASSERT_TRUE(DMClient2->GravarLancamentosAntecipados(semEnvio, naoEnviado, "0", Money(), Money(1000)));
+    exec(korva::test::MarcaAntecipadas());
 
     ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_ANT(
         SqlFragment(" and LANCAMENTO_A_RECEBER.ID_CLIENTE = ?", {kCliente}), " order by LANCAMENTO_A_RECEBER.PARCELA"));
@@ -97,11 +101,13 @@ TEST_F(Antecipacao, TheRowsOfABatchAddUpToItsStoredInterest)
     r.vencimento = envio.date().addDays(30);
     const int b = receber(r);
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 200 where ID = ?", {b});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {b}));
     const int id = lote(envio);
     QList<TDMClient2::TituloAntecipado> titulos;
     titulos.append({a, "0", Money::parse("16.00"), Money(1000)});  // 16 days on 1,000.00 at 3 %
     titulos.append({b, "0", Money::parse("9.00"), Money(300)});    // 30 days on the open 300.00
     ASSERT_TRUE(DMClient2->GravarTitulosAntecipacao(id, titulos));
+    exec(korva::test::MarcaAntecipadas());
 
     ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_ANT(
         SqlFragment(" and LANCAMENTO_A_RECEBER.ID_CLIENTE = ?", {kCliente}), " order by LANCAMENTO_A_RECEBER.PARCELA"));
@@ -131,6 +137,7 @@ TEST_F(Antecipacao, PeriodsTakeTheWholeFirstDayAndRefuseUnknownColumns)
 
     const int titulo = receber(Receber{});
     ASSERT_TRUE(DMClient2->GravarLancamentosAntecipados(titulo, id, "7", Money(3), Money(100)));
+    exec(korva::test::MarcaAntecipadas());
     EXPECT_TRUE(DMClient2->SelecionarLancamento_A_Receber_ANT_Periodo("LANCAMENTO_ANTECIPACAO.DATA_MARCADO_ANTECIPADO",
                                                                       QDate(2026, 5, 1), QDate(2026, 5, 1), {}, {}));
     EXPECT_EQ(DMClient2->cdsConsulta_A_Receber_ANT->FieldByName("NOSSO_NUMERO").AsInteger(), 7);
@@ -161,6 +168,7 @@ TEST_F(Antecipacao, DaySummaryAndBankTitleConsultation)
         exec("insert into LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, "
              "DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS, NOSSO_NUMERO) values (?, 1, 1, ?, ?, 36, 3, 20, 5)",
              {id, kConta, dia});
+    exec(korva::test::MarcaAntecipadas());
     exec("insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, DATA, ID_USUARIO, TIPO_RECEBIVEL, "
          "VALOR_BRUTO, VALOR_LIQUIDO) values (1, ?, 0, '2026-05-10', 1, 'ANTECIPAÇÃO TITULO', 1000, 950)",
          {kConta});
@@ -272,6 +280,7 @@ TEST_F(Antecipacao, ABatchIsWrittenWhole)
 
     exec("drop trigger TR_TESTE_TITULO");
     ASSERT_TRUE(DMClient2->GravarTitulosAntecipacao(id, titulos));
+    exec(korva::test::MarcaAntecipadas());
     EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_ANTECIPACAO = ?", {id}), 3);
     EXPECT_EQ(dinheiro(linha("select TOTAL_TITULOS_JUROS from LANCAMENTO_ANTECIPACAO where ID = ?", {id}).value(0)), "3.63");
 }

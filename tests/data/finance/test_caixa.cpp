@@ -12,6 +12,7 @@
 #include "data/uLog.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
+#include "tests/support/TitulosDeTeste.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
@@ -83,6 +84,8 @@ protected:
         exec("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, DESCRICAO, VALOR_CREDITO, "
              "VALOR_DEBITO, TIPO) values (?, 1, ?, ?, ?, 'mov', ?, ?, ?)",
              {id, caixa, plano, quando, credito, debito, tipo});
+        // A movement of a day the fixture wrote closed is in the day's totals.
+        for (const QString& sql : korva::test::TotaisDoDiaDeCaixa({caixa})) exec(sql);
         return id;
     }
     int posta(const QString& descricao = "Recebimento", Money credito = Money::parse("10.50"), int usuario = 1,

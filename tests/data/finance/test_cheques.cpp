@@ -14,6 +14,7 @@
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
+#include "tests/support/TitulosDeTeste.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
@@ -112,6 +113,13 @@ protected:
              "ID_PLANO_CONTA, CONCILIADO) values (?, ?, 'DOC', 'LINHA', ?, ?, ?, 0, ?)",
              {conta, data, QString::fromLatin1(credito), QString::fromLatin1(debito),
               QString::fromLatin1(QString(credito) == "0" ? "D" : "C"), QString::fromLatin1(conciliado)});
+    }
+    // The statement debit `id` of account kConta the payments of a test point at.
+    void debitoNoExtrato(int id, const char* valor)
+    {
+        exec("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, "
+             "ID_PLANO_CONTA) values (?, ?, '2026-03-02', 'DOC', 'PAGAMENTO', 0, ?, 'D', 0)",
+             {id, kConta, QString::fromLatin1(valor)});
     }
     void saldo(int conta, const QDate& data, const char* valor)
     {
@@ -641,6 +649,7 @@ TEST_F(Cheques, ReversingAnotherUsersStatementPaymentDeletesNothing)
     EXPECT_TRUE(DMClient2->ExtornarPagtoVindoExtrato(12345));  // a line without payments
 
     const int lanc = pagar();
+    debitoNoExtrato(77, "100.00");
     pagamentoPagar(lanc, 1, 77, "40.00", 1);
     pagamentoPagar(lanc, 2, 77, "60.00", 2);
     EXPECT_THROW(DMClient2->ExtornarPagtoVindoExtrato(77), EAbort);
@@ -675,15 +684,21 @@ TEST_F(Cheques, AFailingReversalChangesNothing)
 {
     const int lanc1 = pagar();
     const int lanc2 = pagar();
+    debitoNoExtrato(88, "100.00");
     pagamentoPagar(lanc1, 1, 88, "40.00", 1);
     const int segundo = pagamentoPagar(lanc2, 1, 88, "60.00", 2);
+    // Each payable's paid total is its one payment.
+    for (const QString& sql : korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Pagar, {lanc1, lanc2})) exec(sql);
     exec("create exception E_PG_TESTE 'pagamento preso'");
     exec(QString("create trigger TR_PG_TESTE for LANCAMENTO_A_PAGAR_PG active before delete position 9 as begin "
                  "if (old.ID = %1) then exception E_PG_TESTE; end").arg(segundo));
     EXPECT_FALSE(DMClient2->ExtornarPagtoVindoExtrato(88));
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG where ID_BANCO_CONTA_EXTRATO = 88"), 2);
     EXPECT_EQ(count("LOG"), 0);
-    EXPECT_EQ(count("LANCAMENTO_A_PAGAR where TOTAL_PAGO = 100 and QTD_PAGTOS = 1"), 2);
+    EXPECT_EQ(texto("select cast(TOTAL_PAGO as varchar(20)) || '|' || QTD_PAGTOS from LANCAMENTO_A_PAGAR where ID = ?", {lanc1}),
+              "40.00|1");
+    EXPECT_EQ(texto("select cast(TOTAL_PAGO as varchar(20)) || '|' || QTD_PAGTOS from LANCAMENTO_A_PAGAR where ID = ?", {lanc2}),
+              "60.00|1");
 }
 
 }  // namespace test_cheques

@@ -15,6 +15,8 @@
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
+#include "tests/support/InvariantesDaBase.h"
+#include "tests/support/TitulosDeTeste.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
@@ -87,6 +89,7 @@ protected:
              "values (?, ?, ?, ?, 0, ?, 1, ?, ?, ?, ?, '2026-05-01', ?, ?, 'DOC-1', ?, 0, 0, 0, 0, 0, 0, ?)",
              {id, r.empresa, r.cliente, r.tipoDocumento, r.vendedor, QString::fromLatin1(r.tipo), r.numNota, r.parcela,
               r.parcelaDe, r.vencimento, r.valor, r.totalPago, r.indice});
+        exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {id}, r.empresa));
         return id;
     }
     int pagar(const char* tipo = "F", QDate vencimento = QDate(2026, 5, 25))
@@ -125,6 +128,10 @@ protected:
         ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
         for (const QVariant& v : values) q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+    }
+    void exec(const QStringList& sqls)
+    {
+        for (const QString& sql : sqls) exec(sql);
     }
     QVariantList linha(const QString& sql, const QVariantList& values = {})
     {
@@ -272,6 +279,8 @@ TEST_F(Lancamentos, AnotherCompanysInstalmentOfTheSameNumberKeepsItsTotals)
 TEST_F(Lancamentos, TheEmptyDateIsStoredAsNull)
 {
     const int id = receber({});
+    // The payment whose totals the step writes.
+    pagamento(false, id, {1, QDate(2026, 5, 20), "10.00", "0", "0"});
     for (const QDate& vazia : {QDate(), QDate(1899, 12, 30)}) {
         ASSERT_TRUE(DMClient2->AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(id, 1, Money(), Money(), Money(), Money(),
                                                                                    Money(10), vazia));
@@ -432,6 +441,7 @@ TEST_F(Lancamentos, PayableCalculatedFields)
     const int nota = pagar("F");
     const int diversos = pagar("D");
     exec("update LANCAMENTO_A_PAGAR set TOTAL_JUROS = 5, TOTAL_DESCONTO = 2, TOTAL_PAGO = 50 where ID in (?, ?)", {nota, diversos});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Pagar, {nota, diversos}));
     ASSERT_TRUE(DMClient2->SelecionarLancamento_Pagar_ID(nota));
     TClientDataSet& e = *DMClient2->cdsLancamento_A_Pagar;
     EXPECT_EQ(e.FieldByName("xTipo_Lancamento").AsString(), "Nota Fiscal");
@@ -469,6 +479,7 @@ TEST_F(Lancamentos, NoInstalmentDropsOutForWantOfSalespersonMunicipalityOrDocume
     const int b = receber(semMunicipio);
     pagamento(false, a, {1, QDate(2026, 5, 20), "10.00", "0", "0"});
     pagamento(false, b, {1, QDate(2026, 5, 20), "15.00", "0", "0"});
+    exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {a, b}));
 
     ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber("and LANCAMENTO_A_RECEBER.ID_EMPRESA = 1", {}, "NOME"));
     TClientDataSet& ds = *DMClient2->cdsConsulta_A_Receber;
@@ -492,7 +503,7 @@ TEST_F(Lancamentos, NoInstalmentDropsOutForWantOfSalespersonMunicipalityOrDocume
     EXPECT_EQ(resumo->FieldByName("VVL_PAGO").AsMoney(), Money(25));
 
     ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc("DT_VENCIMENTO", QDate(2026, 5, 1), QDate(2026, 5, 31),
-                                                                              {}, {}, "NOME", "and xLR.TOTAL_PAGO = 0"));
+                                                                              {}, {}, "NOME", "and xLR.TOTAL_PAGO < xLR.VALOR"));
     EXPECT_EQ(DMClient2->cdsLRSomenteSaldo->RecordCount(), 2);
     ASSERT_TRUE(DMClient2->cdsLRSomenteSaldo->Locate("ID", a));
     EXPECT_EQ(DMClient2->cdsLRSomenteSaldo->FieldByName("QTDEEMATRASO").AsInteger(), 1);
@@ -634,6 +645,7 @@ TEST_F(Lancamentos, DeletedReceivablesLeaveNoPaymentRows)
         pagamento(false, id, {1, QDate(2026, 5, 10), "30.00", "0.00", "0.00"});
         pagamento(false, id, {2, QDate(2026, 5, 11), "20.00", "0.00", "0.00"});
         pagamento(false, idOutro, {1, QDate(2026, 5, 10), "10.00", "0.00", "0.00"});
+        exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {id, idOutro}));
 
         ASSERT_TRUE(c.exclui(id));
         EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER_PG P where not exists (select 1 from LANCAMENTO_A_RECEBER L "
@@ -645,6 +657,7 @@ TEST_F(Lancamentos, DeletedReceivablesLeaveNoPaymentRows)
     // A payment that cannot be deleted keeps the instalment and writes no audit row.
     const int id = receber({});
     pagamento(false, id, {1, QDate(2026, 5, 10), "30.00", "0.00", "0.00"});
+    exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {id}));
     const int antes = conta("select count(*) from LOG where ACAO = 'D'");
     db->Exec("CREATE EXCEPTION E_PG_FICA 'pagamento fica'");
     db->Exec("CREATE TRIGGER TR_TESTE_PG_FICA FOR LANCAMENTO_A_RECEBER_PG BEFORE DELETE AS BEGIN EXCEPTION E_PG_FICA; END");
@@ -748,6 +761,10 @@ TEST_F(Lancamentos, FirstDueDateWithAndWithoutTheDownPayment)
 
 TEST_F(Lancamentos, RentDeletionNeverTakesAPaidInstalment)
 {
+    // One instalment has a payment row its totals do not count yet, to show the deletion reads
+    // the payments themselves: that book does not balance on purpose, the check at the end is
+    // left out.
+    korva::test::DesligaInvariantes();
     Receber r;
     r.tipo = "A";
     r.numNota = 400;
@@ -791,6 +808,7 @@ TEST_F(Lancamentos, InstalmentsAndPaymentsShowInTheirNumberOrder)
     const int id = receber({});
     pagamento(false, id, {2, QDate(2026, 5, 10), "1.00", "0", "0"});
     pagamento(false, id, {1, QDate(2026, 5, 20), "1.00", "0", "0"});
+    exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {id}));
     ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, 1));
     TClientDataSet& pg = *DMClient2->cdsLancamento_A_Receber_PG;
     pg.First();
@@ -843,19 +861,24 @@ TEST_F(Lancamentos, MonthSummaryAndPaymentsGroupedByType)
     EXPECT_EQ(resumo.FieldByName("CONTAQTD").AsInteger(), 2);
 
     pagamento(false, maio, {1, QDate(2026, 5, 20), "20.00", "1.00", "0.50"});
+    exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {maio}));
     ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(QDate(2026, 5, 1), QDate(2026, 5, 31), {}));
     TClientDataSet* grupo = DMClient2->sds_Exec_2Camadas;
     ASSERT_NE(grupo, nullptr);
     EXPECT_EQ(grupo->FieldByName("V_TIPODEPAGAMENTO").AsString(), "DINHEIRO");
-    EXPECT_EQ(grupo->FieldByName("VVL_PAGO").AsMoney(), Money(20));
+    // May's cash payments: the first instalment's 30,00 (its payment row, on its due date 25/05)
+    // and this 20,00.
+    EXPECT_EQ(grupo->FieldByName("VVL_PAGO").AsMoney(), Money(50));
     EXPECT_EQ(grupo->FieldByName("VVL_JUROS").AsMoney(), Money(1));
     EXPECT_EQ(grupo->FieldByName("SOMAR_CAIXA").AsString(), "S");
     ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_Periodo_PG(QDate(2026, 5, 20), QDate(2026, 5, 20), {}, {}));
     EXPECT_EQ(DMClient2->cdsConsulta_A_Receber_PG->FieldByName("xValor_Pago").AsMoney(), Money(20));
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber_PG->FieldByName("xSaldoAPagar").AsMoney(), Money::parse("50.50"));
+    // 50,50 less the 20,00 paid.
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber_PG->FieldByName("xSaldoAPagar").AsMoney(), Money::parse("30.50"));
 
     const int p = pagar();
     pagamento(true, p, {1, QDate(2026, 5, 21), "70.00", "0", "0"});
+    exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Pagar, {p}));
     ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Pagar_Periodo_PG(QDate(2026, 5, 21), QDate(2026, 5, 21), {}, {}));
     EXPECT_EQ(DMClient2->cdsConsulta_A_Pagar_PG->FieldByName("xValor_Pago").AsMoney(), Money(70));
     EXPECT_EQ(DMClient2->cdsConsulta_A_Pagar_PG->FieldByName("V_TIPODEPAGAMENTO").AsString(), "DINHEIRO");

@@ -262,6 +262,10 @@ TEST_P(RenegociacaoLocal, AFailureChangesNothing)
 TEST_P(RenegociacaoLocal, AnInstalmentWithPaymentsInTheRangeRefusesItAndNothingIsWritten)
 {
     if (GetParam() == TestDatabase::Where::Server) GTEST_SKIP() << "coberto no banco embutido";
+    // Each case marks instalment 4 as paid by one sign alone (its totals, or a payment row), to
+    // show the refusal reads both: the paid total and the payments disagree on purpose, the
+    // check of the database at the end is left out.
+    korva::test::DesligaInvariantes();
     struct Caso {
         const char* nome;
         const char* pagamento;  // what marks instalment 4 as paid
@@ -351,6 +355,7 @@ TEST_P(RenegociacaoLocal, TotalPaidOfTheRefinancedInstalments)
     EXPECT_EQ(DMClient2->VerificaLanctoRecRefinanciamento_TotalPago(R), Money());
     EXPECT_EQ(DMClient2->VerificaLanctoRecRefinanciamento_TotalPago(R + 100), Money());
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 150 where ID_REFINANCIAMENTO = ? and PARCELA = 1", {R});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
     EXPECT_EQ(DMClient2->VerificaLanctoRecRefinanciamento_TotalPago(R), Money(150));
 }
 

@@ -1,5 +1,6 @@
 // Invoices: item selections, totals, highest numbers and the deletions with audit rows.
 #include "tests/data/fiscal/FiscalFixture.h"
+#include "tests/support/TitulosDeTeste.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ TEST_F(NotaFiscal, APayablesPaymentGoesOnlyInTheCurrentCompany)
              "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, VALOR_JUROS, "
              "VALOR_DESCONTO, VALOR_MULTA, VALOR_OUTROS) values (?, ?, 1, 1, 0, 0, 0, 0, 1, '2026-06-10', 150.5, 0, 0, 0, 0)",
              {id, empresa});
+    // The other company's payable is paid: its paid total is its payment. The current company's
+    // payment is the one the step deletes, its payable going right after it in a note's deletion.
+    for (const QString& sql : korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Pagar, {id}, 2)) exec(sql);
     ASSERT_TRUE(DMClient->ExcluirRegNotaFiscalAPagarPag(id, 1, 1)) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG where ID_LANCAMENTO_A_PAGAR = ? and ID_EMPRESA = 1", {id}), 0);
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG where ID_LANCAMENTO_A_PAGAR = ? and ID_EMPRESA = 2", {id}), 1);

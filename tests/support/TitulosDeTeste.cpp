@@ -1,0 +1,81 @@
+#include "tests/support/TitulosDeTeste.h"
+
+namespace korva::test {
+
+namespace {
+struct Tabelas {
+    QString titulo, pagamento, chave;
+};
+
+Tabelas tabelas(Titulo t)
+{
+    if (t == Titulo::Receber)
+        return {QStringLiteral("LANCAMENTO_A_RECEBER"), QStringLiteral("LANCAMENTO_A_RECEBER_PG"), QStringLiteral("ID_LANCAMENTO_A_RECEBER")};
+    return {QStringLiteral("LANCAMENTO_A_PAGAR"), QStringLiteral("LANCAMENTO_A_PAGAR_PG"), QStringLiteral("ID_LANCAMENTO_A_PAGAR")};
+}
+
+QString filtro(const QList<int>& ids, int empresa)
+{
+    QString f = QStringLiteral("t.ID_EMPRESA = %1").arg(empresa);
+    if (!ids.isEmpty()) {
+        QStringList lista;
+        for (int id : ids) lista << QString::number(id);
+        f += QStringLiteral(" and t.ID in (%1)").arg(lista.join(QLatin1Char(',')));
+    }
+    return f;
+}
+}  // namespace
+
+QStringList PagamentosDoTotalPago(Titulo titulo, const QList<int>& ids, int empresa)
+{
+    const Tabelas x = tabelas(titulo);
+    const QString pagos = QStringLiteral("(select sum(p.VALOR) from %1 p where p.%2 = t.ID and p.ID_EMPRESA = t.ID_EMPRESA)").arg(x.pagamento, x.chave);
+    const QString quantos = QStringLiteral("(select count(*) from %1 p where p.%2 = t.ID and p.ID_EMPRESA = t.ID_EMPRESA)").arg(x.pagamento, x.chave);
+    // A payment made outside the till and the bank: the placeholder cash movement and cash day 0,
+    // no account of the chart (0) and, for a payable, the default own cheque 0.
+    const bool pagar = titulo == Titulo::Pagar;
+    const QString colunas = pagar ? QStringLiteral(", ID_PLANO_CONTA, ID_CHEQUE_INTERNO") : QString();
+    const QString valores = pagar ? QStringLiteral(", 0, 0") : QString();
+    return {QStringLiteral("insert into %1 (%2, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, "
+                           "ID_CAIXA, DT_PAGAMENTO, VALOR%3) "
+                           "select t.ID, t.ID_EMPRESA, coalesce((select min(ID) from TIPOPAGAMENTO), 0), t.ID_USUARIO, %4 + 1, 0, 0, "
+                           "coalesce(t.DT_ULT_PAGTO, t.DT_VENCIMENTO), t.TOTAL_PAGO - coalesce(%5, 0)%6 from %7 t "
+                           "where %8 and coalesce(t.TOTAL_PAGO, 0) > coalesce(%5, 0)")
+                .arg(x.pagamento, x.chave, colunas, quantos, pagos, valores, x.titulo, filtro(ids, empresa))};
+}
+
+QStringList TotalPagoDosPagamentos(Titulo titulo, const QList<int>& ids, int empresa)
+{
+    const Tabelas x = tabelas(titulo);
+    const QString de = QStringLiteral("from %1 p where p.%2 = t.ID and p.ID_EMPRESA = t.ID_EMPRESA").arg(x.pagamento, x.chave);
+    return {QStringLiteral("update %1 t set t.TOTAL_PAGO = coalesce((select sum(p.VALOR) %2), 0), "
+                           "t.QTD_PAGTOS = (select count(*) %2), t.DT_ULT_PAGTO = (select max(p.DT_PAGAMENTO) %2) "
+                           "where %3 and coalesce(t.TOTAL_PAGO, 0) <> coalesce((select sum(p.VALOR) %2), 0)")
+                .arg(x.titulo, de, filtro(ids, empresa))};
+}
+
+QStringList MarcaAntecipadas(int empresa)
+{
+    const QString em = QStringLiteral("where a.ID_LANCAMENTO_A_RECEBER = t.ID and a.ID_EMPRESA = t.ID_EMPRESA");
+    return {QStringLiteral("update LANCAMENTO_A_RECEBER t set t.ANTECIPADO = 'S' where t.ID_EMPRESA = %1 and "
+                           "coalesce(t.ANTECIPADO, 'N') <> 'S' and (exists (select 1 from LANCAMENTO_A_RECEBER_ANT a %2) "
+                           "or exists (select 1 from LANCAMENTO_A_RECEBER_ANTECIPADO a %2))")
+                .arg(empresa)
+                .arg(em)};
+}
+
+QStringList TotaisDoDiaDeCaixa(const QList<int>& ids, int empresa)
+{
+    const QString de = QStringLiteral("from CAIXA_MOVIMENTO m where m.ID_CAIXA = c.ID and m.ID_EMPRESA = c.ID_EMPRESA");
+    QString onde = QStringLiteral("c.ID_EMPRESA = %1 and c.ID <> 0 and trim(c.FECHADO) = 'S'").arg(empresa);
+    if (!ids.isEmpty()) {
+        QStringList lista;
+        for (int id : ids) lista << QString::number(id);
+        onde += QStringLiteral(" and c.ID in (%1)").arg(lista.join(QLatin1Char(',')));
+    }
+    return {QStringLiteral("update CAIXA c set c.CREDITO_MOVIMENTO = coalesce((select sum(m.VALOR_CREDITO) %1), 0), "
+                           "c.DEBITO_MOVIMENTO = coalesce((select sum(m.VALOR_DEBITO) %1), 0) where %2")
+                .arg(de, onde)};
+}
+
+}  // namespace korva::test
