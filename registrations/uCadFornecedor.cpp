@@ -9,7 +9,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/BaixaReceber.h"
-#include "finance/uConsultaPlanoContas.h"
+#include "formparts/uConsultaPlanoContas.h"
 #include "finance/uLancamentosAPagarBaixa.h"
 #include "finance/uLancamentosAPagarCad.h"
 #include "fiscal/uVisualizaItensNota.h"
