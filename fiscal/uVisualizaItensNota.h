@@ -7,6 +7,8 @@
 
 class TfVisualizaItensNota : public TfVisualizaItensCupom {
     Q_OBJECT
+    // Set by the forms that open the window by class name through the form factory.
+    Q_PROPERTY(int ID_Nota MEMBER ID_Nota)
 public:
     explicit TfVisualizaItensNota(QWidget* owner = nullptr);
 

@@ -12,7 +12,6 @@
 #include "formparts/uConsultaPlanoContas.h"
 #include "finance/uLancamentosAPagarBaixa.h"
 #include "finance/uLancamentosAPagarCad.h"
-#include "fiscal/uVisualizaItensNota.h"
 #include "messaging/uCadAcompanhamentoFornecedor.h"
 #include "messaging/uDMCRM_Client.h"
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
@@ -30,6 +29,7 @@
 #include "reports/uRelLancamentosAPagar.h"
 #include "reports/uRelNotaFiscalResumidoPeriodo.h"
 #include "reports/uRelProdutosGiro.h"
+#include "shell/FormFactory.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/uFormBaseConsulta.h"
 #include "shell/uSenhaMaster.h"
@@ -1427,9 +1427,15 @@ void TfCadFornecedor::GridNotasDblClick()
 {
     TClientDataSet* ds = DMClient->cdsNotaFiscalRel;
     if (vazioDs(ds)) return;
-    TfVisualizaItensNota itens(this);
-    itens.ID_Nota = ds->FieldByName(QStringLiteral("ID")).AsInteger();
-    Dialogs().ShowModal(&itens);
+    // The invoice items window comes with the fiscal module, which registers it by name.
+    const QString classe = QStringLiteral("TfVisualizaItensNota");
+    if (!FormFactory::HasForm(classe)) {
+        ShowMessage(FormFactory::MensagemIndisponivel(QStringLiteral("Itens da Nota Fiscal")));
+        return;
+    }
+    std::unique_ptr<QWidget> w(FormFactory::Create(classe, this));
+    w->setProperty("ID_Nota", ds->FieldByName(QStringLiteral("ID")).AsInteger());
+    if (auto* d = qobject_cast<QDialog*>(w.get())) Dialogs().ShowModal(d);
 }
 
 // ------------------------------------------------------------------ "Contas a Pagar / Faturas"

@@ -8,7 +8,7 @@
 #include "data/uDMServer.h"
 #include "data/uLog.h"
 #include "data/ExclusaoAuditada.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
