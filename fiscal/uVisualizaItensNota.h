@@ -3,7 +3,7 @@
 // receipt items' window over the invoice's items.
 #pragma once
 
-#include "sales/uVisualizaItensCupom.h"
+#include "formparts/uVisualizaItensCupom.h"
 
 class TfVisualizaItensNota : public TfVisualizaItensCupom {
     Q_OBJECT

@@ -27,7 +27,7 @@
 #include "registrations/CadastroControles.h"
 #include "reports/uRelClienteNumProntuario.h"
 #include "reports/uRelOSCupomResumidoPeriodo.h"
-#include "sales/uVisualizaItensOS.h"
+#include "formparts/uVisualizaItensOS.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/pasMensagem.h"
 

@@ -22,7 +22,7 @@
 #include "registrations/uImportaClientes.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uRelCupomResumidoPeriodo.h"
-#include "sales/uVisualizaItensCupom.h"
+#include "formparts/uVisualizaItensCupom.h"
 #include "data/Transacao.h"
 #include "reports/uRelClientes.h"
 #include "reports/uRelFichaCliente.h"

@@ -23,7 +23,7 @@
 #include "reports/uRelProdutosListagem.h"
 #include "reports/uRelVendedor.h"
 #include "reports/uRelVendedor_Regiao.h"
-#include "sales/uVisualizaItensCupom.h"
+#include "formparts/uVisualizaItensCupom.h"
 #include "shell/FormFactory.h"
 #include "shell/WaitWindow.h"
 #include "shell/base/DBControls.h"
