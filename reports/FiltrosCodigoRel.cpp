@@ -12,7 +12,7 @@
 #include "registrations/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/uFormBaseParamRelatorio.h"
-#include "sales/LeitorCodigoBarra.h"
+#include "registrations/EscolhaProduto.h"
 #include "shell/base/FormBaseHooks.h"
 
 void TFiltrosCodigoRel::TLinha::SetVisible(bool v) const

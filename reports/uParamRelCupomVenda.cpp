@@ -21,7 +21,7 @@
 #include "reports/uRelCupomResumoSetorProduto.h"
 #include "reports/uRelCupomResumoVendedor.h"
 #include "reports/uRelCupomResumoVendedorFPagto.h"
-#include "sales/LeitorCodigoBarra.h"
+#include "registrations/EscolhaProduto.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QCheckBox>
