@@ -29,7 +29,7 @@
 #include "registrations/uCadCliente_Buffet.h"
 #include "registrations/uCadClienteDizimista.h"
 #include "registrations/uCadEmpresa.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "registrations/uCadFornecedor.h"
 #include "registrations/uCadProdutoSetor.h"

@@ -18,7 +18,7 @@
 #include "platform/DateTime.h"
 #include "platform/DialogService.h"
 #include "registrations/CadastroControles.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/HistoricoCliente.h"
 #include "reports/uRelAgendamentoEventos.h"
 #include "shell/ProgressGuard.h"

@@ -34,7 +34,7 @@
 #include "registrations/CadastroControles.h"
 #include "registrations/uCadBanco.h"
 #include "registrations/uConsultaBancos.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uRelCheque_Externo_Lista.h"
 #include "reports/uRelComprovantePagtoAReceber.h"

@@ -29,7 +29,7 @@
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
 #include "platform/Money.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
 

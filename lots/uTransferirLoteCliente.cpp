@@ -18,7 +18,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/ValidateEdit.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 
 TfTransferirLoteCliente::TfTransferirLoteCliente(QWidget* parent) : TfFormBaseLancamentos(parent)
 {

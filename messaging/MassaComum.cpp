@@ -5,7 +5,7 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaVendedor.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/base/GridExport.h"

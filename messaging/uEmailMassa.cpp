@@ -4,7 +4,7 @@
 #include "messaging/uDMCRM_Client.h"
 #include "messaging/uEmail.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaVendedor.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"

@@ -7,7 +7,7 @@
 
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaFornecedor.h"
 #include "registrations/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"

@@ -3,7 +3,7 @@
 #include "data/ListasConfiguracao.h"
 #include "messaging/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/TRadioGroup.h"

@@ -4,7 +4,7 @@
 #include "data/uDMClient.h"
 #include "messaging/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaVendedor.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uRelAnaliseCliente.h"

@@ -10,7 +10,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/TRadioGroup.h"

@@ -21,7 +21,7 @@
 #include "registrations/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/HistoricoClienteGeral.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaProduto.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"

@@ -20,7 +20,7 @@
 #include "registrations/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/uAnaliseClienteCompleta.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/PesquisaVendas.h"
 #include "shell/base/DBControls.h"

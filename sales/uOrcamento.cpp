@@ -22,7 +22,7 @@
 #include "registrations/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/HistoricoClienteGeral.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/PesquisaVendas.h"
 #include "sales/UDescontoAcrescimo.h"

@@ -8,7 +8,7 @@
 
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaFornecedor.h"
 #include "reports/uDMRelClient.h"
 #include "sales/ConsignadoVenda.h"
