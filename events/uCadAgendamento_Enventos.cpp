@@ -17,7 +17,7 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/DateTime.h"
 #include "platform/DialogService.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "formparts/uConsultaCliente.h"
 #include "registrations/HistoricoCliente.h"
 #include "reports/uRelAgendamentoEventos.h"

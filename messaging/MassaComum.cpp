@@ -1,6 +1,6 @@
 #include "messaging/MassaComum.h"
 #include "data/uDMClient.h"
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"

@@ -1,7 +1,7 @@
 #include "messaging/uEmailMassa.h"
 #include "data/uDMClient.h"
 #include "messaging/uConfigEmail.h"
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "messaging/uEmail.h"
 #include "platform/ClientDataSet.h"
 #include "formparts/uConsultaCliente.h"

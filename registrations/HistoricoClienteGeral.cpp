@@ -24,7 +24,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "reports/uRelClienteNumProntuario.h"
 #include "reports/uRelOSCupomResumidoPeriodo.h"
 #include "formparts/uVisualizaItensOS.h"

@@ -23,7 +23,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/RelLotesImpressao.h"
 #include "reports/uFormBaseRelatorio.h"

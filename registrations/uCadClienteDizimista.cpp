@@ -12,7 +12,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/ClienteComum.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/HistoricoClienteGeral.h"

@@ -18,7 +18,7 @@
 #include "shell/WaitWindow.h"
 #include "shell/uVelarim_Informar.h"
 #include "shell/base/DBControls.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
 

@@ -12,9 +12,8 @@
 #include "formparts/uConsultaPlanoContas.h"
 #include "finance/uLancamentosAPagarBaixa.h"
 #include "finance/uLancamentosAPagarCad.h"
-#include "messaging/uCadAcompanhamentoFornecedor.h"
-#include "messaging/uDMCRM_Client.h"
-#include "messaging/uIntegraWeb_Korva_Municipios.h"
+#include "formparts/uCadAcompanhamentoFornecedor.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -1202,8 +1201,14 @@ void TfCadFornecedor::sbPlanoContaClick()
 
 void TfCadFornecedor::sbIntegraMunicipioClick()
 {
-    TfIntegraWeb_Korva_Municipios janela(this);
-    Dialogs().ShowModal(&janela);
+    // The download window comes with the messaging module, which registers it by name.
+    const QString classe = QStringLiteral("TfIntegraWeb_Korva_Municipios");
+    if (!FormFactory::HasForm(classe)) {
+        ShowMessage(FormFactory::MensagemIndisponivel(QStringLiteral("Korva Web")));
+        return;
+    }
+    std::unique_ptr<QWidget> w(FormFactory::Create(classe, this));
+    if (auto* d = qobject_cast<QDialog*>(w.get())) Dialogs().ShowModal(d);
 }
 
 // ------------------------------------------------------------------ print

@@ -5,7 +5,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Money.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/ProdutosComum.h"
 #include "shell/base/FormBaseHooks.h"
 

@@ -1,7 +1,7 @@
 #include "reports/uParamRelAcompanhamentoCliente.h"
 
 #include "data/ListasConfiguracao.h"
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
 #include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaVendedor.h"

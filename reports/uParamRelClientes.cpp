@@ -2,7 +2,7 @@
 
 #include "data/ListasConfiguracao.h"
 #include "data/uDMClient.h"
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
 #include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaVendedor.h"

@@ -7,7 +7,7 @@
 #include "platform/Formats.h"
 #include "shell/base/uFormBase.h"
 #include "platform/DialogService.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QApplication>

@@ -19,7 +19,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/HistoricoClienteGeral.h"
 #include "formparts/uConsultaCliente.h"

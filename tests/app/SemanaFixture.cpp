@@ -30,7 +30,7 @@
 #include "events/uCadAgendamento_Enventos.h"
 #include "events/uCalendarioDaAgendaEventos.h"
 #include "platform/Clock.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "sales/uNFCupom.h"
 #include "shell/base/DBControls.h"
 #include "platform/IniFile.h"

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 
 #include "events/uCadastrosEventos.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/DBControls.h"
 
 namespace {
