@@ -20,7 +20,7 @@
 #include <cmath>
 
 #include "data/uDMClient.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "lots/ufrmLancARecRefinanciamento.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"

@@ -26,7 +26,7 @@
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "finance/uLancamentosAReceberCad.h"
 #include "lots/uCalcularValorPresente.h"
-#include "lots/uDM_Imob_Client.h"
+#include "data/lots/uDM_Imob_Client.h"
 #include "lots/uReajusteIGPM.h"
 #include "platform/ValidateEdit.h"
 #include "formparts/uCadAcompanhamentoCliente.h"

@@ -13,7 +13,7 @@
 #include "lots/LoteContrato.h"
 #include "lots/uCalcularValorPresente.h"
 #include "lots/uConsultaRefinanciamento.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
 #include "lots/uRenegociarDivida.h"
 #include "lots/ufrmRefinanciamento.h"

@@ -12,7 +12,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/LotesCliente.h"
 #include "reports/RelLotesImpressao.h"

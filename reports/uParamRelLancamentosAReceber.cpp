@@ -4,7 +4,7 @@
 #include "data/ListasConfiguracao.h"
 #include "data/SqlParametros.h"
 #include "data/uDMClient.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
