@@ -29,7 +29,7 @@
 #include "registrations/uCadCliente_Buffet.h"
 #include "registrations/uCadClienteDizimista.h"
 #include "registrations/uCadEmpresa.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "registrations/uCadFornecedor.h"
 #include "registrations/uCadProdutoSetor.h"
@@ -56,6 +56,7 @@
 #include "fiscal/IntegradorFiscalProprio.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "fiscal/uImportaXMLNfe.h"
+#include "fiscal/uVisualizaItensNota.h"
 #include "sales/uAjustaEstoque.h"
 #include "sales/uBalanco.h"
 #include "sales/uCabecalhoImpressoraTermica.h"
@@ -218,5 +219,7 @@ void RegistraFormularios()
     TfNotaFiscal::RegistrarNoIntegradorFiscal();
     // The import of supplier NF-e files, opened from the invoice and receipt forms.
     FormFactory::RegisterForm(QStringLiteral("TfrmImportaXMLNfe"), [](QWidget* o) { return new TfrmImportaXMLNfe(o); });
+    // The items of an invoice, opened from the supplier form's invoice list.
+    FormFactory::RegisterForm(QStringLiteral("TfVisualizaItensNota"), [](QWidget* o) { return new TfVisualizaItensNota(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelClientes"), [](QWidget* o) { return new TfParamRelClientes(o); });
 }

@@ -9,7 +9,7 @@
 #include "shell/uBancoNovo.h"
 #include "shell/uPrincipal.h"
 #include "shell/uUpdate.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "messaging/ZUZuMailSMTP.h"
 #include "sales/uImpTermica.h"
 #include "platform/Screenshot.h"

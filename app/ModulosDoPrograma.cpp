@@ -4,9 +4,9 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "lots/WS_IGPM.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "lots/uDM_Client_Clinica.h"
-#include "lots/uDM_Imob_Client.h"
+#include "data/lots/uDM_Imob_Client.h"
 #include "reports/uDMRelClient.h"
 
 TModulosDoPrograma::TModulosDoPrograma()

@@ -16,7 +16,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "registrations/AcoesAbasHistorico.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelEventosListas.h"

@@ -19,7 +19,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/DBControls.h"

@@ -17,7 +17,7 @@
 #include "data/uDMServer.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "events/ContratoBuffet.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"
 #include "platform/DocumentoTexto.h"

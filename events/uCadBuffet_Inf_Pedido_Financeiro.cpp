@@ -34,7 +34,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uSenhaMaster.h"
 #include "shell/util/uFuncoes.h"

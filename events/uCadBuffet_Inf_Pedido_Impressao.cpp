@@ -17,7 +17,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "reports/uRel_Evento_Pedido.h"
 #include "shell/base/DBControls.h"

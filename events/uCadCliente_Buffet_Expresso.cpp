@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"

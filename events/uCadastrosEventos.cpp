@@ -14,7 +14,7 @@
 #include "reports/uRelEventosListas.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/DBControls.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/util/uFuncoes.h"
 
 #include <QDateEdit>

@@ -16,7 +16,7 @@
 #include "data/uDMServer.h"
 #include "finance/SaldoBancario.h"
 #include "finance/uCadBancoContaExtrato.h"
-#include "lots/uDM_Imob_Client.h"
+#include "data/lots/uDM_Imob_Client.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"

@@ -21,7 +21,7 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 
 namespace ualterarvarioscr {
 

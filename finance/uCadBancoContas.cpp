@@ -20,7 +20,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/uConsultaBancos.h"
 #include "registrations/uCadBanco.h"
 #include "reports/TRadioGroup.h"

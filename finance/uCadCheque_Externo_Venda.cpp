@@ -27,7 +27,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "shell/base/FormBaseHooks.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/uCadBanco.h"
 #include "registrations/uConsultaBancos.h"
 #include "reports/TRadioGroup.h"

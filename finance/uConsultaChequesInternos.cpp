@@ -5,7 +5,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "reports/uDMRelClient.h"
 #include "shell/base/FormBaseHooks.h"
 

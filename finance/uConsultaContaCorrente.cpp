@@ -4,7 +4,7 @@
 #include "data/uDMClient.h"
 #include "finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -29,7 +29,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "registrations/HistoricoCliente.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaVendedor.h"
 #include "reports/uRelControleAntecipacoes.h"
 

@@ -13,7 +13,7 @@
 #include "finance/BaixaReceber.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "data/finance/FormaCalculo.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"

@@ -1,5 +1,5 @@
 #include "finance/uLancamentosAReceber.h"
-#include "lots/uDM_Imob_Client.h"
+#include "data/lots/uDM_Imob_Client.h"
 #include "reports/uRelReciboAluguel.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <memory>
 
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "nfe/model/ConversaoNFe.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"

@@ -21,7 +21,7 @@
 #include "finance/MarcacaoLista.h"
 #include "finance/SaldoBancario.h"
 #include "fiscal/txt/NFe.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uVelarim_IntegraNFe.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -29,7 +29,7 @@
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
 #include "platform/Money.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
 

@@ -26,7 +26,7 @@
 #include "data/uDMServer.h"
 #include "fiscal/IntegradorFiscalProprio.h"
 #include "fiscal/NotaFiscalNFe.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "platform/ClientDataSet.h"

@@ -34,7 +34,7 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "reports/uDMRelClient.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"

@@ -11,7 +11,7 @@
 #include "data/fiscal/SequenciaNFe.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/StatusNFe.h"
 #include "nfe/transmission/ZUZuNFe.h"

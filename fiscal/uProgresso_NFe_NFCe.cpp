@@ -17,7 +17,7 @@
 #include "data/ConexaoRemota.h"
 #include "data/uDMClient.h"
 #include "fiscal/StatusNFe.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "fiscal/StatusNFe.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"

@@ -13,7 +13,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "fiscal/ServicoCFeRemoto.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "nfe/model/Auxiliar.h"
 #include "nfe/model/Conversao.h"

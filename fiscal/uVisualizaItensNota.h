@@ -3,10 +3,12 @@
 // receipt items' window over the invoice's items.
 #pragma once
 
-#include "sales/uVisualizaItensCupom.h"
+#include "formparts/uVisualizaItensCupom.h"
 
 class TfVisualizaItensNota : public TfVisualizaItensCupom {
     Q_OBJECT
+    // Set by the forms that open the window by class name through the form factory.
+    Q_PROPERTY(int ID_Nota MEMBER ID_Nota)
 public:
     explicit TfVisualizaItensNota(QWidget* owner = nullptr);
 

@@ -8,7 +8,7 @@
 
 #include "data/uDMClient.h"
 #include "lots/RefinanciamentoSql.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Exceptions.h"
 #include "platform/ValidateEdit.h"

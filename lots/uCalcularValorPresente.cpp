@@ -11,7 +11,7 @@
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "lots/uLancamentosAReceberBaixa_LotesQuitar.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"

@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
-#include "lots/CamposDataSet.h"
+#include "data/lots/CamposDataSet.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/Transacao.h"
 #include "data/uDMServer.h"

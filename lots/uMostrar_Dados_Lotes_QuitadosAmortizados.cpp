@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "data/uDMClient.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"

@@ -12,7 +12,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "lots/RefinanciamentoSql.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"

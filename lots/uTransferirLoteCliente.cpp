@@ -11,14 +11,14 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "lots/RefinanciamentoSql.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/ValidateEdit.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 
 TfTransferirLoteCliente::TfTransferirLoteCliente(QWidget* parent) : TfFormBaseLancamentos(parent)
 {

@@ -20,9 +20,8 @@
 #include <cmath>
 
 #include "data/uDMClient.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "lots/ufrmLancARecRefinanciamento.h"
-#include "registrations/HistoricoCliente.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/DataSetTableModel.h"
@@ -267,7 +266,7 @@ TfrmRefinanciamento::TfrmRefinanciamento(QWidget* parent) : QDialog(parent)
     GridPrice->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridPrice->setItemDelegate(new CoresPrice(GridPrice));
     BindGrid(GridPrice, cdsPrice);
-    historico_cliente::ColunasFixas(GridPrice, cdsPrice,
+    FixaColunasTituladas(GridPrice, cdsPrice,
                                     {{"Parcela", "Parcela"}, {"Vencimento", "Vencimento"}, {"Prestacao", "Prestação"},
                                      {"Juros", "Juros"}, {"Amortizacao", "Amortização"}, {"SaldoDevedor", "Saldo Devedor"},
                                      {"SomaAmortizado", "Acumula Amortizado"}});

@@ -1,5 +1,5 @@
 #include "messaging/uCad_CRM_Base.h"
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "shell/base/DBControls.h"

@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Formats.h"
+#include "platform/PrivateFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -485,4 +486,16 @@ QStringList TMemIniFile::ReadSections() const
     QStringList r;
     for (const Secao& s : secoes_) r << s.nome;
     return r;
+}
+
+QString LerValorIni(const QString& arquivoIni, const QString& secao, const QString& chave)
+{
+    return TIniFile(arquivoIni).ReadString(secao, chave, QString());
+}
+
+void GravarValorIni(const QString& arquivoIni, const QString& secao, const QString& chave, const QString& valor)
+{
+    MakePrivateFile(arquivoIni);
+    TIniFile ini(arquivoIni);
+    ini.WriteString(secao, chave, valor);
 }

@@ -119,3 +119,8 @@ private:
     const Secao* secao(const QString& nome) const;
     QList<Secao> secoes_;
 };
+
+// The key's value; empty when the file, the section or the key is missing.
+QString LerValorIni(const QString& arquivoIni, const QString& secao, const QString& chave);
+// Writes the value, creating the file and the section when missing.
+void GravarValorIni(const QString& arquivoIni, const QString& secao, const QString& chave, const QString& valor);

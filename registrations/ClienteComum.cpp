@@ -8,7 +8,7 @@
 #include "data/uLog.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uFormBaseRelatorio.h"

@@ -24,10 +24,10 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "reports/uRelClienteNumProntuario.h"
 #include "reports/uRelOSCupomResumidoPeriodo.h"
-#include "sales/uVisualizaItensOS.h"
+#include "formparts/uVisualizaItensOS.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/pasMensagem.h"
 

@@ -7,7 +7,7 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/WaitWindow.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"

@@ -25,7 +25,7 @@
 #include "shell/WaitWindow.h"
 #include "shell/pasMensagem.h"
 #include "shell/base/DBControls.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/base/uFormBaseConsulta.h"
 #include "shell/uSenhaMaster.h"

@@ -5,7 +5,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -18,7 +18,7 @@
 #include "shell/WaitWindow.h"
 #include "shell/uVelarim_Informar.h"
 #include "shell/base/DBControls.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
 

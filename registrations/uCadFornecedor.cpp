@@ -9,13 +9,11 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/BaixaReceber.h"
-#include "finance/uConsultaPlanoContas.h"
+#include "formparts/uConsultaPlanoContas.h"
 #include "finance/uLancamentosAPagarBaixa.h"
 #include "finance/uLancamentosAPagarCad.h"
-#include "fiscal/uVisualizaItensNota.h"
-#include "messaging/uCadAcompanhamentoFornecedor.h"
-#include "messaging/uDMCRM_Client.h"
-#include "messaging/uIntegraWeb_Korva_Municipios.h"
+#include "formparts/uCadAcompanhamentoFornecedor.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -30,6 +28,7 @@
 #include "reports/uRelLancamentosAPagar.h"
 #include "reports/uRelNotaFiscalResumidoPeriodo.h"
 #include "reports/uRelProdutosGiro.h"
+#include "shell/FormFactory.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/uFormBaseConsulta.h"
 #include "shell/uSenhaMaster.h"
@@ -1207,8 +1206,14 @@ void TfCadFornecedor::sbPlanoContaClick()
 
 void TfCadFornecedor::sbIntegraMunicipioClick()
 {
-    TfIntegraWeb_Korva_Municipios janela(this);
-    Dialogs().ShowModal(&janela);
+    // The download window comes with the messaging module, which registers it by name.
+    const QString classe = QStringLiteral("TfIntegraWeb_Korva_Municipios");
+    if (!FormFactory::HasForm(classe)) {
+        ShowMessage(FormFactory::MensagemIndisponivel(QStringLiteral("Korva Web")));
+        return;
+    }
+    std::unique_ptr<QWidget> w(FormFactory::Create(classe, this));
+    if (auto* d = qobject_cast<QDialog*>(w.get())) Dialogs().ShowModal(d);
 }
 
 // ------------------------------------------------------------------ print
@@ -1432,9 +1437,15 @@ void TfCadFornecedor::GridNotasDblClick()
 {
     TClientDataSet* ds = DMClient->cdsNotaFiscalRel;
     if (vazioDs(ds)) return;
-    TfVisualizaItensNota itens(this);
-    itens.ID_Nota = ds->FieldByName(QStringLiteral("ID")).AsInteger();
-    Dialogs().ShowModal(&itens);
+    // The invoice items window comes with the fiscal module, which registers it by name.
+    const QString classe = QStringLiteral("TfVisualizaItensNota");
+    if (!FormFactory::HasForm(classe)) {
+        ShowMessage(FormFactory::MensagemIndisponivel(QStringLiteral("Itens da Nota Fiscal")));
+        return;
+    }
+    std::unique_ptr<QWidget> w(FormFactory::Create(classe, this));
+    w->setProperty("ID_Nota", ds->FieldByName(QStringLiteral("ID")).AsInteger());
+    if (auto* d = qobject_cast<QDialog*>(w.get())) Dialogs().ShowModal(d);
 }
 
 // ------------------------------------------------------------------ "Contas a Pagar / Faturas"

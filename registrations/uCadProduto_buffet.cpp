@@ -11,7 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "platform/Money.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/ProdutosComum.h"
 #include "registrations/uCadUnidadeMedida.h"

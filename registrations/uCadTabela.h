@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "reports/uRelCadastro.h"
 #include "shell/base/uFormBase.h"
 

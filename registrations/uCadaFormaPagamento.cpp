@@ -1,6 +1,6 @@
 #include "registrations/uCadaFormaPagamento.h"
 #include "registrations/ClienteComum.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "data/finance/FormaCalculo.h"
 #include "data/finance/ParcelasVenda.h"
 #include "data/uDMClient.h"

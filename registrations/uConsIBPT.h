@@ -2,7 +2,7 @@
 // chosen row is the dataset's current one. "Descrição" comes selected.
 #pragma once
 
-#include "registrations/uConsultaTabela.h"
+#include "formparts/uConsultaTabela.h"
 
 class TfConsIBPT : public TfConsultaTabela {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/ProdutosComum.h"
 #include "shell/base/FormBaseHooks.h"
 

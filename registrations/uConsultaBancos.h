@@ -2,7 +2,7 @@
 // module (ID, CODIGO, NOME): by name (contains) or by code (equal).
 #pragma once
 
-#include "registrations/uConsultaTabela.h"
+#include "formparts/uConsultaTabela.h"
 
 class TfConsultaBanco : public TfConsultaTabela {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // read ID and NOMEFANTASIA.
 #pragma once
 
-#include "registrations/uConsultaTabela.h"
+#include "formparts/uConsultaTabela.h"
 
 class TfConsultaFornecedor : public TfConsultaTabela {
     Q_OBJECT

@@ -1,10 +1,11 @@
 #include "registrations/uConsultaProduto.h"
+#include "registrations/EscolhaProduto.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Money.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/ProdutosComum.h"
 #include "shell/base/FormBaseHooks.h"
 
@@ -205,3 +206,24 @@ void TfConsultaProduto::FormClose()
     }
     TfFormBaseConsulta::FormClose();
 }
+
+void AvisoEstoque(const QString& texto)
+{
+    BringApplicationToFront();
+    ShowMessage(texto);
+}
+
+namespace controles_estoque {
+
+TEscolhaProduto EscolheProduto(QWidget* dono)
+{
+    TfConsultaProduto consulta(dono);
+    Dialogs().ShowModal(&consulta);
+    if (!consulta.Confirmou) return TEscolhaProduto::Cancelada;
+    TClientDataSet& p = *DMClient->cdsConsProduto;
+    if (p.Active() && !p.IsEmpty()) return TEscolhaProduto::Produto;
+    AvisoEstoque(QStringLiteral("Nenhum registro encontrado."));
+    return TEscolhaProduto::Nenhum;
+}
+
+}  // namespace controles_estoque

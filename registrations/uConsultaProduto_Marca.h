@@ -2,7 +2,7 @@
 // brand is the dataset's current row when Confirmou is set.
 #pragma once
 
-#include "registrations/uConsultaTabela.h"
+#include "formparts/uConsultaTabela.h"
 
 class TfConsultaProduto_Marca : public TfConsultaTabela {
     Q_OBJECT

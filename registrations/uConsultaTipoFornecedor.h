@@ -2,7 +2,7 @@
 // description when shown.
 #pragma once
 
-#include "registrations/uConsultaTabela.h"
+#include "formparts/uConsultaTabela.h"
 
 class TfConsultaTipoFornecedor : public TfConsultaTabela {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // column with the municipality as CIDADE); callers read ID and NOME.
 #pragma once
 
-#include "registrations/uConsultaTabela.h"
+#include "formparts/uConsultaTabela.h"
 
 class TfConsultaVendedor : public TfConsultaTabela {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "reports/AcompanhamentoComum.h"
 
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
 #include "reports/RelReceberLayouts.h"
 #include "reports/TRadioGroup.h"

@@ -7,12 +7,12 @@
 
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaFornecedor.h"
 #include "registrations/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/uFormBaseParamRelatorio.h"
-#include "sales/LeitorCodigoBarra.h"
+#include "registrations/EscolhaProduto.h"
 #include "shell/base/FormBaseHooks.h"
 
 void TFiltrosCodigoRel::TLinha::SetVisible(bool v) const

@@ -1,7 +1,7 @@
 #include "reports/RelLotesImpressao.h"
 
 #include "data/uDMClient.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "reports/ParamRelComum.h"

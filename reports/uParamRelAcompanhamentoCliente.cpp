@@ -1,9 +1,9 @@
 #include "reports/uParamRelAcompanhamentoCliente.h"
 
 #include "data/ListasConfiguracao.h"
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/TRadioGroup.h"

@@ -1,7 +1,7 @@
 #include "reports/uParamRelAcompanhamentoFornecedor.h"
 
 #include "data/ListasConfiguracao.h"
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
 #include "registrations/uConsultaFornecedor.h"
 #include "reports/ParamRelComum.h"

@@ -2,9 +2,9 @@
 
 #include "data/ListasConfiguracao.h"
 #include "data/uDMClient.h"
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaVendedor.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uRelAnaliseCliente.h"

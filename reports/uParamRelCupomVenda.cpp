@@ -8,7 +8,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "platform/Money.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaFornecedor.h"
 #include "registrations/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
@@ -21,7 +21,7 @@
 #include "reports/uRelCupomResumoSetorProduto.h"
 #include "reports/uRelCupomResumoVendedor.h"
 #include "reports/uRelCupomResumoVendedorFPagto.h"
-#include "sales/LeitorCodigoBarra.h"
+#include "registrations/EscolhaProduto.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "data/ListasConfiguracao.h"
 #include "data/uDMClient.h"
-#include "finance/uConsultaPlanoContas.h"
+#include "formparts/uConsultaPlanoContas.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"

@@ -15,7 +15,7 @@
 #include "reports/uRelProdutosListagemDesc_Com.h"
 #include "reports/uRelProdutosSetor.h"
 #include "reports/uRelSetorAgrupado.h"
-#include "sales/LeitorCodigoBarra.h"
+#include "registrations/EscolhaProduto.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "data/uDMClient.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 

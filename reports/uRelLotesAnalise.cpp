@@ -1,6 +1,6 @@
 #include "reports/uRelLotesAnalise.h"
 
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "platform/ClientDataSet.h"
 #include "reports/RelLotesImpressao.h"
 

@@ -1,6 +1,6 @@
 #include "reports/uRelLotesListagem.h"
 
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "reports/RelLotesImpressao.h"
 
 TfRelLotesListagem::TfRelLotesListagem(QObject* owner) : TfFormBaseRelatorio(owner)

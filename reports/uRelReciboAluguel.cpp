@@ -1,6 +1,6 @@
 #include "reports/uRelReciboAluguel.h"
 
-#include "lots/uDM_Imob_Client.h"
+#include "data/lots/uDM_Imob_Client.h"
 #include "platform/ClientDataSet.h"
 #include "shell/util/uFuncoes.h"
 

@@ -5,10 +5,9 @@
 #include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/Formats.h"
-#include "registrations/uConsultaProduto.h"
 #include "shell/base/uFormBase.h"
 #include "platform/DialogService.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QApplication>
@@ -105,12 +104,6 @@ void LigaTecla(QWidget* widget, int key, std::function<void()> handler)
     widget->installEventFilter(new TTeclaLigada(widget, key, std::move(handler)));
 }
 
-void AvisoEstoque(const QString& texto)
-{
-    BringApplicationToFront();
-    ShowMessage(texto);
-}
-
 bool LeQuantidade(const QString& texto, Money& quantidade)
 {
     QString t = texto.trimmed();
@@ -183,17 +176,6 @@ QTableView* GradeItens(QWidget* pai, const char* nome, TClientDataSet* ds, const
                      [g](int c) { RunHandler([g, c] { OrdenaGridPorTitulo(g, c, true); }); });
     LigaTecla(g, Qt::Key_Delete, std::move(aoExcluir));
     return g;
-}
-
-TEscolhaProduto EscolheProduto(QWidget* dono)
-{
-    TfConsultaProduto consulta(dono);
-    Dialogs().ShowModal(&consulta);
-    if (!consulta.Confirmou) return TEscolhaProduto::Cancelada;
-    TClientDataSet& p = *DMClient->cdsConsProduto;
-    if (p.Active() && !p.IsEmpty()) return TEscolhaProduto::Produto;
-    AvisoEstoque(QStringLiteral("Nenhum registro encontrado."));
-    return TEscolhaProduto::Nenhum;
 }
 
 }  // namespace controles_estoque

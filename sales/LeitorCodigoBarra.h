@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Money.h"
+#include "registrations/EscolhaProduto.h"
 
 class QLabel;
 class QLineEdit;
@@ -42,8 +43,7 @@ private:
 // keypad's Enter); the key is eaten.
 void LigaTecla(QWidget* widget, int key, std::function<void()> handler);
 
-// A message of the stock forms, with the program brought to the front.
-void AvisoEstoque(const QString& texto);
+// AvisoEstoque, the message of the stock forms: registrations/EscolhaProduto.h.
 
 // The text as a quantity ("3", "2,5", "2.5", "-1"); false when it is not a number.
 bool LeQuantidade(const QString& texto, Money& quantidade);
@@ -65,10 +65,6 @@ void CriaMarcas(QWidget* pai, QLabel*& ok, QLabel*& nao);
 // title click, Delete running `aoExcluir`.
 QTableView* GradeItens(QWidget* pai, const char* nome, TClientDataSet* ds, const QStringList& colunas,
                        const std::vector<std::pair<const char*, const char*>>& titulos, std::function<void()> aoExcluir);
-// The product lookup shown modally: Produto when confirmed on a product (the product query
-// dataset holds it), Nenhum when confirmed without one ("Nenhum registro encontrado." shown),
-// Cancelada otherwise.
-enum class TEscolhaProduto { Cancelada, Produto, Nenhum };
-TEscolhaProduto EscolheProduto(QWidget* dono);
+// The product lookup shown modally (EscolheProduto, TEscolhaProduto): registrations/EscolhaProduto.h.
 
 }  // namespace controles_estoque

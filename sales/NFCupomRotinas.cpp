@@ -7,7 +7,7 @@
 #include "data/fiscal/SequenciaNFe.h"
 #include "data/sales/VendasComum.h"
 #include "data/uDMClient.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetProvider.h"

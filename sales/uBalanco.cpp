@@ -10,7 +10,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uRelBalancoInventario.h"
 #include "sales/LeitorCodigoBarra.h"

@@ -2,7 +2,7 @@
 
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 
 #include "shell/base/FormBaseHooks.h"
 

@@ -13,7 +13,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "sales/PesquisaVendas.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"

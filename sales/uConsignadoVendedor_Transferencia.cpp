@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaFornecedor.h"
 #include "sales/ConsignadoVenda.h"
 #include "sales/uConsignadoVendedor.h"

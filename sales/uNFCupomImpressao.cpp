@@ -29,7 +29,7 @@
 #include "shell/base/FormBaseHooks.h"
 #include "shell/pasMensagem.h"
 #include "shell/util/uFuncoes.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/HistoricoClienteGeral.h"
 #include "shell/base/DBControls.h"
 

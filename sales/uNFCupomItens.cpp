@@ -12,7 +12,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/Clock.h"

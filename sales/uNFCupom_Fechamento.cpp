@@ -19,7 +19,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "sales/FechamentoCupom.h"
 #include "sales/uNFCupomEfetuaPagamento.h"
 #include "shell/ProgressGuard.h"

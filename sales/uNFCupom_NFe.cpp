@@ -24,7 +24,7 @@
 #include "data/Transacao.h"
 #include "data/uDMServer.h"
 #include "fiscal/IntegradorFiscalProprio.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "platform/ClientDataSet.h"

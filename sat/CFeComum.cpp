@@ -65,16 +65,4 @@ void GravaArquivo(const QString& nome, const QByteArray& bytes)
         throw EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, f.errorString()));
 }
 
-void GravarLinhaDeLog(const QString& arquivo, const QString& linha)
-{
-    if (arquivo.isEmpty())
-        return;
-    try {
-        // The log holds the sales and the device's answers: only the program's user reads it.
-        MakePrivateFile(arquivo);
-        AppendCp1252Line(arquivo, Clock::Now().toString(QStringLiteral("dd/MM/yy HH:mm:ss:zzz")) + QStringLiteral(" - ") + linha);
-    } catch (...) {
-    }
-}
-
 }  // namespace cfe_comum

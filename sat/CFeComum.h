@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "nfe/model/Conversao.h"
+#include "nfe/transmission/ZUZuDFeUtil.h"
 #include "platform/DateTime.h"
 
 class TGerador;
@@ -53,9 +54,8 @@ QByteArray LeArquivo(const QString& nome);
 // Writes the bytes as they are (file created or replaced, no folder made); EFileError when it
 // cannot. An empty name writes nothing.
 void GravaArquivo(const QString& nome, const QByteArray& bytes);
-// Appends "dd/mm/yy hh:nn:ss:zzz - " + the line, in Windows-1252, and CR LF to the log file
-// (created when missing); an empty name writes nothing, a failure to write is ignored.
-void GravarLinhaDeLog(const QString& arquivo, const QString& linha);
+// The log line of the SAT units is the integrator's (nfe/transmission/ZUZuDFeUtil.h).
+using ::GravarLinhaDeLog;
 
 // What a SAT document does with its XML text and its file: D gives GerarXML(bool) and
 // LerTexto(text), its reader run over a text.

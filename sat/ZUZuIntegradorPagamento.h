@@ -11,7 +11,7 @@
 
 #include "nfe/model/Gerador.h"
 #include "nfe/model/Leitor.h"
-#include "sat/ZUZuIntegrador.h"
+#include "nfe/transmission/ZUZuIntegrador.h"
 
 // The access key of the validator whose sale total goes as text with a decimal comma.
 extern const QString ChaveAcessoValidadorTextoComVirgula;

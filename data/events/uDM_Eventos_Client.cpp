@@ -13,7 +13,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "shell/util/uFuncoes.h"
+#include "platform/Calendario.h"
 
 TDM_Eventos_Server* DM_Eventos_Server = nullptr;
 TDM_Eventos_Client* DM_Eventos_Client = nullptr;

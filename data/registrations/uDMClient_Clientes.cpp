@@ -7,7 +7,7 @@
 #include "data/Transacao.h"
 #include "data/registrations/CadastrosComum.h"
 #include "nfe/model/Emit.h"
-#include "shell/util/uFuncoes.h"
+#include "platform/Calendario.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"

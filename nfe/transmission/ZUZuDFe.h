@@ -28,7 +28,7 @@
 #include "nfe/transmission/ZUZuDFeException.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"
 #include "platform/ZUZuMail.h"
-#include "sat/ZUZuIntegrador.h"
+#include "nfe/transmission/ZUZuIntegrador.h"
 
 class QIODevice;
 

@@ -14,6 +14,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Documentos.h"
 #include "platform/Formats.h"
+#include "platform/PrivateFile.h"
 
 namespace ZUZuDFeUtil_cpp {
 
@@ -304,4 +305,16 @@ QString ExtrairURI(const QString& AXML, const QString& IdAttr)
     if (f < 0)
         throw EZUZuDFeException(QStringLiteral("Não encontrei inicio do URI: aspas final"));
     return AXML.mid(i + 1, f - i - 1);
+}
+
+void GravarLinhaDeLog(const QString& arquivo, const QString& linha)
+{
+    if (arquivo.isEmpty())
+        return;
+    try {
+        // The log holds the sales and the device's answers: only the program's user reads it.
+        MakePrivateFile(arquivo);
+        AppendCp1252Line(arquivo, Clock::Now().toString(QStringLiteral("dd/MM/yy HH:mm:ss:zzz")) + QStringLiteral(" - ") + linha);
+    } catch (...) {
+    }
 }

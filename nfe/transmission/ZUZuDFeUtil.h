@@ -97,3 +97,7 @@ QString MontarElementoAssinatura(const QString& URI, bool AddX509Data, const QSt
 // empty when there is none. EZUZuDFeException "Não encontrei inicio do URI: aspas inicial"
 // or "... aspas final" when its quotes are missing.
 QString ExtrairURI(const QString& AXML, const QString& IdAttr = QString());
+
+// Appends "dd/mm/yy hh:nn:ss:zzz - " + the line, in Windows-1252, and CR LF to the log file
+// (created when missing); an empty name writes nothing, a failure to write is ignored.
+void GravarLinhaDeLog(const QString& arquivo, const QString& linha);

@@ -27,7 +27,7 @@
 #include <memory>
 
 #include "platform/ZUZuMail.h"
-#include "sat/ZUZuIntegrador.h"
+#include "nfe/transmission/ZUZuIntegrador.h"
 #include "sat/ZUZuSATClass.h"
 #include "sat/CFe.h"
 #include "sat/CFeCanc.h"

@@ -10,7 +10,7 @@
 
 #include <QPointer>
 
-#include "sat/ZUZuIntegrador.h"
+#include "nfe/transmission/ZUZuIntegrador.h"
 #include "sat/ZUZuIntegradorPagamento.h"
 #include "sat/ZUZuSATClass.h"
 

@@ -9,8 +9,10 @@
 
 #include <QString>
 
+#include "platform/Calendario.h"
 #include "platform/DateTime.h"
 #include "platform/Formats.h"
+#include "platform/IniFile.h"
 #include "platform/Money.h"
 
 // ---------------------------------------------------------------- text and numbers
@@ -80,10 +82,7 @@ bool ValidarData(const QString& texto);
 bool ValidarPeriodo(TDateTime inicio, TDateTime fim);
 // "Janeiro" .. "Dezembro"; empty for any other number.
 QString NomeMes(int mes);
-// "Domingo" .. "Sábado"; "---" for a date of zero or less.
-QString DiaDaSemana(TDateTime data);
-// Age in whole years on the reference date.
-int CalcularIdade(TDateTime nascimento, TDateTime referencia);
+// DiaDaSemana and CalcularIdade: platform/Calendario.h.
 
 // ---------------------------------------------------------------- finance
 
@@ -98,10 +97,7 @@ double ValorPresenteParcelas(int parcelas, int ultimas, double taxa, double valo
 
 // ---------------------------------------------------------------- system and files
 
-// The key's value; empty when the file, the section or the key is missing.
-QString LerValorIni(const QString& arquivoIni, const QString& secao, const QString& chave);
-// Writes the value, creating the file and the section when missing.
-void GravarValorIni(const QString& arquivoIni, const QString& secao, const QString& chave, const QString& valor);
+// LerValorIni and GravarValorIni: platform/IniFile.h.
 
 // Asks the system to give back unused memory, then processes pending events.
 void LiberarMemoria();

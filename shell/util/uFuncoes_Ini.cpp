@@ -16,18 +16,6 @@ QString lerOuPadrao(const TIniFile& ini, const QString& chave, const QString& pa
 
 }  // namespace
 
-QString LerValorIni(const QString& arquivoIni, const QString& secao, const QString& chave)
-{
-    return TIniFile(arquivoIni).ReadString(secao, chave, QString());
-}
-
-void GravarValorIni(const QString& arquivoIni, const QString& secao, const QString& chave, const QString& valor)
-{
-    MakePrivateFile(arquivoIni);
-    TIniFile ini(arquivoIni);
-    ini.WriteString(secao, chave, valor);
-}
-
 ConfigInternet LerConfigInternet(const QString& arquivoIni)
 {
     const TIniFile ini(arquivoIni);

@@ -31,7 +31,7 @@
 #include "events/uCalendarioDaAgendaEventos.h"
 #include "platform/Clock.h"
 #include "tests/support/InvariantesDaBase.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "sales/uNFCupom.h"
 #include "shell/base/DBControls.h"
 #include "platform/IniFile.h"

@@ -14,7 +14,7 @@
 #include "sales/uNFCupom.h"
 #include "sales/uNFCupomEfetuaPagamento.h"
 #include "shell/base/DBControls.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/uPrincipal.h"
 
 namespace {

@@ -60,7 +60,7 @@
 #include "registrations/uCadFornecedor.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uParamRelDinamico.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/DBControls.h"
 #include "shell/pasMensagem.h"
 #include "shell/uPrincipal.h"

@@ -10,7 +10,7 @@
 #include "platform/Screenshot.h"
 #include "events/uCalendarioDaAgendaEventos.h"
 #include "shell/FormFactory.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "shell/base/uFormBase.h"
 
 #include <QAbstractButton>

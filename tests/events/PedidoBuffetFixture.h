@@ -20,7 +20,7 @@
 
 #include "events/uCadBuffet_Inf_Pedido.h"
 #include "platform/Clock.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uPrincipal.h"
 

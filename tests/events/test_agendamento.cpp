@@ -25,7 +25,7 @@
 #include "events/uCadCliente_Buffet_Expresso.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uUsuario.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/DBControls.h"
 #include "shell/FormFactory.h"
 #include "shell/uPrincipal.h"

@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "events/uCadastrosEventos.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/DBControls.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "events/uCadCliente_Buffet_Expresso.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/DBControls.h"
 
 namespace {

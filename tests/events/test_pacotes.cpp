@@ -13,7 +13,7 @@
 
 #include "events/uCadBuffet_Inf_Pacote_Itens.h"
 #include "events/uCadBuffet_Inf_Pacotes.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelListaPacotesEventosProdutos.h"

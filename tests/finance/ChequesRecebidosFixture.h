@@ -12,7 +12,7 @@
 #include "finance/ChequesRecebidos.h"
 #include "finance/uCadCheque_Externo.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 
 namespace cheques_recebidos_teste {
 

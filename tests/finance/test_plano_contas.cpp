@@ -9,7 +9,7 @@
 #include <QTableView>
 
 #include "finance/uCadPlano_Conta.h"
-#include "finance/uConsultaPlanoContas.h"
+#include "formparts/uConsultaPlanoContas.h"
 #include "finance/uPlano_Conta_Clonar.h"
 #include "shell/base/DBControls.h"
 #include "platform/ClientDataSet.h"

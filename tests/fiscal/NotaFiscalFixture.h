@@ -13,7 +13,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uNotaFiscal.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "platform/Exceptions.h"
 #include "platform/SecretBox.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -16,7 +16,7 @@
 #include "fiscal/uNotaFiscal_QtdParcelasFatura.h"
 #include "fiscal/uConsNotasFiscaisEntrada.h"
 #include "platform/Exceptions.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/DBControls.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
 

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"

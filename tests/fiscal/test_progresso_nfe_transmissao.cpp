@@ -17,7 +17,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "fiscal/NotaFiscalItemGravacao.h"
 #include "fiscal/ServicoCFeRemoto.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "nfe/model/Signature.h"

@@ -15,7 +15,7 @@
 
 #include "data/ConexaoRemota.h"
 #include "fiscal/StatusNFe.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"

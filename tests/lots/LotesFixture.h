@@ -8,7 +8,7 @@
 #include "tests/finance/CaixaFixture.h"
 
 #include "data/upgrade/uReestruturaDB.h"
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "platform/Clock.h"
 #include "platform/DataSetProvider.h"
 #include "platform/Money.h"

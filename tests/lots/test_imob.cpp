@@ -12,7 +12,7 @@
 #include "finance/BaixaEmLote.h"
 #include "finance/BaixaReceber.h"
 #include "finance/uLancamentosAReceber.h"
-#include "lots/uDM_Imob_Client.h"
+#include "data/lots/uDM_Imob_Client.h"
 #include "platform/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/uRelReciboAluguel.h"

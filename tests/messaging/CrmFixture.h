@@ -17,7 +17,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/IniFile.h"
 #include "shell/base/FormBaseHooks.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -2,9 +2,9 @@
 #include "tests/messaging/CrmFixture.h"
 
 #include "data/upgrade/SqlScript.h"
-#include "messaging/uCadAcompanhamentoCliente.h"
+#include "formparts/uCadAcompanhamentoCliente.h"
 #include "platform/Clock.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/DBControls.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 #include "messaging/uEmail.h"
 #include "messaging/uEmailMassa.h"
 #include "platform/SecretBox.h"
-#include "registrations/uConsultaTabela.h"
+#include "formparts/uConsultaTabela.h"
 #include "tests/support/ModoArquivo.h"
 
 #include <QDir>

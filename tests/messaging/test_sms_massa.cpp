@@ -14,7 +14,7 @@
 #include <QComboBox>
 
 #include "messaging/uSMSMassa.h"
-#include "registrations/uConsultaTabela.h"
+#include "formparts/uConsultaTabela.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Screenshot.h"

@@ -16,7 +16,7 @@
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/uCadCliente_Buffet.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "reports/uFormBaseRelatorio.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/uFormBaseConsulta.h"

@@ -13,7 +13,7 @@
 
 #include "registrations/uCadClienteDizimista.h"
 #include "shell/base/DBControls.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uImportaClientes.h"
 #include "shell/base/uFormBaseConsulta.h"
 

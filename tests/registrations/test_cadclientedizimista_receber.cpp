@@ -16,7 +16,7 @@
 #include "bankslips/ZUZuBoleto.h"
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "finance/uLancamentosAReceberCad.h"
-#include "lots/uDM_Imob_Client.h"
+#include "data/lots/uDM_Imob_Client.h"
 #include "platform/IniFile.h"
 #include "platform/report/ReportPreview.h"
 #include "registrations/HistoricoCliente.h"

@@ -18,7 +18,7 @@
 
 #include "data/DatabaseFile.h"
 #include "data/uDMServer.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "platform/Formats.h"
 #include "platform/SecretBox.h"
 #include "registrations/uCadEmpresa.h"

@@ -15,11 +15,11 @@
 #include <QTableView>
 #include <functional>
 
-#include "messaging/uCadAcompanhamentoFornecedor.h"
-#include "messaging/uDMCRM_Client.h"
+#include "formparts/uCadAcompanhamentoFornecedor.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/Clock.h"
 #include "platform/Screenshot.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/uCadFornecedor.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/uFormBaseConsulta.h"

@@ -17,7 +17,7 @@
 
 #include "registrations/uCadProduto_buffet.h"
 #include "registrations/uConsultaSetorSubSetor.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "platform/Clock.h"
 #include "shell/base/DBControls.h"
 

@@ -18,7 +18,7 @@
 #include "reports/uParamRelDinamico.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "registrations/uCadVendedor.h"
-#include "sales/uVisualizaItensCupom.h"
+#include "formparts/uVisualizaItensCupom.h"
 #include "shell/FormFactory.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/PainelGrade.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 
 namespace {
 

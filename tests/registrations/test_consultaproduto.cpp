@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "registrations/uConsultaProduto.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "ReportsFixture.h"
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "reports/uParamRelAcompanhamentoCliente.h"

@@ -4,7 +4,7 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "platform/Exceptions.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/RelLotesImpressao.h"

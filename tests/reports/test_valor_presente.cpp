@@ -2,7 +2,7 @@
 // lines, and the validity date and IGP-M reference month written by the summary bands' handler.
 #include "tests/reports/ReportsFixture.h"
 
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 #include "platform/Clock.h"
 #include "reports/uRelComprovanteValorPresente.h"
 

@@ -12,7 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include "platform/ClientDataSet.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "registrations/uConsultaFornecedor.h"
 #include "reports/uDMRelClient.h"
 #include "sales/ConsignadoVenda.h"

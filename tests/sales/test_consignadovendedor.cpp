@@ -18,7 +18,7 @@
 #include "reports/TRadioGroup.h"
 #include "reports/uParamRelDinamico.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "sales/uConsignadoVendedor.h"
 
 using namespace estoque_teste;

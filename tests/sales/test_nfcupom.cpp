@@ -20,7 +20,7 @@
 #include "tests/support/ConsultaClienteRespondida.h"
 #include "sales/NFCupomRotinas.h"
 #include "shell/base/DBControls.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 
 using namespace cupom_teste;
 

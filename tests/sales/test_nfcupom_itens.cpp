@@ -21,7 +21,7 @@
 #include "sales/NFCupomItemCalculo.h"
 #include "sales/uConsCupomFiscal.h"
 #include "sales/uConsignadoVendedorImportar.h"
-#include "sales/uVisualizaItensCupom.h"
+#include "formparts/uVisualizaItensCupom.h"
 #include "shell/base/FormBaseHooks.h"
 
 using namespace cupom_teste;

@@ -27,7 +27,7 @@
 
 #include "sales/UDescontoAcrescimo.h"
 #include "shell/base/DBControls.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "sales/NFCupomFiscal.h"
 #include "sales/uOrcamento.h"
 #include "sales/uOrcamento_Item.h"

@@ -24,7 +24,7 @@
 #include "sales/UDescontoAcrescimo.h"
 #include "sales/uCadOrdemServico.h"
 #include "sales/uFormBaseEfetuaPagamento.h"
-#include "sales/uVisualizaItensOS.h"
+#include "formparts/uVisualizaItensOS.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 
 #include "platform/Cp1252.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/DBControls.h"
 #include "sales/CupomTermico.h"
 #include "sales/uImpTermica.h"

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/Cp1252.h"
-#include "sat/ZUZuIntegrador.h"
+#include "nfe/transmission/ZUZuIntegrador.h"
 
 namespace integrador_teste {
 

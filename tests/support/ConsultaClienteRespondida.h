@@ -8,7 +8,7 @@
 
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 
 namespace korva::test {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "sat/ZUZuIntegrador.h"
+#include "nfe/transmission/ZUZuIntegrador.h"
 
 class IntegradorDeTeste : public TZUZuIntegrador {
 public:

@@ -11,7 +11,7 @@
 
 #include "data/ConexaoRemota.h"
 #include "fiscal/IntegradorFiscalProprio.h"
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"

@@ -1,5 +1,5 @@
-#include "messaging/uCadAcompanhamentoFornecedor.h"
-#include "messaging/uDMCRM_Client.h"
+#include "formparts/uCadAcompanhamentoFornecedor.h"
+#include "data/uDMCRM_Client.h"
 
 TfCadAcompanhamentoFornecedor::TfCadAcompanhamentoFornecedor(QWidget* parent)
     : TfCadAcompanhamento(parent, QStringLiteral("fCadAcompanhamentoFornecedor"), QStringLiteral("Acompanhamento do Fornecedor"),

@@ -1,4 +1,4 @@
-#include "sat/ZUZuIntegrador.h"
+#include "nfe/transmission/ZUZuIntegrador.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
-#include "sat/CFeComum.h"
+#include "nfe/transmission/ZUZuDFeUtil.h"
 
 const QString MascaraSegredo = QStringLiteral("********");
 
@@ -331,7 +331,7 @@ void TZUZuIntegrador::DoLog(const QString& AString)
     if (OnGravarLog)
         OnGravarLog(AString, tratado);
     if (!tratado)
-        cfe_comum::GravarLinhaDeLog(ArqLOG, AString);
+        GravarLinhaDeLog(ArqLOG, AString);
 }
 
 void TZUZuIntegrador::Falha(const QString& msg)

@@ -1,4 +1,4 @@
-#include "sales/uVisualizaItensCupom.h"
+#include "formparts/uVisualizaItensCupom.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"

@@ -1,4 +1,4 @@
-#include "finance/uConsultaPlanoContas.h"
+#include "formparts/uConsultaPlanoContas.h"
 
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"

@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-#include "registrations/uConsultaTabela.h"
+#include "formparts/uConsultaTabela.h"
 
 class QPushButton;
 

@@ -1,4 +1,4 @@
-#include "lots/uDMLoteamentoServer.h"
+#include "data/lots/uDMLoteamentoServer.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "data/registrations/CadastrosComum.h"
 #include "data/uDMServer.h"
 #include "platform/Cursor.h"

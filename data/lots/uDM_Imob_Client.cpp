@@ -1,4 +1,4 @@
-#include "lots/uDM_Imob_Client.h"
+#include "data/lots/uDM_Imob_Client.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "lots/CamposDataSet.h"
+#include "data/lots/CamposDataSet.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/Transacao.h"
 #include "data/uDMServer.h"

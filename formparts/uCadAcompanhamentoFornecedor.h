@@ -2,7 +2,7 @@
 // TDMCRM_Client.cdsFornecedor_Acompanhar (id_Fornecedor for an insert).
 #pragma once
 
-#include "messaging/uCadAcompanhamento.h"
+#include "formparts/uCadAcompanhamento.h"
 
 class TfCadAcompanhamentoFornecedor : public TfCadAcompanhamento {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "lots/uDMLoteamentoClient.h"
+#include "data/lots/uDMLoteamentoClient.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -6,13 +6,13 @@
 #include <QSqlRecord>
 #include <memory>
 
-#include "lots/CamposDataSet.h"
+#include "data/lots/CamposDataSet.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/SqlParametros.h"
 #include "data/Transacao.h"
 #include "data/uDMServer.h"
-#include "lots/uDMLoteamento.h"
-#include "lots/uDMLoteamentoServer.h"
+#include "data/lots/uDMLoteamento.h"
+#include "data/lots/uDMLoteamentoServer.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"

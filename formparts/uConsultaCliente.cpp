@@ -1,4 +1,4 @@
-#include "registrations/uConsultaCliente.h"
+#include "formparts/uConsultaCliente.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"

@@ -1,8 +1,7 @@
-#include "registrations/uConsultaTabela.h"
+#include "formparts/uConsultaTabela.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
-#include "registrations/CadastroControles.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/WaitWindow.h"
 

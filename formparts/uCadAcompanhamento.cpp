@@ -1,10 +1,10 @@
-#include "messaging/uCadAcompanhamento.h"
+#include "formparts/uCadAcompanhamento.h"
 #include "data/uDMClient.h"
-#include "messaging/uDMCRM_Client.h"
+#include "data/uDMCRM_Client.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 

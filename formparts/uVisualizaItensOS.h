@@ -2,7 +2,7 @@
 // Serviço"): the caller sets pID_OS, shows the window through the dialog service and frees it.
 #pragma once
 
-#include "sales/uVisualizaItensCupom.h"
+#include "formparts/uVisualizaItensCupom.h"
 
 class TfVisualizaItensOS : public TfVisualizaItensCupom {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "sales/uVisualizaItensOS.h"
+#include "formparts/uVisualizaItensOS.h"
 
 #include <QSqlQuery>
 #include <QTableView>
@@ -7,7 +7,6 @@
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
-#include "registrations/CadastroControles.h"
 
 TfVisualizaItensOS::TfVisualizaItensOS(QWidget* owner) : TfVisualizaItensCupom(owner)
 {

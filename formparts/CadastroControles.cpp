@@ -1,4 +1,4 @@
-#include "registrations/CadastroControles.h"
+#include "formparts/CadastroControles.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/Exceptions.h"
 #include "data/OndeSeDefine.h"

@@ -1,5 +1,5 @@
-#include "messaging/uCadAcompanhamentoCliente.h"
-#include "messaging/uDMCRM_Client.h"
+#include "formparts/uCadAcompanhamentoCliente.h"
+#include "data/uDMCRM_Client.h"
 
 TfCadAcompanhamentoCliente::TfCadAcompanhamentoCliente(QWidget* parent)
     : TfCadAcompanhamento(parent, QStringLiteral("fCadAcompanhamentoCliente"), QStringLiteral("Acompanhamento do Cliente"),

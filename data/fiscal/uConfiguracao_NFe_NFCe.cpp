@@ -1,4 +1,4 @@
-#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -17,7 +17,6 @@
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 #include "platform/SecretBox.h"
-#include "shell/util/uFuncoes.h"
 
 namespace {
 

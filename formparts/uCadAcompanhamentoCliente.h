@@ -2,7 +2,7 @@
 // TDMCRM_Client.cdsCliente_Acompanhar (id_cliente for an insert).
 #pragma once
 
-#include "messaging/uCadAcompanhamento.h"
+#include "formparts/uCadAcompanhamento.h"
 
 class TfCadAcompanhamentoCliente : public TfCadAcompanhamento {
     Q_OBJECT
