@@ -20,6 +20,7 @@
 #include "fiscal/NotaFiscalItemCalculo.h"
 #include "fiscal/NotaFiscalCampos.h"
 #include "fiscal/NotaFiscalItemGravacao.h"
+#include "formparts/CadastroControles.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "registrations/uConsultaProduto.h"
 #include "reports/uDMRelClient.h"
