@@ -549,3 +549,73 @@ TEST_F(NFeWNotaCompleta, EachItemTaxGroupIsAcceptedAndReadBackAsWritten)
 }
 
 }  // namespace test_nfew_notacompleta
+
+namespace test_nfew_notacompleta {
+
+TEST_F(NFeWNotaCompleta, LargestAmountsHalfCentsAndChangeOfTwoPayments)
+{
+    // The largest amount the layout takes: 13 digits and the cents.
+    TNFe n;
+    DocumentoBase::PreencheComItem(n);
+    TProd& p = n.Det.Items(0).Prod;
+    p.qCom = m("99999999999.9999");
+    p.qTrib = p.qCom;
+    p.vProd = m("1234567890123.45");
+    n.Total.ICMSTot.vProd = p.vProd;
+    n.Total.ICMSTot.vNF = p.vProd;
+    n.pag.Items(0).vPag = p.vProd;
+    TNFeW w(n);
+    EXPECT_TRUE(DocumentoBase::Escreve(w)) << w.Gerador.ListaDeAlertas.join(u'\n').toStdString();
+    EXPECT_EQ(DocumentoBase::Lido(w.Gerador.ArquivoFormatoXML, "vNF"), QStringLiteral("1234567890123.45"));
+    EXPECT_EQ(DocumentoBase::Lido(w.Gerador.ArquivoFormatoXML, "qCom"), QStringLiteral("99999999999.9999"));
+    TNFe lido;
+    lido.SetXMLString(w.Gerador.ArquivoFormatoXML);
+    EXPECT_EQ(lido.Total.ICMSTot.vNF, p.vProd);
+    EXPECT_EQ(lido.Det.Items(0).Prod.qCom, p.qCom);
+
+    // Half a cent goes up; a model value with four places is written with two.
+    TNFe r;
+    DocumentoBase::PreencheComItem(r);
+    r.Det.Items(0).Prod.vDesc = m("0.125");
+    r.Det.Items(0).Prod.vFrete = m("0.1249");
+    r.Total.ICMSTot.vDesc = m("0.125");
+    r.Total.ICMSTot.vFrete = m("0.1249");
+    r.Total.ICMSTot.vNF = m("3.00");
+    TNFeW wr(r);
+    wr.GerarXml();
+    const QString prod = DocumentoBase::Grupo(wr.Gerador.ArquivoFormatoXML, QStringLiteral("prod"));
+    EXPECT_EQ(DocumentoBase::Lido(prod, "vDesc"), QStringLiteral("0.13"));
+    EXPECT_EQ(DocumentoBase::Lido(prod, "vFrete"), QStringLiteral("0.12"));
+
+    // NFC-e paid by card and cash, above the amount due.
+    TNFe c;
+    DocumentoBase::PreencheComItem(c);
+    c.Ide.modelo = 65;
+    c.Ide.idDest = doInterna;
+    c.Ide.tpImp = tiNFCe;
+    c.Ide.dSaiEnt = TDateTime();
+    c.Dest.Assign(TDest());
+    c.Transp.modFrete = mfSemFrete;
+    c.pag.Items(0).vPag = Money(1);
+    TpagCollectionItem& cartao = c.pag.Add();
+    cartao.tPag = fpCartaoDebito;
+    cartao.vPag = Money(5);
+    cartao.tpIntegra = tiPagNaoIntegrado;
+    cartao.CNPJ = QStringLiteral("33000167000101");
+    cartao.tBand = bcMasterCard;
+    cartao.cAut = QStringLiteral("A1");
+    c.pag.vTroco = Money(3);
+    TNFeW wc(c);
+    wc.GerarXml();
+    c.infNFeSupl.qrCode = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=") + c.infNFe.ID.mid(3)
+                        + QStringLiteral("|2|1|1|0123456789abcdef0123456789ABCDEF01234567");
+    c.infNFeSupl.urlChave = QStringLiteral("https://www.nfce.fazenda.sp.gov.br/consulta");
+    assina(c);
+    EXPECT_TRUE(DocumentoBase::Escreve(wc)) << wc.Gerador.ListaDeAlertas.join(u'\n').toStdString();
+    TNFe lc;
+    lc.SetXMLString(wc.Gerador.ArquivoFormatoXML);
+    EXPECT_EQ(DiferencasModelo(lc.pag, c.pag).join(u'\n'), QString());
+    EXPECT_EQ(lc.pag.vTroco, Money(3));
+}
+
+}  // namespace test_nfew_notacompleta
