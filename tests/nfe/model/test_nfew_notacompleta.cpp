@@ -34,7 +34,7 @@ TDetCollectionItem& item(TNFe& n, const char* codigo, const char* descricao, int
     TDetCollectionItem& d = DocumentoBase::AdicionaItem(n);
     TProd& p = d.Prod;
     p.cProd = QLatin1String(codigo);
-    p.xProd = QLatin1String(descricao);
+    p.xProd = QString::fromUtf8(descricao);
     p.qCom = Money(quantidade);
     p.qTrib = Money(quantidade);
     p.vUnCom = unitario;
@@ -315,9 +315,6 @@ TEST_F(NFeWNotaCompleta, TotalsAreTheItemsSumsAndTheNoteReadsBackTheSame)
     }
 }
 
-}  // namespace test_nfew_notacompleta
-
-namespace test_nfew_notacompleta {
 
 // One item with the tax groups the fill gives it, written in a note of the regime given; the
 // note must be accepted by the schema and the item's taxes read back as written.
@@ -548,9 +545,6 @@ TEST_F(NFeWNotaCompleta, EachItemTaxGroupIsAcceptedAndReadBackAsWritten)
     }
 }
 
-}  // namespace test_nfew_notacompleta
-
-namespace test_nfew_notacompleta {
 
 TEST_F(NFeWNotaCompleta, LargestAmountsHalfCentsAndChangeOfTwoPayments)
 {
@@ -616,6 +610,99 @@ TEST_F(NFeWNotaCompleta, LargestAmountsHalfCentsAndChangeOfTwoPayments)
     lc.SetXMLString(wc.Gerador.ArquivoFormatoXML);
     EXPECT_EQ(DiferencasModelo(lc.pag, c.pag).join(u'\n'), QString());
     EXPECT_EQ(lc.pag.vTroco, Money(3));
+}
+
+
+// The text indented by libxml2, one element a line, with the line end given.
+QString indentado(const QString& xml, const QString& fimDeLinha)
+{
+    const QByteArray bytes = xml.toUtf8();
+    xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), "nfe.xml", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+    xmlChar* saida = nullptr;
+    int tamanho = 0;
+    xmlDocDumpFormatMemoryEnc(doc, &saida, &tamanho, "UTF-8", 1);
+    QString r = QString::fromUtf8(reinterpret_cast<const char*>(saida), tamanho);
+    xmlFree(saida);
+    xmlFreeDoc(doc);
+    r.replace(QStringLiteral("\n"), fimDeLinha);
+    return r;
+}
+
+TEST_F(NFeWNotaCompleta, ASuppliersTextReadsTheSameWithDeclarationIndentationAndLineEnds)
+{
+    TNFe original;
+    vendaInterestadual(original);
+    assina(original);
+    TNFeW w(original);
+    ASSERT_TRUE(w.GerarXml());
+    const QString xml = w.Gerador.ArquivoFormatoXML;
+    TNFe direto;
+    direto.SetXMLString(xml);
+
+    const struct {
+        const char* nome;
+        QString texto;
+    } formas[] = {
+        {"with the XML declaration", QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + xml},
+        {"indented, LF", indentado(xml, QStringLiteral("\n"))},
+        {"indented, CRLF", indentado(xml, QStringLiteral("\r\n"))},
+    };
+    for (const auto& f : formas) {
+        SCOPED_TRACE(f.nome);
+        TNFe lido;
+        lido.SetXMLString(f.texto);
+        EXPECT_EQ(DiferencasModelo(lido, direto).join(u'\n'), QString()) << f.texto.left(400).toStdString();
+    }
+}
+
+
+// A supplier's note of another program: more than nine items, accents, the attributes in
+// the other order or in single quotes, accents as character references and the additional
+// information in a CDATA section all read as the same note.
+TEST_F(NFeWNotaCompleta, ASuppliersTextInOtherFormsReadsTheSame)
+{
+    TNFe original;
+    vendaInterestadual(original);
+    for (int i = 0; i < 9; ++i)
+        item(original, "VELA", "VELA Nº 5 AÇÚCAR", 1, 0.5, "0.50").Imposto.ICMS.CST = cst40;
+    original.InfAdic.infCpl = QStringLiteral("Entrega às 14h; pedido nº 77");
+    assina(original);
+    TNFeW w(original);
+    w.Gerador.Opcoes.RetirarAcentos = false;
+    ASSERT_TRUE(w.GerarXml()) << w.Gerador.ListaDeAlertas.join(u'\n').toStdString();
+    const QString xml = w.Gerador.ArquivoFormatoXML;
+    TNFe direto;
+    direto.SetXMLString(xml);
+    EXPECT_EQ(direto.Det.Count(), 12);
+    EXPECT_EQ(direto.Det.Items(11).Prod.nItem, 12);
+    EXPECT_EQ(direto.Det.Items(11).Prod.xProd, QStringLiteral("VELA Nº 5 AÇÚCAR"));
+    EXPECT_EQ(direto.InfAdic.infCpl, original.InfAdic.infCpl);
+
+    const QString id = original.infNFe.ID;
+    QString trocado = xml;
+    trocado.replace(QStringLiteral("<infNFe versao=\"4.00\" Id=\"%1\">").arg(id),
+                    QStringLiteral("<infNFe Id=\"%1\" versao=\"4.00\">").arg(id));
+    QString aspas = xml;
+    aspas.replace(u'"', u'\'');
+    QString referencias = xml;
+    referencias.replace(QStringLiteral("AÇÚCAR"), QStringLiteral("A&#199;&#xDA;CAR"));
+    referencias.replace(QStringLiteral("Entrega às"), QStringLiteral("Entrega &#224;s"));
+    QString cdata = xml;
+    cdata.replace(QStringLiteral("<infCpl>Entrega às 14h; pedido nº 77</infCpl>"),
+                  QStringLiteral("<infCpl><![CDATA[Entrega às 14h; pedido nº 77]]></infCpl>"));
+    cdata.replace(QStringLiteral("<xProd>BOLO DE ANIVERSARIO</xProd>"), QStringLiteral("<xProd><![CDATA[BOLO DE ANIVERSARIO]]></xProd>"));
+    const struct {
+        const char* nome;
+        QString texto;
+    } formas[] = {{"Id before versao", trocado}, {"single quotes", aspas}, {"character references", referencias},
+                  {"CDATA", cdata}};
+    for (const auto& f : formas) {
+        SCOPED_TRACE(f.nome);
+        EXPECT_TRUE(f.texto != xml);
+        TNFe lido;
+        lido.SetXMLString(f.texto);
+        EXPECT_EQ(DiferencasModelo(lido, direto).join(u'\n'), QString());
+    }
 }
 
 }  // namespace test_nfew_notacompleta
