@@ -546,7 +546,7 @@ TEST_F(NFeWNotaCompleta, EachItemTaxGroupIsAcceptedAndReadBackAsWritten)
 }
 
 
-TEST_F(NFeWNotaCompleta, LargestAmountsHalfCentsAndChangeOfTwoPayments)
+TEST_F(NFeWNotaCompleta, LargestAmountsHalfCentsChangeOfTwoPaymentsAndNoPayment)
 {
     // The largest amount the layout takes: 13 digits and the cents.
     TNFe n;
@@ -610,6 +610,22 @@ TEST_F(NFeWNotaCompleta, LargestAmountsHalfCentsAndChangeOfTwoPayments)
     lc.SetXMLString(wc.Gerador.ArquivoFormatoXML);
     EXPECT_EQ(DiferencasModelo(lc.pag, c.pag).join(u'\n'), QString());
     EXPECT_EQ(lc.pag.vTroco, Money(3));
+
+    // A return of goods carries no payment: "sem pagamento" with 0.00, no change.
+    TNFe d;
+    DocumentoBase::PreencheComItem(d);
+    d.Ide.finNFe = fnDevolucao;
+    TNFe venda;
+    DocumentoBase::PreencheComItem(venda);
+    TNFeW(venda).GerarXml();
+    d.Ide.nNF = 124;
+    d.Ide.NFref.Add().refNFe = venda.infNFe.ID.mid(3);
+    d.pag.Items(0).tPag = fpSemPagamento;
+    d.pag.Items(0).vPag = Money();
+    TNFeW wd(d);
+    EXPECT_TRUE(DocumentoBase::Escreve(wd)) << wd.Gerador.ListaDeAlertas.join(u'\n').toStdString();
+    EXPECT_EQ(DocumentoBase::Grupo(wd.Gerador.ArquivoFormatoXML, QStringLiteral("pag")),
+              QStringLiteral("<pag><detPag><tPag>90</tPag><vPag>0.00</vPag></detPag></pag>"));
 }
 
 
@@ -703,6 +719,80 @@ TEST_F(NFeWNotaCompleta, ASuppliersTextInOtherFormsReadsTheSame)
         lido.SetXMLString(f.texto);
         EXPECT_EQ(DiferencasModelo(lido, direto).join(u'\n'), QString());
     }
+}
+
+// The groups after the items with every part filled: two trailers, two volumes with their own
+// seals, ICMS withheld on the freight, an invoice with a discount in three instalments, a
+// service total and withheld federal taxes. The text is accepted and each value comes back
+// to its own group (the seals to their own volume).
+TEST_F(NFeWNotaCompleta, TransportBillingAndWithheldTotalsReadBackToTheirOwnGroups)
+{
+    TNFe original;
+    vendaInterestadual(original);
+    TTransp& t = original.Transp;
+    t.modFrete = mfContaDestinatario;
+    t.Transporta.xEnder = QStringLiteral("RUA DO PORTO, 10");
+    t.Transporta.xMun = QStringLiteral("SANTOS");
+    t.retTransp.vServ = Money(200);
+    t.retTransp.vBCRet = Money(200);
+    t.retTransp.pICMSRet = Money(12);
+    t.retTransp.vICMSRet = Money(24);
+    t.retTransp.CFOP = QStringLiteral("5353");
+    t.retTransp.cMunFG = 3548500;
+    t.veicTransp.placa = QStringLiteral("ABC1D23");
+    t.veicTransp.UF = QStringLiteral("SP");
+    t.veicTransp.RNTC = QStringLiteral("12345678");
+    for (const char* placa : {"REB1234", "REB5678"}) {
+        TreboqueCollectionItem& r = t.Reboque.Add();
+        r.placa = QLatin1String(placa);
+        r.UF = QStringLiteral("MG");
+    }
+    t.Vol.Items(0).Lacres.Add().nLacre = QStringLiteral("L1");
+    t.Vol.Items(0).Lacres.Add().nLacre = QStringLiteral("L2");
+    TVolCollectionItem& v2 = t.Vol.Add();
+    v2.qVol = 1;
+    v2.esp = QStringLiteral("ENGRADADO");
+    v2.marca = QStringLiteral("KORVA");
+    v2.nVol = QStringLiteral("2/2");
+    v2.pesoL = m("3.333");
+    v2.pesoB = m("4");
+    v2.Lacres.Add().nLacre = QStringLiteral("L3");
+
+    original.Cobr.Fat.vOrig = m("120.00");
+    original.Cobr.Fat.vDesc = m("3.42");
+    original.Cobr.Fat.vLiq = m("116.58");
+    original.Cobr.Dup.Clear();
+    for (const char* valor : {"38.86", "38.86", "38.86"}) {
+        TDupCollectionItem& d = original.Cobr.Dup.Add();
+        d.nDup = QStringLiteral("%1").arg(original.Cobr.Dup.Count(), 3, 10, QLatin1Char('0'));
+        d.dVenc = EncodeDate(2018, 3 + original.Cobr.Dup.Count(), 31 - original.Cobr.Dup.Count());
+        d.vDup = m(valor);
+    }
+
+    TretTrib& r = original.Total.retTrib;
+    r.vRetPIS = m("0.65");
+    r.vRetCOFINS = m("3.00");
+    r.vRetCSLL = m("1.00");
+    r.vBCIRRF = Money(100);
+    r.vIRRF = m("1.50");
+    r.vBCRetPrev = Money(100);
+    r.vRetPrev = Money(11);
+
+    assina(original);
+    TNFeW w(original);
+    ASSERT_TRUE(DocumentoBase::Escreve(w)) << w.Gerador.ListaDeAlertas.join(u'\n').toStdString();
+    TNFe lido;
+    lido.SetXMLString(w.Gerador.ArquivoFormatoXML);
+    EXPECT_EQ(DiferencasModelo(lido.Transp, original.Transp).join(u'\n'), QString());
+    EXPECT_EQ(DiferencasModelo(lido.Cobr, original.Cobr).join(u'\n'), QString());
+    EXPECT_EQ(DiferencasModelo(lido.Total, original.Total).join(u'\n'), QString());
+    ASSERT_EQ(lido.Transp.Vol.Count(), 2);
+    EXPECT_EQ(lido.Transp.Vol.Items(1).Lacres.Count(), 1);
+    // The instalments add up to the net invoice.
+    Money parcelas;
+    for (int i = 0; i < lido.Cobr.Dup.Count(); ++i)
+        parcelas += lido.Cobr.Dup.Items(i).vDup;
+    EXPECT_EQ(parcelas, lido.Cobr.Fat.vLiq);
 }
 
 }  // namespace test_nfew_notacompleta
