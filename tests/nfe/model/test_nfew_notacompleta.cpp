@@ -719,6 +719,15 @@ TEST_F(NFeWNotaCompleta, ASuppliersTextInOtherFormsReadsTheSame)
         lido.SetXMLString(f.texto);
         EXPECT_EQ(DiferencasModelo(lido, direto).join(u'\n'), QString());
     }
+
+    // Characters of no 8-bit code page, after the items as in them, come through unchanged.
+    QString unicode = xml;
+    unicode.replace(QStringLiteral("Entrega às 14h; pedido nº 77"), QStringLiteral("Entrega às 14h → Łódź"));
+    unicode.replace(QStringLiteral("<xProd>BOLO DE ANIVERSARIO</xProd>"), QStringLiteral("<xProd>BOLO Łódź</xProd>"));
+    TNFe lido;
+    lido.SetXMLString(unicode);
+    EXPECT_EQ(lido.InfAdic.infCpl, QStringLiteral("Entrega às 14h → Łódź"));
+    EXPECT_EQ(lido.Det.Items(0).Prod.xProd, QStringLiteral("BOLO Łódź"));
 }
 
 // The groups after the items with every part filled: two trailers, two volumes with their own
