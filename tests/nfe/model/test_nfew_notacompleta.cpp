@@ -497,6 +497,29 @@ const CasoImposto casosImposto[] = {
          i.IPI.vUnid = m("0.15");
          i.IPI.vIPI = m("0.30");
      }},
+    {"a party entertainment service with ISSQN and its deductions", crtSimplesNacional,
+     [](TImposto& i) {
+         TISSQN& s = i.ISSQN;
+         s.vBC = Money(3);
+         s.vAliq = m("2.5");
+         s.vISSQN = m("0.08");
+         s.cMunFG = 3550308;
+         s.cListServ = QStringLiteral("12.13");
+         s.vDeducao = m("0.10");
+         s.vOutro = m("0.20");
+         s.vDescIncond = m("0.30");
+         s.vDescCond = m("0.40");
+         s.vISSRet = m("0.05");
+         s.indISS = iiExigivel;
+         s.cServico = QStringLiteral("1213");
+         s.cMun = 3550308;
+         s.cPais = 1058;
+         s.nProcesso = QStringLiteral("PROC-1");
+         s.indIncentivo = iiNao;
+         i.PIS.CST = pis07;
+         i.COFINS.CST = cof07;
+         i.ICMS.CSOSN = csosnVazio;  // a service item has no ICMS group
+     }},
     {"interstate sale to a final consumer, DIFAL", crtRegimeNormal,
      [](TImposto& i) {
          i.ICMS.CST = cst00;
@@ -622,8 +645,19 @@ TEST_F(NFeWNotaCompleta, LargestAmountsHalfCentsChangeOfTwoPaymentsAndNoPayment)
     d.Ide.NFref.Add().refNFe = venda.infNFe.ID.mid(3);
     d.pag.Items(0).tPag = fpSemPagamento;
     d.pag.Items(0).vPag = Money();
+    // The whole item goes back with the IPI it bore, which the note returns.
+    d.Det.Items(0).pDevol = Money(100);
+    d.Det.Items(0).vIPIDevol = m("0.30");
+    d.Total.ICMSTot.vIPIDevol = m("0.30");
+    d.Total.ICMSTot.vNF = m("3.30");
     TNFeW wd(d);
     EXPECT_TRUE(DocumentoBase::Escreve(wd)) << wd.Gerador.ListaDeAlertas.join(u'\n').toStdString();
+    TNFe ld;
+    ld.SetXMLString(wd.Gerador.ArquivoFormatoXML);
+    EXPECT_EQ(ld.Det.Items(0).pDevol, Money(100));
+    EXPECT_EQ(ld.Det.Items(0).vIPIDevol, m("0.30"));
+    EXPECT_EQ(ld.Total.ICMSTot.vIPIDevol, m("0.30"));
+    EXPECT_EQ(ld.Total.ICMSTot.vNF, m("3.30"));
     EXPECT_EQ(DocumentoBase::Grupo(wd.Gerador.ArquivoFormatoXML, QStringLiteral("pag")),
               QStringLiteral("<pag><detPag><tPag>90</tPag><vPag>0.00</vPag></detPag></pag>"));
 }
