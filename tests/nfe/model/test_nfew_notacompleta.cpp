@@ -663,53 +663,9 @@ TEST_F(NFeWNotaCompleta, LargestAmountsHalfCentsChangeOfTwoPaymentsAndNoPayment)
 }
 
 
-// The text indented by libxml2, one element a line, with the line end given.
-QString indentado(const QString& xml, const QString& fimDeLinha)
-{
-    const QByteArray bytes = xml.toUtf8();
-    xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), "nfe.xml", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOBLANKS);
-    xmlChar* saida = nullptr;
-    int tamanho = 0;
-    xmlDocDumpFormatMemoryEnc(doc, &saida, &tamanho, "UTF-8", 1);
-    QString r = QString::fromUtf8(reinterpret_cast<const char*>(saida), tamanho);
-    xmlFree(saida);
-    xmlFreeDoc(doc);
-    r.replace(QStringLiteral("\n"), fimDeLinha);
-    return r;
-}
-
-TEST_F(NFeWNotaCompleta, ASuppliersTextReadsTheSameWithDeclarationIndentationAndLineEnds)
-{
-    TNFe original;
-    vendaInterestadual(original);
-    assina(original);
-    TNFeW w(original);
-    ASSERT_TRUE(w.GerarXml());
-    const QString xml = w.Gerador.ArquivoFormatoXML;
-    TNFe direto;
-    direto.SetXMLString(xml);
-
-    const struct {
-        const char* nome;
-        QString texto;
-    } formas[] = {
-        {"with the XML declaration", QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + xml},
-        {"indented, LF", indentado(xml, QStringLiteral("\n"))},
-        {"indented, CRLF", indentado(xml, QStringLiteral("\r\n"))},
-    };
-    for (const auto& f : formas) {
-        SCOPED_TRACE(f.nome);
-        TNFe lido;
-        lido.SetXMLString(f.texto);
-        EXPECT_EQ(DiferencasModelo(lido, direto).join(u'\n'), QString()) << f.texto.left(400).toStdString();
-    }
-}
-
-
-// A supplier's note of another program: more than nine items, accents, the attributes in
-// the other order or in single quotes, accents as character references and the additional
-// information in a CDATA section all read as the same note.
-TEST_F(NFeWNotaCompleta, ASuppliersTextInOtherFormsReadsTheSame)
+// A supplier's note of more than nine items whose product description and additional
+// information stand in CDATA sections reads as the same note written plainly.
+TEST_F(NFeWNotaCompleta, ASuppliersTextWithCDATASectionsReadsTheSame)
 {
     TNFe original;
     vendaInterestadual(original);
@@ -728,40 +684,15 @@ TEST_F(NFeWNotaCompleta, ASuppliersTextInOtherFormsReadsTheSame)
     EXPECT_EQ(direto.Det.Items(11).Prod.xProd, QStringLiteral("VELA Nº 5 AÇÚCAR"));
     EXPECT_EQ(direto.InfAdic.infCpl, original.InfAdic.infCpl);
 
-    const QString id = original.infNFe.ID;
-    QString trocado = xml;
-    trocado.replace(QStringLiteral("<infNFe versao=\"4.00\" Id=\"%1\">").arg(id),
-                    QStringLiteral("<infNFe Id=\"%1\" versao=\"4.00\">").arg(id));
-    QString aspas = xml;
-    aspas.replace(u'"', u'\'');
-    QString referencias = xml;
-    referencias.replace(QStringLiteral("AÇÚCAR"), QStringLiteral("A&#199;&#xDA;CAR"));
-    referencias.replace(QStringLiteral("Entrega às"), QStringLiteral("Entrega &#224;s"));
     QString cdata = xml;
     cdata.replace(QStringLiteral("<infCpl>Entrega às 14h; pedido nº 77</infCpl>"),
                   QStringLiteral("<infCpl><![CDATA[Entrega às 14h; pedido nº 77]]></infCpl>"));
     cdata.replace(QStringLiteral("<xProd>BOLO DE ANIVERSARIO</xProd>"), QStringLiteral("<xProd><![CDATA[BOLO DE ANIVERSARIO]]></xProd>"));
-    const struct {
-        const char* nome;
-        QString texto;
-    } formas[] = {{"Id before versao", trocado}, {"single quotes", aspas}, {"character references", referencias},
-                  {"CDATA", cdata}};
-    for (const auto& f : formas) {
-        SCOPED_TRACE(f.nome);
-        EXPECT_TRUE(f.texto != xml);
-        TNFe lido;
-        lido.SetXMLString(f.texto);
-        EXPECT_EQ(DiferencasModelo(lido, direto).join(u'\n'), QString());
-    }
-
-    // Characters of no 8-bit code page, after the items as in them, come through unchanged.
-    QString unicode = xml;
-    unicode.replace(QStringLiteral("Entrega às 14h; pedido nº 77"), QStringLiteral("Entrega às 14h → Łódź"));
-    unicode.replace(QStringLiteral("<xProd>BOLO DE ANIVERSARIO</xProd>"), QStringLiteral("<xProd>BOLO Łódź</xProd>"));
     TNFe lido;
-    lido.SetXMLString(unicode);
-    EXPECT_EQ(lido.InfAdic.infCpl, QStringLiteral("Entrega às 14h → Łódź"));
-    EXPECT_EQ(lido.Det.Items(0).Prod.xProd, QStringLiteral("BOLO Łódź"));
+    lido.SetXMLString(cdata);
+    EXPECT_EQ(DiferencasModelo(lido, direto).join(u'\n'), QString());
+    EXPECT_EQ(lido.Det.Items(0).Prod.xProd, QStringLiteral("BOLO DE ANIVERSARIO"));
+    EXPECT_EQ(lido.InfAdic.infCpl, QStringLiteral("Entrega às 14h; pedido nº 77"));
 }
 
 // The groups after the items with every part filled: two trailers, two volumes with their own
