@@ -769,4 +769,28 @@ TEST_F(NFeWNotaCompleta, TransportBillingAndWithheldTotalsReadBackToTheirOwnGrou
     EXPECT_EQ(parcelas, lido.Cobr.Fat.vLiq);
 }
 
+// A supplier's product note on two lines keeps its two lines apart, as the additional
+// information after the items does: the words are not run together.
+TEST_F(NFeWNotaCompleta, ALineBreakInAnItemsTextIsKept)
+{
+    TNFe original;
+    vendaInterestadual(original);
+    original.Det.Items(0).infAdProd = QStringLiteral("LOTE 123");
+    original.InfAdic.infCpl = QStringLiteral("LOTE 123");
+    assina(original);
+    TNFeW w(original);
+    ASSERT_TRUE(w.GerarXml());
+    for (const char* quebra : {"\r\n", "\n"}) {
+        SCOPED_TRACE(quebra[0] == '\r' ? "CRLF" : "LF");
+        const QString duasLinhas = QStringLiteral("LOTE 123") + QLatin1String(quebra) + QStringLiteral("VALIDADE 12/2025");
+        QString xml = w.Gerador.ArquivoFormatoXML;
+        xml.replace(QStringLiteral(">LOTE 123<"), u'>' + duasLinhas + u'<');
+        TNFe lido;
+        lido.SetXMLString(xml);
+        EXPECT_EQ(lido.Det.Items(0).infAdProd, lido.InfAdic.infCpl);
+        EXPECT_TRUE(lido.Det.Items(0).infAdProd.contains(QStringLiteral("VALIDADE")));
+        EXPECT_FALSE(lido.Det.Items(0).infAdProd.contains(QStringLiteral("123VALIDADE")));
+    }
+}
+
 }  // namespace test_nfew_notacompleta
