@@ -650,8 +650,18 @@ QString DecodificarTextoXML(const QString& texto)
     r.reserve(texto.size());
     const qsizetype n = texto.size();
     qsizetype i = 0;
+    static const QLatin1String inicioCDATA("<![CDATA["), fimCDATA("]]>");
     while (i < n) {
         const QChar c = texto.at(i);
+        // A CDATA section is character text written as it stands: its content is taken
+        // without the markers and without looking for entities in it.
+        if (c == u'<' && QStringView(texto).mid(i).startsWith(inicioCDATA)) {
+            const qsizetype de = i + inicioCDATA.size();
+            const qsizetype ate = texto.indexOf(fimCDATA, de);
+            r += QStringView(texto).mid(de, (ate < 0 ? n : ate) - de);
+            i = ate < 0 ? n : ate + fimCDATA.size();
+            continue;
+        }
         if (c != u'&') {
             r += c;
             ++i;

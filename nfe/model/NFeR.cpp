@@ -387,14 +387,14 @@ void TNFeR::LerItens()
     const QString documento = l.Arquivo;
     NFe.Det.Clear();
 
-    // The item section: from the first item up to the totals, without its line breaks.
+    // The item section: from the first item up to the totals. Its line breaks stay: between
+    // elements the reading passes over them, and inside a text (a product note on two lines)
+    // they keep the lines apart, as they do in the texts after the items.
     QString secao;
     const qsizetype inicio = documento.indexOf(QLatin1String("<det nItem="));
     const qsizetype total = documento.indexOf(QLatin1String("<total"));
-    if (inicio >= 0 && total > inicio) {
+    if (inicio >= 0 && total > inicio)
         secao = documento.mid(inicio, total - inicio);
-        secao.remove(QLatin1String("\r\n"));
-    }
 
     // Each item is read from a text of its own, so that every search sees that item alone.
     qsizetype de = 0;

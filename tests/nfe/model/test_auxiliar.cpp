@@ -325,6 +325,11 @@ TEST(Auxiliar, DecodificarTextoXML)
         {"&#x41", "A"},  // up to the end of the text
         {"  &nbsp; ", "&nbsp;"},
         {"a & b", "a & b"},
+        // A CDATA section stands for its content, entities in it untouched.
+        {"<![CDATA[Entrega às 14h & <b>cedo</b>]]>", "Entrega às 14h & <b>cedo</b>"},
+        {"a &amp; <![CDATA[&amp;]]> b", "a & &amp; b"},
+        {"<![CDATA[x]]><![CDATA[y]]>", "xy"},
+        {"<![CDATA[sem fim", "sem fim"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(DecodificarTextoXML(QString::fromUtf8(c.texto)), QString::fromUtf8(c.resultado)) << c.texto;
