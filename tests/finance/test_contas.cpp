@@ -592,6 +592,7 @@ TEST_F(Cheques, AChequeAPaymentRefersToIsNotStoppedOrCancelled)
     EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "09/05:430.00"}));
     // The payment reversed, the cheque may be stopped: its debit leaves the bank.
     exec("delete from LANCAMENTO_A_PAGAR_PG");
+    exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Pagar, {500}));
     status(*f, chq, 2, dt(10));
     EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "S");
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 0);
@@ -617,6 +618,7 @@ TEST_F(Cheques, AChequeAttachedAtAnotherStationMeanwhileIsNotDeleted)
     EXPECT_TRUE(dialogs->sawText("Atenção... Cheque Vinculado ao Pagamento ID:")) << mensagens().join('|').toStdString();
     EXPECT_TRUE(logs("D").isEmpty());
     exec("delete from LANCAMENTO_A_PAGAR_PG");
+    exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Pagar, {500}));
 }
 
 TEST_F(Cheques, WithTheSettingANewChequeWritesItsCashTraceAndStatementDebit)
