@@ -117,7 +117,7 @@ std::vector<Money> TfLancamentosAReceberBaixa_LotesQuitar::PresentesPorParcela(i
     Money atribuido;
     for (int k = 1; k <= ultima - aPartir + 1; ++k) {
         const Money s = Money::fromDouble(ValorPresenteParcelas(k, -1, taxaPercentual / 100.0, valorParcela.toDouble()));
-        l[size_t(ultima - k + 1)] = s - atribuido;
+        l[size_t(aPartir + k - 1)] = s - atribuido;
         atribuido = s;
     }
     return l;
@@ -131,7 +131,9 @@ std::vector<Money> TfLancamentosAReceberBaixa_LotesQuitar::PresentesDosSaldos(in
     const double taxa = taxaPercentual / 100.0;
     for (const auto& [p, saldo] : saldos) {
         if (p < aPartir || p > ultima || !(saldo > Money())) continue;
-        const int k = ultima - p + 1;
+        // Discounted by how far it falls due: the first one of the operation one month, each
+        // later instalment one month more.
+        const int k = p - aPartir + 1;
         const double v = saldo.toDouble();
         l[size_t(p)] = Money::fromDouble(ValorPresenteParcelas(k, -1, taxa, v))
                        - (k > 1 ? Money::fromDouble(ValorPresenteParcelas(k - 1, -1, taxa, v)) : Money());
@@ -297,7 +299,6 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
 
     // 8. One payment per open instalment, from the last down to the start.
     const QString obs = QStringLiteral(" | Aplicado o Valor Presente para ") + (bQuitar ? QStringLiteral("Quitação") : QStringLiteral("Amortização"));
-    const QDate hoje = Clock::Today();
     int passo = 0;
     for (const rs::Linha& l : parcelas) {
         const int p = l.value(QStringLiteral("PARCELA")).toInt();
@@ -317,7 +318,7 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
         pg.parcelaPg = DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(id, empresa) + 1;
         pg.idCaixaMovimento = idMovimento;
         pg.idCaixa = idCaixa;
-        pg.data = hoje;
+        pg.data = dataPagto;  // the day the money came in, as its cash entry
         pg.valor = v.pago;
         pg.desconto = v.desconto;
         pg.taxaDesconto = v.taxaDesconto;

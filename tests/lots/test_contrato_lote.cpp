@@ -478,13 +478,16 @@ TEST_F(Quitacao, EachInstalmentGetsItsPresentValueAndTheIgpmFallsOnTheFirst)
     ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
     EXPECT_TRUE(dialogs->sawText("LOTE QUITADO COM SUCESSO !!!"));
     EXPECT_TRUE(dialogs->sawText("AVISO - AO ESTORNAR O PAGAMENTO O PROCESSO É TODO DESFEITO !!!"));
-    EXPECT_EQ(pago(12), M("879.69"));
-    EXPECT_EQ(pago(11), M("870.99"));
-    EXPECT_EQ(pago(10), M("862.36"));
-    EXPECT_EQ(pago(1), M("988.49"));
-    EXPECT_EQ(pago(1, "VALOR_JUROS"), M("100.00"));
+    // Each instalment at 1 % a month for as many months as it is away: the first (next month)
+    // 888,49 / 1,01 = 879,69, the second 870,99, the last 888,49 / 1,01^12 = 788,49; the first
+    // carries the IGP-M correction too (10.200,02 - 10.000,02 = 200,00).
+    EXPECT_EQ(pago(12), M("788.49"));
+    EXPECT_EQ(pago(11), M("796.37"));
+    EXPECT_EQ(pago(2), M("870.99"));
+    EXPECT_EQ(pago(1), M("1079.69"));
+    EXPECT_EQ(pago(1, "VALOR_JUROS"), M("191.20"));
     EXPECT_EQ(pago(1, "VALOR_DESCONTO"), Money());
-    EXPECT_EQ(pago(12, "VALOR_DESCONTO"), M("8.80"));
+    EXPECT_EQ(pago(12, "VALOR_DESCONTO"), M("100.00"));
     EXPECT_EQ(pago(12, "VALOR_JUROS"), Money());
     EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), M("10200.02"));
     EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("10200.02"));
@@ -500,9 +503,28 @@ TEST_F(Quitacao, WithoutIgpmTheInstalmentsGetTheirIncrementsDownToTheFirst)
 {
     quita(0);
     ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
-    EXPECT_EQ(pago(1), M("788.49"));
-    EXPECT_EQ(pago(1, "VALOR_DESCONTO"), M("100.00"));
+    EXPECT_EQ(pago(1), M("879.69"));
+    EXPECT_EQ(pago(1, "VALOR_DESCONTO"), M("8.80"));
+    EXPECT_EQ(pago(12), M("788.49"));
+    EXPECT_EQ(pago(12, "VALOR_DESCONTO"), M("100.00"));
     EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), M("10000.02"));
+}
+
+// The operator settles on the day the money came in (yesterday): the payment rows carry that
+// day, as the cash of that day does, and count their days from it.
+TEST_F(Quitacao, ThePaymentRowsCarryThePaymentDateTheOperatorGave)
+{
+    const QDate ontem = kHoje.addDays(-1);
+    const int caixaOntem = dia(1, ontem, "N");
+    naQuitacao = [ontem](TfLancamentosAReceberBaixa_LotesQuitar& q) { q.JvDBDateEditPagamento->setDate(ontem); };
+    quita(0);
+    ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 12);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where cast(DT_PAGAMENTO as date) = ? and ID_CAIXA = ?", {ontem, caixaOntem}), 12);
+    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixaOntem}), M("10000.02"));
+    // The first instalment falls due on 15/05/2026: 31 days after 14/04/2026.
+    EXPECT_EQ(value("select DIAS_PG from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}).toInt(), 31);
+    EXPECT_EQ(value("select cast(DT_ULT_PAGTO as date) from LANCAMENTO_A_RECEBER where ID = ?", {ids[1]}).toDate(), ontem);
 }
 
 TEST_F(Quitacao, ABankPostingMovesNoCashAndWritesOneStatementLine)
@@ -538,8 +560,13 @@ TEST_F(Quitacao, OnAConnectedTerminalEveryPaymentRowGetsANegatedIdentifier)
 TEST_F(Quitacao, PaidOffInstalmentsLoseNothingAndThePaymentsSumToTheMoneyPosted)
 {
     plano(1, 12, 12, "888.49");
-    // Instalments 11 and 12 were paid off by an earlier amortisation.
-    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID in (?, ?)", {ids[11], ids[12]});
+    // Instalments 11 and 12 were paid off by an earlier amortisation (their payment rows and totals).
+    for (int p : {11, 12}) {
+        exec("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+             "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (?, ?, 1, 1, 1, 1, 0, 0, ?, 888.49)",
+             {900 + p, ids[p], kHoje.addDays(-10)});
+        exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR, QTD_PAGTOS = 1, DT_ULT_PAGTO = ? where ID = ?", {kHoje.addDays(-10), ids[p]});
+    }
     auto f = abre();
     QString vpl;
     QStringList inicio;
@@ -559,11 +586,14 @@ TEST_F(Quitacao, PaidOffInstalmentsLoseNothingAndThePaymentsSumToTheMoneyPosted)
     EXPECT_EQ(inicio, (QStringList{" Parcelas em Aberto :01 / Parcelas restantes 10 | \"Já ocorreu amortização\".",
                                    "Atenção...\nParcela digitada não foi localizada no Lote:23 Quadra: B", "1"}));
     EXPECT_TRUE(dialogs->sawText("PARCELAS AMORTIZADAS COM SUCESSO !!!"));
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER in (?, ?)", {ids[11], ids[12]}), 0);
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 10);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER in (?, ?)", {ids[11], ids[12]}), 2);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID not in (911, 912)"), 10);
     const Money posto = money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa});
     EXPECT_EQ(TValidateEdit::Texto(posto, 2), vpl);
-    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), posto);
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID not in (911, 912)"), posto);
+    // Ten instalments of 888,49, due one to ten months off at 1 %, plus 2 % of IGP-M:
+    // 8.415,16 x 1,02 = 8.583,46.
+    EXPECT_EQ(posto, M("8583.46"));
 }
 
 // A failure of the engine leaves nothing of the settlement and is told once, in the program's
@@ -625,7 +655,9 @@ TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSet
     EXPECT_FALSE(dialogs->sawText("LOTE QUITADO COM SUCESSO !!!"));
     EXPECT_FALSE(dialogs->sawText("Erro ao Quitar/Amortizar o Lote:"));
     EXPECT_EQ(estado(), antes);
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    // Only the other station's payment is there.
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}), M("250.00"));
 
     // Repeated on the sale as it now is: the three open instalments are settled, at their own present value.
     pagaNaOutra = 0;
@@ -633,11 +665,13 @@ TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSet
     seleciona(ids[2]);
     f->btnQuitar->click();
     ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 3);
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}), 0);
-    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"),
-              money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}));
-    EXPECT_LT(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), M("750.00"));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER <> ?", {ids[1]}), 3);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}), 1);
+    const Money desta = money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER <> ?", {ids[1]});
+    EXPECT_EQ(desta, money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}));
+    // 250,00 each, counted from the first one settled, one, two and three months at 1 %:
+    // 247,52 + 245,08 + 242,65.
+    EXPECT_EQ(desta, M("735.25"));
 }
 
 // A partly paid instalment owes its balance: the window shows it, the present value discounts
@@ -661,16 +695,17 @@ TEST_F(Quitacao, APartlyPaidInstalmentCountsAndIsSettledAtItsBalance)
     };
     seleciona(ids[1]);
     f->btnQuitar->click();
-    // At 1 % a month: 100,00 one month off is 99,01, two months 98,03; the 60,00 owed three months off 58,24.
-    EXPECT_EQ(vistos, (QStringList{"260,00", "A partir desta parcela |Saldo Financiado : R$ 260,00", "3", "255,28"}))
+    // At 1 % a month: the 60,00 the first owes, due next month, is 59,41; the second, two months
+    // off, 98,03; the third, three months off, 97,06.
+    EXPECT_EQ(vistos, (QStringList{"260,00", "A partir desta parcela |Saldo Financiado : R$ 260,00", "3", "254,50"}))
         << dialogs->texts().join("|").toStdString();
     ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
-    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID <> 901", {ids[1]}), M("58.24"));
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID <> 901", {ids[1]}), M("59.41"));
     EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID <> 901", {ids[1]}),
-              M("1.76"));
+              M("0.59"));
     EXPECT_EQ(pago(2), M("98.03"));
-    EXPECT_EQ(pago(3), M("99.01"));
-    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("255.28"));
+    EXPECT_EQ(pago(3), M("97.06"));
+    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("254.50"));
     // Every instalment of the sale settled exactly: nothing owed, nothing paid twice.
     for (int p : {1, 2, 3})
         EXPECT_EQ(money("select VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO - TOTAL_PAGO from "
