@@ -701,6 +701,46 @@ TEST_F(Refinanciamento, APaymentOnANewInstalmentRefusesTheUndo)
     EXPECT_EQ(estado(), antes);
 }
 
+// The undo was allowed when the window was read; while the supervisor types the password, another
+// station takes the payment of a new instalment: the undo refuses, and the paid instalment keeps
+// its payment (no receivable deleted under a payment that stays in the books).
+TEST_F(Refinanciamento, ANewInstalmentPaidAtAnotherStationDuringThePasswordRefusesTheUndo)
+{
+    plano(1, 6, 6);
+    auto f = abre();
+    refinancia(*f, 2);
+    ASSERT_TRUE(confirmou);
+    const int R = value("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+    const int nova = value("select first 1 ID from LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO = ? and PARCELA = 4", {R}).toInt();
+    ASSERT_GT(nova, 0);
+    const Money valorNova = money("select VALOR from LANCAMENTO_A_RECEBER where ID = ?", {nova});
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_desfazer");
+    QString antes;
+    dialogs->onSupervisor = [&] {
+        pagaNaOutraEstacao(outra, nova);
+        antes = estado();
+    };
+    QStringList vistos;
+    noHistorico = [&](TfConsultaRefinanciamento& h) {
+        vistos << DMClient2->cdsLancto_a_rec_contrrefi->FieldByName("xDesfazer").AsString();
+        dialogs->supervisorPasswords = {financas_teste::kSenha};
+        dialogs->clear();
+        h.BitBtn1Click();
+        vistos << DMClient2->cdsLancto_a_rec_contrrefi->FieldByName("xDesfazer").AsString();
+    };
+    f->btnHistoricoRefinanciamento->click();
+    dialogs->onSupervisor = nullptr;
+    EXPECT_EQ(vistos, (QStringList{"Sim", "Não"}));
+    EXPECT_FALSE(dialogs->sawText("Refinanciamento desfeito com sucesso!!!")) << dialogs->texts().join("|").toStdString();
+    EXPECT_TRUE(dialogs->sawText(QStringLiteral("Atenção...\nAs parcelas refinanciadas já ocorreu pagamento no valor.")
+                                 + FormatCurr(QStringLiteral("R$ #,##0.00"), valorNova) + QStringLiteral("\nO processo não pode ser estornado.")))
+        << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(money("select TOTAL_PAGO from LANCAMENTO_A_RECEBER where ID = ?", {nova}), valorNova);
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {nova}), valorNova);
+    EXPECT_EQ(value("select DESFEITO from LANCTO_A_REC_CONTRREFI where ID = ?", {R}).toString().trimmed(), "N");
+}
+
 TEST_F(Refinanciamento, UndoingARenegotiationDeletesNoStatementLine)
 {
     plano(1, 4, 4);
