@@ -189,6 +189,59 @@ TEST_F(ContratoLote, TheRenegotiationFiguresByRateAndByInstalment)
     EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
 }
 
+// A balance that does not divide by the count: the new instalments together owe exactly the
+// balance renegotiated, the interest and the fees, the last one taking the cents the others
+// could not carry, and the total shown is what they owe.
+TEST_F(ContratoLote, RenegotiatingIntoThirdsKeepsEveryCentOfTheDebt)
+{
+    const struct {
+        const char* taxa;
+        const char* total;  // shown and owed by the new instalments
+        const char* juros;  // interest of the whole agreement
+        const char* ultima;  // the last new instalment's value
+    } casos[] = {
+        // 1.000,00 over 3 with 10,00 + 5,00 of fees each: 333,33 + 333,33 + 333,34, total 1.045,00.
+        {"0", "1045.00", "0.00", "333.34"},
+        // 1 %: 1.010,00 over 3 (interest 3,33 + 3,33 + 3,34), fees 45,00: total 1.055,00.
+        {"1", "1055.00", "10.00", "333.32"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.taxa);
+        for (const char* t : {"COBRANCA_LANCAMENTO_A_RECEBER", "COBRANCA_ACORDO", "LT_LOTE_LANCAMENTO_A_RECEBER", "LANCTO_A_REC_REFINAN",
+                              "LANCAMENTO_A_RECEBER", "LANCTO_A_REC_CONTRREFI"})
+            exec(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        plano(1, 10, 10);
+        auto f = abre();
+        QString mostrado;
+        naRenegociacao = [&](TfRenegociarDivida& w) {
+            w.dblEmpresa_Cobranca->setCurrentIndex(0);
+            Q_EMIT w.dblEmpresa_Cobranca->activated(0);
+            Q_EMIT w.EditParcelaAte->editingFinished();
+            digita(w.EditQtdParcelasRenegociar, "3");
+            digita(w.edtHonorarios, "10");
+            digita(w.edtDespesasCobranca, "5");
+            w.EditTaxaDeJuros->SetValue(QString::fromLatin1(c.taxa).toDouble());
+            w.edtParcelaCalculada->SetValue(0.0);
+            w.btCalcular->click();
+            mostrado = w.edtTotalRenegociado->text();
+            w.bbGravarClick();
+        };
+        seleciona(ids[1]);
+        f->btnRenegociacao->click();
+        ASSERT_TRUE(dialogs->sawText("Parcelas renegociadas com sucesso!")) << dialogs->texts().join("|").toStdString();
+        const QString novas = "LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO is not null";
+        EXPECT_EQ(count(novas), 3);
+        EXPECT_EQ(money("select sum(VALOR) from " + novas), M("1000.00"));
+        EXPECT_EQ(money("select sum(TOTAL_JUROS) from " + novas), M(c.juros));
+        EXPECT_EQ(money("select sum(VALOR + TOTAL_JUROS + TOTAL_HONORARIOS + TOTAL_OUTROS) from " + novas), M(c.total));
+        EXPECT_EQ(mostrado, TValidateEdit::Texto(M(c.total), 2));
+        EXPECT_EQ(money("select VALOR from " + novas + " and PARCELA = 3"), M(c.ultima));
+        // What the collection company is given to collect is what the instalments owe.
+        EXPECT_EQ(money("select sum(SALDO_COBRADO) from COBRANCA_LANCAMENTO_A_RECEBER"), M(c.total));
+        dialogs->clear();
+    }
+}
+
 TEST_F(ContratoLote, OverdueInstalmentsAddTheAgreementsInterestAndFine)
 {
     exec("update CONFIGURACOES_GERAIS set ACORDO_JUROS = 3, ACORDO_MULTA = 2 where ID_EMPRESA = 1");
