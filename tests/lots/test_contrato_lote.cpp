@@ -850,8 +850,11 @@ protected:
     {
         ContratoLote::SetUp();
         plano(1, 6, 6);
-        // Instalment 4 partly paid.
-        exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10 where ID = ?", {ids[4]});
+        // Instalment 4 partly paid (its payment row and its paid total).
+        exec("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+             "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (904, ?, 1, 1, 1, 1, 0, 0, ?, 10)",
+             {ids[4], kHoje.addDays(-5)});
+        exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1, DT_ULT_PAGTO = ? where ID = ?", {kHoje.addDays(-5), ids[4]});
     }
     // Adjusts by 5 % from instalment 3, the new document type for 3 to 4.
     void reajusta(TfCadClienteDizimista& f)
@@ -899,6 +902,22 @@ TEST_F(Reajuste, UnpaidInstalmentsFromTheStartGetTheNewValueInAnyLocale)
         EXPECT_EQ(linha(6), "105.00|1.05|100.00|04/2026|1");
         EXPECT_EQ(linha(2), "100.00|0.00|0.00||1") << "before the start";
     }
+}
+
+// Instalments of different values (the plan's last one carries the cents of its division; one
+// already adjusted before): each is corrected by the index on what it owes, none takes the
+// value of the instalment selected.
+TEST_F(Reajuste, EachUnpaidInstalmentIsCorrectedOnItsOwnValue)
+{
+    exec("update LANCAMENTO_A_RECEBER set VALOR = 100.04 where ID = ?", {ids[6]});
+    exec("update LANCAMENTO_A_RECEBER set VALOR = 110.00 where ID = ?", {ids[5]});
+    auto f = abre();
+    reajusta(*f);
+    ASSERT_TRUE(reajustou) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(linha(3), "105.00|1.05|100.00|04/2026|2");
+    EXPECT_EQ(linha(5), "115.50|1.05|110.00|04/2026|1") << "110,00 x 1,05";
+    EXPECT_EQ(linha(6), "105.04|1.05|100.04|04/2026|1") << "100,04 x 1,05 = 105,042";
+    EXPECT_EQ(linha(4), "100.00|0.00|0.00||1") << "partly paid";
 }
 
 TEST_F(Reajuste, RentalsAdjustOnlyRentReceivables)
