@@ -701,6 +701,25 @@ TEST_F(Refinanciamento, APaymentOnANewInstalmentRefusesTheUndo)
     EXPECT_EQ(estado(), antes);
 }
 
+// The money came in yesterday ("Data do Recebimento"): the payment rows of the instalments
+// settled carry that day, as their cash entries do, and count their days from it.
+TEST_F(Refinanciamento, ThePaymentRowsCarryTheReceiptDateTheOperatorGave)
+{
+    plano(1, 6, 6);
+    const QDate ontem = kHoje.addDays(-1);
+    const int caixaOntem = dia(1, ontem, "N");
+    auto f = abre();
+    naConfirmacao = [ontem](TfLanctoARecRefinanciamento& c) { c.JvDBDateEditPagamento->setDate(ontem); };
+    refinancia(*f, 2, 2.0);
+    ASSERT_TRUE(confirmou) << dialogs->texts().join("|").toStdString();
+    const int pagamentos = count("LANCAMENTO_A_RECEBER_PG");
+    EXPECT_EQ(pagamentos, 3) << "instalments 1 and 2 and the IGP-M receivable";
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where cast(DT_PAGAMENTO as date) = ? and ID_CAIXA = ?", {ontem, caixaOntem}), pagamentos);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_CAIXA = ?", {caixa}), 0);
+    // Instalment 1 fell due on 15/05/2026: 31 days after 14/04/2026.
+    EXPECT_EQ(value("select DIAS_PG from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}).toInt(), 31);
+}
+
 // The undo was allowed when the window was read; while the supervisor types the password, another
 // station takes the payment of a new instalment: the undo refuses, and the paid instalment keeps
 // its payment (no receivable deleted under a payment that stays in the books).
