@@ -592,9 +592,11 @@ TEST_F(Refinanciamento, UndoingABankRefinancingDeletesItsStatementLines)
         c.rbBanco->setChecked(true);
         c.DBLCBOxIDContaBancaria->setCurrentIndex(0);
     };
-    refinancia(*f, 2);
+    // With an IGP-M: its receivable's statement line too.
+    refinancia(*f, 2, 2.0);
     ASSERT_TRUE(confirmou) << dialogs->texts().join("|").toStdString();
-    ASSERT_EQ(count("BANCO_CONTA_EXTRATO"), 2);
+    ASSERT_EQ(count("BANCO_CONTA_EXTRATO"), 3);
+    ASSERT_GT(money("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1 and DATA = ?", {kHoje}), Money());
     naConfirmacao = nullptr;
     noHistorico = [&](TfConsultaRefinanciamento& h) {
         dialogs->supervisorPasswords = {financas_teste::kSenha};
