@@ -279,11 +279,10 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
     const QString documento = sQuadraLote + QStringLiteral(" -PARC.") + QString::number(iParcela_APartir) + QStringLiteral(" A ")
                               + QString::number(iParcela_APartir + iParcelasRestantes - 1);
     const QDateTime quando(dataPagto, Clock::Now().time());
+    // In the cash, each instalment's payment gets its own movement (below): reversing one of
+    // them takes out of the cash what that one brought in, and the others stay.
     int idMovimento = 0;
-    if (!banco()) {
-        idMovimento = DMClient2->VincularAOCaixa(IDUsuario, empresa, iIDPlanoConta_ContaReceber_Default, quando, descricao, documento,
-                                                 QStringLiteral("C"), dValor_Presente_Total, Money());
-    } else {
+    if (banco()) {
         idMovimento = DMClient2->VincularAOCaixa(IDUsuario, empresa, iIDPlanoConta_ContaReceber_Default, quando, descricao, documento,
                                                  QStringLiteral("C"), Money(), Money());
         const int conta = lc::IdDe(dblContaBancaria);
@@ -310,6 +309,9 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
                                    "where ID = ?"),
                     {obs, Clock::Now(), id});
         const Pagamento v = CalculaPagamento(Money::parse(l.value(QStringLiteral("SALDO")).toString()), Listar_Amortizacao[size_t(p)]);
+        if (!banco())
+            idMovimento = DMClient2->VincularAOCaixa(IDUsuario, empresa, iIDPlanoConta_ContaReceber_Default, quando, descricao,
+                                                     documento, QStringLiteral("C"), v.pago, Money());
         rs::Pagamento pg;
         pg.idLancamento = id;
         pg.idEmpresa = empresa;

@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "finance/BaixaReceber.h"
 #include "lots/uCalcularValorPresente.h"
 #include "lots/uLancamentosAReceberBaixa_LotesQuitar.h"
 #include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
@@ -543,7 +544,7 @@ TEST_F(Quitacao, EachInstalmentGetsItsPresentValueAndTheIgpmFallsOnTheFirst)
     EXPECT_EQ(pago(12, "VALOR_DESCONTO"), M("100.00"));
     EXPECT_EQ(pago(12, "VALOR_JUROS"), Money());
     EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), M("10200.02"));
-    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("10200.02"));
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("10200.02"));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 123 and IND_QUITADO = 'S' and VALOR_ORIGINAL = 888.49 and "
                     "OBS containing 'Aplicado o Valor Presente para Quitação'"),
               12);
@@ -574,7 +575,7 @@ TEST_F(Quitacao, ThePaymentRowsCarryThePaymentDateTheOperatorGave)
     ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 12);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where cast(DT_PAGAMENTO as date) = ? and ID_CAIXA = ?", {ontem, caixaOntem}), 12);
-    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixaOntem}), M("10000.02"));
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixaOntem}), M("10000.02"));
     // The first instalment falls due on 15/05/2026: 31 days after 14/04/2026.
     EXPECT_EQ(value("select DIAS_PG from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}).toInt(), 31);
     EXPECT_EQ(value("select cast(DT_ULT_PAGTO as date) from LANCAMENTO_A_RECEBER where ID = ?", {ids[1]}).toDate(), ontem);
@@ -641,7 +642,7 @@ TEST_F(Quitacao, PaidOffInstalmentsLoseNothingAndThePaymentsSumToTheMoneyPosted)
     EXPECT_TRUE(dialogs->sawText("PARCELAS AMORTIZADAS COM SUCESSO !!!"));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER in (?, ?)", {ids[11], ids[12]}), 2);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID not in (911, 912)"), 10);
-    const Money posto = money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa});
+    const Money posto = money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa});
     EXPECT_EQ(TValidateEdit::Texto(posto, 2), vpl);
     EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID not in (911, 912)"), posto);
     // Ten instalments of 888,49, due one to ten months off at 1 %, plus 2 % of IGP-M:
@@ -721,7 +722,7 @@ TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSet
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER <> ?", {ids[1]}), 3);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}), 1);
     const Money desta = money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER <> ?", {ids[1]});
-    EXPECT_EQ(desta, money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}));
+    EXPECT_EQ(desta, money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}));
     // 250,00 each, counted from the first one settled, one, two and three months at 1 %:
     // 247,52 + 245,08 + 242,65.
     EXPECT_EQ(desta, M("735.25"));
@@ -758,7 +759,7 @@ TEST_F(Quitacao, APartlyPaidInstalmentCountsAndIsSettledAtItsBalance)
               M("0.59"));
     EXPECT_EQ(pago(2), M("98.03"));
     EXPECT_EQ(pago(3), M("97.06"));
-    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("254.50"));
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("254.50"));
     // Every instalment of the sale settled exactly: nothing owed, nothing paid twice.
     for (int p : {1, 2, 3})
         EXPECT_EQ(money("select VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO - TOTAL_PAGO from "
@@ -767,6 +768,32 @@ TEST_F(Quitacao, APartlyPaidInstalmentCountsAndIsSettledAtItsBalance)
                   Money())
             << p;
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where TIPO_LANCAMENTO = 'C' and coalesce(TOTAL_PAGO, 0) = 0 and coalesce(IND_QUITADO, 'N') <> 'S'"), 1);
+}
+
+// Reversing one payment of a settlement: the books stay whole. Every instalment's paid total is
+// the sum of its payment rows, and the cash holds exactly the payments still tied to it.
+TEST_F(Quitacao, ReversingOnePaymentOfTheSettlementLeavesConsistentBooks)
+{
+    plano(1, 3, 3, "100.00");
+    auto f = abre();
+    noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };
+    seleciona(ids[1]);
+    f->btnQuitar->click();
+    ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
+    const int pg2 = value("select ID from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[2]}).toInt();
+    dialogs->supervisorPasswords = {financas_teste::kSenha};
+    const bool estornou = BaixaReceber::Estorna(f.get(), pg2, BaixaReceber::Carteira::Receber, true);
+    SCOPED_TRACE(dialogs->texts().join("|").toStdString());
+    for (int p : {1, 2, 3})
+        EXPECT_EQ(money("select coalesce(TOTAL_PAGO, 0) from LANCAMENTO_A_RECEBER where ID = ?", {ids[p]}),
+                  money("select coalesce(sum(VALOR), 0) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[p]}))
+            << p << (estornou ? " reversed" : " refused");
+    EXPECT_EQ(money("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}),
+              money("select coalesce(sum(VALOR), 0) from LANCAMENTO_A_RECEBER_PG where ID_CAIXA = ?", {caixa}));
+    ASSERT_TRUE(estornou);
+    // 99,01 + 98,03 + 97,06 came in; the 98,03 of the second went out again.
+    EXPECT_EQ(money("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("196.07"));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[2]}), 0);
 }
 
 TEST_F(Quitacao, TheViewTellsAnUnsettledLotAndPrintsTheSettledOnesTotals)
