@@ -316,11 +316,13 @@ void TfRenegociarDivida::bbImpressaoClick()
     poe("RLLabel32", lblLote->text());
     poe("RLLabel44", QString::number(int(EditParcelaAte->Value() - EditParcelaApartir->Value() + 1)));
     poe("RLLabel41", EditValorParcela->text());
-    poe("RLLabel55", EditSaldoRestante->text());
+    // What the range renegotiated owed: the agreement is set against it.
+    poe("RLLabel55", EditSaldoRestantePeriodoParcela->text());
     poe("RLLabel36", EditQtdParcelasRenegociar->text());
     poe("RLLabel35", edtParcelaCalculada->text());
     poe("RLLabel42", edtTotalRenegociado->text());
     poe("RLLabel37", EditTaxaDeJuros->text());
-    poe("RLLabel46", TValidateEdit::Texto(edtTotalRenegociado->AsMoney() - EditSaldoRestante->AsMoney(), 2).remove(QLatin1Char('.')));
+    poe("RLLabel46",
+        TValidateEdit::Texto(edtTotalRenegociado->AsMoney() - EditSaldoRestantePeriodoParcela->AsMoney(), 2).remove(QLatin1Char('.')));
     rel.Preview(r, this);
 }

@@ -243,6 +243,31 @@ TEST_F(ContratoLote, RenegotiatingIntoThirdsKeepsEveryCentOfTheDebt)
     }
 }
 
+// Renegotiating part of the sale (instalments 1 to 5 of ten of 100,00): the printout compares
+// the agreement with what the range owed, not with the whole sale.
+TEST_F(ContratoLote, ThePrintedDifferenceOfAPartialRenegotiationIsAgainstTheRange)
+{
+    plano(1, 10, 10);
+    auto f = abre();
+    naRenegociacao = [&](TfRenegociarDivida& w) {
+        digita(w.EditParcelaAte, "5");
+        digita(w.edtHonorarios, "10");
+        digita(w.edtDespesasCobranca, "5");
+        digita(w.EditTaxaDeJuros, "5");
+        w.btCalcular->click();
+        w.bbImpressaoClick();
+    };
+    seleciona(ids[1]);
+    f->btnRenegociacao->click();
+    ASSERT_EQ(docs.size(), 1u);
+    const QStringList t = docs[0].texts();
+    // 500,00 with 5 % is 525,00, and 5 x 15,00 of fees: 600,00, that is 100,00 over the 500,00 owed.
+    EXPECT_TRUE(t.contains("600,00")) << t.join("|").toStdString();
+    EXPECT_TRUE(t.contains("500,00")) << t.join("|").toStdString();
+    EXPECT_TRUE(t.contains("100,00")) << t.join("|").toStdString();
+    EXPECT_FALSE(t.contains("-400,00")) << t.join("|").toStdString();
+}
+
 TEST_F(ContratoLote, OverdueInstalmentsAddTheAgreementsInterestAndFine)
 {
     exec("update CONFIGURACOES_GERAIS set ACORDO_JUROS = 3, ACORDO_MULTA = 2 where ID_EMPRESA = 1");
