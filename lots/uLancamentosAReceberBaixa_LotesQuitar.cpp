@@ -236,9 +236,12 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
     // they must still be so, and stay so until this unit ends.
     rs::ConfereParcelasLidas(empresa, iID_Cliente, nota.toLongLong(), rs::LinhasDaLista(*DMClient2->cdsLancamento_A_Receber));
 
-    // 3. The sale's unpaid lot instalments from the start are settled by this operation.
+    // 3. The sale's open lot instalments from the start (a partly paid one too) are settled by
+    // this operation.
     rs::Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set IND_QUITADO = 'S', VALOR_ORIGINAL = VALOR where ID_EMPRESA = ? "
-                               "and ID_CLIENTE = ? and NUM_NOTA = ? and TOTAL_PAGO <= 0 and PARCELA >= ? and TIPO_LANCAMENTO = 'L'"),
+                               "and ID_CLIENTE = ? and NUM_NOTA = ? and PARCELA >= ? and TIPO_LANCAMENTO = 'L' and (VALOR + "
+                               "coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) + coalesce(TOTAL_OUTROS, 0) + "
+                               "coalesce(TOTAL_HONORARIOS, 0) - coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0)) > 0"),
                 {empresa, iID_Cliente, nota, iParcela_APartir});
     // 4. The audit row.
     GravaLogDaUnidade(IDUsuario, QStringLiteral("U"), QStringLiteral("Contas a Receber/Quitação VPL"), Clock::Now(),

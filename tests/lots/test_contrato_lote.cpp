@@ -793,6 +793,9 @@ TEST_F(Quitacao, APartlyPaidInstalmentCountsAndIsSettledAtItsBalance)
                   Money())
             << p;
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where TIPO_LANCAMENTO = 'C' and coalesce(TOTAL_PAGO, 0) = 0 and coalesce(IND_QUITADO, 'N') <> 'S'"), 1);
+    // The partly paid one is settled by the operation as the others: marked so (its payment is
+    // in the lot's statement of payments).
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 123 and TIPO_LANCAMENTO = 'L' and IND_QUITADO = 'S'"), 3);
 }
 
 // Reversing one payment of a settlement: the books stay whole. Every instalment's paid total is
