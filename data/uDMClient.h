@@ -3,6 +3,8 @@
 // the handlers every dataset shares, and the query routines.
 #pragma once
 
+#include <optional>
+
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -1098,10 +1100,14 @@ public:
     // charges in TOTAL_JUROS, TOTAL_HONORARIOS and TOTAL_OUTROS; the k-th falls due k-1
     // months after dDataVencoVencto (cut to the month's last day). All or nothing, in one
     // transaction; the message window goes through the dialog service. True when committed.
+    // With the balance renegotiated (`saldo`) and the agreement's total (`total`, the balance,
+    // the interest and the fees of every instalment) the last instalment takes what the others'
+    // rounded values leave: together they owe exactly `saldo` of value and `total` in all.
     bool RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVendedor, int nNumNota, int nParcela, int nParcelaAte,
                                int nTotalParcela, const QString& sTipoLancto, const QString& sNumDoc,
                                const QDateTime& dDataVencoVencto, Money dValor, int iID_Empresa_Cobranca, Money vJuros,
-                               Money vlHonorarios, Money vlDespesasCobr);
+                               Money vlHonorarios, Money vlDespesasCobr, std::optional<Money> saldo = std::nullopt,
+                               std::optional<Money> total = std::nullopt);
     // (end of anticipation, refinancing, collection and IGP-M routines of TDMClient)
 
 private:

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/DataSetProvider.h"
 #include "platform/Exceptions.h"
+#include "platform/Formats.h"
 
 namespace refinanciamento_sql {
 
@@ -267,6 +268,30 @@ int inteiro(const Linha& l, const char* c) { return l.value(QString::fromLatin1(
 
 void Desfaz(const Estorno& e, const std::function<void(const QString&)>& mostra)
 {
+    // What allowed the reversal when the window was read, checked again on the rows held until
+    // the end: the control row not yet reversed, and no payment on an instalment the operation
+    // created (the ones it settled itself, kept in its backup, and its IGP-M receivable,
+    // instalment 0, are paid by the operation).
+    const std::vector<Linha> controle = Consulta(
+        QStringLiteral("select DESFEITO from LANCTO_A_REC_CONTRREFI where ID = ? and ID_EMPRESA = ? with lock"), {e.id, e.idEmpresa});
+    if (controle.empty() || controle.front().value(QStringLiteral("DESFEITO")).toString().trimmed() == QLatin1String("S"))
+        throw EEstornoRecusado(QStringLiteral("Atenção...\nRefinanciamento já estornado."));
+    QSet<int> quitadasPorEla;
+    for (const Linha& b : Consulta(QStringLiteral("select ID_LANCTO from LANCTO_A_REC_REFINAN where ID_REFINANCIAMENTO = ? and "
+                                                  "ID_EMPRESA = ?"),
+                                   {e.id, e.idEmpresa}))
+        quitadasPorEla.insert(inteiro(b, "ID_LANCTO"));
+    Money pagoNasNovas;
+    for (const Linha& r : Consulta(QStringLiteral("select ID, PARCELA, TOTAL_PAGO from LANCAMENTO_A_RECEBER where ID_EMPRESA = ? and "
+                                                  "ID_REFINANCIAMENTO = ? with lock"),
+                                   {e.idEmpresa, e.id}))
+        if (inteiro(r, "PARCELA") >= 1 && !quitadasPorEla.contains(inteiro(r, "ID")))
+            pagoNasNovas += Money::parse(r.value(QStringLiteral("TOTAL_PAGO")).toString());
+    if (pagoNasNovas > Money())
+        throw EEstornoRecusado(QStringLiteral("Atenção...\nAs parcelas refinanciadas já ocorreu pagamento no valor.")
+                               + FormatCurr(QStringLiteral("R$ #,##0.00"), pagoNasNovas) + QStringLiteral("\n")
+                               + QStringLiteral("O processo não pode ser estornado."));
+
     mostra(QStringLiteral("Aguarde... selecionando dados de backup parcelas."));
     const std::vector<Linha> backup = Consulta(
         QStringLiteral("select * from LANCTO_A_REC_REFINAN where ID_REFINANCIAMENTO = ? and ID_EMPRESA = ? order by PARCELA, ID"),

@@ -88,6 +88,12 @@ struct Estorno {
     int id = 0, idEmpresa = 0, idCliente = 0, numNota = 0, idUsuario = 0;
     QString tipo;  // CAIXA_OU_BANCO
 };
+// The reversal may no longer run (reversed meanwhile, or a payment reached one of the
+// instalments the operation created): the message tells why; nothing is written.
+class EEstornoRecusado : public EKorva {
+public:
+    explicit EEstornoRecusado(const QString& texto) : EKorva(texto) {}
+};
 // The whole reversal inside the caller's transaction (raises on failure; EAbort when a cash
 // entry may not be reversed): the payments the operation wrote and their cash entries, the bank
 // statement lines of a bank-posted one with the daily balances, the receivables it created or

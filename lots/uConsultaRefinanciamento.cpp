@@ -173,6 +173,10 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int id)
     } catch (const EAbort&) {
         // The refusal was told (a closed cash day): nothing changed.
         return false;
+    } catch (const rs::EEstornoRecusado& recusa) {
+        // Changed at another station since the window was read: told as the window tells it.
+        ShowMessage(recusa.message());
+        return false;
     } catch (const EKorva& erro) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\nOcorreu um erro ao excluir parcelas do refinanciamento!\n") + ErroBanco::ParaUsuario(erro));

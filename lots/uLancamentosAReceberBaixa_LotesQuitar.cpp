@@ -117,7 +117,7 @@ std::vector<Money> TfLancamentosAReceberBaixa_LotesQuitar::PresentesPorParcela(i
     Money atribuido;
     for (int k = 1; k <= ultima - aPartir + 1; ++k) {
         const Money s = Money::fromDouble(ValorPresenteParcelas(k, -1, taxaPercentual / 100.0, valorParcela.toDouble()));
-        l[size_t(ultima - k + 1)] = s - atribuido;
+        l[size_t(aPartir + k - 1)] = s - atribuido;
         atribuido = s;
     }
     return l;
@@ -131,7 +131,9 @@ std::vector<Money> TfLancamentosAReceberBaixa_LotesQuitar::PresentesDosSaldos(in
     const double taxa = taxaPercentual / 100.0;
     for (const auto& [p, saldo] : saldos) {
         if (p < aPartir || p > ultima || !(saldo > Money())) continue;
-        const int k = ultima - p + 1;
+        // Discounted by how far it falls due: the first one of the operation one month, each
+        // later instalment one month more.
+        const int k = p - aPartir + 1;
         const double v = saldo.toDouble();
         l[size_t(p)] = Money::fromDouble(ValorPresenteParcelas(k, -1, taxa, v))
                        - (k > 1 ? Money::fromDouble(ValorPresenteParcelas(k - 1, -1, taxa, v)) : Money());
@@ -234,9 +236,12 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
     // they must still be so, and stay so until this unit ends.
     rs::ConfereParcelasLidas(empresa, iID_Cliente, nota.toLongLong(), rs::LinhasDaLista(*DMClient2->cdsLancamento_A_Receber));
 
-    // 3. The sale's unpaid lot instalments from the start are settled by this operation.
+    // 3. The sale's open lot instalments from the start (a partly paid one too) are settled by
+    // this operation.
     rs::Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set IND_QUITADO = 'S', VALOR_ORIGINAL = VALOR where ID_EMPRESA = ? "
-                               "and ID_CLIENTE = ? and NUM_NOTA = ? and TOTAL_PAGO <= 0 and PARCELA >= ? and TIPO_LANCAMENTO = 'L'"),
+                               "and ID_CLIENTE = ? and NUM_NOTA = ? and PARCELA >= ? and TIPO_LANCAMENTO = 'L' and (VALOR + "
+                               "coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) + coalesce(TOTAL_OUTROS, 0) + "
+                               "coalesce(TOTAL_HONORARIOS, 0) - coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0)) > 0"),
                 {empresa, iID_Cliente, nota, iParcela_APartir});
     // 4. The audit row.
     GravaLogDaUnidade(IDUsuario, QStringLiteral("U"), QStringLiteral("Contas a Receber/Quitação VPL"), Clock::Now(),
@@ -277,11 +282,10 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
     const QString documento = sQuadraLote + QStringLiteral(" -PARC.") + QString::number(iParcela_APartir) + QStringLiteral(" A ")
                               + QString::number(iParcela_APartir + iParcelasRestantes - 1);
     const QDateTime quando(dataPagto, Clock::Now().time());
+    // In the cash, each instalment's payment gets its own movement (below): reversing one of
+    // them takes out of the cash what that one brought in, and the others stay.
     int idMovimento = 0;
-    if (!banco()) {
-        idMovimento = DMClient2->VincularAOCaixa(IDUsuario, empresa, iIDPlanoConta_ContaReceber_Default, quando, descricao, documento,
-                                                 QStringLiteral("C"), dValor_Presente_Total, Money());
-    } else {
+    if (banco()) {
         idMovimento = DMClient2->VincularAOCaixa(IDUsuario, empresa, iIDPlanoConta_ContaReceber_Default, quando, descricao, documento,
                                                  QStringLiteral("C"), Money(), Money());
         const int conta = lc::IdDe(dblContaBancaria);
@@ -297,7 +301,6 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
 
     // 8. One payment per open instalment, from the last down to the start.
     const QString obs = QStringLiteral(" | Aplicado o Valor Presente para ") + (bQuitar ? QStringLiteral("Quitação") : QStringLiteral("Amortização"));
-    const QDate hoje = Clock::Today();
     int passo = 0;
     for (const rs::Linha& l : parcelas) {
         const int p = l.value(QStringLiteral("PARCELA")).toInt();
@@ -309,6 +312,9 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
                                    "where ID = ?"),
                     {obs, Clock::Now(), id});
         const Pagamento v = CalculaPagamento(Money::parse(l.value(QStringLiteral("SALDO")).toString()), Listar_Amortizacao[size_t(p)]);
+        if (!banco())
+            idMovimento = DMClient2->VincularAOCaixa(IDUsuario, empresa, iIDPlanoConta_ContaReceber_Default, quando, descricao,
+                                                     documento, QStringLiteral("C"), v.pago, Money());
         rs::Pagamento pg;
         pg.idLancamento = id;
         pg.idEmpresa = empresa;
@@ -317,7 +323,7 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
         pg.parcelaPg = DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(id, empresa) + 1;
         pg.idCaixaMovimento = idMovimento;
         pg.idCaixa = idCaixa;
-        pg.data = hoje;
+        pg.data = dataPagto;  // the day the money came in, as its cash entry
         pg.valor = v.pago;
         pg.desconto = v.desconto;
         pg.taxaDesconto = v.taxaDesconto;

@@ -59,10 +59,10 @@ public:
     QProgressBar* Gauge = nullptr;
 
     // The present value of each instalment from `aPartir` to `ultima` (indexed by number, 500
-    // entries at least): `ultima` the one-step value, each earlier one the next increment.
+    // entries at least): `aPartir` the one-step value, each later one the next increment.
     static std::vector<Money> PresentesPorParcela(int ultima, int aPartir, Money valorParcela, double taxaPercentual);
     // The same for what each instalment owes (`saldos`, by number; one not listed owes
-    // nothing): instalment p is discounted ultima - p + 1 months, its share the increment of
+    // nothing): instalment p is discounted p - aPartir + 1 months, its share the increment of
     // the present value of its own balance. With equal balances the shares are those above.
     static std::vector<Money> PresentesDosSaldos(int ultima, int aPartir, const std::map<int, Money>& saldos, double taxaPercentual);
     // The payment of one instalment at its present value: discount when below what it owes,

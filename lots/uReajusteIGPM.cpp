@@ -116,9 +116,18 @@ void TfReajusteIGPM::bbGravarClick()
         refinanciamento_sql::Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set INDICE_REAJUSTE = ?, VALOR_ORIGINAL = VALOR")
                                          + onde + QStringLiteral(" and PARCELA >= ? and TOTAL_PAGO <= 0") + aluguel,
                                      QVariantList{fator} + chave + QVariantList{inicio});
-        refinanciamento_sql::Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set VALOR = ?, MES_ANO_REAJUSTE = ?") + onde
-                                         + QStringLiteral(" and PARCELA >= ? and TOTAL_PAGO <= 0") + aluguel,
-                                     QVariantList{valor.toSqlText(2), mes} + chave + QVariantList{inicio});
+        // The selected instalment's new value sets the correction; each instalment is corrected
+        // by it on its own value (equal ones all come to the value given).
+        if (dValor_Anterior > Money())
+            refinanciamento_sql::Executa(
+                QStringLiteral("update LANCAMENTO_A_RECEBER set VALOR = round(VALOR * cast(? as numeric(15, 2)) / "
+                               "cast(? as numeric(15, 2)), 2), MES_ANO_REAJUSTE = ?")
+                    + onde + QStringLiteral(" and PARCELA >= ? and TOTAL_PAGO <= 0") + aluguel,
+                QVariantList{valor.toSqlText(2), dValor_Anterior.toSqlText(2), mes} + chave + QVariantList{inicio});
+        else
+            refinanciamento_sql::Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set VALOR = ?, MES_ANO_REAJUSTE = ?") + onde
+                                             + QStringLiteral(" and PARCELA >= ? and TOTAL_PAGO <= 0") + aluguel,
+                                         QVariantList{valor.toSqlText(2), mes} + chave + QVariantList{inicio});
         refinanciamento_sql::Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set ID_TIPO_DOCUMENTO = ?") + onde
                                          + QStringLiteral(" and PARCELA between ? and ? and TOTAL_PAGO <= 0") + aluguel,
                                      QVariantList{tipo} + chave + QVariantList{inicio, fim});

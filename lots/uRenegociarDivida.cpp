@@ -183,7 +183,8 @@ bool TfRenegociarDivida::CalcularPelaTaxa()
     if (r == 0) {
         JurosParcela = Money();
         edtParcelaCalculada->SetValue(dois(s.toDouble() / n) + x);
-        edtTotalRenegociado->SetValue(edtParcelaCalculada->AsMoney() * n);
+        // What is owed: the balance and the fees (the last instalment takes the cents over).
+        edtTotalRenegociado->SetValue(s + x * n);
     } else {
         const double y = s.toDouble() * r / 100.0 + s.toDouble();
         edtParcelaCalculada->SetValue(y / n + x.toDouble());
@@ -203,7 +204,7 @@ bool TfRenegociarDivida::CalcularPelaParcela()
     const Money p = edtParcelaCalculada->AsMoney();
     if (p.isZero()) {
         edtParcelaCalculada->SetValue(dois(s.toDouble() / n) + x);
-        edtTotalRenegociado->SetValue(edtParcelaCalculada->AsMoney() * n);
+        edtTotalRenegociado->SetValue(s + x * n);
         return true;
     }
     edtTotalRenegociado->SetValue(p * n);
@@ -278,7 +279,8 @@ void TfRenegociarDivida::bbGravarClick()
         ok = DMClient->RenegociarVencimentos(cliente, tipoDoc, vendedor, nota, int(EditParcelaApartir->Value()),
                                              int(EditParcelaAte->Value()), int(EditQtdParcelasRenegociar->Value()), tipo, documento,
                                              QDateTime(edtPrimeiroVencto->date(), QTime(0, 0)), edtParcelaCalculada->AsMoney(),
-                                             EmpresaCobranca, JurosParcela, edtHonorarios->AsMoney(), edtDespesasCobranca->AsMoney());
+                                             EmpresaCobranca, JurosParcela, edtHonorarios->AsMoney(), edtDespesasCobranca->AsMoney(),
+                                             EditSaldoRestantePeriodoParcela->AsMoney(), edtTotalRenegociado->AsMoney());
         if (!ok) {
             t.Rollback();
             return;
@@ -314,11 +316,13 @@ void TfRenegociarDivida::bbImpressaoClick()
     poe("RLLabel32", lblLote->text());
     poe("RLLabel44", QString::number(int(EditParcelaAte->Value() - EditParcelaApartir->Value() + 1)));
     poe("RLLabel41", EditValorParcela->text());
-    poe("RLLabel55", EditSaldoRestante->text());
+    // What the range renegotiated owed: the agreement is set against it.
+    poe("RLLabel55", EditSaldoRestantePeriodoParcela->text());
     poe("RLLabel36", EditQtdParcelasRenegociar->text());
     poe("RLLabel35", edtParcelaCalculada->text());
     poe("RLLabel42", edtTotalRenegociado->text());
     poe("RLLabel37", EditTaxaDeJuros->text());
-    poe("RLLabel46", TValidateEdit::Texto(edtTotalRenegociado->AsMoney() - EditSaldoRestante->AsMoney(), 2).remove(QLatin1Char('.')));
+    poe("RLLabel46",
+        TValidateEdit::Texto(edtTotalRenegociado->AsMoney() - EditSaldoRestantePeriodoParcela->AsMoney(), 2).remove(QLatin1Char('.')));
     rel.Preview(r, this);
 }

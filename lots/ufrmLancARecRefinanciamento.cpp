@@ -333,7 +333,8 @@ int TfLanctoARecRefinanciamento::BaixarParcela_Vencimento(Money valorParcela, do
     const int empresa = DMClient->idEmpresa_DM;
     const ValoresPagamento v = CalcularValorAPagar_Edit(valorParcela, desconto);
     const int parcelaPg = DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(idLancamento, empresa) + 1;
-    const QDate hoje = Clock::Today();
+    // The day the money came in, as its cash or bank entry.
+    const QDate recebido = JvDBDateEditPagamento->date();
     rs::Pagamento p;
     p.idLancamento = idLancamento;
     p.idEmpresa = empresa;
@@ -342,11 +343,11 @@ int TfLanctoARecRefinanciamento::BaixarParcela_Vencimento(Money valorParcela, do
     p.parcelaPg = parcelaPg;
     p.idCaixaMovimento = idCaixaMovimento;
     p.idCaixa = idCaixa;
-    p.data = hoje;
+    p.data = recebido;
     p.valor = v.pago;
     p.desconto = v.desconto;
     p.taxaDesconto = v.taxaDesconto;
-    p.diasPg = vencimento.isValid() ? DiasEntreDatas(TDateTime(vencimento), TDateTime(hoje)) : 0;
+    p.diasPg = vencimento.isValid() ? DiasEntreDatas(TDateTime(vencimento), TDateTime(recebido)) : 0;
     const int id = rs::InserePagamento(p);
     if (!DMClient2->RecalcularTotaisLancamento_A_Receber(idLancamento))
         throw EDatabaseError(QStringLiteral("Os totais da parcela não foram recalculados."));

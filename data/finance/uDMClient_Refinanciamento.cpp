@@ -268,7 +268,8 @@ QString TDMClient::TextoParcelasComPagamento(const QStringList& parcelas)
 bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVendedor, int nNumNota, int nParcela,
                                       int nParcelaAte, int nTotalParcela, const QString& sTipoLancto, const QString& sNumDoc,
                                       const QDateTime& dDataVencoVencto, Money dValor, int iID_Empresa_Cobranca,
-                                      Money vJuros, Money vlHonorarios, Money vlDespesasCobr)
+                                      Money vJuros, Money vlHonorarios, Money vlDespesasCobr, std::optional<Money> saldo,
+                                      std::optional<Money> total)
 {
     rr::JanelaRenegociacao janela;
     const QString mesAno = Clock::Today().toString(QStringLiteral("MM/yyyy"));
@@ -330,6 +331,19 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
             // Each due date counts its months from the first, so a short month does not
             // shorten the ones after it.
             const QDate vencimento = primeiro.addMonths(k - 1);
+            Money valorK = valorParcela, jurosK = vJuros, cobradoK = dValor;
+            if (k == nTotalParcela && saldo && total) {
+                // The last one owes what is left of the balance and of the interest.
+                const Money taxas = vlHonorarios + vlDespesasCobr;
+                valorK = *saldo - valorParcela * (nTotalParcela - 1);
+                jurosK = (*total - taxas * nTotalParcela - *saldo) - vJuros * (nTotalParcela - 1);
+                if (jurosK < Money()) {
+                    // A stated instalment below the balance: the difference lowers its value.
+                    valorK += jurosK;
+                    jurosK = Money();
+                }
+                cobradoK = valorK + jurosK + taxas;
+            }
             rr::Executa(
                 q,
                 QStringLiteral("insert into LANCAMENTO_A_RECEBER (ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
@@ -341,15 +355,15 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
                                "returning ID"),
                 // The charges are the instalment's own as well: its payments add to them.
                 {empresa, nIDCliente, nIDTipoDoc, nIDVendedor, usuario, sTipoLancto, nNumNota, k, nTotalParcela, hoje,
-                 vencimento, valorParcela.toSqlText(2), sNumDoc, vJuros.toSqlText(2), vlDespesasCobr.toSqlText(2),
-                 valorParcela.toSqlText(2), mesAno, vlHonorarios.toSqlText(2), idRefinanciamento, vJuros.toSqlText(2),
+                 vencimento, valorK.toSqlText(2), sNumDoc, jurosK.toSqlText(2), vlDespesasCobr.toSqlText(2),
+                 valorK.toSqlText(2), mesAno, vlHonorarios.toSqlText(2), idRefinanciamento, jurosK.toSqlText(2),
                  vlHonorarios.toSqlText(2), vlDespesasCobr.toSqlText(2)});
             const int idParcela = rr::IdentificadorInserido(q, "LANCAMENTO_A_RECEBER");
             rr::Executa(q,
                         QStringLiteral("insert into COBRANCA_LANCAMENTO_A_RECEBER (ID_EMPRESA_COBRANCA, ID_LANCAMENTO_A_RECEBER, "
                                        "ID_EMPRESA, DATA_COBRANCA, SALDO_COBRADO, ID_USUARIO, ID_COBRANCA_ACORDO) "
                                        "values (?, ?, ?, ?, ?, ?, ?)"),
-                        {iID_Empresa_Cobranca, idParcela, empresa, Clock::Now(), dValor.toSqlText(2), usuario, idAcordo});
+                        {iID_Empresa_Cobranca, idParcela, empresa, Clock::Now(), cobradoK.toSqlText(2), usuario, idAcordo});
             janela.Mostra(QStringLiteral("Renegociando a parcela: ") + QString::number(k));
         }
         transacao.Commit();

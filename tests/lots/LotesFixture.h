@@ -97,9 +97,16 @@ protected:
     }
 
     // Another station, on its own connection `outra`, takes the whole payment of receivable
-    // `id` (committed at once).
+    // `id` (committed at once): the payment row and the paid total it makes.
     static void pagaNaOutraEstacao(const QSqlDatabase& outra, int id)
     {
+        QSqlQuery pg(outra);
+        pg.prepare("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+                   "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) select 800000 + ID, ID, ID_EMPRESA, 1, 1, "
+                   "coalesce(QTD_PAGTOS, 0) + 1, 0, 0, ?, VALOR from LANCAMENTO_A_RECEBER where ID = ?");
+        pg.addBindValue(kHoje);
+        pg.addBindValue(id);
+        ASSERT_TRUE(pg.exec()) << pg.lastError().text().toStdString();
         QSqlQuery q(outra);
         q.prepare("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR, QTD_PAGTOS = 1, DT_ULT_PAGTO = ? where ID = ?");
         q.addBindValue(kHoje);

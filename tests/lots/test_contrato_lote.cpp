@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "finance/BaixaReceber.h"
 #include "lots/uCalcularValorPresente.h"
 #include "lots/uLancamentosAReceberBaixa_LotesQuitar.h"
 #include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
@@ -187,6 +188,84 @@ TEST_F(ContratoLote, TheRenegotiationFiguresByRateAndByInstalment)
         EXPECT_EQ(vistos, (QStringList{"1.000,00", c.p, c.t, c.taxaVista, c.juros})) << dialogs->texts().join("|").toStdString();
     }
     EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
+}
+
+// A balance that does not divide by the count: the new instalments together owe exactly the
+// balance renegotiated, the interest and the fees, the last one taking the cents the others
+// could not carry, and the total shown is what they owe.
+TEST_F(ContratoLote, RenegotiatingIntoThirdsKeepsEveryCentOfTheDebt)
+{
+    const struct {
+        const char* taxa;
+        const char* total;  // shown and owed by the new instalments
+        const char* juros;  // interest of the whole agreement
+        const char* ultima;  // the last new instalment's value
+    } casos[] = {
+        // 1.000,00 over 3 with 10,00 + 5,00 of fees each: 333,33 + 333,33 + 333,34, total 1.045,00.
+        {"0", "1045.00", "0.00", "333.34"},
+        // 1 %: 1.010,00 over 3 (interest 3,33 + 3,33 + 3,34), fees 45,00: total 1.055,00.
+        {"1", "1055.00", "10.00", "333.32"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.taxa);
+        for (const char* t : {"COBRANCA_LANCAMENTO_A_RECEBER", "COBRANCA_ACORDO", "LT_LOTE_LANCAMENTO_A_RECEBER", "LANCTO_A_REC_REFINAN",
+                              "LANCAMENTO_A_RECEBER", "LANCTO_A_REC_CONTRREFI"})
+            exec(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        plano(1, 10, 10);
+        auto f = abre();
+        QString mostrado;
+        naRenegociacao = [&](TfRenegociarDivida& w) {
+            w.dblEmpresa_Cobranca->setCurrentIndex(0);
+            Q_EMIT w.dblEmpresa_Cobranca->activated(0);
+            Q_EMIT w.EditParcelaAte->editingFinished();
+            digita(w.EditQtdParcelasRenegociar, "3");
+            digita(w.edtHonorarios, "10");
+            digita(w.edtDespesasCobranca, "5");
+            w.EditTaxaDeJuros->SetValue(QString::fromLatin1(c.taxa).toDouble());
+            w.edtParcelaCalculada->SetValue(0.0);
+            w.btCalcular->click();
+            mostrado = w.edtTotalRenegociado->text();
+            w.bbGravarClick();
+        };
+        seleciona(ids[1]);
+        f->btnRenegociacao->click();
+        ASSERT_TRUE(dialogs->sawText("Parcelas renegociadas com sucesso!")) << dialogs->texts().join("|").toStdString();
+        const QString novas = "LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO is not null";
+        EXPECT_EQ(count(novas), 3);
+        EXPECT_EQ(money("select sum(VALOR) from " + novas), M("1000.00"));
+        EXPECT_EQ(money("select sum(TOTAL_JUROS) from " + novas), M(c.juros));
+        EXPECT_EQ(money("select sum(VALOR + TOTAL_JUROS + TOTAL_HONORARIOS + TOTAL_OUTROS) from " + novas), M(c.total));
+        EXPECT_EQ(mostrado, TValidateEdit::Texto(M(c.total), 2));
+        EXPECT_EQ(money("select VALOR from " + novas + " and PARCELA = 3"), M(c.ultima));
+        // What the collection company is given to collect is what the instalments owe.
+        EXPECT_EQ(money("select sum(SALDO_COBRADO) from COBRANCA_LANCAMENTO_A_RECEBER"), M(c.total));
+        dialogs->clear();
+    }
+}
+
+// Renegotiating part of the sale (instalments 1 to 5 of ten of 100,00): the printout compares
+// the agreement with what the range owed, not with the whole sale.
+TEST_F(ContratoLote, ThePrintedDifferenceOfAPartialRenegotiationIsAgainstTheRange)
+{
+    plano(1, 10, 10);
+    auto f = abre();
+    naRenegociacao = [&](TfRenegociarDivida& w) {
+        digita(w.EditParcelaAte, "5");
+        digita(w.edtHonorarios, "10");
+        digita(w.edtDespesasCobranca, "5");
+        digita(w.EditTaxaDeJuros, "5");
+        w.btCalcular->click();
+        w.bbImpressaoClick();
+    };
+    seleciona(ids[1]);
+    f->btnRenegociacao->click();
+    ASSERT_EQ(docs.size(), 1u);
+    const QStringList t = docs[0].texts();
+    // 500,00 with 5 % is 525,00, and 5 x 15,00 of fees: 600,00, that is 100,00 over the 500,00 owed.
+    EXPECT_TRUE(t.contains("600,00")) << t.join("|").toStdString();
+    EXPECT_TRUE(t.contains("500,00")) << t.join("|").toStdString();
+    EXPECT_TRUE(t.contains("100,00")) << t.join("|").toStdString();
+    EXPECT_FALSE(t.contains("-400,00")) << t.join("|").toStdString();
 }
 
 TEST_F(ContratoLote, OverdueInstalmentsAddTheAgreementsInterestAndFine)
@@ -478,16 +557,19 @@ TEST_F(Quitacao, EachInstalmentGetsItsPresentValueAndTheIgpmFallsOnTheFirst)
     ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
     EXPECT_TRUE(dialogs->sawText("LOTE QUITADO COM SUCESSO !!!"));
     EXPECT_TRUE(dialogs->sawText("AVISO - AO ESTORNAR O PAGAMENTO O PROCESSO É TODO DESFEITO !!!"));
-    EXPECT_EQ(pago(12), M("879.69"));
-    EXPECT_EQ(pago(11), M("870.99"));
-    EXPECT_EQ(pago(10), M("862.36"));
-    EXPECT_EQ(pago(1), M("988.49"));
-    EXPECT_EQ(pago(1, "VALOR_JUROS"), M("100.00"));
+    // Each instalment at 1 % a month for as many months as it is away: the first (next month)
+    // 888,49 / 1,01 = 879,69, the second 870,99, the last 888,49 / 1,01^12 = 788,49; the first
+    // carries the IGP-M correction too (10.200,02 - 10.000,02 = 200,00).
+    EXPECT_EQ(pago(12), M("788.49"));
+    EXPECT_EQ(pago(11), M("796.37"));
+    EXPECT_EQ(pago(2), M("870.99"));
+    EXPECT_EQ(pago(1), M("1079.69"));
+    EXPECT_EQ(pago(1, "VALOR_JUROS"), M("191.20"));
     EXPECT_EQ(pago(1, "VALOR_DESCONTO"), Money());
-    EXPECT_EQ(pago(12, "VALOR_DESCONTO"), M("8.80"));
+    EXPECT_EQ(pago(12, "VALOR_DESCONTO"), M("100.00"));
     EXPECT_EQ(pago(12, "VALOR_JUROS"), Money());
     EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), M("10200.02"));
-    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("10200.02"));
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("10200.02"));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 123 and IND_QUITADO = 'S' and VALOR_ORIGINAL = 888.49 and "
                     "OBS containing 'Aplicado o Valor Presente para Quitação'"),
               12);
@@ -500,9 +582,28 @@ TEST_F(Quitacao, WithoutIgpmTheInstalmentsGetTheirIncrementsDownToTheFirst)
 {
     quita(0);
     ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
-    EXPECT_EQ(pago(1), M("788.49"));
-    EXPECT_EQ(pago(1, "VALOR_DESCONTO"), M("100.00"));
+    EXPECT_EQ(pago(1), M("879.69"));
+    EXPECT_EQ(pago(1, "VALOR_DESCONTO"), M("8.80"));
+    EXPECT_EQ(pago(12), M("788.49"));
+    EXPECT_EQ(pago(12, "VALOR_DESCONTO"), M("100.00"));
     EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), M("10000.02"));
+}
+
+// The operator settles on the day the money came in (yesterday): the payment rows carry that
+// day, as the cash of that day does, and count their days from it.
+TEST_F(Quitacao, ThePaymentRowsCarryThePaymentDateTheOperatorGave)
+{
+    const QDate ontem = kHoje.addDays(-1);
+    const int caixaOntem = dia(1, ontem, "N");
+    naQuitacao = [ontem](TfLancamentosAReceberBaixa_LotesQuitar& q) { q.JvDBDateEditPagamento->setDate(ontem); };
+    quita(0);
+    ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 12);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where cast(DT_PAGAMENTO as date) = ? and ID_CAIXA = ?", {ontem, caixaOntem}), 12);
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixaOntem}), M("10000.02"));
+    // The first instalment falls due on 15/05/2026: 31 days after 14/04/2026.
+    EXPECT_EQ(value("select DIAS_PG from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}).toInt(), 31);
+    EXPECT_EQ(value("select cast(DT_ULT_PAGTO as date) from LANCAMENTO_A_RECEBER where ID = ?", {ids[1]}).toDate(), ontem);
 }
 
 TEST_F(Quitacao, ABankPostingMovesNoCashAndWritesOneStatementLine)
@@ -538,9 +639,13 @@ TEST_F(Quitacao, OnAConnectedTerminalEveryPaymentRowGetsANegatedIdentifier)
 TEST_F(Quitacao, PaidOffInstalmentsLoseNothingAndThePaymentsSumToTheMoneyPosted)
 {
     plano(1, 12, 12, "888.49");
-    // Instalments 11 and 12 were paid off by an earlier amortisation.
-    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID in (?, ?)", {ids[11], ids[12]});
-    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {ids[11], ids[12]}));
+    // Instalments 11 and 12 were paid off by an earlier amortisation (their payment rows and totals).
+    for (int p : {11, 12}) {
+        exec("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+             "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (?, ?, 1, 1, 1, 1, 0, 0, ?, 888.49)",
+             {900 + p, ids[p], kHoje.addDays(-10)});
+        exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR, QTD_PAGTOS = 1, DT_ULT_PAGTO = ? where ID = ?", {kHoje.addDays(-10), ids[p]});
+    }
     auto f = abre();
     QString vpl;
     QStringList inicio;
@@ -560,13 +665,14 @@ TEST_F(Quitacao, PaidOffInstalmentsLoseNothingAndThePaymentsSumToTheMoneyPosted)
     EXPECT_EQ(inicio, (QStringList{" Parcelas em Aberto :01 / Parcelas restantes 10 | \"Já ocorreu amortização\".",
                                    "Atenção...\nParcela digitada não foi localizada no Lote:23 Quadra: B", "1"}));
     EXPECT_TRUE(dialogs->sawText("PARCELAS AMORTIZADAS COM SUCESSO !!!"));
-    // 11 and 12 keep only the payment that paid them off; the ten open ones have one each.
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER in (?, ?)", {ids[11], ids[12]}), 2);
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 12);
-    const Money posto = money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa});
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID not in (911, 912)"), 10);
+    const Money posto = money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa});
     EXPECT_EQ(TValidateEdit::Texto(posto, 2), vpl);
-    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER not in (?, ?)", {ids[11], ids[12]}),
-              posto);
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID not in (911, 912)"), posto);
+    // Ten instalments of 888,49, due one to ten months off at 1 %, plus 2 % of IGP-M:
+    // 8.415,16 x 1,02 = 8.583,46.
+    EXPECT_EQ(posto, M("8583.46"));
 }
 
 // A failure of the engine leaves nothing of the settlement and is told once, in the program's
@@ -628,7 +734,9 @@ TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSet
     EXPECT_FALSE(dialogs->sawText("LOTE QUITADO COM SUCESSO !!!"));
     EXPECT_FALSE(dialogs->sawText("Erro ao Quitar/Amortizar o Lote:"));
     EXPECT_EQ(estado(), antes);
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);  // the other station's payment only
+    // Only the other station's payment is there.
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}), M("250.00"));
 
     // Repeated on the sale as it now is: the three open instalments are settled, at their own present value.
     pagaNaOutra = 0;
@@ -636,12 +744,13 @@ TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSet
     seleciona(ids[2]);
     f->btnQuitar->click();
     ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
-    // The settlement's three payments, beside the other station's one of the first instalment.
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 4);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER <> ?", {ids[1]}), 3);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}), 1);
-    const QString daQuitacao = QStringLiteral("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER <> ?");
-    EXPECT_EQ(money(daQuitacao, {ids[1]}), money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}));
-    EXPECT_LT(money(daQuitacao, {ids[1]}), M("750.00"));
+    const Money desta = money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER <> ?", {ids[1]});
+    EXPECT_EQ(desta, money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}));
+    // 250,00 each, counted from the first one settled, one, two and three months at 1 %:
+    // 247,52 + 245,08 + 242,65.
+    EXPECT_EQ(desta, M("735.25"));
 }
 
 // A partly paid instalment owes its balance: the window shows it, the present value discounts
@@ -665,16 +774,17 @@ TEST_F(Quitacao, APartlyPaidInstalmentCountsAndIsSettledAtItsBalance)
     };
     seleciona(ids[1]);
     f->btnQuitar->click();
-    // At 1 % a month: 100,00 one month off is 99,01, two months 98,03; the 60,00 owed three months off 58,24.
-    EXPECT_EQ(vistos, (QStringList{"260,00", "A partir desta parcela |Saldo Financiado : R$ 260,00", "3", "255,28"}))
+    // At 1 % a month: the 60,00 the first owes, due next month, is 59,41; the second, two months
+    // off, 98,03; the third, three months off, 97,06.
+    EXPECT_EQ(vistos, (QStringList{"260,00", "A partir desta parcela |Saldo Financiado : R$ 260,00", "3", "254,50"}))
         << dialogs->texts().join("|").toStdString();
     ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
-    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID <> 901", {ids[1]}), M("58.24"));
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID <> 901", {ids[1]}), M("59.41"));
     EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID <> 901", {ids[1]}),
-              M("1.76"));
+              M("0.59"));
     EXPECT_EQ(pago(2), M("98.03"));
-    EXPECT_EQ(pago(3), M("99.01"));
-    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("255.28"));
+    EXPECT_EQ(pago(3), M("97.06"));
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("254.50"));
     // Every instalment of the sale settled exactly: nothing owed, nothing paid twice.
     for (int p : {1, 2, 3})
         EXPECT_EQ(money("select VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO - TOTAL_PAGO from "
@@ -683,6 +793,35 @@ TEST_F(Quitacao, APartlyPaidInstalmentCountsAndIsSettledAtItsBalance)
                   Money())
             << p;
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where TIPO_LANCAMENTO = 'C' and coalesce(TOTAL_PAGO, 0) = 0 and coalesce(IND_QUITADO, 'N') <> 'S'"), 1);
+    // The partly paid one is settled by the operation as the others: marked so (its payment is
+    // in the lot's statement of payments).
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 123 and TIPO_LANCAMENTO = 'L' and IND_QUITADO = 'S'"), 3);
+}
+
+// Reversing one payment of a settlement: the books stay whole. Every instalment's paid total is
+// the sum of its payment rows, and the cash holds exactly the payments still tied to it.
+TEST_F(Quitacao, ReversingOnePaymentOfTheSettlementLeavesConsistentBooks)
+{
+    plano(1, 3, 3, "100.00");
+    auto f = abre();
+    noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };
+    seleciona(ids[1]);
+    f->btnQuitar->click();
+    ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
+    const int pg2 = value("select ID from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[2]}).toInt();
+    dialogs->supervisorPasswords = {financas_teste::kSenha};
+    const bool estornou = BaixaReceber::Estorna(f.get(), pg2, BaixaReceber::Carteira::Receber, true);
+    SCOPED_TRACE(dialogs->texts().join("|").toStdString());
+    for (int p : {1, 2, 3})
+        EXPECT_EQ(money("select coalesce(TOTAL_PAGO, 0) from LANCAMENTO_A_RECEBER where ID = ?", {ids[p]}),
+                  money("select coalesce(sum(VALOR), 0) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[p]}))
+            << p << (estornou ? " reversed" : " refused");
+    EXPECT_EQ(money("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}),
+              money("select coalesce(sum(VALOR), 0) from LANCAMENTO_A_RECEBER_PG where ID_CAIXA = ?", {caixa}));
+    ASSERT_TRUE(estornou);
+    // 99,01 + 98,03 + 97,06 came in; the 98,03 of the second went out again.
+    EXPECT_EQ(money("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), M("196.07"));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[2]}), 0);
 }
 
 TEST_F(Quitacao, TheViewTellsAnUnsettledLotAndPrintsTheSettledOnesTotals)
@@ -766,9 +905,11 @@ protected:
     {
         ContratoLote::SetUp();
         plano(1, 6, 6);
-        // Instalment 4 partly paid.
-        exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10 where ID = ?", {ids[4]});
-        exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {ids[4]}));
+        // Instalment 4 partly paid (its payment row and its paid total).
+        exec("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+             "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (904, ?, 1, 1, 1, 1, 0, 0, ?, 10)",
+             {ids[4], kHoje.addDays(-5)});
+        exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1, DT_ULT_PAGTO = ? where ID = ?", {kHoje.addDays(-5), ids[4]});
     }
     // Adjusts by 5 % from instalment 3, the new document type for 3 to 4.
     void reajusta(TfCadClienteDizimista& f)
@@ -816,6 +957,22 @@ TEST_F(Reajuste, UnpaidInstalmentsFromTheStartGetTheNewValueInAnyLocale)
         EXPECT_EQ(linha(6), "105.00|1.05|100.00|04/2026|1");
         EXPECT_EQ(linha(2), "100.00|0.00|0.00||1") << "before the start";
     }
+}
+
+// Instalments of different values (the plan's last one carries the cents of its division; one
+// already adjusted before): each is corrected by the index on what it owes, none takes the
+// value of the instalment selected.
+TEST_F(Reajuste, EachUnpaidInstalmentIsCorrectedOnItsOwnValue)
+{
+    exec("update LANCAMENTO_A_RECEBER set VALOR = 100.04 where ID = ?", {ids[6]});
+    exec("update LANCAMENTO_A_RECEBER set VALOR = 110.00 where ID = ?", {ids[5]});
+    auto f = abre();
+    reajusta(*f);
+    ASSERT_TRUE(reajustou) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(linha(3), "105.00|1.05|100.00|04/2026|2");
+    EXPECT_EQ(linha(5), "115.50|1.05|110.00|04/2026|1") << "110,00 x 1,05";
+    EXPECT_EQ(linha(6), "105.04|1.05|100.04|04/2026|1") << "100,04 x 1,05 = 105,042";
+    EXPECT_EQ(linha(4), "100.00|0.00|0.00||1") << "partly paid";
 }
 
 TEST_F(Reajuste, RentalsAdjustOnlyRentReceivables)

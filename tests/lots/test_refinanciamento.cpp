@@ -592,9 +592,11 @@ TEST_F(Refinanciamento, UndoingABankRefinancingDeletesItsStatementLines)
         c.rbBanco->setChecked(true);
         c.DBLCBOxIDContaBancaria->setCurrentIndex(0);
     };
-    refinancia(*f, 2);
+    // With an IGP-M: its receivable's statement line too.
+    refinancia(*f, 2, 2.0);
     ASSERT_TRUE(confirmou) << dialogs->texts().join("|").toStdString();
-    ASSERT_EQ(count("BANCO_CONTA_EXTRATO"), 2);
+    ASSERT_EQ(count("BANCO_CONTA_EXTRATO"), 3);
+    ASSERT_GT(money("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1 and DATA = ?", {kHoje}), Money());
     naConfirmacao = nullptr;
     noHistorico = [&](TfConsultaRefinanciamento& h) {
         dialogs->supervisorPasswords = {financas_teste::kSenha};
@@ -700,6 +702,65 @@ TEST_F(Refinanciamento, APaymentOnANewInstalmentRefusesTheUndo)
     EXPECT_EQ(vistos[0], "Não") << count("LANCTO_A_REC_CONTRREFI") << " " << DMClient2->VerificaLanctoRecRefinanciamento_TotalPago(R).toPlainString().toStdString() << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(vistos[1], "Atenção...\nAs parcelas refinanciadas já ocorreu pagamento no valor.R$ 10,00\nO processo não pode ser estornado.");
     EXPECT_EQ(estado(), antes);
+}
+
+// The money came in yesterday ("Data do Recebimento"): the payment rows of the instalments
+// settled carry that day, as their cash entries do, and count their days from it.
+TEST_F(Refinanciamento, ThePaymentRowsCarryTheReceiptDateTheOperatorGave)
+{
+    plano(1, 6, 6);
+    const QDate ontem = kHoje.addDays(-1);
+    const int caixaOntem = dia(1, ontem, "N");
+    auto f = abre();
+    naConfirmacao = [ontem](TfLanctoARecRefinanciamento& c) { c.JvDBDateEditPagamento->setDate(ontem); };
+    refinancia(*f, 2, 2.0);
+    ASSERT_TRUE(confirmou) << dialogs->texts().join("|").toStdString();
+    const int pagamentos = count("LANCAMENTO_A_RECEBER_PG");
+    EXPECT_EQ(pagamentos, 3) << "instalments 1 and 2 and the IGP-M receivable";
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where cast(DT_PAGAMENTO as date) = ? and ID_CAIXA = ?", {ontem, caixaOntem}), pagamentos);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_CAIXA = ?", {caixa}), 0);
+    // Instalment 1 fell due on 15/05/2026: 31 days after 14/04/2026.
+    EXPECT_EQ(value("select DIAS_PG from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}).toInt(), 31);
+}
+
+// The undo was allowed when the window was read; while the supervisor types the password, another
+// station takes the payment of a new instalment: the undo refuses, and the paid instalment keeps
+// its payment (no receivable deleted under a payment that stays in the books).
+TEST_F(Refinanciamento, ANewInstalmentPaidAtAnotherStationDuringThePasswordRefusesTheUndo)
+{
+    plano(1, 6, 6);
+    auto f = abre();
+    refinancia(*f, 2);
+    ASSERT_TRUE(confirmou);
+    const int R = value("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+    const int nova = value("select first 1 ID from LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO = ? and PARCELA = 4", {R}).toInt();
+    ASSERT_GT(nova, 0);
+    const Money valorNova = money("select VALOR from LANCAMENTO_A_RECEBER where ID = ?", {nova});
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_desfazer");
+    QString antes;
+    dialogs->onSupervisor = [&] {
+        pagaNaOutraEstacao(outra, nova);
+        antes = estado();
+    };
+    QStringList vistos;
+    noHistorico = [&](TfConsultaRefinanciamento& h) {
+        vistos << DMClient2->cdsLancto_a_rec_contrrefi->FieldByName("xDesfazer").AsString();
+        dialogs->supervisorPasswords = {financas_teste::kSenha};
+        dialogs->clear();
+        h.BitBtn1Click();
+        vistos << DMClient2->cdsLancto_a_rec_contrrefi->FieldByName("xDesfazer").AsString();
+    };
+    f->btnHistoricoRefinanciamento->click();
+    dialogs->onSupervisor = nullptr;
+    EXPECT_EQ(vistos, (QStringList{"Sim", "Não"}));
+    EXPECT_FALSE(dialogs->sawText("Refinanciamento desfeito com sucesso!!!")) << dialogs->texts().join("|").toStdString();
+    EXPECT_TRUE(dialogs->sawText(QStringLiteral("Atenção...\nAs parcelas refinanciadas já ocorreu pagamento no valor.")
+                                 + FormatCurr(QStringLiteral("R$ #,##0.00"), valorNova) + QStringLiteral("\nO processo não pode ser estornado.")))
+        << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(money("select TOTAL_PAGO from LANCAMENTO_A_RECEBER where ID = ?", {nova}), valorNova);
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {nova}), valorNova);
+    EXPECT_EQ(value("select DESFEITO from LANCTO_A_REC_CONTRREFI where ID = ?", {R}).toString().trimmed(), "N");
 }
 
 TEST_F(Refinanciamento, UndoingARenegotiationDeletesNoStatementLine)
