@@ -60,6 +60,14 @@ Money pnDinheiro(TClientDataSet& ds, const char* campo)
     return Money::fromDouble(ds.FieldByName(QString::fromLatin1(campo)).AsFloat());
 }
 
+// An item's gross value as the note carries it: quantity times unit price, plus the item's
+// surcharge, in exact decimal and rounded half-up to cents. The note's product total is the
+// sum of these, so the written items add up to it.
+Money pnValorProduto(Money quantidade, Money unitario, Money acrescimo)
+{
+    return (quantidade.mul(unitario, Rounding::HalfAwayFromZero) + acrescimo).roundedHalfUp(2);
+}
+
 void pnEsvaziar(TClientDataSet& ds)
 {
     ds.First();
@@ -332,7 +340,8 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
     }
 
     // ---- items
-    Money descontoItens, vFCP, vICMSDest, vICMSRemet;
+    Money descontoItens, vFCP, vICMSDest, vICMSRemet, somaProdutos;
+    bool comItens = false;
     if (DMClient && DMClient->sdsItem_Produto_NFe) {
         TClientDataSet& it = *DMClient->sdsItem_Produto_NFe;
         const int total = it.RecordCount();
@@ -365,7 +374,10 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
             const double acrescimo = it.FieldByName(QStringLiteral("VALORACRESCIMO")).AsFloat();
             if (acrescimo > 0 && qtd != 0) unitario += acrescimo / qtd;
             p.vUnCom = p.vUnTrib = unitario;
-            p.vProd = Money::fromDouble(qtd * unitario);
+            p.vProd = pnValorProduto(pnDinheiro(it, "QUANTIDADE"), pnDinheiro(it, "VALOR_UNITARIO"),
+                                     acrescimo > 0 && qtd != 0 ? pnDinheiro(it, "VALORACRESCIMO") : Money());
+            somaProdutos += p.vProd;
+            comItens = true;
             p.vFrete = p.vSeg = Money();
             p.vOutro = vOutroTotal > Money() && exterior ? pnDinheiro(it, "VALOR_OUTRO") : Money();
             Money desc = pnDinheiro(it, "VALORDESCONTO");
@@ -506,7 +518,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
         t.vBCST = pnNumero(Total_ICMSTot_vBCST);
     }
     t.vST = pnNumero(Total_ICMSTot_vST);
-    t.vProd = pnNumero(Total_ICMSTot_vProd);
+    t.vProd = comItens ? somaProdutos : pnNumero(Total_ICMSTot_vProd);
     t.vFrete = pnNumero(Total_ICMSTot_vFrete);
     t.vSeg = pnNumero(Total_ICMSTot_vSeg);
     t.vII = Total_ICMSTot_vII.trimmed().isEmpty() ? Money() : pnNumero(Total_ICMSTot_vII);
@@ -549,7 +561,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
     // ---- billing
     if (!nfce && cdsCobranca.RecordCount() > 0) {
         n.Cobr.Fat.nFat = sNumNF;
-        n.Cobr.Fat.vOrig = pnNumero(Total_ICMSTot_vProd);
+        n.Cobr.Fat.vOrig = t.vProd;
         n.Cobr.Fat.vDesc = descontoItens;
         n.Cobr.Fat.vLiq = pnNumero(Total_ICMSTot_vNF);
         for (cdsCobranca.First(); !cdsCobranca.Eof(); cdsCobranca.Next()) {

@@ -674,6 +674,42 @@ TEST_F(ProcessosNFe, TheIcmsTotalsOfTheWrittenNoteAreTheSumsOfItsItems)
     EXPECT_EQ(Money::parse(cabecalho("VALOR_TOTAL_NOTA")), Money::parse(QStringLiteral("262.6")));
 }
 
+// Items whose quantity times unit price falls between cents: each item carries its own
+// product rounded half-up to cents, and the note's product total is the sum of the items as
+// written, not the note's column summed before rounding (the authority refuses with 564).
+TEST_F(ProcessosNFe, EachItemsProductValueIsRoundedToCentsAndTheTotalIsTheirSum)
+{
+    exec("delete from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 500");
+    const struct {
+        const char *quantidade, *unitario, *esperado;
+    } itens[] = {
+        // The note's item keeps quantity and unit price in cents.
+        {"1.50", "1.11", "1.67"},   // 1.665
+        {"0.33", "10.05", "3.32"},  // 3.3165
+        {"2.50", "0.33", "0.83"},   // 0.825
+        {"3", "3.33", "9.99"},      // exact
+    };
+    int id = 0;
+    for (const auto& i : itens)
+        exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_DESCONTO, "
+             "VALOR_ACRESCIMO, VALOR_TOTAL, CST, NCM) values (?, 500, 21, '5.102', ?, ?, 0, 0, ?, '0102', '95059000')",
+             {++id, QString::fromLatin1(i.quantidade), QString::fromLatin1(i.unitario),
+              (Money::parse(QString::fromLatin1(i.quantidade)) * Money::parse(QString::fromLatin1(i.unitario))).toSqlText()});
+    // A note total summed before rounding: 15.7965 rounded once.
+    j->Total_ICMSTot_vProd = j->Total_ICMSTot_vNF = QStringLiteral("15.80");
+    j->Total_ICMSTot_vDesc = QStringLiteral("0.00");
+    j->Total_Desc_Geral = 0;
+    const TNFe& n = Preenche();
+    ASSERT_EQ(n.Det.Count(), 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(n.Det.Items(k).Prod.vProd, Money::parse(QString::fromLatin1(itens[k].esperado))) << "item " << k + 1;
+    // 1.67 + 3.32 + 0.83 + 9.99
+    EXPECT_EQ(n.Total.ICMSTot.vProd, Money::parse(QStringLiteral("15.81")));
+    const QString xml = j->ZUZuNFe().NotasFiscais().Items(0).GerarXML();
+    EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("prod"), QStringLiteral("vProd")), Money::parse(QStringLiteral("15.81")));
+    EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("ICMSTot"), QStringLiteral("vProd")), Money::parse(QStringLiteral("15.81")));
+}
+
 TEST_F(ProcessosNFe, AnAuthorisedNoteIsSavedPrintedAndMailedWithItsOwnStatus)
 {
     Transmite();
