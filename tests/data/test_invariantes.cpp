@@ -79,6 +79,24 @@ const QString kNoLote = QStringLiteral("insert into LANCAMENTO_A_RECEBER_ANT (ID
 const QString kAntecipacaoBancaria = QStringLiteral("insert into LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
                                                     "ID_USUARIO, ID_BANCO_CONTA, DATA_ANTECIPADO) values (%1, 1, 1, 0, '2026-02-01')");
 
+QString nota(int id, const char* operacao, const char* serie, const char* numero, const char* situacao)
+{
+    return QStringLiteral("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, "
+                          "SERIE, TIPO_OPERACAO, NFE_SITUACAO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA) values (%1, 1, "
+                          "0, '5102', 0, 1, '%4', '%3', '%2', '%5', '2026-02-10', '2026-02-10', '10:00:00')")
+        .arg(id)
+        .arg(QString::fromLatin1(operacao), QString::fromLatin1(serie), QString::fromLatin1(numero), QString::fromLatin1(situacao));
+}
+QString cupom(int id, int empresa, const char* serie, const char* numero, const char* situacao)
+{
+    return QStringLiteral("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, "
+                          "ID_USUARIO, ID_ECF, DATA, HORA, NUMERO, SERIE, NFE_SITUACAO, MODELO_NF) values (%1, %2, 1, 1, 0, 1, '5102', 1, "
+                          "0, '2026-02-10', '10:00:00', '%4', '%3', '%5', 65)")
+        .arg(id)
+        .arg(empresa)
+        .arg(QString::fromLatin1(serie), QString::fromLatin1(numero), QString::fromLatin1(situacao));
+}
+
 struct Caso {
     const char* regra;      // the rule's words, as the report begins
     QStringList linhas;     // the rows that break it
@@ -179,6 +197,12 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
         {"toda conta a receber numa antecipação está marcada antecipada",
          {receber(7, "100", "0", "N"), kLote, kNoLote.arg(1).arg(7)},
          "ID_LANCAMENTO_A_RECEBER=7 ID_EMPRESA=1 ANTECIPADO=N"},
+        // Note 1 and receipt 3 hold number 12 of series 1 (spelt "001" on the note); the note in
+        // typing, the purchase note, the note of series 2 and the receipt of another company do not count.
+        {"duas notas de saída ou cupons emitidos de uma empresa não têm a mesma série e número",
+         {nota(1, "S", "001", "12", "A"), nota(2, "S", "1", "12", "E"), nota(4, "E", "1", "12", "A"),
+          nota(5, "S", "2", "12", "A"), cupom(3, 1, "1", "000012", "C"), cupom(6, 2, "1", "12", "A")},
+         "ID_EMPRESA=1 SERIE=1 NUMERO=12 DOCUMENTO=CUPOMFISCAL ID=3; ID_EMPRESA=1 SERIE=1 NUMERO=12 DOCUMENTO=NOTAFISCAL ID=1"},
     };
     QStringList cobertas;
     for (const Caso& c : casos) {

@@ -189,7 +189,8 @@ TEST_F(NotaFiscalForm, TheStateOfTheNoteDecidesTheButtons)
     TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto = "S";
     int id = 1;
     for (const auto& c : casos) {
-        notaRow(id, "S", c.status, c.situacao);
+        // Each outgoing note with a number of its own: an issued number is spent once.
+        notaRow(id, "S", c.status, c.situacao, kHoje, 50, qPrintable(QString::number(id)));
         DMClient->SelecionaNotaFiscalID(id++);
         f.AtualizarSituacaoTela();
         EXPECT_EQ(f.bbVisualizarDANFE->isEnabled(), c.danfe) << c.situacao;

@@ -23,6 +23,8 @@ bool desligadas = false;
     " t left join (select " CHAVE " as ID, ID_EMPRESA, sum(VALOR) as SOMA from " PAGAMENTO           \
     " group by 1, 2) p on p.ID = t.ID and p.ID_EMPRESA = t.ID_EMPRESA "                             \
     "where coalesce(t.TOTAL_PAGO, 0) <> coalesce(p.SOMA, 0) order by t.ID"
+// A number column as the NF-e numbering reads it: its integer, null when it holds none.
+#define KORVA_INTEIRO(COLUNA) "(case when trim(" COLUNA ") similar to '[0-9]{1,18}' then cast(trim(" COLUNA ") as bigint) end)"
 #define KORVA_PAGAMENTO_ORFAO(TITULO, PAGAMENTO, CHAVE)                                             \
     "select pg.ID, pg.ID_EMPRESA, pg." CHAVE " from " PAGAMENTO " pg where not exists (select 1 "   \
     "from " TITULO " t where t.ID = pg." CHAVE " and t.ID_EMPRESA = pg.ID_EMPRESA) order by pg.ID"
@@ -92,6 +94,18 @@ const QList<Invariante>& Invariantes()
          "LANCAMENTO_A_RECEBER_ANT union select ID_LANCAMENTO_A_RECEBER, ID_EMPRESA from LANCAMENTO_A_RECEBER_ANTECIPADO) x "
          "join LANCAMENTO_A_RECEBER t on t.ID = x.ID_LANCAMENTO_A_RECEBER and t.ID_EMPRESA = x.ID_EMPRESA "
          "where coalesce(t.ANTECIPADO, 'N') <> 'S' order by 1"},
+        // The company numbers its outgoing notes and its receipts from one sequence per series
+        // (whatever the model): an issued one (authorised, denied, cancelled or voided) spends its
+        // number. Series and numbers compare as integers ("001" is series 1); purchase notes carry
+        // their suppliers' numbers.
+        {"duas notas de saída ou cupons emitidos de uma empresa não têm a mesma série e número",
+         "select ID_EMPRESA, SERIE, NUMERO, DOCUMENTO, ID from (select x.*, count(*) over (partition by x.ID_EMPRESA, "
+         "x.SERIE, x.NUMERO) as VEZES from (select ID_EMPRESA, coalesce(cast(" KORVA_INTEIRO("SERIE") " as varchar(20)), "
+         "trim(SERIE)) as SERIE, " KORVA_INTEIRO("NUMERO") " as NUMERO, cast('NOTAFISCAL' as varchar(11)) as DOCUMENTO, ID "
+         "from NOTAFISCAL where TIPO_OPERACAO = 'S' and NFE_SITUACAO in ('A', 'D', 'C', 'N') union all select ID_EMPRESA, "
+         "coalesce(cast(" KORVA_INTEIRO("SERIE") " as varchar(20)), trim(SERIE)), " KORVA_INTEIRO("NUMERO") ", 'CUPOMFISCAL', "
+         "IDCUPOM from CUPOMFISCAL where NFE_SITUACAO in ('A', 'D', 'C', 'N')) x where x.NUMERO is not null) "
+         "where VEZES > 1 order by 1, 2, 3, 4, 5"},
     };
     return regras;
 }
