@@ -34,16 +34,6 @@ int Toma(QSqlDatabase db, const QString& tabela, const QString& coluna, const QS
     return linhas < 0 ? 0 : linhas;
 }
 
-int AplicaComoLido(TClientDataSet& ds)
-{
-    struct Comparando {
-        TClientDataSet& ds;
-        explicit Comparando(TClientDataSet& d) : ds(d) { ds.SetComparaComoLido(true); }
-        ~Comparando() { ds.SetComparaComoLido(false); }
-    } comparando(ds);
-    return ds.ApplyUpdates(0);
-}
-
 QString TextoRegistroAlterado()
 {
     return QStringLiteral("Atenção...\n") + TDataSetProvider::TextoRegistroAlterado();

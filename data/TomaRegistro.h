@@ -29,11 +29,6 @@ inline bool TomaUm(QSqlDatabase db, const QString& tabela, const QString& coluna
     return Toma(db, tabela, coluna, condicao, valores) == 1;
 }
 
-// Applies the change log of `ds` comparing every column as this station read it (what a user
-// typed is written only over the row as read; one changed at another station meanwhile is
-// refused by the provider, told by the reconcile handler and shown as stored). The number of
-// errors, as ApplyUpdates.
-int AplicaComoLido(TClientDataSet& ds);
 
 // The words of a write refused because the row changed at another station: on a record's form
 // (the form then shows it as stored) and on a list's operation (searched again).

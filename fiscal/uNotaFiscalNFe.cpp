@@ -242,7 +242,7 @@ Numero definirNumero(TfNotaFiscal& f, const QString& serieNova, bool semSerieAvi
         if (emEdicao(ds)) ds.Post();
         // Written only over the note as this station read it; refused (the reconcile handler said
         // why, the note shown as stored): no number is taken.
-        if (ds.HasChanges() && TomaRegistro::AplicaComoLido(ds) > 0) return r;
+        if (ds.HasChanges() && ds.ApplyUpdatesComoLido(0) > 0) return r;
         const nfe::NumeroNota n = nfe::NumeraNota(DMServer->Conexao(), inteiro("ID_EMPRESA"), inteiro("ID"), serieNova);
         // The dataset shows what the database now holds.
         gravarNota([&](TClientDataSet& c) {

@@ -255,7 +255,6 @@ public:
     // Set while a user's form applies what the user typed: the provider (where no update mode
     // is set) compares every column as this station read it.
     bool ComparaComoLido() const { return comparaComoLido_; }
-    void SetComparaComoLido(bool on) { comparaComoLido_ = on; }
     void SetChangedElsewhere(quint64 rowId) { changedElsewhere_ = rowId; }
     // True when the row is still there (and current).
     bool RefreshChangedRecord();

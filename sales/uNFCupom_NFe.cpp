@@ -356,7 +356,7 @@ TfNFCupom::NumeroNota TfNFCupom::DefinirNumeroNota(PassoNumero passo, bool envia
             if (ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert) ds.Post();
             // Written only over the receipt as this station read it; refused (the reconcile handler
             // said why, the receipt shown as stored): no number is taken.
-            if (ds.HasChanges() && TomaRegistro::AplicaComoLido(ds) > 0) return r;
+            if (ds.HasChanges() && ds.ApplyUpdatesComoLido(0) > 0) return r;
             // Taken only while the receipt is still as this station read it (another station may
             // have sent or numbered it meanwhile): else no number is spent and nothing is sent.
             const int id = inteiroNFe("IDCUPOM");

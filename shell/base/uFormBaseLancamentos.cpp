@@ -122,7 +122,7 @@ void TfFormBaseLancamentos::bbGravarClick()
             };
             // What was typed is written only over the row as this dialog read it: one another
             // station changed meanwhile (paid, reconciled, edited) is refused and shown as stored.
-            if (TomaRegistro::AplicaComoLido(*ds_) > 0) {
+            if (ds_->ApplyUpdatesComoLido(0) > 0) {
                 // Not written (the reconcile handler said why): back to editing, dialog open.
                 if (transacao) transacao->Rollback();
                 ds_->RestoreChangeLog(antes);
