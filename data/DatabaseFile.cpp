@@ -361,8 +361,19 @@ ISC_STATUS ISC_EXPORT isc_commit_transaction(ISC_STATUS* status, isc_tr_handle* 
 {
     using Fn = ISC_STATUS (*)(ISC_STATUS*, isc_tr_handle*);
     static Fn fn = proxima<Fn>("isc_commit_transaction");
+    static Fn desfaz = proxima<Fn>("isc_rollback_transaction");
     if (!fn) return semBiblioteca(status);
-    return notaPerda(fn(status, tr), status);
+    const ISC_STATUS r = fn(status, tr);
+    // The database driver drops its handle of a transaction whose commit failed (a key the
+    // rows contradict is checked at the commit, a concurrent update can refuse it): left so,
+    // the transaction stays open for the attachment's life, holding its rows and the tables it
+    // changed against every other transaction. It is ended here; the caller still gets the
+    // commit's failure.
+    if (r && tr && *tr && desfaz) {
+        ISC_STATUS_ARRAY outro{};
+        desfaz(outro, tr);
+    }
+    return notaPerda(r, status);
 }
 
 ISC_STATUS ISC_EXPORT isc_rollback_transaction(ISC_STATUS* status, isc_tr_handle* tr)

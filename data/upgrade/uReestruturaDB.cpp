@@ -94,19 +94,35 @@ TReestruturaDB::TReestruturaDB(QSqlDatabase conexao, QSqlDatabase conexaoDBNFe, 
 bool TReestruturaDB::ExecutarSQLReestrutura(const QString& statement, QSqlDatabase db, const QVariantMap& binds)
 {
     HourglassCursor hourglass;
-    QSqlQuery q(db);
+    // Outside a transaction of the caller's, the statement runs in one of its own, ended here
+    // either way: a statement whose commit fails (a key refused by the rows already there is
+    // checked at the commit) must not leave its transaction open, holding the tables it touched
+    // against every later statement of the upgrade.
+    const bool propria = db.transaction();
     bool ok;
-    if (binds.isEmpty()) {
-        ok = q.exec(statement);
-    } else {
-        ok = q.prepare(statement);
-        if (ok) {
-            for (auto it = binds.begin(); it != binds.end(); ++it)
-                if (statement.contains(':' + it.key())) q.bindValue(':' + it.key(), it.value());
-            ok = q.exec();
+    QSqlError erro;
+    {
+        QSqlQuery q(db);
+        if (binds.isEmpty()) {
+            ok = q.exec(statement);
+        } else {
+            ok = q.prepare(statement);
+            if (ok) {
+                for (auto it = binds.begin(); it != binds.end(); ++it)
+                    if (statement.contains(':' + it.key())) q.bindValue(':' + it.key(), it.value());
+                ok = q.exec();
+            }
+            // A statement without the parameters runs as it is.
+            if (!ok && q.lastError().type() == QSqlError::NoError) ok = q.exec(statement);
         }
-        // A statement without the parameters runs as it is.
-        if (!ok && q.lastError().type() == QSqlError::NoError) ok = q.exec(statement);
+        if (!ok) erro = q.lastError();
+    }
+    if (propria) {
+        if (ok && !db.commit()) {
+            ok = false;
+            erro = db.lastError();
+        }
+        if (!ok) db.rollback();
     }
     if (ok) {
         ++m_report.executed;
@@ -116,8 +132,8 @@ bool TReestruturaDB::ExecutarSQLReestrutura(const QString& statement, QSqlDataba
     r.step = m_step;
     r.procedure = m_procedure;
     r.statement = statement;
-    r.error = q.lastError().text();
-    r.outcome = ClassifyUpgradeError(statement, q.lastError());
+    r.error = erro.text();
+    r.outcome = ClassifyUpgradeError(statement, erro);
     switch (r.outcome) {
     case StatementOutcome::AlreadyThere:
     case StatementOutcome::AlreadyDone: ++m_report.absorbed; break;

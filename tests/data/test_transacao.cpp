@@ -286,3 +286,38 @@ TEST_F(Transacao, IdentifierListsBindEveryValue)
 }
 
 }  // namespace
+
+// A commit the server refuses (a key the stored rows contradict is checked only at the commit)
+// ends its transaction: left open, it would hold the tables it touched against every later
+// statement and every other station until the program closes.
+TEST_F(Transacao, ACommitTheServerRefusesLeavesNoTransactionOpen)
+{
+    db->Exec({"CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY)", "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, ID_PAI INTEGER)",
+              "INSERT INTO FILHO (ID, ID_PAI) VALUES (1, 5)"});
+    QSqlDatabase conexao = DMServer->Conexao();
+    auto abertas = [&] {
+        QSqlQuery q(conexao);
+        q.exec("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION AND MON$STATE = 1");
+        q.next();
+        return q.value(0).toInt();
+    };
+    const int antes = abertas();
+    {
+        // A statement committed on its own (the driver does not tell that its commit was refused).
+        QSqlQuery q(conexao);
+        q.exec("ALTER TABLE FILHO ADD CONSTRAINT FK_FILHO_PAI FOREIGN KEY (ID_PAI) REFERENCES PAI (ID)");
+    }
+    EXPECT_EQ(abertas(), antes);
+    // And inside an explicit transaction.
+    ASSERT_TRUE(conexao.transaction());
+    {
+        QSqlQuery q(conexao);
+        EXPECT_TRUE(q.exec("ALTER TABLE FILHO ADD CONSTRAINT FK_FILHO_PAI FOREIGN KEY (ID_PAI) REFERENCES PAI (ID)"));
+    }
+    EXPECT_FALSE(conexao.commit());
+    EXPECT_EQ(abertas(), antes);
+    // The parent table takes a column at once: nothing holds it.
+    QSqlDatabase outra = db->OpenSecondConnection("outra");
+    QSqlQuery q(outra);
+    EXPECT_TRUE(q.exec("ALTER TABLE PAI ADD NOME VARCHAR(10)")) << q.lastError().text().toStdString();
+}

@@ -157,7 +157,7 @@ TEST_F(Tributos, NcmCodes)
     EXPECT_EQ(DMClient->Pega_NCM_Descricao(123456), "");
     EXPECT_EQ(TDMClient::MascaraNCM("01012100"), "0101.21.00");
     // A database error reaches the caller.
-    db->Exec("ALTER TABLE PRODUTO_NCM_SH ADD OBRIGATORIA INTEGER NOT NULL");
+    db->Exec("ALTER TABLE PRODUTO_NCM_SH ADD CONSTRAINT CK_NCM_RECUSADO CHECK (NCM_SH <> '9503.00.20')");
     EXPECT_THROW(DMClient->InserirNovoNCM("9503.00.20"), EDatabaseError);
     EXPECT_TRUE(dialogs->shown.empty());
 }

@@ -336,6 +336,13 @@ TEST_F(OldDatabase, GetsTheChequeDepositTableAndTheDetailColumnsItLacks)
 TEST_F(OldDatabase, PaymentsRecordedBeforeTheChargesLinkKeepItEmpty)
 {
     insertRows();
+    // The payable, its payment type and its plan account: the keys step 39 makes over the
+    // payments hold.
+    Exec(db, "INSERT INTO PLANO_CONTA (ID, CONTA, DESCRICAO) VALUES (0, '0', 'SEM CONTA')");
+    Exec(db, "INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (1, 'DINHEIRO')");
+    Exec(db, "INSERT INTO LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, "
+             "ID_USUARIO, TIPO_LANCAMENTO, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) "
+             "VALUES (1, 1, 1, 0, 0, 0, 0, 'N', '1', 1, 1, '2024-02-05', '2024-03-05', 100)");
     Exec(db, "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
              "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS) "
              "VALUES (1, 1, 1, 1, 0, 1, 9, 3, '2024-03-05', 130, 30)");
@@ -351,6 +358,28 @@ TEST_F(OldDatabase, PaymentsRecordedBeforeTheChargesLinkKeepItEmpty)
             EXPECT_TRUE(ScalarQuery(db, QStringLiteral("SELECT ID_BANCO_CONTA_EXTRATO_JUROS FROM %1 WHERE ID = 1").arg(t)).isNull());
         }
     }
+}
+
+// A payment that names a payable the database does not hold: the key over the payments is
+// refused and the failure told with the row it names; the statements after it, on the tables
+// the refused key touched, still run.
+TEST_F(OldDatabase, AKeyTheStoredRowsContradictIsToldAndTheTablesItTouchedStayFree)
+{
+    insertRows();
+    Exec(db, "INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+             "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR) "
+             "VALUES (1, 1, 1, 1, 0, 9, 0, 3, 0, 1, '2024-03-05', 105)");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    try {
+        upgrade.ReestruturarDB();
+        ADD_FAILURE() << "the refused key was not told";
+    } catch (const UpgradeFailed& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("FK_LANCAMENTO_A_PAGAR_PG_LANCAM")) << e.what();
+    }
+    EXPECT_FALSE(ConstraintExists(db, "FK_LANCAMENTO_A_PAGAR_PG_LANCAM"));
+    EXPECT_EQ(ColumnType(db, "TIPOPAGAMENTO", "MOSTRAR_PDV"), "CHAR(1)");
+    EXPECT_EQ(ColumnType(db, "TIPOPAGAMENTO", "CHAMA_CPF_PDV"), "CHAR(1)");
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM LANCAMENTO_A_PAGAR_PG").toInt(), 1);
 }
 
 // A service order's closing links its movement twice (cash and instalment accounts): the key of
