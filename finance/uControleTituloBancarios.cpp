@@ -30,7 +30,7 @@
 #include "platform/Formats.h"
 #include "registrations/HistoricoCliente.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "reports/uRelControleAntecipacoes.h"
 
 namespace ucontroletitulobancarios {
