@@ -21,7 +21,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
-#include "registrations/uConsultaBancos.h"
+#include "formparts/uConsultaBancos.h"
 #include "data/registrations/ConsultasCadastro.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uDMRelClient.h"

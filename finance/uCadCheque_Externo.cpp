@@ -33,7 +33,7 @@
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
 #include "data/registrations/ConsultasCadastro.h"
-#include "registrations/uConsultaBancos.h"
+#include "formparts/uConsultaBancos.h"
 #include "formparts/uConsultaCliente.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uRelCheque_Externo_Lista.h"

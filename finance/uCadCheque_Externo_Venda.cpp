@@ -29,7 +29,7 @@
 #include "shell/base/FormBaseHooks.h"
 #include "formparts/CadastroControles.h"
 #include "data/registrations/ConsultasCadastro.h"
-#include "registrations/uConsultaBancos.h"
+#include "formparts/uConsultaBancos.h"
 #include "reports/TRadioGroup.h"
 #include "shell/base/DBControls.h"
 #include "shell/util/uFuncoes.h"

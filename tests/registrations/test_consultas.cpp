@@ -8,7 +8,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "registrations/uConsultaBancos.h"
+#include "formparts/uConsultaBancos.h"
 #include "formparts/uConsultaFornecedor.h"
 #include "formparts/uConsultaTipoFornecedor.h"
 #include "formparts/uConsultaVendedor.h"

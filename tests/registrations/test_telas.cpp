@@ -17,7 +17,7 @@
 #include "registrations/uCadTipoPagamento.h"
 #include "registrations/uCadTransportadora.h"
 #include "registrations/uCadaFormaPagamento.h"
-#include "registrations/uConsultaBancos.h"
+#include "formparts/uConsultaBancos.h"
 #include "formparts/uConsultaFornecedor.h"
 #include "formparts/uConsultaTipoFornecedor.h"
 #include "formparts/uConsultaVendedor.h"

@@ -1,4 +1,4 @@
-#include "registrations/uConsultaBancos.h"
+#include "formparts/uConsultaBancos.h"
 #include "data/uDMClient.h"
 #include "data/registrations/ConsultasCadastro.h"
 
