@@ -36,7 +36,7 @@
 #include "registrations/uCadProduto_Marca.h"
 #include "registrations/uCadProduto_NCM_SH.h"
 #include "registrations/uCadProduto_buffet.h"
-#include "registrations/uConsultaProduto.h"
+#include "formparts/uConsultaProduto.h"
 #include "registrations/uCadVendedor.h"
 #include "registrations/uCadVendedor_Regiao.h"
 #include "messaging/uCad_CRM_Canal_Contato.h"

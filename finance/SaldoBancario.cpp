@@ -6,7 +6,7 @@
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
-#include "registrations/HistoricoCliente.h"
+#include "platform/DataSetTableModel.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -99,7 +99,7 @@ void MostraColunas(QTableView* grid, const QStringList& campos, const std::vecto
 {
     auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
     if (!m || !m->DataSet() || !m->DataSet()->Active()) return;
-    historico_cliente::Colunas(grid, m->DataSet(), campos, rotulos);
+    MostraColunasTituladas(grid, m->DataSet(), campos, rotulos);
     grid->resizeColumnsToContents();
 }
 

@@ -21,8 +21,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
-#include "registrations/uConsultaBancos.h"
-#include "registrations/uCadBanco.h"
+#include "formparts/uConsultaBancos.h"
+#include "data/registrations/ConsultasCadastro.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"
@@ -237,7 +237,7 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
         return e;
     };
     auto* linhaBanco = new QHBoxLayout;
-    TClientDataSet* bancos = TfCadBanco::cdsBanco();
+    TClientDataSet* bancos = consultas_cadastro::cdsBanco();
     cboBanco = new TDBComboLookup(ds, QStringLiteral("ID_BANCO"), bancos, QStringLiteral("ID"), QStringLiteral("NOME"), GroupBox1);
     cboBanco->setObjectName(QStringLiteral("cboBanco"));
     sbConsultaBanco = new QToolButton(GroupBox1);
@@ -489,7 +489,7 @@ int TfCadBancoContas::IDConta() const
 void TfCadBancoContas::FormShow()
 {
     carregando_ = true;
-    DMClient2->Seleciona(*TfCadBanco::cdsBanco(), QStringLiteral("select * from BANCO order by NOME"), {}, QStringLiteral("Seleciona Bancos"));
+    DMClient2->Seleciona(*consultas_cadastro::cdsBanco(), QStringLiteral("select * from BANCO order by NOME"), {}, QStringLiteral("Seleciona Bancos"));
     DMClient2->Seleciona(DMClient2->cds(QStringLiteral("cdsContasLookPlano")),
                          QStringLiteral("select ID, DESCRICAO from PLANO_CONTA where ID_EMPRESA = ? order by DESCRICAO"),
                          {ucadbancocontas::empresa()}, QStringLiteral("Seleciona Plano de Contas"));
@@ -1153,7 +1153,7 @@ void TfCadBancoContas::sbConsultaBancoClick()
         if (EmEdicaoDataSet(ds)) ds->FieldByName(QStringLiteral("ID_BANCO")).SetValue((*v)[QStringLiteral("ID")]);
         edtAgencia->setFocus();
     }
-    DMClient2->Seleciona(*TfCadBanco::cdsBanco(), QStringLiteral("select * from BANCO order by NOME"), {}, QStringLiteral("Seleciona Bancos"));
+    DMClient2->Seleciona(*consultas_cadastro::cdsBanco(), QStringLiteral("select * from BANCO order by NOME"), {}, QStringLiteral("Seleciona Bancos"));
     cboBanco->ReloadList();
 }
 

@@ -32,8 +32,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
-#include "registrations/uCadBanco.h"
-#include "registrations/uConsultaBancos.h"
+#include "data/registrations/ConsultasCadastro.h"
+#include "formparts/uConsultaBancos.h"
 #include "formparts/uConsultaCliente.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uRelCheque_Externo_Lista.h"
@@ -243,7 +243,7 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget* parent) : TfFormBase(parent)
     linhaPessoa->addStretch();
     GroupBox1Layout->addRow(linhaPessoa);
     auto* linhaBanco = new QHBoxLayout;
-    cboBanco = new TDBComboLookup(ds, QStringLiteral("ID_BANCO"), TfCadBanco::cdsBanco(), QStringLiteral("ID"), QStringLiteral("NOME"),
+    cboBanco = new TDBComboLookup(ds, QStringLiteral("ID_BANCO"), consultas_cadastro::cdsBanco(), QStringLiteral("ID"), QStringLiteral("NOME"),
                                   GroupBox1);
     cboBanco->setObjectName(QStringLiteral("cboBanco"));
     edtCodigoBanco = new QLineEdit(GroupBox1);
@@ -494,7 +494,7 @@ void TfCadCheque_Externo::rotulos()
 void TfCadCheque_Externo::carregaListas()
 {
     const int empresa = EmpresaCheque();
-    if (TClientDataSet* b = TfCadBanco::cdsBanco())
+    if (TClientDataSet* b = consultas_cadastro::cdsBanco())
         DMClient2->Seleciona(*b, QStringLiteral("select * from BANCO order by NOME"), {}, QStringLiteral("Seleciona Bancos"));
     DMClient->Seleciona(DMClient->cds(kListaClientes),
                         QStringLiteral("select ID, NOME, CPF, CNPJ from CLIENTE where ID_EMPRESA = ? order by NOME"), {empresa},
@@ -523,7 +523,7 @@ void TfCadCheque_Externo::FormClose()
 {
     Dialogs().ProgressShown(QStringLiteral("Aguarde..."), QStringLiteral("Fechando a tela..."));
     TfFormBase::FormClose();
-    if (TClientDataSet* b = TfCadBanco::cdsBanco()) {
+    if (TClientDataSet* b = consultas_cadastro::cdsBanco()) {
         b->Close();
         try { b->Open(); } catch (const EKorva&) {}
     }
@@ -781,7 +781,7 @@ void TfCadCheque_Externo::sbConsultaBancoClick()
         edtCodigoBanco->setText((*v)[QStringLiteral("CODIGO")].toString());
         edtAgencia->setFocus();
     }
-    if (TClientDataSet* b = TfCadBanco::cdsBanco())
+    if (TClientDataSet* b = consultas_cadastro::cdsBanco())
         DMClient2->Seleciona(*b, QStringLiteral("select * from BANCO order by NOME"), {}, QStringLiteral("Seleciona Bancos"));
     cboBanco->ReloadList();
 }

@@ -28,8 +28,8 @@
 #include "platform/Formats.h"
 #include "shell/base/FormBaseHooks.h"
 #include "formparts/CadastroControles.h"
-#include "registrations/uCadBanco.h"
-#include "registrations/uConsultaBancos.h"
+#include "data/registrations/ConsultasCadastro.h"
+#include "formparts/uConsultaBancos.h"
 #include "reports/TRadioGroup.h"
 #include "shell/base/DBControls.h"
 #include "shell/util/uFuncoes.h"
@@ -160,7 +160,7 @@ TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget* parent) : TfFormBa
     rgPF_PJ->SetItemIndex(0);
     topo->addWidget(rgPF_PJ, 0, 4, 3, 1);
     auto* linhaBanco = new QHBoxLayout;
-    cboBanco = new TDBComboLookup(ds_, QStringLiteral("ID_BANCO"), TfCadBanco::cdsBanco(), QStringLiteral("ID"),
+    cboBanco = new TDBComboLookup(ds_, QStringLiteral("ID_BANCO"), consultas_cadastro::cdsBanco(), QStringLiteral("ID"),
                                   QStringLiteral("NOME"), PainelCampos);
     cboBanco->setObjectName(QStringLiteral("cboBanco"));
     edtCodigoBanco = new QLineEdit(PainelCampos);
@@ -234,8 +234,8 @@ Money TfCadCheque_Externo_Venda::somaLista() const
 void TfCadCheque_Externo_Venda::FormShow()
 {
     TfFormBaseLancamentos::FormShow();
-    if (TfCadBanco::cdsBanco() && !TfCadBanco::cdsBanco()->Active())
-        DMClient2->Seleciona(*TfCadBanco::cdsBanco(), QStringLiteral("select * from BANCO order by NOME"), {},
+    if (consultas_cadastro::cdsBanco() && !consultas_cadastro::cdsBanco()->Active())
+        DMClient2->Seleciona(*consultas_cadastro::cdsBanco(), QStringLiteral("select * from BANCO order by NOME"), {},
                              QStringLiteral("Seleciona Bancos"));
     cboBanco->ReloadList();
     edtNomeCliente->setText(sNomeCorrentista);

@@ -1,5 +1,5 @@
 #include "finance/uCadPlano_Conta.h"
-#include "registrations/ClienteComum.h"
+#include "data/registrations/ConsultasCadastro.h"
 
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
@@ -251,7 +251,7 @@ bool TfCadPlano_Conta::ExcluiDependentes()
         {"CAIXA_MOVIMENTO", "Movimentos de Caixa"}, {"BANCO_CONTA_EXTRATO", "Extratos Bancários"},
         {"LANCAMENTO_A_PAGAR", "Contas a Pagar"},   {"LANCAMENTO_A_PAGAR_PG", "Pagamentos de Contas a Pagar"}};
     const QStringList tem =
-        cliente_comum::EmUso(QStringLiteral("ID_PLANO_CONTA"), DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger(), false, lancamentos);
+        consultas_cadastro::EmUso(QStringLiteral("ID_PLANO_CONTA"), DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger(), false, lancamentos);
     if (tem.isEmpty()) return true;
     BringApplicationToFront();
     ShowMessage(QStringLiteral("Atenção...\nEsta Conta não pode ser excluída, possui lançamentos em : ") + tem.join(QStringLiteral(", "))

@@ -24,9 +24,9 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/HistoricoCliente.h"
+#include "platform/DataSetTableModel.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "reports/uRelControleAntecipacoes.h"
 #include "shell/uSenhaMaster.h"
 
@@ -127,7 +127,7 @@ TfControleChequeExterno::TfControleChequeExterno(QWidget* parent) : TfFormContro
     GridColunas({QStringLiteral("DATAOPERACAO"), QStringLiteral("TIPOOPERACAO"), QStringLiteral("NOMEBANCO"),
                  QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"), QStringLiteral("xQuantidadeCheque"),
                  QStringLiteral("xValorBruto_Ant"), QStringLiteral("xValorLiquido_Ant"), QStringLiteral("xDesagio")});
-    historico_cliente::ColunasFixas(Grid, DMClient2->cdsControle_Cheque_Externo,
+    FixaColunasTituladas(Grid, DMClient2->cdsControle_Cheque_Externo,
                                     {{"DATAOPERACAO", "Data Operação"}, {"TIPOOPERACAO", "Tipo Operação"}, {"NOMEBANCO", "Banco"},
                                      {"AGENCIA", "Agência"}, {"NUM_CONTA", "Nº da Conta"}, {"xQuantidadeCheque", "Qtd.Cheque"},
                                      {"xValorBruto_Ant", "Valor Bruto"}, {"xValorLiquido_Ant", "Valor Liquido"},

@@ -28,9 +28,9 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/HistoricoCliente.h"
+#include "platform/DataSetTableModel.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "reports/uRelControleAntecipacoes.h"
 
 namespace ucontroletitulobancarios {
@@ -92,7 +92,7 @@ TfControleTituloBancarios::TfControleTituloBancarios(QWidget* parent) : TfFormCo
     GridColunas({QStringLiteral("DATAOPERACAO"), QStringLiteral("TIPOOPERACAO"), QStringLiteral("NOMEBANCO"),
                  QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"), QStringLiteral("xQuantidadeTitulos"),
                  QStringLiteral("xValorBruto_Ant"), QStringLiteral("xValorLiquido_Ant"), QStringLiteral("xDesagio")});
-    historico_cliente::ColunasFixas(Grid, DMClient2->cdsControle_Titulo_Bancario,
+    FixaColunasTituladas(Grid, DMClient2->cdsControle_Titulo_Bancario,
                                     {{"DATAOPERACAO", "Data Operação"}, {"TIPOOPERACAO", "Tipo Operação"}, {"NOMEBANCO", "Banco"},
                                      {"AGENCIA", "Agência"}, {"NUM_CONTA", "Nº da Conta"}, {"xQuantidadeTitulos", "Qtd.Títulos"},
                                      {"xValorBruto_Ant", "Valor Bruto"}, {"xValorLiquido_Ant", "Valor Liquido"},
@@ -219,7 +219,7 @@ void TfControleTituloBancarios::ac_incluirExecute()
     MostraPaginaCadastro();
     mostraAba(tsAntecipar);
     // Before the first filter the list has only its calculated columns: those of the list, titled.
-    historico_cliente::Colunas(tsAntecipar->grid, uct::listaTit(), uct::kColunasSelecaoTit, uct::kRotulosTit);
+    MostraColunasTituladas(tsAntecipar->grid, uct::listaTit(), uct::kColunasSelecaoTit, uct::kRotulosTit);
     estado(true);
 }
 

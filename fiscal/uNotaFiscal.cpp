@@ -20,7 +20,7 @@
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelNotaFiscal.h"
 #include "reports/uRelNotaFiscalResumidoPeriodo.h"
-#include "registrations/uConsultaFornecedor.h"
+#include "formparts/uConsultaFornecedor.h"
 #include "sales/PesquisaVendas.h"
 #include "sales/UDescontoAcrescimo.h"
 #include "shell/ProgressGuard.h"

@@ -22,7 +22,7 @@
 #include "fiscal/NotaFiscalItemGravacao.h"
 #include "formparts/CadastroControles.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
-#include "registrations/uConsultaProduto.h"
+#include "formparts/uConsultaProduto.h"
 #include "reports/uDMRelClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"

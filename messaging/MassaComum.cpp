@@ -6,7 +6,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/base/GridExport.h"
 

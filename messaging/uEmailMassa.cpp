@@ -5,7 +5,7 @@
 #include "messaging/uEmail.h"
 #include "platform/ClientDataSet.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Cursor.h"

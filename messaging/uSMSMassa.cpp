@@ -13,7 +13,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/uConsultaFornecedor.h"
+#include "formparts/uConsultaFornecedor.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/FormBaseHooks.h"
 

@@ -197,3 +197,12 @@ void FixaColunasTituladas(QTableView* grid, TClientDataSet* ds, const std::vecto
     TitulaColunas(grid, ds, campos);
     QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid, ds, campos] { TitulaColunas(grid, ds, campos); });
 }
+
+void MostraColunasTituladas(QTableView* grid, TClientDataSet* ds, const QStringList& campos,
+                            const std::vector<std::pair<const char*, const char*>>& titulos)
+{
+    if (!ds || !grid) return;
+    for (const auto& [campo, titulo] : titulos)
+        if (TField* f = ds->FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
+    MostraSomenteColunas(grid, campos);
+}

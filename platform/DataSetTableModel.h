@@ -57,3 +57,7 @@ void MostraSomenteColunas(QTableView* grid, const QStringList& campos);
 void TitulaColunas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos);
 // TitulaColunas now and again each time the grid's dataset reopens.
 void FixaColunasTituladas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos);
+// The order and the titles apart: only `campos` shown, in that order, and each (field, title)
+// of `titulos` titled.
+void MostraColunasTituladas(QTableView* grid, TClientDataSet* ds, const QStringList& campos,
+                            const std::vector<std::pair<const char*, const char*>>& titulos);

@@ -13,6 +13,7 @@
 
 #include "data/SqlFragment.h"
 #include "data/registrations/CadastrosComum.h"
+#include "data/registrations/ConsultasCadastro.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Exceptions.h"
@@ -99,10 +100,8 @@ void MostraSalvo(TClientDataSet* cons, bool novo, int id);
 
 // The texts of the tables (table, text) in which the client has rows of the current company.
 QStringList Pendencias(int idCliente, const std::vector<std::pair<const char*, const char*>>& tabelas);
-// The texts of the tables (table, text) having a row whose `coluna` is `id` (of the current
-// company when `daEmpresa`), each text once: what a registration row is still used by.
-QStringList EmUso(const QString& coluna, int id, bool daEmpresa,
-                  const std::vector<std::pair<const char*, const char*>>& tabelas);
+// What a registration row is still used by (the data layer's, shared with the forms of other folders).
+using consultas_cadastro::EmUso;
 
 // Deletes the client `ds` holds, audited, once it has no pending rows (`tabelas`), the
 // supervisor allows it (CLIENTE_EXCLUIR_SENHA) and the user confirms. True when it went.

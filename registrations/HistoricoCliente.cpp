@@ -103,10 +103,7 @@ void ColunasFixas(QTableView* grid, TClientDataSet* ds, const std::vector<std::p
 void Colunas(QTableView* grid, TClientDataSet* ds, const QStringList& campos,
              const std::vector<std::pair<const char*, const char*>>& rotulos)
 {
-    if (!ds || !grid) return;
-    for (const auto& [campo, titulo] : rotulos)
-        if (TField* f = ds->FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
-    MostraSomenteColunas(grid, campos);
+    MostraColunasTituladas(grid, ds, campos, rotulos);
 }
 
 QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet* ds)

@@ -1,4 +1,5 @@
 #include "registrations/uCadBanco.h"
+#include "data/registrations/ConsultasCadastro.h"
 #include "data/uDMClient.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uRelBancos.h"
@@ -8,7 +9,7 @@
 
 TClientDataSet* TfCadBanco::cdsBanco()
 {
-    return DataSetCadastro(DMClient2, QStringLiteral("cdsBanco"), QStringLiteral("select * from BANCO order by NOME"));
+    return consultas_cadastro::cdsBanco();
 }
 
 TfCadBanco::TfCadBanco(QWidget* parent)

@@ -21,7 +21,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/ProdutosComum.h"
+#include "formparts/ProdutosComum.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uRelFichaFornec.h"
 #include "reports/uRelFornecedorAcompanhamento.h"

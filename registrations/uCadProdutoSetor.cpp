@@ -7,7 +7,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
-#include "registrations/ProdutosComum.h"
+#include "formparts/ProdutosComum.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uRelFichaProdutosSetor.h"
 #include "shell/base/DBControls.h"

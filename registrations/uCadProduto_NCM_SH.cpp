@@ -5,7 +5,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
-#include "registrations/ProdutosComum.h"
+#include "formparts/ProdutosComum.h"
 #include "registrations/uConsIBPT.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uRelProdutoNCN.h"

@@ -8,11 +8,11 @@
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaFornecedor.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaFornecedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/uFormBaseParamRelatorio.h"
-#include "registrations/EscolhaProduto.h"
+#include "formparts/EscolhaProduto.h"
 #include "shell/base/FormBaseHooks.h"
 
 void TFiltrosCodigoRel::TLinha::SetVisible(bool v) const

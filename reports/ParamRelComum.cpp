@@ -6,7 +6,7 @@
 
 #include "data/uDMClient.h"
 #include "platform/DialogService.h"
-#include "registrations/ConsultaSetorProduto.h"
+#include "formparts/ConsultaSetorProduto.h"
 #include "reports/uFormBaseParamRelatorio.h"
 
 #include <QLabel>

@@ -14,7 +14,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "reports/TRadioGroup.h"
 #include "shell/base/FormBaseHooks.h"
 

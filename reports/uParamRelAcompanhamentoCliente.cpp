@@ -4,7 +4,7 @@
 #include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uRelClienteAcompanhamentoListagem.h"

@@ -3,7 +3,7 @@
 #include "data/ListasConfiguracao.h"
 #include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/uConsultaFornecedor.h"
+#include "formparts/uConsultaFornecedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uRelFornecedorAcompanhamentoListagem.h"

@@ -8,7 +8,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/RelChequesLayouts.h"
 #include "reports/TRadioGroup.h"

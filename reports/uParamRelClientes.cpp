@@ -5,7 +5,7 @@
 #include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uRelAnaliseCliente.h"
 #include "reports/uRelClientes.h"

@@ -9,8 +9,8 @@
 #include "platform/Formats.h"
 #include "platform/Money.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaFornecedor.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaFornecedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/RelCupomLayouts.h"
 #include "reports/TRadioGroup.h"
@@ -21,7 +21,7 @@
 #include "reports/uRelCupomResumoSetorProduto.h"
 #include "reports/uRelCupomResumoVendedor.h"
 #include "reports/uRelCupomResumoVendedorFPagto.h"
-#include "registrations/EscolhaProduto.h"
+#include "formparts/EscolhaProduto.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uDMRelClient.h"

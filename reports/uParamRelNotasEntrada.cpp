@@ -10,7 +10,7 @@
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Formats.h"
-#include "registrations/uConsultaProduto_Marca.h"
+#include "formparts/uConsultaProduto_Marca.h"
 #include "reports/FiltrosCodigoRel.h"
 #include "reports/ParamRelComum.h"
 #include "reports/TRadioGroup.h"

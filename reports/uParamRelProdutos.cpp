@@ -5,7 +5,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
-#include "registrations/uConsultaProduto_Marca.h"
+#include "formparts/uConsultaProduto_Marca.h"
 #include "reports/ParamRelComum.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uDMRelClient.h"
@@ -15,7 +15,7 @@
 #include "reports/uRelProdutosListagemDesc_Com.h"
 #include "reports/uRelProdutosSetor.h"
 #include "reports/uRelSetorAgrupado.h"
-#include "registrations/EscolhaProduto.h"
+#include "formparts/EscolhaProduto.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QComboBox>

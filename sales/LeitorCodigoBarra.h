@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/Money.h"
-#include "registrations/EscolhaProduto.h"
+#include "formparts/EscolhaProduto.h"
 
 class QLabel;
 class QLineEdit;

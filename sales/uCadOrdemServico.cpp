@@ -23,7 +23,7 @@
 #include "registrations/HistoricoCliente.h"
 #include "registrations/HistoricoClienteGeral.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaProduto.h"
+#include "formparts/uConsultaProduto.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelOSCupomResumidoPeriodo.h"

@@ -8,7 +8,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaFornecedor.h"
+#include "formparts/uConsultaFornecedor.h"
 #include "sales/ConsignadoVenda.h"
 #include "sales/uConsignadoVendedor.h"
 #include "shell/pasMensagem.h"

@@ -18,7 +18,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
-#include "registrations/uConsultaProduto.h"
+#include "formparts/uConsultaProduto.h"
 #include "sales/UDescontoAcrescimo.h"
 #include "sales/VendaValores.h"
 #include "sales/uNFCupomTotais.h"

@@ -28,7 +28,7 @@
 #include "platform/Formats.h"
 #include "shell/base/FormBaseHooks.h"
 #include "platform/IniFile.h"
-#include "registrations/uConsultaProduto.h"
+#include "formparts/uConsultaProduto.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uRelEtiquetas5Colunas.h"
 #include "sales/uEtiqueta_ImportarDados.h"

@@ -36,7 +36,7 @@
 #include "reports/uRelOrcamentoResumidoPeriodo.h"
 #include "sales/uOrcamentoEfetuaPagamento.h"
 #include "sales/TermicaOrcamento.h"
-#include "registrations/uConsultaProduto.h"
+#include "formparts/uConsultaProduto.h"
 #include "shell/pasMensagem.h"
 #include "shell/uSenhaMaster.h"
 #include "platform/Cp1252.h"

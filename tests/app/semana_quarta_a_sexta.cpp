@@ -50,7 +50,7 @@
 #include "registrations/uCadProduto_buffet.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "registrations/uCadaFormaPagamento.h"
-#include "registrations/uConsultaSetorSubSetor.h"
+#include "formparts/uConsultaSetorSubSetor.h"
 #include "sales/uAjustaEstoque.h"
 #include "sales/uNFCupom.h"
 #include "sales/uNFCupomEfetuaPagamento.h"

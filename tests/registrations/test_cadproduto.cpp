@@ -16,7 +16,7 @@
 #include <QTreeWidget>
 
 #include "registrations/uCadProduto_buffet.h"
-#include "registrations/uConsultaSetorSubSetor.h"
+#include "formparts/uConsultaSetorSubSetor.h"
 #include "formparts/CadastroControles.h"
 #include "platform/Clock.h"
 #include "shell/base/DBControls.h"

@@ -10,7 +10,7 @@
 #include <QTableView>
 
 #include "formparts/CadastroControles.h"
-#include "registrations/uConsultaProduto.h"
+#include "formparts/uConsultaProduto.h"
 
 namespace {
 

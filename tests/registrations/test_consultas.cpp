@@ -8,10 +8,10 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "registrations/uConsultaBancos.h"
-#include "registrations/uConsultaFornecedor.h"
-#include "registrations/uConsultaTipoFornecedor.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaBancos.h"
+#include "formparts/uConsultaFornecedor.h"
+#include "formparts/uConsultaTipoFornecedor.h"
+#include "formparts/uConsultaVendedor.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "registrations/ConsultaSetorProduto.h"
+#include "formparts/ConsultaSetorProduto.h"
 #include "shell/base/DBControls.h"
 #include "registrations/uCadProdutoSetor.h"
 #include "registrations/uCadProduto_Marca.h"
 #include "registrations/uCadProduto_NCM_SH.h"
 #include "registrations/uConsIBPT.h"
-#include "registrations/uConsSetorSubSetor.h"
-#include "registrations/uConsultaSetorSubSetor.h"
+#include "formparts/uConsSetorSubSetor.h"
+#include "formparts/uConsultaSetorSubSetor.h"
 
 namespace {
 

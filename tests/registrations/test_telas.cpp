@@ -17,10 +17,10 @@
 #include "registrations/uCadTipoPagamento.h"
 #include "registrations/uCadTransportadora.h"
 #include "registrations/uCadaFormaPagamento.h"
-#include "registrations/uConsultaBancos.h"
-#include "registrations/uConsultaFornecedor.h"
-#include "registrations/uConsultaTipoFornecedor.h"
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaBancos.h"
+#include "formparts/uConsultaFornecedor.h"
+#include "formparts/uConsultaTipoFornecedor.h"
+#include "formparts/uConsultaVendedor.h"
 
 namespace {
 

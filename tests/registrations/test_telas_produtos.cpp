@@ -11,10 +11,10 @@
 #include "registrations/uCadProduto_NCM_SH.h"
 #include "registrations/uCadProduto_buffet.h"
 #include "registrations/uConsIBPT.h"
-#include "registrations/uConsSetorSubSetor.h"
-#include "registrations/uConsultaProduto.h"
-#include "registrations/uConsultaProduto_Marca.h"
-#include "registrations/uConsultaSetorSubSetor.h"
+#include "formparts/uConsSetorSubSetor.h"
+#include "formparts/uConsultaProduto.h"
+#include "formparts/uConsultaProduto_Marca.h"
+#include "formparts/uConsultaSetorSubSetor.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "reports/uRelCupomResumoVendedor.h"
 #include "reports/uRelCupomResumoVendedorFPagto.h"
 #include "data/ConfiguracoesGerais.h"
-#include "registrations/uConsultaSetorSubSetor.h"
+#include "formparts/uConsultaSetorSubSetor.h"
 
 namespace {
 

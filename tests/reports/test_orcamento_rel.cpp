@@ -13,7 +13,7 @@
 #include "platform/ClientDataSet.h"
 #include "reports/FiltrosCodigoRel.h"
 #include "reports/TRadioGroup.h"
-#include "registrations/uConsultaSetorSubSetor.h"
+#include "formparts/uConsultaSetorSubSetor.h"
 #include "reports/uParamRelOrcamentoVenda.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "reports/uParamRelProdutos.h"
 #include "reports/uRelProdutosListagemDesc_Com.h"
 #include "reports/uRelFichaProdutosSetor.h"
-#include "registrations/uConsultaProduto_Marca.h"
+#include "formparts/uConsultaProduto_Marca.h"
 
 #include <QComboBox>
 #include <QTest>

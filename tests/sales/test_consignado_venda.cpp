@@ -13,7 +13,7 @@
 #include <QSqlQuery>
 #include "platform/ClientDataSet.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/uConsultaFornecedor.h"
+#include "formparts/uConsultaFornecedor.h"
 #include "reports/uDMRelClient.h"
 #include "sales/ConsignadoVenda.h"
 #include "sales/NFCupomRotinas.h"

@@ -17,7 +17,7 @@
 #include "data/Transacao.h"
 #include "platform/Screenshot.h"
 #include "shell/base/DBControls.h"
-#include "registrations/uConsultaProduto.h"
+#include "formparts/uConsultaProduto.h"
 #include "sales/NFCupomItemCalculo.h"
 #include "sales/uConsCupomFiscal.h"
 #include "sales/uConsignadoVendedorImportar.h"

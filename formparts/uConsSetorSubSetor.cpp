@@ -1,11 +1,11 @@
-#include "registrations/uConsSetorSubSetor.h"
+#include "formparts/uConsSetorSubSetor.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "formparts/CadastroControles.h"
-#include "registrations/ProdutosComum.h"
+#include "formparts/ProdutosComum.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QFormLayout>

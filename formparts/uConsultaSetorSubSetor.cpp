@@ -1,4 +1,4 @@
-#include "registrations/uConsultaSetorSubSetor.h"
+#include "formparts/uConsultaSetorSubSetor.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"

@@ -1,4 +1,4 @@
-#include "registrations/uConsultaFornecedor.h"
+#include "formparts/uConsultaFornecedor.h"
 #include "data/uDMClient.h"
 
 TfConsultaFornecedor::TfConsultaFornecedor(QWidget* parent)

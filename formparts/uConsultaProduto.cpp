@@ -1,12 +1,12 @@
-#include "registrations/uConsultaProduto.h"
-#include "registrations/EscolhaProduto.h"
+#include "formparts/uConsultaProduto.h"
+#include "formparts/EscolhaProduto.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Money.h"
 #include "formparts/CadastroControles.h"
-#include "registrations/ProdutosComum.h"
+#include "formparts/ProdutosComum.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QComboBox>

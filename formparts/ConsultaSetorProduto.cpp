@@ -1,8 +1,8 @@
-#include "registrations/ConsultaSetorProduto.h"
+#include "formparts/ConsultaSetorProduto.h"
 #include "data/ConfiguracoesGerais.h"
 #include "platform/DialogService.h"
-#include "registrations/uConsSetorSubSetor.h"
-#include "registrations/uConsultaSetorSubSetor.h"
+#include "formparts/uConsSetorSubSetor.h"
+#include "formparts/uConsultaSetorSubSetor.h"
 
 TEscolhaSetorSubSetor EscolheSetorSubSetor(QWidget* owner, bool arvore)
 {

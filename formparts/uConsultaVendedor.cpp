@@ -1,4 +1,4 @@
-#include "registrations/uConsultaVendedor.h"
+#include "formparts/uConsultaVendedor.h"
 #include "data/uDMClient.h"
 
 TfConsultaVendedor::TfConsultaVendedor(QWidget* parent)

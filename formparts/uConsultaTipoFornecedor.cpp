@@ -1,4 +1,4 @@
-#include "registrations/uConsultaTipoFornecedor.h"
+#include "formparts/uConsultaTipoFornecedor.h"
 #include "data/uDMClient.h"
 #include "shell/base/FormBaseHooks.h"
 

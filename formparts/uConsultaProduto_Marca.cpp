@@ -1,6 +1,6 @@
-#include "registrations/uConsultaProduto_Marca.h"
+#include "formparts/uConsultaProduto_Marca.h"
 #include "data/uDMClient.h"
-#include "registrations/ProdutosComum.h"
+#include "formparts/ProdutosComum.h"
 
 TfConsultaProduto_Marca::TfConsultaProduto_Marca(QWidget* parent)
     : TfConsultaTabela(parent, QStringLiteral("fConsultaProduto_Marca"), QStringLiteral("Consultar Marca / Fabricante"),
