@@ -137,3 +137,117 @@ TEST(DigitosPorBanco, AValueTheBarCodeCannotHoldIsRefused)
         }
     }
 }
+
+// Santander: modulo 11 of the twelve-digit number with weights 2 to 9 (remainders 0 and 1
+// give 0, 10 gives 1); the bar code's own digit is 1 for the remainders 0, 1 and 10.
+TEST(DigitosPorBanco, Santander)
+{
+    const Caso casos[] = {
+        {"101", "14", "0.03", D(2025, 2, 21), "000000000014 0", "03391999900000000039123456700000000001400101",
+         "03399.12347 56700.000005 00014.001010 1 99990000000003"},
+        {"101", "6", "0.07", D(2025, 2, 22), "000000000006 0", "03391100000000000079123456700000000000600101",
+         "03399.12347 56700.000005 00006.001010 1 10000000000007"},
+        {"101", "5", "0.08", D(2030, 1, 31), "000000000005 1", "03391280400000000089123456700000000000510101",
+         "03399.12347 56700.000005 00005.101019 1 28040000000008"},
+        {"101", "123456789012", "99999999.99", D(2025, 2, 23), "123456789012 3",
+         "03395100199999999999123456712345678901230101", "03399.12347 56712.345679 89012.301019 5 10019999999999"},
+    };
+    for (const Caso& c : casos) {
+        Componente x(cobSantander);
+        TZUZuCedente* ced = x.cedente();
+        ced->setAgencia(QStringLiteral("1234"));
+        ced->CodigoCedente = QStringLiteral("1234567");
+        ced->Modalidade = QStringLiteral("101");
+        Confere(x, c);
+    }
+}
+
+// Banrisul: two control digits (modulo 10 with 2 and 1, then modulo 11 with 2 to 7, a
+// remainder 1 raising the first digit and counting again) over the number and over the
+// free field; 16 and 21 take the second round.
+TEST(DigitosPorBanco, Banrisul)
+{
+    const Caso casos[] = {
+        {"1", "16", "0.06", D(2025, 2, 21), "00000016.78", "04191999900000000061111029000150000000164086",
+         "04191.11109 29000.150002 00001.640861 1 99990000000006"},
+        {"1", "21", "0.07", D(2025, 2, 22), "00000021.78", "04191100000000000071111029000150000000214083",
+         "04191.11109 29000.150002 00002.140838 1 10000000000007"},
+        {"1", "12345678", "0.05", D(2031, 5, 5), "12345678.25", "04191326300000000051111029000150123456784048",
+         "04191.11109 29000.150127 34567.840482 1 32630000000005"},
+        {"1", "99999999", "99999999.99", D(2025, 2, 23), "99999999.88", "04199100199999999991111029000150999999994002",
+         "04191.11109 29000.150994 99999.940028 9 10019999999999"},
+    };
+    for (const Caso& c : casos) {
+        Componente x(cobBanrisul);
+        TZUZuCedente* ced = x.cedente();
+        ced->setAgencia(QStringLiteral("1102"));
+        ced->CodigoCedente = QStringLiteral("9000150");
+        ced->ResponEmissao = tbBancoEmite;
+        Confere(x, c);
+    }
+}
+
+// Caixa: the 17-digit composed number (wallet and issuer constants, fifteen digits) and the
+// beneficiary code take modulo 11 with weights 2 to 9, 0 for a result above 9.
+TEST(DigitosPorBanco, Caixa)
+{
+    struct CasoCaixa {
+        TZUZuCarteiraEnvio envio;
+        Caso caso;
+    } casos[] = {
+        {tceCedente, {"RG", "3", "123.45", D(2025, 2, 21), "14000000000000003-0",
+                      "10494999900000123451234560000100040000000030", "10491.23456 60000.100044 00000.000307 4 99990000012345"}},
+        {tceCedente, {"SR", "8", "123.45", D(2025, 2, 22), "24000000000000008-0",
+                      "10491100000000123451234560000200040000000084", "10491.23456 60000.200042 00000.000844 1 10000000012345"}},
+        {tceBanco, {"RG", "5", "123.45", D(2025, 2, 22), "11000000000000005-1",
+                    "10498100000000123451234560000100010000000054", "10491.23456 60000.100010 00000.000547 8 10000000012345"}},
+        {tceCedente, {"RG", "999999999999999", "99999999.99", D(2035, 7, 10), "14999999999999999-0",
+                      "10498479099999999991234560999199949999999990", "10491.23456 60999.199940 99999.999909 8 47909999999999"}},
+    };
+    for (const CasoCaixa& c : casos) {
+        Componente x(cobCaixaEconomica);
+        TZUZuCedente* ced = x.cedente();
+        ced->setAgencia(QStringLiteral("01234"));
+        ced->CodigoCedente = QStringLiteral("123456");
+        SCOPED_TRACE(c.caso.nosso);
+        TZUZuTitulo* t = x.titulo(QLatin1String(c.caso.carteira), QLatin1String(c.caso.nosso),
+                                  Money::parse(QLatin1String(c.caso.valor)), c.caso.vencimento);
+        t->CarteiraEnvio = c.envio;
+        TZUZuBanco* b = x.boleto.Banco();
+        EXPECT_EQ(b->MontarCampoNossoNumero(t), QLatin1String(c.caso.campo));
+        const QString codigo = b->MontarCodigoBarras(t);
+        EXPECT_EQ(codigo, QLatin1String(c.caso.codigo));
+        EXPECT_EQ(b->MontarLinhaDigitavel(codigo, t), QLatin1String(c.caso.linha));
+    }
+}
+
+// Sicredi: modulo 11 over agency, station, code, year, generation code and sequence; a
+// remainder 0 or 1 gives 0 (00013 and 00005), the remainder 10 gives 1 (00004).
+TEST(DigitosPorBanco, Sicredi)
+{
+    const Caso casos[] = {
+        {"1", "00013", "1.00", D(2025, 2, 22), "26/200013-0", "74895100000000001001126200013001004512345102",
+         "74891.12628 00013.001003 45123.451028 5 10000000000100"},
+        {"1", "00005", "1.00", D(2025, 2, 22), "26/200005-0", "74893100000000001001126200005001004512345106",
+         "74891.12628 00005.001003 45123.451069 3 10000000000100"},
+        {"1", "00004", "1.00", D(2025, 2, 22), "26/200004-1", "74892100000000001001126200004101004512345107",
+         "74891.12628 00004.101002 45123.451077 2 10000000000100"},
+    };
+    for (const Caso& c : casos) {
+        Componente x(cobSicred);
+        TZUZuCedente* ced = x.cedente();
+        ced->setAgencia(QStringLiteral("0100"));
+        ced->AgenciaDigito = QStringLiteral("45");
+        ced->CodigoCedente = QStringLiteral("12345");
+        ced->Modalidade = QStringLiteral("1");
+        TZUZuTitulo* t = x.titulo(QLatin1String(c.carteira), QLatin1String(c.nosso), Money::parse(QLatin1String(c.valor)),
+                                  c.vencimento);
+        t->setCodigoGeracao(QStringLiteral("2"));
+        SCOPED_TRACE(c.nosso);
+        TZUZuBanco* b = x.boleto.Banco();
+        EXPECT_EQ(b->MontarCampoNossoNumero(t), QLatin1String(c.campo));
+        const QString codigo = b->MontarCodigoBarras(t);
+        EXPECT_EQ(codigo, QLatin1String(c.codigo));
+        EXPECT_EQ(b->MontarLinhaDigitavel(codigo, t), QLatin1String(c.linha));
+    }
+}
