@@ -157,6 +157,7 @@ void TZUZuBancoSafra::GerarRegistroHeader400(int NumeroRemessa, QStringList& ARe
 
 void TZUZuBancoSafra::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    ExigirMultaPercentual(t, 400, fpNome);
     RecusarOcorrenciaSemCodigo(safra::Movimento(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const QString mov = safra::Movimento(t->OcorrenciaOriginal.Tipo);

@@ -781,6 +781,7 @@ void TZUZuBancoSicredi::GerarRegistroHeader400(int NumeroRemessa, QStringList& A
 
 void TZUZuBancoSicredi::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    ExigirMultaPercentual(t, 400, fpNome);
     using namespace ZUZuBancoSicrediArq;
     const QString ocorrencia = CodigoRemessa(t->OcorrenciaOriginal.Tipo);
     RecusarOcorrenciaSemCodigo(ocorrencia, t, 400, fpNome);

@@ -143,3 +143,45 @@ TEST(RemessaContagens, TrailersTotalTheTitlesToTheCent)
             EXPECT_EQ(F(trailer, c.posTitulos, 6).toInt(), 3);
     }
 }
+
+// A fine given as a fixed amount (R$ 5,00 on a title of R$ 1.000,00) is never sent as a
+// percentage of the title (5 %, R$ 50,00): a file whose fine field holds an amount carries
+// its 500 cents, one whose field holds only a percentage refuses the title in words.
+TEST(RemessaContagens, AFixedFineIsNotSentAsAPercentage)
+{
+    struct Caso {
+        Banco banco;
+        TZUZuLayoutRemessa layout;
+        int pos, largura;  // 0: the file cannot hold an amount and refuses the title
+    } casos[] = {
+        {{"Banrisul", cobBanrisul, "1"}, c240, 75, 15},
+        {{"Banrisul", cobBanrisul, "1"}, c400, 0, 0},
+        {{"Santander", cobSantander, "101"}, c400, 0, 0},
+        {{"Sicredi", cobSicred, "1"}, c400, 0, 0},
+        {{"Safra", cobBancoSafra, "1"}, c400, 0, 0},
+        {{"Bic", cobBicBanco, "09"}, c400, 0, 0},
+        {{"Nordeste", cobBancoDoNordeste, "21"}, c400, 0, 0},
+        {{"Mercantil", cobBancoMercantil, "01"}, c400, 0, 0},
+        {{"Banestes", cobBanestes, "11", "123"}, c400, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.banco.nome) + (c.layout == c240 ? " 240" : " 400"));
+        Componente x(c.banco.tipo);
+        Preparar(x, c.banco.agencia);
+        x.boleto.LayoutRemessa = c.layout;
+        TZUZuTitulo* t = x.titulo(QLatin1String(c.banco.carteira), QStringLiteral("1"), Money(1000), D(2027, 1, 10));
+        t->Instrucao1 = QStringLiteral("16");  // Safra: the instruction that sends the fine
+        t->PercentualMulta = 5;
+        t->MultaValorFixo = true;
+        t->DataMulta = D(2027, 1, 11);
+        if (c.pos) {
+            const QStringList l = x.remessa();
+            const QString r = x.segmento240(l, QLatin1Char('R'));
+            ASSERT_FALSE(r.isEmpty());
+            EXPECT_EQ(F(r, c.pos, c.largura).toLongLong(), 500);
+        } else {
+            EXPECT_TRUE(Msg([&] { x.remessa(); }).contains(QStringLiteral("valor fixo")));
+            EXPECT_FALSE(x.arquivoGravado());
+        }
+    }
+}
