@@ -185,3 +185,31 @@ TEST(RemessaContagens, AFixedFineIsNotSentAsAPercentage)
         }
     }
 }
+
+// HSBC: instructions 22 and 24 carry the fine's amount (a fixed R$ 5,00 is 500 cents);
+// 16 and 73 carry a percentage and refuse a fixed fine.
+TEST(RemessaContagens, HsbcFixedFineByInstruction)
+{
+    struct Caso {
+        const char* instrucao;
+        const char* campo;  // positions 206-218; nullptr: refused
+    } casos[] = {{"22", "0000000500"}, {"24", "0000000500000"}, {"16", nullptr}, {"73", nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.instrucao);
+        Componente x(cobHSBC);
+        Preparar(x);
+        TZUZuTitulo* t = x.titulo(QStringLiteral("CSB"), QStringLiteral("1"), Money(1000), D(2027, 1, 10));
+        t->Instrucao1 = QLatin1String(c.instrucao);
+        t->PercentualMulta = 5;
+        t->MultaValorFixo = true;
+        t->DataMoraJuros = D(2027, 1, 10);
+        if (c.campo) {
+            const QStringList l = x.remessa();
+            ASSERT_GE(l.size(), 2);
+            EXPECT_TRUE(F(l[1], 206, 13).startsWith(QLatin1String(c.campo)));
+        } else {
+            EXPECT_TRUE(Msg([&] { x.remessa(); }).contains(QStringLiteral("valor fixo")));
+            EXPECT_FALSE(x.arquivoGravado());
+        }
+    }
+}
