@@ -213,3 +213,41 @@ TEST(RemessaContagens, HsbcFixedFineByInstruction)
         }
     }
 }
+
+// The nosso número with its check digits that a remittance registers is the one the slip
+// prints and its bar code carries: the bank settles the payment of that slip against it.
+TEST(RemessaContagens, TheNumberRegisteredIsTheNumberPrinted)
+{
+    struct Caso {
+        Banco banco;
+        TZUZuLayoutRemessa layout;
+        const char* nosso;
+        int pos, largura;
+        int deFim;  // characters of the printed number's digits taken from its end (0: all)
+    } casos[] = {
+        {{"Santander", cobSantander, "101"}, c400, "6", 63, 8, 8},
+        {{"Santander", cobSantander, "101"}, c240, "5", 45, 13, 0},
+        {{"Sicredi", cobSicred, "1"}, c400, "13", 48, 9, 0},
+        {{"Sicredi", cobSicred, "1", nullptr, true}, c240, "4", 38, 9, 0},
+        {{"Banrisul", cobBanrisul, "1"}, c400, "16", 63, 10, 0},
+        {{"Banrisul", cobBanrisul, "1"}, c240, "21", 38, 10, 0},
+        {{"Banestes", cobBanestes, "11", "123"}, c400, "6", 63, 10, 0},
+        {{"Nordeste", cobBancoDoNordeste, "21"}, c400, "14", 63, 8, 0},
+        {{"Safra", cobBancoSafra, "1"}, c400, "14", 63, 9, 0},
+        {{"HSBC", cobHSBC, "CSB"}, c400, "14", 63, 11, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.banco.nome) + (c.layout == c240 ? " 240" : " 400"));
+        Componente x(c.banco.tipo);
+        Preparar(x, c.banco.agencia);
+        x.cedente()->Convenio = QStringLiteral("12345");
+        x.boleto.LayoutRemessa = c.layout;
+        TZUZuTitulo* t = x.titulo(QLatin1String(c.banco.carteira), QLatin1String(c.nosso), Money(100), D(2027, 1, 10));
+        const QString impresso = ZUZu::OnlyNumber(x.boleto.Banco()->MontarCampoNossoNumero(t));
+        const QString esperado = c.deFim ? impresso.right(c.deFim) : impresso;
+        ASSERT_EQ(esperado.size(), c.largura);
+        const QStringList l = x.remessa();
+        const QString linha = c.layout == c240 ? x.segmento240(l, QLatin1Char('P')) : l.value(1);
+        EXPECT_EQ(F(linha, c.pos, c.largura), esperado);
+    }
+}
