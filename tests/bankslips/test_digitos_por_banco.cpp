@@ -384,3 +384,28 @@ TEST(DigitosPorBanco, Mercantil)
         Confere(x, c);
     }
 }
+
+// BRB: the ASBACE key's two digits (sequence 12 takes the second round on a remainder 1,
+// sequence 6 the first digit from 9 to 0) and the bar code across the factor restart.
+TEST(DigitosPorBanco, BRB)
+{
+    const Caso casos[] = {
+        {"1", "12", "0.04", D(2025, 2, 21), "100001207028", "07091999900000000040001236543217100001207028",
+         "07090.00129 36543.217107 00012.070280 1 99990000000004"},
+        {"1", "6", "0.03", D(2025, 2, 22), "100000607006", "07091100000000000030001236543217100000607006",
+         "07090.00129 36543.217107 00006.070064 1 10000000000003"},
+        {"1", "12345", "0.07", D(2030, 1, 31), "101234507044", "07091280400000000070001236543217101234507044",
+         "07090.00129 36543.217107 12345.070440 1 28040000000007"},
+        {"1", "999999", "99999999.99", D(2025, 2, 23), "199999907016", "07091100199999999990001236543217199999907016",
+         "07090.00129 36543.217198 99999.070164 1 10019999999999"},
+    };
+    for (const Caso& c : casos) {
+        Componente x(cobBRB);
+        TZUZuCedente* ced = x.cedente();
+        ced->setAgencia(QStringLiteral("123"));
+        ced->setConta(QStringLiteral("654321"));
+        ced->ContaDigito = QStringLiteral("7");
+        ced->Modalidade = QStringLiteral("1");
+        Confere(x, c);
+    }
+}
