@@ -389,3 +389,28 @@ TEST(RetornoDoCedente, AnUnknownOccurrenceCodeIsToldAsUnknown)
         EXPECT_EQ(o.Descricao(), QStringLiteral("71-Ocorrência desconhecida (código não consta da tabela do banco)"));
     }
 }
+
+// Sicredi writes the payee code zero-filled to its five positions; the return that echoes
+// "02345" is the file of the payee whose code was typed "2345", and "12345" is not.
+TEST(RetornoDoCedente, SicrediPayeeCodeWithoutItsLeadingZeroReadsItsOwnFile)
+{
+    Componente x(cobSicred);
+    x.cedente()->setAgencia(QStringLiteral("0710"));
+    x.cedente()->AgenciaDigito = QStringLiteral("01");
+    x.cedente()->setConta(QStringLiteral("12345"));
+    x.cedente()->ContaDigito = QStringLiteral("6");
+    x.cedente()->CodigoCedente = QStringLiteral("2345");
+    x.titulo(QStringLiteral("1"), QStringLiteral("13"), Money(100), D(2027, 1, 10));
+    EXPECT_EQ(F(x.remessa().value(0), 27, 5), QStringLiteral("02345"));
+    auto arquivo = [](const char* codigo) {
+        return QStringList{Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, QLatin1String(codigo)}, {32, "11222333000181"},
+                                       {77, "748"}}),
+                           Linha(400, {{1, "1"}, {14, "1"}, {48, "262000130"}, {109, "06"}, {153, "0000000010000"},
+                                       {319, "00"}}),
+                           Linha(400, {{1, "9"}})};
+    };
+    EXPECT_EQ(Msg([&] { x.retorno(arquivo("02345")); }), QStringLiteral("<nada>"));
+    EXPECT_EQ(x.boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(Msg([&] { x.retorno(arquivo("12345")); }), QStringLiteral("Agencia\\Conta do arquivo inválido"));
+    EXPECT_EQ(x.boleto.ListadeBoletos().Count(), 0);
+}
