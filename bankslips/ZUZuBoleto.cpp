@@ -25,6 +25,10 @@ using namespace ZUZu;
 void TZUZuOcorrencia::LerCodigo(int codigo)
 {
     Tipo = fTitulo->ZUZuBoleto()->Banco()->CodOcorrenciaToTipo(codigo);
+    // A code the bank's table has no kind for is still an occurrence of the return, told as
+    // unknown with its number, not a title without any occurrence.
+    if (Tipo == toTipoOcorrenciaNenhum)
+        Tipo = toRetornoOutrasOcorrencias;
     fCodigoLido = codigo;
 }
 

@@ -15,6 +15,16 @@ using namespace ZUZu;
 
 namespace {
 
+bool SecaoDeTitulo(const QString& nome)
+{
+    if (!nome.startsWith(QLatin1String("titulo"), Qt::CaseInsensitive))
+        return false;
+    for (QChar c : QStringView(nome).mid(6))
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 // The INI text in memory (platform's TMemIniFile) with the few questions the bank-slip
 // reader asks: a section counts as present from its header on, even without keys.
 class IniMemoria {
@@ -44,6 +54,21 @@ public:
     }
 
     void escrever(const QString& sec, const QString& chave, const QString& valor) { ini_.WriteString(sec, chave, valor); }
+
+    // Loads the text without its title sections ("Titulo", "Titulo1", "Titulo2", ...).
+    void carregarSemTitulos(const QString& texto)
+    {
+        QStringList mantidas;
+        bool titulo = false;
+        for (const QString& linha : texto.split(QLatin1Char('\n'))) {
+            const QString l = linha.trimmed();
+            if (l.startsWith(QLatin1Char('[')) && l.contains(QLatin1Char(']')))
+                titulo = SecaoDeTitulo(l.mid(1, l.indexOf(QLatin1Char(']')) - 1).trimmed());
+            if (!titulo)
+                mantidas << linha;
+        }
+        ini_.SetText(mantidas.join(QLatin1Char('\n')));
+    }
 
     QString texto() const { return ini_.Text(); }
 
@@ -315,7 +340,9 @@ void TZUZuBoleto::GravarArqIni(const QString& DirIniRetorno, const QString& Nome
     {
         QFile existente(arquivo);
         if (existente.exists() && existente.open(QIODevice::ReadOnly))
-            ini.carregar(DecodeText(existente.readAll()));
+            // The titles are those of this list only: a title section, or a reason, that an
+            // earlier writing left in the file would read as returned again.
+            ini.carregarSemTitulos(DecodeText(existente.readAll()));
     }
 
     const TZUZuCedente* c = fCedente.get();

@@ -207,7 +207,10 @@ TZUZuTipoCobranca TipoCobrancaDoBanco(int codigo)
     case 237: return cobBradesco;
     case 320: return cobBicBanco;
     case 341: return cobItau;
-    case 351: return cobSantander;
+    // Santander's clearing code is 033; 351 and 353 are the older codes of its banks.
+    case 33:
+    case 351:
+    case 353: return cobSantander;
     case 389: return cobBancoMercantil;
     case 399: return cobHSBC;
     case 422: return cobBancoSafra;

@@ -103,6 +103,7 @@ static QString EspecieBRB(const QString& especie)
 
 void TZUZuBancoBRB::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    ExigirMultaPercentual(t, 400, fpNome);
     // The detail has no occurrence field: it only registers titles.
     RecusarOcorrenciaSemCodigo(QStringLiteral("01"), t, 400, fpNome);
     TZUZuCedente* c = Cedente();

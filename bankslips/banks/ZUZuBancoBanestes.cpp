@@ -277,6 +277,7 @@ QString TZUZuBancoBanestes::CampoNossoNumero400(TZUZuTitulo* t)
 
 void TZUZuBancoBanestes::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    ExigirMultaPercentual(t, 400, fpNome);
     RecusarOcorrenciaSemCodigo(Ocorrencia400Banestes(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const TZUZuSacado& s = t->Sacado;

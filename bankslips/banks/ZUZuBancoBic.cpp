@@ -172,6 +172,7 @@ void TZUZuBancoBic::GerarRegistroHeader400(int NumeroRemessa, QStringList& AReme
 
 void TZUZuBancoBic::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    ExigirMultaPercentual(t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const TZUZuSacado& s = t->Sacado;
     const QDate venc = t->Vencimento();

@@ -97,7 +97,12 @@ QString AbatimentoOuMultaHSBC(TZUZuTitulo* t, const QString& ocorrencia)
     const QString instrucao = t->Instrucao1.trimmed();
     const bool multa = t->PercentualMulta > 0;
     const int dias = DaysBetween(t->DataMoraJuros, t->Vencimento());
-    if ((ocorrencia == QLatin1String("04") || ocorrencia == QLatin1String("05")) && Positivo(t->ValorAbatimento))
+    const bool abatimento = (ocorrencia == QLatin1String("04") || ocorrencia == QLatin1String("05")) && Positivo(t->ValorAbatimento);
+    // Instructions 15, 16, 73 and 74 carry the fine as a percentage of the face value.
+    if (!abatimento && multa
+        && QStringList{QStringLiteral("15"), QStringLiteral("16"), QStringLiteral("73"), QStringLiteral("74")}.contains(instrucao))
+        ExigirMultaPercentual(t, 400, QStringLiteral("HSBC"));
+    if (abatimento)
         f.number(1, 13, Centavos(t->ValorAbatimento));
     else if ((instrucao == QLatin1String("15") || instrucao == QLatin1String("16")) && multa)
         f.date(1, 6, t->DataMoraJuros, QStringLiteral("ddMMyy")).number(7, 4, Centesimos(t->PercentualMulta)).blanks(11, 3);

@@ -104,6 +104,7 @@ void TZUZuBancoMercantil::GerarRegistroHeader400(int NumeroRemessa, QStringList&
 
 void TZUZuBancoMercantil::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    ExigirMultaPercentual(t, 400, fpNome);
     RecusarOcorrenciaSemCodigo(merc::Ocorrencia400(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const TZUZuSacado& s = t->Sacado;

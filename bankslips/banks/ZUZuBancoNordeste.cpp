@@ -270,6 +270,7 @@ void TZUZuBancoNordeste::GerarRegistroHeader400(int, QStringList& ARemessa)
 
 void TZUZuBancoNordeste::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    ExigirMultaPercentual(t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const TZUZuSacado& s = t->Sacado;
     const QDate venc = t->Vencimento();

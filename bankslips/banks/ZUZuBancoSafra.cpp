@@ -157,6 +157,7 @@ void TZUZuBancoSafra::GerarRegistroHeader400(int NumeroRemessa, QStringList& ARe
 
 void TZUZuBancoSafra::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    ExigirMultaPercentual(t, 400, fpNome);
     RecusarOcorrenciaSemCodigo(safra::Movimento(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const QString mov = safra::Movimento(t->OcorrenciaOriginal.Tipo);
@@ -243,7 +244,8 @@ void TZUZuBancoSafra::LerRetorno400(QStringList& ARetorno)
             continue;
         TZUZuTitulo* t = b->CriarTituloNaLista();
         t->setNossoNumero(Campo(l, 63, 8));
-        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 103, 2));
+        // The occurrence is the detail's own code at 109-110 (the one a refusal, 03, is told by).
+        t->OcorrenciaOriginal.LerCodigo(Inteiro(l, 109, 2));
         if (Inteiro(l, 109, 2) == 3) {
             t->MotivoRejeicaoComando.append(Campo(l, 105, 3));
             t->DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, Inteiro(l, 105, 3)));

@@ -376,6 +376,7 @@ void TZUZuBancoSantander::GerarRegistroHeader400(int, QStringList& ARemessa)
 
 void TZUZuBancoSantander::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    ExigirMultaPercentual(t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const QString movimento = san::Movimento(t->OcorrenciaOriginal.Tipo, false);
     if (movimento.isEmpty())

@@ -781,6 +781,7 @@ void TZUZuBancoSicredi::GerarRegistroHeader400(int NumeroRemessa, QStringList& A
 
 void TZUZuBancoSicredi::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    ExigirMultaPercentual(t, 400, fpNome);
     using namespace ZUZuBancoSicrediArq;
     const QString ocorrencia = CodigoRemessa(t->OcorrenciaOriginal.Tipo);
     RecusarOcorrenciaSemCodigo(ocorrencia, t, 400, fpNome);
@@ -1032,7 +1033,7 @@ void TZUZuBancoSicredi::LerRetorno400(QStringList& ARetorno)
     b->NumeroArquivo = Inteiro(h, 111, 7);
     b->DataArquivo = Data(Campo(h, 101, 2), Campo(h, 99, 2), Campo(h, 95, 4));
 
-    if (!b->LeCedenteRetorno && codigo != OnlyNumber(c->CodigoCedente))
+    if (!b->LeCedenteRetorno && !MesmoNumero(codigo, OnlyNumber(c->CodigoCedente)))
         RaiseBoleto(QStringLiteral("Agencia\\Conta do arquivo inválido"));
     // The file names the payee only by its code and inscription: the payee's name,
     // agency and account stay as they are, and the payee changes only when asked to.

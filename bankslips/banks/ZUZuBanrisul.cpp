@@ -337,6 +337,7 @@ void TZUZuBanrisul::GerarRegistroHeader400(int, QStringList& ARemessa)
 
 void TZUZuBanrisul::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    ExigirMultaPercentual(t, 400, fpNome);
     TZUZuCedente* c = Cedente();
     const TZUZuSacado& s = t->Sacado;
     const QString movimento = CodigoMovimento(t, false);
@@ -504,11 +505,12 @@ QString TZUZuBanrisul::GerarRegistroTransacao240(TZUZuTitulo* t)
     QString segmentos = p.toString() + CRLF + q.toString();
 
     if (t->PercentualMulta > 0) {
-        const Money multa = t->ValorDocumento.percent(Money::fromDouble(t->PercentualMulta));
+        // The field holds the fine's amount: a percentage of the face value, or the amount given.
+        const int64_t multa = MultaEmCentavos(t);
         FixedRecord r = RegistroCnab(240, QStringLiteral("Segmento R"));
         r.literal(1, QStringLiteral("04100013")).text(9, 5, ZeroFill(++fSequencia240, 5)).literal(14, QStringLiteral("R "))
             .literal(16, movimento).zeros(18, 48).literal(66, QStringLiteral("1"))
-            .date(67, 8, t->DataMulta, QStringLiteral("ddMMyyyy")).number(75, 15, Centavos(multa)).blanks(90, 90)
+            .date(67, 8, t->DataMulta, QStringLiteral("ddMMyyyy")).number(75, 15, multa).blanks(90, 90)
             .zeros(180, 28).blanks(208, 33);
         segmentos += CRLF + r.toString();
         ++iQtdSegmentoR;

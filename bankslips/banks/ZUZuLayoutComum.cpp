@@ -403,6 +403,27 @@ int64_t MultaEmCentavos(const TZUZuTitulo* t)
     return Centavos(t->MultaValorFixo ? multa : t->ValorDocumento.percent(multa));
 }
 
+bool MesmoNumero(const QString& a, const QString& b)
+{
+    auto semZeros = [](const QString& n) {
+        qsizetype i = 0;
+        while (i < n.size() && n.at(i) == QLatin1Char('0'))
+            ++i;
+        return QStringView(n).mid(i);
+    };
+    return semZeros(a) == semZeros(b);
+}
+
+void ExigirMultaPercentual(const TZUZuTitulo* t, int cnab, const QString& nomeBanco)
+{
+    if (t->PercentualMulta > 0 && t->MultaValorFixo)
+        RaiseBoleto(QStringLiteral("A multa do título %1 é um valor fixo (%2); o arquivo CNAB%3 do %4 recebe a multa "
+                                   "só em percentual do valor do título. Informe a multa em percentual.")
+                        .arg(t->NossoNumero(), ZUZu::FormatMoney(Money::fromDouble(t->PercentualMulta)))
+                        .arg(cnab)
+                        .arg(nomeBanco));
+}
+
 }  // namespace ZUZuLayout
 
 // ---------------------------------------------------------------------------

@@ -276,6 +276,12 @@ QString AgenciaComoCedente(const QString& doArquivo, const QString& doCedente);
 // The fine of a CNAB 400 detail in cents: PercentualMulta of the face value, or,
 // when MultaValorFixo is set, PercentualMulta itself as the amount.
 int64_t MultaEmCentavos(const TZUZuTitulo* t);
+// For a layout whose fine field holds only a percentage of the face value: a fine given as a
+// fixed amount is refused with its reason, never written as that many per cent.
+void ExigirMultaPercentual(const TZUZuTitulo* t, int cnab, const QString& nomeBanco);
+// Two texts of digits name the same number: the zeros that fill a file's field on the left
+// are not part of it.
+bool MesmoNumero(const QString& a, const QString& b);
 
 // Whole days from `de` to `ate` (negative when `ate` is earlier).
 inline int64_t DiasEntre(const QDate& de, const QDate& ate)

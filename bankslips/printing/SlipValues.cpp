@@ -22,6 +22,13 @@ QString Endereco(const QString& logradouro, const QString& numero, const QString
         + QStringLiteral(", ") + cidade + QStringLiteral(" / ") + uf + QStringLiteral(" - ") + cep;
 }
 
+// The amount as the bar code and the bank files carry it: in whole cents, rounded as they
+// round, so that the slip never shows a cent the bank does not collect.
+Money EmCentavos(const Money& v)
+{
+    return CentsToMoney(ToCents(v));
+}
+
 // An unset date prints nothing, never day zero of the date count.
 QString Data(const QDate& d)
 {
@@ -89,8 +96,8 @@ SlipValues CalcularValoresBoleto(TZUZuBoleto* boleto, TZUZuTitulo* t)
     set("aceite", t->Aceite == atSim ? QStringLiteral("S") : QStringLiteral("N"));
     set("dataProcessamento", FormatDate(t->DataProcessamento.isValid() ? t->DataProcessamento : QDate::currentDate()));
     set("dataProcessamentoSempre", Data(t->DataProcessamento));
-    set("valor", t->ValorDocumento > Money() ? FormatNumber2(t->ValorDocumento) : QString());
-    set("valorSempre", FormatNumber2(t->ValorDocumento));
+    set("valor", t->ValorDocumento > Money() ? FormatNumber2(EmCentavos(t->ValorDocumento)) : QString());
+    set("valorSempre", FormatNumber2(EmCentavos(t->ValorDocumento)));
     set("moeda", t->EspecieMod.trimmed().isEmpty() ? QStringLiteral("R$") : t->EspecieMod);
     set("localPagamento", t->LocalPagamento);
     set("parcela", ZeroFill(t->Parcela(), 3) + QStringLiteral(" /"));

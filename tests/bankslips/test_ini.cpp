@@ -340,3 +340,77 @@ TEST(Ini, AnUnreadableDateIsRefusedNotReplacedByToday)
     EXPECT_FALSE(t->DataDesconto.isValid());
     EXPECT_FALSE(t->DataBaixa().isValid());
 }
+
+// The fine printed on the slip is the face value's percentage to the cent, a half cent
+// going up: 2% of 100,25 is 2,005 and prints R$ 2,01; 2% of 33,33 is 0,6666 and prints
+// R$ 0,67; 2,5% of 1.234.567,89 is 30.864,19725 and prints R$ 30.864,20.
+TEST(MensagensPadroes, FineOfAFaceValueWithCentsIsRoundedToTheCent)
+{
+    TZUZuBoleto b;
+    struct Caso {
+        const char* valor;
+        double percentual;
+        const char* texto;
+    } casos[] = {
+        {"100.25", 2, "Cobrar Multa de R$ 2,01 após o vencimento."},
+        {"33.33", 2, "Cobrar Multa de R$ 0,67 após o vencimento."},
+        {"1234567.89", 2.5, "Cobrar Multa de R$ 30.864,20 após o vencimento."},
+    };
+    for (const Caso& c : casos) {
+        TZUZuTitulo* t = b.CriarTituloNaLista();
+        t->setVencimento(QDate(2027, 1, 10));
+        t->ValorDocumento = Money::parse(QLatin1String(c.valor));
+        t->PercentualMulta = c.percentual;
+        QStringList linhas;
+        b.AdicionarMensagensPadroes(t, linhas);
+        EXPECT_EQ(linhas, QStringList{QString::fromUtf8(c.texto)}) << c.valor;
+    }
+}
+
+// The return data written over the file of an earlier return hold this return's titles only:
+// the earlier titles and their rejection reasons are not left in it to be read as returned
+// (settled) a second time; sections that are not titles stay.
+TEST(Ini, TitlesOfAnEarlierReturnAreNotLeftInTheFile)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("Retorno.ini"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Extra]\r\nChave=Valor\r\n[Titulo]\r\nNumeroDocumento=VELHO\r\n");
+    }
+    TZUZuBoleto b;
+    b.Banco()->setTipoCobranca(cobBradesco);
+    for (int i = 1; i <= 3; ++i) {
+        TZUZuTitulo* t = b.CriarTituloNaLista();
+        t->NumeroDocumento = QStringLiteral("A%1").arg(i);
+        t->ValorRecebido = Money(100 * i);
+        t->OcorrenciaOriginal.Tipo = toRetornoLiquidado;
+    }
+    b.ListadeBoletos()[0]->DescricaoMotivoRejeicaoComando = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    b.GravarArqIni(dir.path(), QString());
+
+    // The next return brings one title, settled, with no reason.
+    b.ListadeBoletos().Clear();
+    TZUZuTitulo* t = b.CriarTituloNaLista();
+    t->NumeroDocumento = QStringLiteral("B1");
+    t->ValorRecebido = Money::parse(QStringLiteral("55.10"));
+    t->OcorrenciaOriginal.Tipo = toRetornoLiquidado;
+    b.GravarArqIni(dir.path(), QString());
+
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("[Extra]\r\nChave=Valor\r\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("NumeroDocumento=B1\r\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("ValorRecebido=55,1\r\n")));
+    for (const char* velho : {"[Titulo2]", "[Titulo3]", "[Titulo]", "A2", "A3", "VELHO", "ValorRecebido=300",
+                              "MotivoRejeicao1"})
+        EXPECT_FALSE(texto.contains(QLatin1String(velho))) << velho;
+
+    // Read back, the file gives the one title of this return.
+    TZUZuBoleto lido;
+    ASSERT_TRUE(lido.LerArqIni(arquivo));
+    ASSERT_EQ(lido.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(lido.ListadeBoletos()[0]->NumeroDocumento, QStringLiteral("B1"));
+}

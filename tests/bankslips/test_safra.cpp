@@ -184,3 +184,20 @@ TEST(Safra, AStopProtestIsRefusedNotSentAsARegistration)
     t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
     EsperaRecusaSemCodigo(x, t, 400);
 }
+
+// The occurrence of a return detail is its code at 109-110: a settlement (06) there is read as
+// settled, a refusal (03) as refused, whatever 103-104 hold (zeros, as the bank leaves them).
+TEST(Safra, ReturnOccurrenceIsTheDetailsCodeAt109)
+{
+    Safra s;
+    s.retorno({Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000000998877"}, {77, "422"}, {95, "050324"}}),
+               Linha(400, {{1, "1"}, {63, "00012345"}, {103, "00"}, {108, "1"}, {109, "06"}, {153, "0000000015000"},
+                           {254, "0000000015000"}}),
+               Linha(400, {{1, "1"}, {63, "00012346"}, {103, "00"}, {105, "028"}, {108, "1"}, {109, "03"}}),
+               Linha(400, {{1, "9"}})});
+    ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 2);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->ValorRecebido, Money(150));
+    EXPECT_EQ(s.boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, toRetornoRegistroRecusado);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[1]->MotivoRejeicaoComando, QStringList{QStringLiteral("028")});
+}

@@ -186,6 +186,11 @@ TEST(BoletosCupomRegras, LayoutBankAndInstructionCodes)
     EXPECT_EQ(BoletosCupom::TipoCobrancaDoBanco(1), cobBancoDoBrasil);
     EXPECT_EQ(BoletosCupom::TipoCobrancaDoBanco(341), cobItau);
     EXPECT_EQ(BoletosCupom::TipoCobrancaDoBanco(748), cobSicred);
+    // An account of Santander under its clearing code 033 issues Santander slips, as under
+    // the older 351 and 353.
+    EXPECT_EQ(BoletosCupom::TipoCobrancaDoBanco(33), cobSantander);
+    EXPECT_EQ(BoletosCupom::TipoCobrancaDoBanco(351), cobSantander);
+    EXPECT_EQ(BoletosCupom::TipoCobrancaDoBanco(353), cobSantander);
     EXPECT_EQ(BoletosCupom::TipoCobrancaDoBanco(999), cobNenhum);
 }
 

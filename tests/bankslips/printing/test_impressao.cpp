@@ -522,3 +522,31 @@ TEST(Impressao, PaymentPlaceGrowsWithItsTextOnTheStandardLayout)
         EXPECT_GT(beneficiario.value(b.key()), b.value()) << b.key().toStdString();
     }
 }
+
+// The amount printed in the slip's value box is the amount its bar code carries, for a real
+// bank layout: a value with a fraction of a cent is not printed one cent away from the cents
+// the bank collects.
+TEST(Impressao, PrintedValueIsTheBarCodesAmount)
+{
+    for (const char* valor : {"123.45", "10.005", "10.015", "0.125", "99999999.99"}) {
+        SCOPED_TRACE(valor);
+        TZUZuBoleto boleto;
+        boleto.Banco()->setTipoCobranca(cobItau);
+        TZUZuCedente* c = boleto.Cedente();
+        c->Nome = QStringLiteral("Buffet Alegria");
+        c->setCNPJCPF(QStringLiteral("11222333000181"));
+        c->setAgencia(QStringLiteral("0057"));
+        c->setConta(QStringLiteral("12345"));
+        c->ContaDigito = QStringLiteral("7");
+        TZUZuTitulo* t = boleto.CriarTituloNaLista();
+        t->setCarteira(QStringLiteral("109"));
+        t->setNossoNumero(QStringLiteral("1"));
+        t->setVencimento(QDate(2027, 1, 10));
+        t->ValorDocumento = Money::parse(QLatin1String(valor));
+        const SlipValues v = CalcularValoresBoleto(&boleto, t);
+        const qint64 centavos = v.codigoBarras.mid(9, 10).toLongLong();
+        const QString esperado = ZUZu::FormatNumber2(Money::fromRaw(centavos * 100));
+        EXPECT_EQ(v.campos.value(QStringLiteral("valor")).value(0), esperado);
+        EXPECT_EQ(v.campos.value(QStringLiteral("valorSempre")).value(0), esperado);
+    }
+}
