@@ -11,7 +11,7 @@
 #include "shell/uUpdate.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "messaging/ZUZuMailSMTP.h"
-#include "sales/uImpTermica.h"
+#include "sales/printing/uImpTermica.h"
 #include "platform/Screenshot.h"
 #include "platform/VersaoPrograma.h"
 

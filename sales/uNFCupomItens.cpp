@@ -23,7 +23,7 @@
 #include "platform/Formats.h"
 #include "registrations/HistoricoCliente.h"
 #include "sales/PesquisaVendas.h"
-#include "sales/LeitorCodigoBarra.h"
+#include "sales/stock/LeitorCodigoBarra.h"
 #include "sales/NFCupomItemCalculo.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/uConsCupomFiscal.h"
@@ -42,7 +42,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include "reports/uDMRelClient.h"
-#include "sales/uConsignadoVendedorImportar.h"
+#include "sales/consignment/uConsignadoVendedorImportar.h"
 #include <QTableView>
 #include <QVBoxLayout>
 #include <memory>

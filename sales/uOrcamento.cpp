@@ -35,7 +35,7 @@
 #include "reports/uRelOrcamento.h"
 #include "reports/uRelOrcamentoResumidoPeriodo.h"
 #include "sales/uOrcamentoEfetuaPagamento.h"
-#include "sales/TermicaOrcamento.h"
+#include "sales/printing/TermicaOrcamento.h"
 #include "formparts/uConsultaProduto.h"
 #include "shell/pasMensagem.h"
 #include "shell/uSenhaMaster.h"

@@ -51,7 +51,7 @@
 #include "registrations/uCadUnidadeMedida.h"
 #include "registrations/uCadaFormaPagamento.h"
 #include "formparts/uConsultaSetorSubSetor.h"
-#include "sales/uAjustaEstoque.h"
+#include "sales/stock/uAjustaEstoque.h"
 #include "sales/uNFCupom.h"
 #include "sales/uNFCupomEfetuaPagamento.h"
 #include "registrations/uCadTransportadora.h"

@@ -7,7 +7,7 @@
 
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
-#include "sales/uAjustaEstoque.h"
+#include "sales/stock/uAjustaEstoque.h"
 #include "shell/base/DBControls.h"
 
 using namespace estoque_teste;

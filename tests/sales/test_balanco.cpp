@@ -15,7 +15,7 @@
 
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
-#include "sales/uBalanco.h"
+#include "sales/stock/uBalanco.h"
 
 using namespace estoque_teste;
 

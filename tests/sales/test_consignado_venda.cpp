@@ -15,10 +15,10 @@
 #include "formparts/uConsultaCliente.h"
 #include "formparts/uConsultaFornecedor.h"
 #include "reports/uDMRelClient.h"
-#include "sales/ConsignadoVenda.h"
+#include "sales/consignment/ConsignadoVenda.h"
 #include "sales/NFCupomRotinas.h"
-#include "sales/uConsignadoVendedor.h"
-#include "sales/uConsignadoVendedorImportar.h"
+#include "sales/consignment/uConsignadoVendedor.h"
+#include "sales/consignment/uConsignadoVendedorImportar.h"
 
 
 

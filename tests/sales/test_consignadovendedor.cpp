@@ -19,7 +19,7 @@
 #include "reports/uParamRelDinamico.h"
 #include "platform/ClientDataSet.h"
 #include "formparts/CadastroControles.h"
-#include "sales/uConsignadoVendedor.h"
+#include "sales/consignment/uConsignadoVendedor.h"
 
 using namespace estoque_teste;
 

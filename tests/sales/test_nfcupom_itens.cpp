@@ -20,7 +20,7 @@
 #include "formparts/uConsultaProduto.h"
 #include "sales/NFCupomItemCalculo.h"
 #include "sales/uConsCupomFiscal.h"
-#include "sales/uConsignadoVendedorImportar.h"
+#include "sales/consignment/uConsignadoVendedorImportar.h"
 #include "formparts/uVisualizaItensCupom.h"
 #include "shell/base/FormBaseHooks.h"
 

@@ -33,7 +33,7 @@
 #include "sales/uOrcamento_Item.h"
 #include "sales/uOrcamentoEfetuaPagamento.h"
 #include "tests/support/SemEspera.h"
-#include "sales/TermicaOrcamento.h"
+#include "sales/printing/TermicaOrcamento.h"
 #include "platform/Cp1252.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/TRadioGroup.h"

@@ -9,7 +9,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
-#include "sales/uImpTermica.h"
+#include "sales/printing/uImpTermica.h"
 #include "shell/ServicosDispositivos.h"
 #include "tests/support/ScriptedDialogs.h"
 

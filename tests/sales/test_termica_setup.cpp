@@ -14,9 +14,9 @@
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
-#include "sales/uCabecalhoImpressoraTermica.h"
-#include "sales/uConfigMP20.h"
-#include "sales/uConfigurarImpDR700.h"
+#include "sales/printing/uCabecalhoImpressoraTermica.h"
+#include "sales/printing/uConfigMP20.h"
+#include "sales/printing/uConfigurarImpDR700.h"
 #include "shell/util/uFuncoes.h"
 #include "tests/support/ScriptedDialogs.h"
 

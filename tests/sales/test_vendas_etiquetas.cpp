@@ -12,8 +12,8 @@
 #include "reports/TRadioGroup.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uRelEtiquetas5Colunas.h"
-#include "sales/uEtiqueta_ImportarDados.h"
-#include "sales/uGerarEtiquetaLaserComCodigo.h"
+#include "sales/printing/uEtiqueta_ImportarDados.h"
+#include "sales/printing/uGerarEtiquetaLaserComCodigo.h"
 #include "shell/util/uFuncoes.h"
 
 namespace etiquetas_teste {

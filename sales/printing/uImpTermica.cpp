@@ -1,4 +1,4 @@
-#include "sales/uImpTermica.h"
+#include "sales/printing/uImpTermica.h"
 
 #include <QDir>
 #include <QStringList>

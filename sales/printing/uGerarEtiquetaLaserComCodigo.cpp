@@ -1,4 +1,4 @@
-#include "sales/uGerarEtiquetaLaserComCodigo.h"
+#include "sales/printing/uGerarEtiquetaLaserComCodigo.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -31,7 +31,7 @@
 #include "formparts/uConsultaProduto.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uRelEtiquetas5Colunas.h"
-#include "sales/uEtiqueta_ImportarDados.h"
+#include "sales/printing/uEtiqueta_ImportarDados.h"
 #include "shell/ProgressGuard.h"
 #include "shell/util/uFuncoes.h"
 

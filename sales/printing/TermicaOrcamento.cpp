@@ -1,6 +1,6 @@
-#include "sales/TermicaOrcamento.h"
+#include "sales/printing/TermicaOrcamento.h"
 
-#include "sales/uImpTermica.h"
+#include "sales/printing/uImpTermica.h"
 
 namespace termica_orcamento {
 

@@ -1,4 +1,4 @@
-#include "sales/uConsignadoVendedor.h"
+#include "sales/consignment/uConsignadoVendedor.h"
 #include "data/TomaRegistro.h"
 #include "data/OndeSeDefine.h"
 
@@ -18,7 +18,7 @@
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelConsignadoVendedor.h"
-#include "sales/LeitorCodigoBarra.h"
+#include "sales/stock/LeitorCodigoBarra.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/pasMensagem.h"

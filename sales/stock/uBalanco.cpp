@@ -1,4 +1,4 @@
-#include "sales/uBalanco.h"
+#include "sales/stock/uBalanco.h"
 
 #include "data/TomaRegistro.h"
 #include "data/Transacao.h"
@@ -13,7 +13,7 @@
 #include "formparts/CadastroControles.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uRelBalancoInventario.h"
-#include "sales/LeitorCodigoBarra.h"
+#include "sales/stock/LeitorCodigoBarra.h"
 #include "shell/base/DBControls.h"
 #include "shell/pasMensagem.h"
 #include "shell/uSenhaMaster.h"

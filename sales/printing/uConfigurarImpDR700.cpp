@@ -1,4 +1,4 @@
-#include "sales/uConfigurarImpDR700.h"
+#include "sales/printing/uConfigurarImpDR700.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,8 +19,8 @@
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
-#include "sales/ConfigImpressoras.h"
-#include "sales/uImpTermica.h"
+#include "sales/printing/ConfigImpressoras.h"
+#include "sales/printing/uImpTermica.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
 

@@ -1,4 +1,4 @@
-#include "sales/uAjustaEstoque.h"
+#include "sales/stock/uAjustaEstoque.h"
 
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
@@ -9,7 +9,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "sales/LeitorCodigoBarra.h"
+#include "sales/stock/LeitorCodigoBarra.h"
 #include "shell/base/DBControls.h"
 #include "shell/uSenhaMaster.h"
 

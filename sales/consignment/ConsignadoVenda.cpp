@@ -1,5 +1,5 @@
 // Consigned goods into sales documents.
-#include "sales/ConsignadoVenda.h"
+#include "sales/consignment/ConsignadoVenda.h"
 #include "data/TomaRegistro.h"
 #include "data/LinhaDaConsulta.h"
 

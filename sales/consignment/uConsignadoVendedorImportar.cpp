@@ -1,4 +1,4 @@
-#include "sales/uConsignadoVendedorImportar.h"
+#include "sales/consignment/uConsignadoVendedorImportar.h"
 #include "data/OndeSeDefine.h"
 
 #include <QApplication>
@@ -23,8 +23,8 @@
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
 #include "reports/uDMRelClient.h"
-#include "sales/ConsignadoVenda.h"
-#include "sales/LeitorCodigoBarra.h"
+#include "sales/consignment/ConsignadoVenda.h"
+#include "sales/stock/LeitorCodigoBarra.h"
 #include "sales/NFCupomItemCalculo.h"
 #include "sales/UDescontoAcrescimo.h"
 

@@ -1,4 +1,4 @@
-#include "sales/uEtiqueta_ImportarDados.h"
+#include "sales/printing/uEtiqueta_ImportarDados.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

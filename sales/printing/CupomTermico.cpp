@@ -1,4 +1,4 @@
-#include "sales/CupomTermico.h"
+#include "sales/printing/CupomTermico.h"
 
 #include <QDir>
 #include <QFile>

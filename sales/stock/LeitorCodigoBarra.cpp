@@ -1,4 +1,4 @@
-#include "sales/LeitorCodigoBarra.h"
+#include "sales/stock/LeitorCodigoBarra.h"
 
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"

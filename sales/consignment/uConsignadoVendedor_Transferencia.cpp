@@ -9,8 +9,8 @@
 #include "platform/DialogService.h"
 #include "formparts/uConsultaCliente.h"
 #include "formparts/uConsultaFornecedor.h"
-#include "sales/ConsignadoVenda.h"
-#include "sales/uConsignadoVendedor.h"
+#include "sales/consignment/ConsignadoVenda.h"
+#include "sales/consignment/uConsignadoVendedor.h"
 #include "shell/pasMensagem.h"
 
 #include <QLabel>
