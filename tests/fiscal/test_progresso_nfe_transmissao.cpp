@@ -1225,6 +1225,33 @@ TEST_F(ProcessosNFe, TheSatComponentTakesTheSettingsAndTheIniLibrary)
     EXPECT_TRUE(j->ZUZuSATExtratoESCPOS1().ImprimeQRCode);
 }
 
+// The receipt printer's model as typed in the ini file: blanks around the number are no part
+// of it.
+TEST_F(ProcessosNFe, TheReceiptPrintersModelIsReadWithoutItsBlanks)
+{
+    QDir().mkpath(pastas.filePath(QStringLiteral("programa")));
+    SetProgramFolderForTests(pastas.filePath(QStringLiteral("programa")));
+    const struct {
+        const char* modelo;
+        TZUZuPosPrinterModelo esperado;
+    } casos[] = {{" 0", ppTexto}, {"1 ", ppEscBematech}, {" 2 ", ppEscBematech}, {"\t3", ppEscDaruma}, {"3", ppEscDaruma}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.modelo);
+        {
+            QFile ini(pastas.filePath(QStringLiteral("programa/ConfigCaminhos.ini")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write(QByteArray("[ConfiguracaoImpressoras]\r\nMODELO_ID=") + caso.modelo + "\r\nPORTA= /dev/usb/lp0 \r\n");
+        }
+        novaJanela();
+        // Another model first, so that keeping it shows.
+        j->ZUZuPosPrinter1().SetModelo(caso.esperado == ppTexto ? ppEscDaruma : ppTexto);
+        j->ZUZuSAT().SetExtrato(&j->ZUZuSATExtratoESCPOS1());
+        j->ConfigurarExtratoSAT();
+        EXPECT_EQ(j->ZUZuPosPrinter1().Modelo(), caso.esperado);
+        EXPECT_EQ(j->ZUZuPosPrinter1().Porta, QStringLiteral("/dev/usb/lp0"));
+    }
+}
+
 TEST_F(ProcessosNFe, InitialisationSwitchesTheLibraryAndTheStatusListsSeventeenLines)
 {
     // Process 10 in a fresh window.
@@ -1335,6 +1362,59 @@ TEST_F(ProcessosNFe, ASaleBuildsTheCfeAndNamesItsFileByTheKeysMonth)
     const auto& n = j->ZUZuSAT().CFe().Det.Items(0);
     EXPECT_EQ(n.Imposto.ICMS.CST, cst00);
     EXPECT_EQ(n.Imposto.ICMS.pICMS, Money(18));
+}
+
+// The approximate taxes of a sale: 12 % of each item's value as the device computes it (the
+// CF-e's truncation rule), in cents as the receipt prints them, and the receipt's total is the
+// sum of what its items print.
+TEST_F(ProcessosNFe, TheSalesApproximateTaxesAreInCentsAndTheTotalIsTheirSum)
+{
+    const struct {
+        const char* nome;
+        std::vector<std::pair<const char*, const char*>> itens;  // quantity, unit price
+        std::vector<const char*> porItem;
+        const char* total;
+    } casos[] = {
+        // 12 % of 0,10 is 0,012: each item prints 0,01 and the three 0,03, not 0,04.
+        {"three of ten cents", {{"1", "0.10"}, {"1", "0.10"}, {"1", "0.10"}}, {"0.01", "0.01", "0.01"}, "0.03"},
+        // 3 x 33,33 = 99,99; 12 % = 11,9988.
+        {"thirds", {{"3", "33.33"}}, {"12.00"}, "12.00"},
+        // 0,5 x 0,41 = 0,205, which the device truncates to 0,20: 12 % = 0,024.
+        {"half a unit", {{"0.5", "0.41"}, {"0.5", "0.41"}}, {"0.02", "0.02"}, "0.04"},
+        // 7 x 0,35 = 2,45 and 1,5 x 0,35 = 0,525 (0,52): 0,294 and 0,0624.
+        {"mixed", {{"7", "0.35"}, {"1.5", "0.35"}}, {"0.29", "0.06"}, "0.35"},
+    };
+    int nota = 600;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ++nota;
+        notaRow(nota, "S", "V", QVariant(), nota_teste::kHoje, 50, QString::number(nota).toLatin1().constData());
+        int id = nota * 10;
+        for (const auto& [q, u] : caso.itens)
+            exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_DESCONTO, "
+                 "VALOR_ACRESCIMO, VALOR_TOTAL, CST, NCM) values (?, ?, 21, '5.102', ?, ?, 0, 0, 0, '0102', '95059000')",
+                 {++id, nota, QString::fromLatin1(q), QString::fromLatin1(u)});
+        QString enviado;
+        ServicoCFeRemoto().EnviarVenda = [&](const QString& xml) {
+            enviado = xml;
+            return TRespostaCFeRemoto{{QStringLiteral("WScStat"), QStringLiteral("6000")},
+                                      {QStringLiteral("sChave"), QStringLiteral("CFe35240311222333000181590000040190000123456")}};
+        };
+        novaJanela();
+        j->iID_Nota_ou_Cupom = nota;
+        j->sNumNF = QString::number(nota);
+        j->sCFOP = QStringLiteral("5102");
+        j->ConfigurarSAT();
+        j->TransmitirSAT();
+        ASSERT_TRUE(j->bProcesso_Geracao_OK) << j->MemoInfo->toPlainText().toStdString();
+        const TCFe& cfe = j->ZUZuSAT().CFe();
+        ASSERT_EQ(cfe.Det.Count(), int(caso.porItem.size()));
+        for (int i = 0; i < cfe.Det.Count(); ++i)
+            EXPECT_EQ(cfe.Det.Items(i).Imposto.vItem12741, Money::parse(QString::fromLatin1(caso.porItem[size_t(i)]))) << i;
+        EXPECT_EQ(cfe.Total.vCFeLei12741, Money::parse(QString::fromLatin1(caso.total)));
+        EXPECT_TRUE(enviado.contains(QStringLiteral("<vCFeLei12741>%1</vCFeLei12741>").arg(QString::fromLatin1(caso.total))))
+            << enviado.toStdString();
+    }
 }
 
 TEST_F(ProcessosNFe, ARefusedSaleListsTheDevicesAnswerAndWithoutAServiceNothingIsAccepted)
