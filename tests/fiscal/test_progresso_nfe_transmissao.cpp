@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "data/ConexaoRemota.h"
@@ -26,6 +28,7 @@
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "platform/IniFile.h"
+#include "platform/Process.h"
 #include "platform/ZUZuPosPrinter.h"
 #include "platform/ZUZuMail.h"
 #include "sat/componente/ZUZuSAT.h"
@@ -899,6 +902,142 @@ TEST_F(ProcessosNFe, TheReprintOfAMissingFileSaysSoAndAnExistingOneIsPrinted)
     r->PrepararReimpressao();
     r->bbDANFEClick();
     EXPECT_EQ(danfe.pedidos, (QStringList{QStringLiteral("imprimir:") + gerada, QStringLiteral("pdf:") + gerada}));
+}
+
+// What the programs of the system read from a PDF: its first page's width in millimetres, its
+// text and the codes on that page.
+QString rodaPrograma(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+bool temLeitoresDePdf()
+{
+    for (const char* p : {"pdfinfo", "pdftotext", "pdftoppm", "zbarimg"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(p)).isEmpty()) return false;
+    return true;
+}
+double larguraPdfMm(const QString& pdf)
+{
+    const QRegularExpression tamanho(QStringLiteral("Page size:\\s+([0-9.]+) x"));
+    return tamanho.match(rodaPrograma(QStringLiteral("pdfinfo"), {pdf})).captured(1).toDouble() * 25.4 / 72;
+}
+QString emGruposDeQuatro(const QString& chave)
+{
+    QStringList g;
+    for (int i = 0; i < chave.size(); i += 4) g << chave.mid(i, 4);
+    return g.join(QLatin1Char(' '));
+}
+
+// An NFC-e the window prints, whatever kind its caller passed (the receipt form's reprint asks
+// an NF-e window): the consumer's DANFE, a page 80 mm wide with the note's QR code, opened,
+// and once authorised the same receipt on the receipt printer; never the NF-e's A4 form. Its
+// preview is that receipt too, and prints nothing.
+TEST_F(ProcessosNFe, AnNfceIsPrintedAsTheConsumersDanfeOnThePrinterAndAnEightyMillimetrePage)
+{
+    QDir().mkpath(pastas.filePath(QStringLiteral("programa")));
+    SetProgramFolderForTests(pastas.filePath(QStringLiteral("programa")));
+    const QString porta = pastas.filePath(QStringLiteral("impressora.bin"));
+    {
+        QFile ini(pastas.filePath(QStringLiteral("programa/ConfigCaminhos.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[ConfiguracaoImpressoras]\r\nMODELO_ID=1\r\nPORTA=%1\r\n").arg(porta).toUtf8());
+        QFile f(porta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList abertos;
+    ShellOpenHook() = [&abertos](const QString& f) {
+        abertos << f;
+        return true;
+    };
+    struct Desliga {
+        ~Desliga() { ShellOpenHook() = nullptr; }
+    } desliga;
+    const auto impresso = [&porta] {
+        QFile f(porta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    // The preview of an NFC-e, with the company's CSC.
+    TConfiguracao_NFe_NFCe::GetInstance()->Codigo_CSC_IdToken = QStringLiteral("000001|A1B2C3D4E5F6");
+    j->Tipo_Geracao_NF = P::obNFCe;
+    j->ConfigurarNFe();
+    j->PreVisualizarDANFE();
+    EXPECT_TRUE(danfe.pedidos.isEmpty()) << danfe.pedidos.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(abertos.size(), 1) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(abertos.value(0).startsWith(Pasta(QStringLiteral("NFe/Previa/")))) << abertos.value(0).toStdString();
+    EXPECT_TRUE(QFile::exists(abertos.value(0)));
+    EXPECT_TRUE(impresso().isEmpty());
+
+    // An authorised NFC-e of the note, filed as the authority's answer leaves it.
+    NotaFiscal& nota = j->ZUZuNFe().NotasFiscais().Items(0);
+    const QString chave = nota.NumID();
+    ASSERT_EQ(chave.mid(20, 2), QStringLiteral("65"));
+    nota.NFe.infNFeSupl.qrCode = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=") + chave
+                                 + QStringLiteral("|2|2|1|0A1B2C3D4E5F");
+    nota.NFe.infNFeSupl.urlChave = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/consulta");
+    nota.NFe.procNFe.cStat = 100;
+    nota.NFe.procNFe.chNFe = chave;
+    nota.NFe.procNFe.nProt = QStringLiteral("135240000000042");
+    nota.NFe.procNFe.xMotivo = QStringLiteral("Autorizado o uso da NF-e");
+    nota.NFe.procNFe.tpAmb = taHomologacao;
+    nota.NFe.procNFe.verAplic = QStringLiteral("SP_NFCE_PL_009");
+    nota.NFe.procNFe.dhRecbto = TDateTime(Clock::Now());
+    nota.GerarXML();
+    const QString pasta = Pasta(QStringLiteral("NFe/Autorizada"));
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(nota.GravarXML(chave + QStringLiteral("-procNFe.xml"), pasta));
+    QFile arquivo(Autorizada(chave + QStringLiteral("-procNFe.xml")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(arquivo.readAll());
+    const QString url = QRegularExpression(QStringLiteral("<qrCode><!\\[CDATA\\[([^\\]]+)\\]\\]></qrCode>")).match(xml).captured(1);
+    ASSERT_TRUE(url.contains(chave)) << xml.toStdString();
+
+    // Reprinted as the receipt form asks.
+    novaJanela();
+    abertos.clear();
+    j->NFe_Executar = P::obImprimirDANFE;
+    j->sChaveAcessoNFe = QStringLiteral("NFe") + chave;
+    j->PrepararReimpressao();
+    j->bbDANFEClick();
+    EXPECT_TRUE(danfe.pedidos.isEmpty()) << danfe.pedidos.join(QLatin1Char('|')).toStdString();
+    const QString pdf = Autorizada(chave + QStringLiteral("-procNFe.pdf"));
+    EXPECT_EQ(abertos, QStringList{pdf}) << mensagens().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QByteArray bytes = impresso();
+    EXPECT_TRUE(bytes.contains(emGruposDeQuatro(chave).toLatin1())) << bytes.size();
+    EXPECT_TRUE(bytes.contains("135240000000042"));
+    const QByteArray dados = url.toUtf8();
+    const int n = int(dados.size()) + 3;
+    QByteArray guarda("\x1d(k", 3);
+    guarda += char(n & 0xFF);
+    guarda += char((n >> 8) & 0xFF);
+    guarda += "1P0";
+    EXPECT_TRUE(bytes.contains(guarda + dados));
+    if (temLeitoresDePdf()) {
+        EXPECT_NEAR(larguraPdfMm(pdf), 80.0, 0.5);
+        const QString texto = rodaPrograma(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(texto.contains(emGruposDeQuatro(chave))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("RECEBEMOS DE"))) << texto.toStdString();
+        const QString png = pastas.filePath(QStringLiteral("pagina"));
+        rodaPrograma(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"),
+                                                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                  QStringLiteral("-singlefile"), pdf, png});
+        EXPECT_EQ(rodaPrograma(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png + QStringLiteral(".png")})
+                      .trimmed(),
+                  url);
+    }
+
+    // Mailed with that receipt, not the A4 form.
+    j->Dest_email = QStringLiteral("cliente@exemplo.com.br");
+    j->bbEnviarEmailClick();
+    EXPECT_EQ(mail.enviados, 1) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(danfe.pedidos.isEmpty()) << danfe.pedidos.join(QLatin1Char('|')).toStdString();
+    const QString anexo = Pasta(chave + QStringLiteral("-nfe.pdf"));
+    EXPECT_EQ(mail.anexos.filter(QStringLiteral(".pdf")), QStringList{anexo});
+    if (temLeitoresDePdf()) EXPECT_NEAR(larguraPdfMm(anexo), 80.0, 0.5);
 }
 
 // ---------------------------------------------------------------- events
