@@ -1,4 +1,5 @@
 #include "fiscal/IntegradorFiscalProprio.h"
+#include "fiscal/DanfeNFCe.h"
 #include "fiscal/StatusNFe.h"
 
 #include <QDir>
@@ -510,41 +511,7 @@ private:
     // when there is none); a PDF that cannot be written raises.
     QString danfeNFCe(NotaFiscal& n, const QString& pdf, bool imprimir)
     {
-        REVAzAZa& componente = motor_->ZUZuNFe();
-        REVAzAZaDANFEClass* formulario = componente.DANFE();
-        REVAzAZaDANFeESCPOS danfe;
-        // Linked for the addresses of the QR code and of the query a note not yet signed lacks;
-        // the component's own DANFE is linked back afterwards.
-        danfe.SetZUZuNFe(&componente);
-        struct Religa {
-            REVAzAZa& c;
-            REVAzAZaDANFEClass* d;
-            ~Religa() { c.SetDANFE(d); }
-        } religa{componente, formulario};
-        danfe.ViaConsumidor = true;
-
-        TZUZuPosPrinter pagina;
-        TReciboPosRelatorio destino;
-        destino.ArquivoPDF = pdf;
-        destino.PapelMm = 80;
-        destino.Titulo = QStringLiteral("DANFE NFC-e");
-        pagina.Destino = &destino;
-        QFile::remove(pdf);
-        danfe.SetPosPrinter(&pagina);
-        danfe.ImprimirDANFE(&n.NFe);
-        if (!QFile::exists(pdf)) throw EIntegradorFiscal(QStringLiteral("Não foi possível gerar o DANFE: ") + pdf);
-        if (!imprimir) return QString();
-
-        TZUZuPosPrinter termica;
-        TfProgresso_NFe_NFCe::ConfigurarImpressoraRecibo(termica);
-        if (termica.Modelo() == ppTexto) return QString();
-        try {
-            danfe.SetPosPrinter(&termica);
-            danfe.ImprimirDANFE(&n.NFe);
-        } catch (const std::exception& e) {
-            return textoExcecao(e);
-        }
-        return QString();
+        return DanfeNFCe::Gerar(motor_->ZUZuNFe(), n, pdf, imprimir);
     }
 
     // The authorised document with its protocol in the authorised folder, and its DANFE; with

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
+#include <limits>
+#include <stdexcept>
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
@@ -107,6 +109,27 @@ void repoeCabecalho(TClientDataSet& n)
     } catch (const std::exception&) {
         n.SetLogChanges(true);
     }
+}
+
+// What a column of the item row holds: decimal(precision, scale) keeps fewer than
+// precision - scale digits before the comma.
+Money maximoDaColuna(int precisao, int escala)
+{
+    // Fifteen digits and more hold any amount the program computes.
+    if (precisao - escala >= 15) return Money::fromRaw(std::numeric_limits<int64_t>::max());
+    Money m(1);
+    for (int i = 0; i < precisao - escala; ++i) m = m.mul(10LL);
+    return m - Money::fromRaw(1);
+}
+
+// A value of the item the row cannot hold, named by the field it came from: the refusal's
+// text, empty when it fits.
+QString recusaDoValor(const QString& campo, Money v, int precisao, int escala)
+{
+    const Money maximo = maximoDaColuna(precisao, escala).truncated(2);
+    if (v.rounded(escala > 4 ? 4 : escala, Rounding::HalfAwayFromZero) <= maximo) return QString();
+    return QStringLiteral("Atenção...\rO valor do campo \"%1\" (%2) é maior do que a Nota Fiscal comporta (no máximo %3).")
+        .arg(campo, FormatMoney(v), FormatMoney(maximo));
 }
 
 const QString kNaoEncontrado = QStringLiteral("Atenção...\rCódigo de barra não encontrado ou não pertence ao Fornecedor.");
@@ -379,13 +402,47 @@ void TfNotaFiscal::btGravarItemClick()
     } reabilita{btGravarItem};
 
     TClientDataSet& n = notaDs();
-    const Money q = num(editItemQuantidade), u = num(editItemValorItem), d = num(editItemDesconto), o = num(editItemValorOutros);
-    const Money t = num(editItemValorTotal);
     const auto recusa = [&](const QString& m, QWidget* foco) {
         prog.fecha();
         ShowMessage(m);
         if (foco) foco->setFocus();
     };
+    // Every value typed is a number the item row holds, or the field is named before anything
+    // is written (the note's header included).
+    struct CampoItem {
+        QLineEdit* edit;
+        QString rotulo;
+        int precisao, escala;
+        bool percentual;  // a rate of at most 100 %
+    };
+    const CampoItem campos[] = {
+        {editItemQuantidade, QStringLiteral("Quantidade"), 18, 2, false},
+        {editItemValorItem, QStringLiteral("Preço"), 15, 2, false},
+        {editItemDesconto, QStringLiteral("Vl.Desconto"), 15, 2, false},
+        {editItemValorOutros, QStringLiteral("Vl.Outros"), 18, 6, false},
+        {editItemValorTotal, QStringLiteral("Valor Total"), 15, 2, false},
+        {editItemAliqICMS, QStringLiteral("(%)-ICMS"), 15, 2, true},
+        {editItemAliqICMS_ST, QStringLiteral("(%)-ICMS ST"), 15, 2, true},
+        {edtRedBaseCalcICMS, QStringLiteral("(%)-R.B.C.ICMS"), 18, 6, true},
+        {editItemAliqIPI, QStringLiteral("(%)-IPI"), 15, 2, false},
+        {edtTaxaII, QStringLiteral("(%)-II"), 15, 2, false},
+        {edtBaseII, QStringLiteral("Valor de Base de Cálculo"), 18, 6, false},
+        {edtValorII, QStringLiteral("Valor imposto de importação"), 18, 6, false},
+    };
+    for (const CampoItem& c : campos) {
+        const QString typed = c.edit->text().trimmed();
+        Money v;
+        if (!typed.isEmpty() && !LeValorDigitado(typed, v, 6))
+            return recusa(QStringLiteral("Atenção...\rO valor \"%1\" do campo \"%2\" não é um número.").arg(typed, c.rotulo), c.edit);
+        if (v < Money())
+            return recusa(QStringLiteral("Atenção...\rO campo \"%1\" não pode ser negativo.").arg(c.rotulo), c.edit);
+        if (c.percentual && v > Money(100))
+            return recusa(QStringLiteral("Atenção...\rO campo \"%1\" deve ficar entre 0 e 100.").arg(c.rotulo), c.edit);
+        const QString fora = recusaDoValor(c.rotulo, v, c.precisao, c.escala);
+        if (!fora.isEmpty()) return recusa(fora, c.edit);
+    }
+    const Money q = num(editItemQuantidade), u = num(editItemValorItem), d = num(editItemDesconto), o = num(editItemValorOutros);
+    const Money t = num(editItemValorTotal);
     if (t <= d || t <= Money()) {
         recusa(QStringLiteral("Atenção...\rO valor do Desconto não pode ser maior ou igual ao Valor Total."), editItemQuantidade);
         editItemDesconto->setText(QStringLiteral("0"));
@@ -448,7 +505,32 @@ void TfNotaFiscal::btGravarItemClick()
     g.idItem = vModoItem == QLatin1String("A") ? vIDItemAlterar : 0;
     g.idProduto = texto(produtoDs(), "ID").toInt();
     g.idUsuario = DMClient->IDUsuario;
-    g.item = calc::CalculaItem(e);
+    try {
+        g.item = calc::CalculaItem(e);
+    } catch (const std::overflow_error&) {
+        return recusa(QStringLiteral("Atenção...\rOs valores do item passam do que a Nota Fiscal comporta: confira \"Quantidade\" e \"Preço\"."),
+                      editItemQuantidade);
+    }
+    // What the form computes from them goes to the row too: each figure fits its column.
+    {
+        const calc::TItemNota& i = g.item;
+        const struct {
+            const char* rotulo;
+            Money v;
+            int precisao, escala;
+        } calculados[] = {
+            {"Valor Total", i.valorTotal, 15, 2},      {"Base de Cálculo do ICMS", i.baseICMS, 15, 2},
+            {"Valor do ICMS", i.valorICMS, 15, 2},     {"Vl. IPI", i.valorIPI, 15, 2},
+            {"Valor do ICMS ST", i.valorICMSST, 15, 2}, {"Base de Cálculo do ICMS ST", i.baseICMSST, 18, 6},
+            {"Valor do PIS", i.valorPIS, 15, 2},       {"Valor do COFINS", i.valorCOFINS, 15, 2},
+            {"Valor do ISS", i.valorISS, 18, 6},       {"Vl.Desconto", i.valorDesconto, 15, 2},
+            {"Preço de Custo", i.precoCusto, 15, 2},
+        };
+        for (const auto& c : calculados) {
+            const QString fora = recusaDoValor(QString::fromUtf8(c.rotulo), c.v < Money() ? Money() - c.v : c.v, c.precisao, c.escala);
+            if (!fora.isEmpty()) return recusa(fora, editItemQuantidade);
+        }
+    }
     if (bCalcularDifal) g.difal = InserirDifalItem(g.item.base);
     const bool primeiro = g.idItem == 0 && grav::ProximoIdItem(DMServer->Conexao(), g.idNota) == 1;
     g.antes = [&n, primeiro] {

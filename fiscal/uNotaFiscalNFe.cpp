@@ -960,11 +960,11 @@ void TfNotaFiscal::PreVisualizar_Vinco()
     const nfm::Numero num = nfm::definirNumero(*this, ConfigGerais::Texto(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA")), false);
     if (!num.ok) return;
     nfm::processoEmissao(true);
-    auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
     std::unique_ptr<nfm::V> j(JanelasFiscais::NovaProgressoVinco(this));
     j->Modulo_Emissao_Sistema = nfm::V::mNotaSaida_v;
-    if (cfg && nfm::sim(cfg->Emit_Usar_NFe_Direto)) j->Tipo_Geracao_NF = nfm::V::obNFe_v;
-    if (cfg && nfm::sim(cfg->Emit_Usar_NFCe)) j->Tipo_Geracao_NF = nfm::V::obNFCe_v;
+    // A note of this form is an NF-e, as its emission sends it: the receipts' NFC-e setting is
+    // no part of its preview.
+    j->Tipo_Geracao_NF = nfm::V::obNFe_v;
     j->NFe_Executar = nfm::V::obPreVisualizar_v;
     j->sID_NumeroNF_Vinco = nfm::campo("ID").trimmed();
     j->Tipo_Operacao_NF = nfm::entrada() ? nfm::V::obEntrada_v : nfm::V::obSaida_v;

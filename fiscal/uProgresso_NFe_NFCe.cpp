@@ -451,8 +451,10 @@ void TfProgresso_NFe_NFCe::ConfigurarNFe()
     g.FormaEmissao = teNormal;
     g.SetModeloDF(moNFe);
     g.VersaoDF = ve400;
-    g.SetIdCSC(QString());
-    g.SetCSC(QString());
+    // An NFC-e's QR code is made with the company's CSC; an NF-e has none.
+    const bool nfce = Tipo_Geracao_NF == obNFCe;
+    g.SetIdCSC(nfce ? cfg->IdCSC() : QString());
+    g.SetCSC(nfce ? cfg->CSC() : QString());
     g.Salvar = true;
 
     TWebServicesConf& w = c.WebServices();

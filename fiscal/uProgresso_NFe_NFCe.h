@@ -25,6 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
+class NotaFiscal;
 class REVAzAZa;
 class REVAzAZaDANFeRL;
 class TZUZuSAT;
@@ -247,6 +248,7 @@ protected:
     virtual void GerarArquivoTxtNFe();
     virtual void PrepararReimpressao();
     virtual void PreVisualizarDANFE();
+    void ImprimirDANFENFCe(NotaFiscal& nota, const QString& arquivoXML);
     virtual void VerificarNFe();
     virtual void EnviarEmailNFe(const QString& chave);
     virtual void PrepararCancelamento();

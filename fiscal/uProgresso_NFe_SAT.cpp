@@ -36,6 +36,13 @@ QString satIni(const char* secao, const char* chave)
     return LerValorIni(ProgramFile(QStringLiteral("ConfigCaminhos.ini")), QString::fromLatin1(secao), QString::fromLatin1(chave));
 }
 
+// The value of a CF-e item as the device computes it under the truncation rule the items carry
+// (indRegra): quantity times unit price, in exact decimal, cut to cents.
+Money satValorItem(Money quantidade, Money unitario)
+{
+    return quantidade.mul(unitario, Rounding::Truncate).truncated(2);
+}
+
 QString satSemPrefixo(const QString& chave)
 {
     return chave.contains(QLatin1String("CFe")) ? chave.mid(3) : chave;
@@ -301,9 +308,10 @@ void TfProgresso_NFe_NFCe::MontarCFe()
             const QString un = texto("UN_MED_ABREVIATURA");
             d.Prod.uCom = un.trimmed().size() < 3 ? un + QLatin1Char('x') : un;
             d.Prod.indRegra = irTruncamento;
-            d.Prod.qCom = Money::fromDouble(it.FieldByName(QStringLiteral("QUANTIDADE")).AsFloat());
-            d.Prod.vUnCom = it.FieldByName(QStringLiteral("VALOR_UNITARIO")).AsFloat();
-            d.Prod.vDesc = Money::fromDouble(it.FieldByName(QStringLiteral("VALORDESCONTO")).AsFloat());
+            d.Prod.qCom = it.FieldByName(QStringLiteral("QUANTIDADE")).AsMoney();
+            const Money unitario = it.FieldByName(QStringLiteral("VALOR_UNITARIO")).AsMoney();
+            d.Prod.vUnCom = unitario.toDouble();
+            d.Prod.vDesc = it.FieldByName(QStringLiteral("VALORDESCONTO")).AsMoney();
             d.Prod.vOutro = Money();
             d.Imposto.ICMS.orig = oeNacional;
             if (!normal) {
@@ -319,9 +327,9 @@ void TfProgresso_NFe_NFCe::MontarCFe()
             d.Imposto.COFINS.vBC = Money();
             d.Imposto.COFINS.pCOFINS = Money();
             d.infAdProd.clear();
-            // 12 % of the item's value, rounded to four decimals.
-            const Money valor = Money::fromDouble(d.Prod.qCom.toDouble() * d.Prod.vUnCom);
-            d.Imposto.vItem12741 = Money::fromDouble(valor.toDouble() * 0.12).roundedHalfUp(4);
+            // 12 % of the item's value, in cents as the receipt carries it: the receipt's total,
+            // the sum of these, is then the sum of what its items print.
+            d.Imposto.vItem12741 = satValorItem(d.Prod.qCom, unitario).percent(Money(12), Rounding::HalfAwayFromZero).roundedHalfUp(2);
             lei12741 += d.Imposto.vItem12741;
         }
     }

@@ -14,6 +14,7 @@
 #include "data/finance/ParcelasVenda.h"
 #include "data/uDMClient.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
+#include "fiscal/DanfeNFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "nfe/model/Auxiliar.h"
 #include "nfe/model/Conversao.h"
@@ -26,6 +27,7 @@
 #include "platform/Money.h"
 #include "platform/ZUZuMail.h"
 #include "platform/NomeArquivo.h"
+#include "platform/Process.h"
 
 namespace {
 
@@ -944,9 +946,37 @@ void TfProgresso_NFe_NFCe::PreVisualizarDANFE()
     if (!validarNota()) return;
     QCoreApplication::processEvents();
     ZUZuNFe().NotasFiscais().Clear();
-    ZUZuNFe().Configuracoes().Geral().SetModeloDF(moNFe);
+    const bool nfce = Tipo_Geracao_NF == obNFCe;
+    ZUZuNFe().Configuracoes().Geral().SetModeloDF(nfce ? moNFCe : moNFe);
     PreencherNFe();
-    ZUZuNFe().NotasFiscais().Imprimir();
+    TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
+    if (notas.Count() > 0 && DanfeNFCe::EhNFCe(notas.Items(0).NFe)) {
+        // The consumer's receipt as it would go, opened from the preview folder; nothing is
+        // printed for a note not sent.
+        notas.GerarNFe();
+        const QString pasta = CaminhoFiscal(CaminhoXML(), QStringLiteral("NFe/Previa"));
+        QDir().mkpath(pasta);
+        const QString pdf = QDir(pasta).filePath(notas.Items(0).NumID() + QStringLiteral("-nfe.pdf"));
+        DanfeNFCe::Gerar(ZUZuNFe(), notas.Items(0), pdf, false);
+        ShellOpen(pdf);
+        return;
+    }
+    notas.Imprimir();
+}
+
+// The DANFE of a loaded NFC-e: its 80 mm PDF beside its file, opened, and, once authorised,
+// the receipt printer's copy. A printer that fails is told; the PDF stays.
+void TfProgresso_NFe_NFCe::ImprimirDANFENFCe(NotaFiscal& nota, const QString& arquivoXML)
+{
+    QString pdf = arquivoXML;
+    if (pdf.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) pdf.chop(4);
+    pdf += QStringLiteral(".pdf");
+    const QString falha = DanfeNFCe::Gerar(ZUZuNFe(), nota, pdf, REVAzAZa::CstatAutorizada(nota.NFe.procNFe.cStat));
+    ShellOpen(pdf);
+    if (!falha.isEmpty()) {
+        Dialogs().BringToFront();
+        Dialogs().ShowMessage(QStringLiteral("Atenção...\rO DANFE da NFC-e não foi impresso: ") + falha);
+    }
 }
 
 void TfProgresso_NFe_NFCe::GerarArquivoTxtNFe()
@@ -1055,7 +1085,10 @@ void TfProgresso_NFe_NFCe::bbDANFEClick()
             Dialogs().ShowMessage(QStringLiteral("Atenção...\rNão foi possível abrir o XML para imprimir o DANFE."));
             return;
         }
-        if (Tipo_Geracao_NF == obNFe) {
+        if (DanfeNFCe::EhNFCe(notas.Items(0).NFe)) {
+            // An NFC-e has the consumer's DANFE, never the NF-e's A4 form.
+            ImprimirDANFENFCe(notas.Items(0), arquivo);
+        } else if (Tipo_Geracao_NF == obNFe) {
             notas.Imprimir();
             notas.ImprimirPDF();
         }
@@ -1105,6 +1138,18 @@ void TfProgresso_NFe_NFCe::EnviarEmailNFe(const QString& chave)
     if (notas.Count() == 0) {
         Dialogs().BringToFront();
         Dialogs().ShowMessage(QStringLiteral("Atenção...\rNão foi possível abrir o XML."));
+        return;
+    }
+    if (DanfeNFCe::EhNFCe(notas.Items(0).NFe)) {
+        // An NFC-e goes with the consumer's DANFE, not the NF-e's A4 form.
+        const QString pdf = CaminhoFiscal(pastaXML, notas.Items(0).NumID() + QStringLiteral("-nfe.pdf"));
+        DanfeNFCe::Gerar(ZUZuNFe(), notas.Items(0), pdf, false);
+        configurarEmail();
+        const QStringList copia{Dest_email};
+        const QStringList anexos{pdf};
+        notas.Items(0).EnviarEmail(Dest_email, cfg->Email_Assunto, &corpo, false, &copia, &anexos, nullptr);
+        lblStatus->setText(QStringLiteral("Email enviado com sucesso!"));
+        lbl_ok->setText(QStringLiteral("Processo concluído com sucesso!"));
         return;
     }
     if (Tipo_Geracao_NF != obNFe) return;

@@ -167,6 +167,8 @@ protected:
     // of the day with their figures.
     void FimDaSemana(Semana& s);
     void Reinicio(Semana& s);
+    // The Monday after: the first outgoing note, its item, its closing and its NF-e preview.
+    void NotaDeSaida(Semana& s);
 
     Semana s;
     ScopedScriptedDialogs dialogs;

@@ -854,16 +854,18 @@ void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamen
     PortalLocal portal;
     TIniFile locais(QDir(PastaDoPrograma()).filePath(QStringLiteral("ConfigCaminhos.ini")));
     locais.WriteString(QStringLiteral("Internet"), QStringLiteral("URL_PORTAL"), portal.Endereco());
-    auto integrador = IntegradorFiscalRoteirizado::Registrar();
-    QStringList abertos;
+    // The program's own integrator comes back afterwards, as the program has it.
     struct Restaura {
         std::function<bool(const QString&)> abre = ShellOpenHook();
+        std::function<std::unique_ptr<IIntegradorFiscal>()> fabrica = FabricaIntegradorFiscal();
         ~Restaura()
         {
-            IntegradorFiscalRoteirizado::Remover();
+            FabricaIntegradorFiscal() = fabrica;
             ShellOpenHook() = abre;
         }
     } restaura;
+    auto integrador = IntegradorFiscalRoteirizado::Registrar();
+    QStringList abertos;
     // The DANFE the window opens is only noted.
     ShellOpenHook() = [&abertos](const QString& f) {
         abertos << f;

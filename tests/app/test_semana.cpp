@@ -2,6 +2,9 @@
 // new database to a restart that finds what the week recorded.
 #include "tests/app/SemanaFixture.h"
 
+#include "app/ModulosDoPrograma.h"
+#include "shell/uPrincipal.h"
+
 namespace {
 
 TEST_F(SemanaDoBuffet, UmaSemanaDeEscritorio)
@@ -27,6 +30,9 @@ TEST_F(SemanaDoBuffet, UmaSemanaDeEscritorio)
     Reinicio(s);
     if (HasFatalFailure()) return;
     FechaOsLivros(QStringLiteral("reinício"));
+    NotaDeSaida(s);
+    if (HasFatalFailure()) return;
+    FechaOsLivros(QStringLiteral("nota de saída"));
 }
 
 }  // namespace

@@ -859,3 +859,78 @@ TEST_F(NotaFiscalOpcoes, TheItemsImportTaxIsSavedAndReplicationCopiesTheNote)
 }
 
 }  // namespace opcoes_teste
+
+namespace opcoes_teste {
+
+// A value of "Gravar Item" that the item row cannot hold (too large, not a number, negative, a
+// rate over 100 %) is refused before anything is written, with a message that names the
+// field; the note's header is not written either. Too large a value used to reach the row
+// wrapped round (other expenses of 10 trillion stored as minus 9 trillion) or the database's
+// error.
+TEST_F(NotaFiscalOpcoes, AnItemValueTheRowCannotHoldIsRefusedByItsFieldBeforeTheWrite)
+{
+    produto(1);
+    const struct {
+        const char* nome;
+        QLineEdit* TfNotaFiscal::*campo;
+        const char* valor;
+        const char* mensagem;
+    } casos[] = {
+        {"outros", &TfNotaFiscal::editItemValorOutros, "10000000000000", "Vl.Outros"},
+        {"preco", &TfNotaFiscal::editItemValorItem, "99999999999999", "Preço"},
+        {"reducao", &TfNotaFiscal::edtRedBaseCalcICMS, "10000000000000", "(%)-R.B.C.ICMS"},
+        {"icms", &TfNotaFiscal::editItemAliqICMS, "100000000000000", "(%)-ICMS"},
+        // A quantity the row holds, whose total it does not.
+        {"total", &TfNotaFiscal::editItemQuantidade, "1000000000000", "Valor Total"},
+        {"icms over a hundred", &TfNotaFiscal::editItemAliqICMS_ST, "150", "(%)-ICMS ST"},
+        {"negative", &TfNotaFiscal::editItemDesconto, "-2", "Vl.Desconto"},
+        {"import tax", &TfNotaFiscal::edtValorII, "5000000000000", "Valor imposto de importação"},
+        {"texto", &TfNotaFiscal::editItemAliqIPI, "1,2,3x", "(%)-IPI"},
+        {"base ii", &TfNotaFiscal::edtBaseII, "10000000000000", "Valor de Base de Cálculo"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TfNotaFiscal& f = abre("Entrada");
+        roda([&] { f.ac_incluir->trigger(); });
+        f.DBEditIDFornecedor->setText(QStringLiteral("50"));
+        roda([&] { f.DBEditIDFornecedorKeyPress(); });
+        nota().FieldByName("ID_TRANSPORTADORA").SetValue(5);
+        const QString numero = QStringLiteral("%1").arg(int(&c - casos) + 101, 9, 10, QLatin1Char('0'));
+        nota().FieldByName("NUMERO").SetValue(numero);
+        nota().FieldByName("SERIE").SetValue("1");
+        QApplication::processEvents();
+        // Typed key by key into the field, then Enter.
+        const auto tecla = [&](QLineEdit* e, const QString& texto, int fim = Qt::Key_Return) {
+            e->setFocus();
+            e->selectAll();
+            for (const QChar ch : texto) {
+                QKeyEvent press(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(e, &press);
+                QKeyEvent release(QEvent::KeyRelease, ch.unicode(), Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(e, &release);
+            }
+            QKeyEvent sai(QEvent::KeyPress, fim, Qt::NoModifier);
+            QApplication::sendEvent(e, &sai);
+            QApplication::processEvents();
+        };
+        roda([&] { tecla(f.EdtCodigoBarra, QStringLiteral("B-1"), Qt::Key_Return); });
+        roda([&] { tecla(f.editItemQuantidade, QStringLiteral("3")); });
+        dialogs->shown.clear();
+        roda([&] { tecla(f.*(c.campo), QString::fromLatin1(c.valor)); });
+        // "Gravar Item" clicked: the focus goes to the button, then its click.
+        roda([&] {
+            f.btGravarItem->setFocus();
+            f.btGravarItem->click();
+        });
+        const QString todas = mensagens().join(QLatin1Char('|'));
+        EXPECT_FALSE(todas.contains(QStringLiteral("Erro SQL"))) << todas.toStdString();
+        EXPECT_TRUE(todas.contains(QStringLiteral("\"") + QString::fromUtf8(c.mensagem) + QStringLiteral("\""))) << todas.toStdString();
+        EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
+        EXPECT_EQ(count("NOTAFISCAL"), 0);
+        fecha();
+        exec("delete from NOTAFISCAL_ITEM");
+        exec("delete from NOTAFISCAL");
+    }
+}
+
+}  // namespace opcoes_teste

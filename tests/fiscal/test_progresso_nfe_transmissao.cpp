@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "data/ConexaoRemota.h"
@@ -26,6 +28,7 @@
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "platform/IniFile.h"
+#include "platform/Process.h"
 #include "platform/ZUZuPosPrinter.h"
 #include "platform/ZUZuMail.h"
 #include "sat/componente/ZUZuSAT.h"
@@ -901,6 +904,142 @@ TEST_F(ProcessosNFe, TheReprintOfAMissingFileSaysSoAndAnExistingOneIsPrinted)
     EXPECT_EQ(danfe.pedidos, (QStringList{QStringLiteral("imprimir:") + gerada, QStringLiteral("pdf:") + gerada}));
 }
 
+// What the programs of the system read from a PDF: its first page's width in millimetres, its
+// text and the codes on that page.
+QString rodaPrograma(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+bool temLeitoresDePdf()
+{
+    for (const char* p : {"pdfinfo", "pdftotext", "pdftoppm", "zbarimg"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(p)).isEmpty()) return false;
+    return true;
+}
+double larguraPdfMm(const QString& pdf)
+{
+    const QRegularExpression tamanho(QStringLiteral("Page size:\\s+([0-9.]+) x"));
+    return tamanho.match(rodaPrograma(QStringLiteral("pdfinfo"), {pdf})).captured(1).toDouble() * 25.4 / 72;
+}
+QString emGruposDeQuatro(const QString& chave)
+{
+    QStringList g;
+    for (int i = 0; i < chave.size(); i += 4) g << chave.mid(i, 4);
+    return g.join(QLatin1Char(' '));
+}
+
+// An NFC-e the window prints, whatever kind its caller passed (the receipt form's reprint asks
+// an NF-e window): the consumer's DANFE, a page 80 mm wide with the note's QR code, opened,
+// and once authorised the same receipt on the receipt printer; never the NF-e's A4 form. Its
+// preview is that receipt too, and prints nothing.
+TEST_F(ProcessosNFe, AnNfceIsPrintedAsTheConsumersDanfeOnThePrinterAndAnEightyMillimetrePage)
+{
+    QDir().mkpath(pastas.filePath(QStringLiteral("programa")));
+    SetProgramFolderForTests(pastas.filePath(QStringLiteral("programa")));
+    const QString porta = pastas.filePath(QStringLiteral("impressora.bin"));
+    {
+        QFile ini(pastas.filePath(QStringLiteral("programa/ConfigCaminhos.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[ConfiguracaoImpressoras]\r\nMODELO_ID=1\r\nPORTA=%1\r\n").arg(porta).toUtf8());
+        QFile f(porta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList abertos;
+    ShellOpenHook() = [&abertos](const QString& f) {
+        abertos << f;
+        return true;
+    };
+    struct Desliga {
+        ~Desliga() { ShellOpenHook() = nullptr; }
+    } desliga;
+    const auto impresso = [&porta] {
+        QFile f(porta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    // The preview of an NFC-e, with the company's CSC.
+    TConfiguracao_NFe_NFCe::GetInstance()->Codigo_CSC_IdToken = QStringLiteral("000001|A1B2C3D4E5F6");
+    j->Tipo_Geracao_NF = P::obNFCe;
+    j->ConfigurarNFe();
+    j->PreVisualizarDANFE();
+    EXPECT_TRUE(danfe.pedidos.isEmpty()) << danfe.pedidos.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(abertos.size(), 1) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(abertos.value(0).startsWith(Pasta(QStringLiteral("NFe/Previa/")))) << abertos.value(0).toStdString();
+    EXPECT_TRUE(QFile::exists(abertos.value(0)));
+    EXPECT_TRUE(impresso().isEmpty());
+
+    // An authorised NFC-e of the note, filed as the authority's answer leaves it.
+    NotaFiscal& nota = j->ZUZuNFe().NotasFiscais().Items(0);
+    const QString chave = nota.NumID();
+    ASSERT_EQ(chave.mid(20, 2), QStringLiteral("65"));
+    nota.NFe.infNFeSupl.qrCode = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=") + chave
+                                 + QStringLiteral("|2|2|1|0A1B2C3D4E5F");
+    nota.NFe.infNFeSupl.urlChave = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/consulta");
+    nota.NFe.procNFe.cStat = 100;
+    nota.NFe.procNFe.chNFe = chave;
+    nota.NFe.procNFe.nProt = QStringLiteral("135240000000042");
+    nota.NFe.procNFe.xMotivo = QStringLiteral("Autorizado o uso da NF-e");
+    nota.NFe.procNFe.tpAmb = taHomologacao;
+    nota.NFe.procNFe.verAplic = QStringLiteral("SP_NFCE_PL_009");
+    nota.NFe.procNFe.dhRecbto = TDateTime(Clock::Now());
+    nota.GerarXML();
+    const QString pasta = Pasta(QStringLiteral("NFe/Autorizada"));
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(nota.GravarXML(chave + QStringLiteral("-procNFe.xml"), pasta));
+    QFile arquivo(Autorizada(chave + QStringLiteral("-procNFe.xml")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(arquivo.readAll());
+    const QString url = QRegularExpression(QStringLiteral("<qrCode><!\\[CDATA\\[([^\\]]+)\\]\\]></qrCode>")).match(xml).captured(1);
+    ASSERT_TRUE(url.contains(chave)) << xml.toStdString();
+
+    // Reprinted as the receipt form asks.
+    novaJanela();
+    abertos.clear();
+    j->NFe_Executar = P::obImprimirDANFE;
+    j->sChaveAcessoNFe = QStringLiteral("NFe") + chave;
+    j->PrepararReimpressao();
+    j->bbDANFEClick();
+    EXPECT_TRUE(danfe.pedidos.isEmpty()) << danfe.pedidos.join(QLatin1Char('|')).toStdString();
+    const QString pdf = Autorizada(chave + QStringLiteral("-procNFe.pdf"));
+    EXPECT_EQ(abertos, QStringList{pdf}) << mensagens().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QByteArray bytes = impresso();
+    EXPECT_TRUE(bytes.contains(emGruposDeQuatro(chave).toLatin1())) << bytes.size();
+    EXPECT_TRUE(bytes.contains("135240000000042"));
+    const QByteArray dados = url.toUtf8();
+    const int n = int(dados.size()) + 3;
+    QByteArray guarda("\x1d(k", 3);
+    guarda += char(n & 0xFF);
+    guarda += char((n >> 8) & 0xFF);
+    guarda += "1P0";
+    EXPECT_TRUE(bytes.contains(guarda + dados));
+    if (temLeitoresDePdf()) {
+        EXPECT_NEAR(larguraPdfMm(pdf), 80.0, 0.5);
+        const QString texto = rodaPrograma(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(texto.contains(emGruposDeQuatro(chave))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("RECEBEMOS DE"))) << texto.toStdString();
+        const QString png = pastas.filePath(QStringLiteral("pagina"));
+        rodaPrograma(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"),
+                                                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                  QStringLiteral("-singlefile"), pdf, png});
+        EXPECT_EQ(rodaPrograma(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png + QStringLiteral(".png")})
+                      .trimmed(),
+                  url);
+    }
+
+    // Mailed with that receipt, not the A4 form.
+    j->Dest_email = QStringLiteral("cliente@exemplo.com.br");
+    j->bbEnviarEmailClick();
+    EXPECT_EQ(mail.enviados, 1) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(danfe.pedidos.isEmpty()) << danfe.pedidos.join(QLatin1Char('|')).toStdString();
+    const QString anexo = Pasta(chave + QStringLiteral("-nfe.pdf"));
+    EXPECT_EQ(mail.anexos.filter(QStringLiteral(".pdf")), QStringList{anexo});
+    if (temLeitoresDePdf()) EXPECT_NEAR(larguraPdfMm(anexo), 80.0, 0.5);
+}
+
 // ---------------------------------------------------------------- events
 
 TEST_F(ProcessosNFe, ACancellationNeedsAJustificationAndReportsItsEventsAnswer)
@@ -1225,6 +1364,33 @@ TEST_F(ProcessosNFe, TheSatComponentTakesTheSettingsAndTheIniLibrary)
     EXPECT_TRUE(j->ZUZuSATExtratoESCPOS1().ImprimeQRCode);
 }
 
+// The receipt printer's model as typed in the ini file: blanks around the number are no part
+// of it.
+TEST_F(ProcessosNFe, TheReceiptPrintersModelIsReadWithoutItsBlanks)
+{
+    QDir().mkpath(pastas.filePath(QStringLiteral("programa")));
+    SetProgramFolderForTests(pastas.filePath(QStringLiteral("programa")));
+    const struct {
+        const char* modelo;
+        TZUZuPosPrinterModelo esperado;
+    } casos[] = {{" 0", ppTexto}, {"1 ", ppEscBematech}, {" 2 ", ppEscBematech}, {"\t3", ppEscDaruma}, {"3", ppEscDaruma}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.modelo);
+        {
+            QFile ini(pastas.filePath(QStringLiteral("programa/ConfigCaminhos.ini")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write(QByteArray("[ConfiguracaoImpressoras]\r\nMODELO_ID=") + caso.modelo + "\r\nPORTA= /dev/usb/lp0 \r\n");
+        }
+        novaJanela();
+        // Another model first, so that keeping it shows.
+        j->ZUZuPosPrinter1().SetModelo(caso.esperado == ppTexto ? ppEscDaruma : ppTexto);
+        j->ZUZuSAT().SetExtrato(&j->ZUZuSATExtratoESCPOS1());
+        j->ConfigurarExtratoSAT();
+        EXPECT_EQ(j->ZUZuPosPrinter1().Modelo(), caso.esperado);
+        EXPECT_EQ(j->ZUZuPosPrinter1().Porta, QStringLiteral("/dev/usb/lp0"));
+    }
+}
+
 TEST_F(ProcessosNFe, InitialisationSwitchesTheLibraryAndTheStatusListsSeventeenLines)
 {
     // Process 10 in a fresh window.
@@ -1335,6 +1501,59 @@ TEST_F(ProcessosNFe, ASaleBuildsTheCfeAndNamesItsFileByTheKeysMonth)
     const auto& n = j->ZUZuSAT().CFe().Det.Items(0);
     EXPECT_EQ(n.Imposto.ICMS.CST, cst00);
     EXPECT_EQ(n.Imposto.ICMS.pICMS, Money(18));
+}
+
+// The approximate taxes of a sale: 12 % of each item's value as the device computes it (the
+// CF-e's truncation rule), in cents as the receipt prints them, and the receipt's total is the
+// sum of what its items print.
+TEST_F(ProcessosNFe, TheSalesApproximateTaxesAreInCentsAndTheTotalIsTheirSum)
+{
+    const struct {
+        const char* nome;
+        std::vector<std::pair<const char*, const char*>> itens;  // quantity, unit price
+        std::vector<const char*> porItem;
+        const char* total;
+    } casos[] = {
+        // 12 % of 0,10 is 0,012: each item prints 0,01 and the three 0,03, not 0,04.
+        {"three of ten cents", {{"1", "0.10"}, {"1", "0.10"}, {"1", "0.10"}}, {"0.01", "0.01", "0.01"}, "0.03"},
+        // 3 x 33,33 = 99,99; 12 % = 11,9988.
+        {"thirds", {{"3", "33.33"}}, {"12.00"}, "12.00"},
+        // 0,5 x 0,41 = 0,205, which the device truncates to 0,20: 12 % = 0,024.
+        {"half a unit", {{"0.5", "0.41"}, {"0.5", "0.41"}}, {"0.02", "0.02"}, "0.04"},
+        // 7 x 0,35 = 2,45 and 1,5 x 0,35 = 0,525 (0,52): 0,294 and 0,0624.
+        {"mixed", {{"7", "0.35"}, {"1.5", "0.35"}}, {"0.29", "0.06"}, "0.35"},
+    };
+    int nota = 600;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ++nota;
+        notaRow(nota, "S", "V", QVariant(), nota_teste::kHoje, 50, QString::number(nota).toLatin1().constData());
+        int id = nota * 10;
+        for (const auto& [q, u] : caso.itens)
+            exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_DESCONTO, "
+                 "VALOR_ACRESCIMO, VALOR_TOTAL, CST, NCM) values (?, ?, 21, '5.102', ?, ?, 0, 0, 0, '0102', '95059000')",
+                 {++id, nota, QString::fromLatin1(q), QString::fromLatin1(u)});
+        QString enviado;
+        ServicoCFeRemoto().EnviarVenda = [&](const QString& xml) {
+            enviado = xml;
+            return TRespostaCFeRemoto{{QStringLiteral("WScStat"), QStringLiteral("6000")},
+                                      {QStringLiteral("sChave"), QStringLiteral("CFe35240311222333000181590000040190000123456")}};
+        };
+        novaJanela();
+        j->iID_Nota_ou_Cupom = nota;
+        j->sNumNF = QString::number(nota);
+        j->sCFOP = QStringLiteral("5102");
+        j->ConfigurarSAT();
+        j->TransmitirSAT();
+        ASSERT_TRUE(j->bProcesso_Geracao_OK) << j->MemoInfo->toPlainText().toStdString();
+        const TCFe& cfe = j->ZUZuSAT().CFe();
+        ASSERT_EQ(cfe.Det.Count(), int(caso.porItem.size()));
+        for (int i = 0; i < cfe.Det.Count(); ++i)
+            EXPECT_EQ(cfe.Det.Items(i).Imposto.vItem12741, Money::parse(QString::fromLatin1(caso.porItem[size_t(i)]))) << i;
+        EXPECT_EQ(cfe.Total.vCFeLei12741, Money::parse(QString::fromLatin1(caso.total)));
+        EXPECT_TRUE(enviado.contains(QStringLiteral("<vCFeLei12741>%1</vCFeLei12741>").arg(QString::fromLatin1(caso.total))))
+            << enviado.toStdString();
+    }
 }
 
 TEST_F(ProcessosNFe, ARefusedSaleListsTheDevicesAnswerAndWithoutAServiceNothingIsAccepted)

@@ -947,7 +947,9 @@ void TfrlDANFeRLRetrato::PreencherCabecalho()
     ReportControl& protocolo = C(QStringLiteral("rllProtocolo"));
     ReportControl& fs = C(QStringLiteral("rlbCodigoBarrasFS"));
     auto& aviso = RLNFe.band(QStringLiteral("rlbAvisoContingencia"));
-    titulo.caption = QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO");
+    // The protocol of a denial is not one of authorisation.
+    titulo.caption = REVAzAZa::CstatDenegada(FNFe->procNFe.cStat) ? QStringLiteral("PROTOCOLO DE DENEGAÇÃO DE USO")
+                                                                   : QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO");
     fs.visible = ide.tpEmis == teContingencia || ide.tpEmis == teFSDA;
     aviso.visible = ide.tpEmis != teNormal;
     C(QStringLiteral("rllAvisoContingencia")).caption =

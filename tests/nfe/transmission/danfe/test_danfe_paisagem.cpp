@@ -376,16 +376,24 @@ TEST(DanfePaisagem, TaxRowByApproximateTributes)
     }
 }
 
-// A note the authority denied is stamped so, whichever denial it was.
+// A note the authority denied is stamped so, whichever denial it was, and its protocol is
+// titled as a denial; an authorised one keeps the authorisation title.
 TEST(DanfePaisagem, EveryDenialIsStamped)
 {
-    for (int cStat : {110, 301, 302, 303}) {
+    for (int cStat : {100, 110, 301, 302, 303}) {
         Paisagem p;
         p.nota.procNFe.cStat = cStat;
         const ReportDocument doc = p.Gerar();
         const ReportItem* status = Item(doc.pages[0], "rllXmotivo");
-        ASSERT_TRUE(status) << cStat;
-        EXPECT_EQ(status->text, QStringLiteral("NF-e DENEGADA")) << cStat;
+        if (cStat != 100) {
+            ASSERT_TRUE(status) << cStat;
+            EXPECT_EQ(status->text, QStringLiteral("NF-e DENEGADA")) << cStat;
+        }
+        const ReportItem* titulo = Item(doc.pages[0], "rllTituloProtocolo");
+        ASSERT_TRUE(titulo) << cStat;
+        EXPECT_EQ(titulo->text, cStat == 100 ? QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO")
+                                             : QStringLiteral("PROTOCOLO DE DENEGAÇÃO DE USO"))
+            << cStat;
     }
 }
 

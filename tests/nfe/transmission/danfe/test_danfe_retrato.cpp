@@ -227,7 +227,7 @@ TEST(DanfeRetrato, StatusAndProtocolByStatusAndEmission)
         {"protocol given", 100, teNormal, QStringLiteral("999 INFORMADO"), QStringLiteral("1"), ausente,
          QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), QStringLiteral("999 INFORMADO"), ausente},
         {"denied", 110, teNormal, {}, QStringLiteral("1"), QStringLiteral("NF-e DENEGADA"),
-         QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), QStringLiteral("1 15/06/2018 10:31:05"), ausente},
+         QStringLiteral("PROTOCOLO DE DENEGAÇÃO DE USO"), QStringLiteral("1 15/06/2018 10:31:05"), ausente},
         {"FS-DA", 0, teFSDA, {}, QStringLiteral("1"), QString(), QStringLiteral("DADOS DA NF-E"),
          FormatarChaveAcesso(contingencia),
          QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos")},
@@ -256,7 +256,7 @@ TEST(DanfeRetrato, StatusAndProtocolByStatusAndEmission)
 }
 
 // Every denial the authority gives (of the issuer, of the recipient, of the recipient's
-// state) is stamped on the DANFE.
+// state) is stamped on the DANFE, and its protocol is titled as the denial it is.
 TEST(DanfeRetrato, EveryDenialIsStamped)
 {
     for (int cStat : {110, 205, 301, 302, 303}) {
@@ -265,6 +265,10 @@ TEST(DanfeRetrato, EveryDenialIsStamped)
         r.nota.procNFe.xMotivo = QStringLiteral("Uso Denegado");
         const ReportDocument doc = r.Gerar();
         EXPECT_EQ(TextoDe(doc, "rllXmotivo"), QStringLiteral("NF-e DENEGADA")) << cStat;
+        // 205 is a rejection of a note found denied, not a denial protocol.
+        EXPECT_EQ(TextoDe(doc, "rllTituloProtocolo"), cStat == 205 ? QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO")
+                                                                   : QStringLiteral("PROTOCOLO DE DENEGAÇÃO DE USO"))
+            << cStat;
         EXPECT_EQ(TextoDe(doc, "rllProtocolo"), QStringLiteral("135180000012345 15/06/2018 10:31:05")) << cStat;
     }
 }
