@@ -24,6 +24,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "fiscal/EmissaoNFe.h"
 #include "fiscal/IntegradorFiscalProprio.h"
 #include "fiscal/NotaFiscalNFe.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
@@ -44,8 +45,19 @@
 namespace nf_emissao {
 
 namespace nfe = NotaFiscalNFe;
-using P = TfProgresso_NFe_NFCe;
-using V = TfProgresso_NFe_NFCe_Vinco;
+using P = EmissaoNFe::P;
+using V = EmissaoNFe::V;
+using EmissaoNFe::Resultado;
+constexpr auto campoDe = &EmissaoNFe::CampoDe;
+constexpr auto defineCampo = &EmissaoNFe::DefineCampo;
+constexpr auto emEdicao = &EmissaoNFe::EmEdicao;
+constexpr auto esvazia = &EmissaoNFe::Esvazia;
+constexpr auto diretorioNFe = &EmissaoNFe::DiretorioNFe;
+constexpr auto formaEmitir = &EmissaoNFe::FormaEmitir;
+constexpr auto formaPreDanfe = &EmissaoNFe::FormaPreDanfe;
+constexpr auto sim = &EmissaoNFe::Sim;
+constexpr auto cnpjEmpresa = &EmissaoNFe::CnpjEmpresa;
+constexpr auto avisoRecusa = &EmissaoNFe::AvisoRecusa;
 
 TClientDataSet& notaNFe() { return *DMClient->cdsNotaFiscal; }
 TClientDataSet& cartasNota() { return *DMClient->cdsNotaFiscalCCE; }
@@ -56,11 +68,6 @@ bool temNota()
     return n.Active() && !n.IsEmpty();
 }
 
-QString campoDe(TClientDataSet& ds, const char* nome)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(nome)) : nullptr;
-    return f ? f->AsString() : QString();
-}
 QString campo(const char* nome) { return campoDe(notaNFe(), nome); }
 int inteiro(const char* nome) { return campo(nome).trimmed().toInt(); }
 Money dinheiro(const char* nome)
@@ -72,17 +79,6 @@ QDate dataEmissao()
 {
     TField* f = temNota() ? notaNFe().FindField(QStringLiteral("DATA_EMISSAO")) : nullptr;
     return f ? f->AsDate() : QDate();
-}
-bool emEdicao(const TClientDataSet& ds)
-{
-    return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-void defineCampo(TClientDataSet& ds, const char* nome, const QVariant& v)
-{
-    const QString n = QString::fromLatin1(nome);
-    TField* f = ds.FindField(n);
-    if (!f) f = ds.FindField(n + QLatin1Char(' '));  // some window fields end in a blank
-    if (f) f->SetValue(v);
 }
 
 // An amount as the window takes it: a point and `decimais` places.
@@ -128,27 +124,32 @@ bool gravarNota(F alterar)
     return true;
 }
 
+// The note as the shared emission records it; `f` brings the form's buttons up to date.
+EmissaoNFe::Documento documento(TfNotaFiscal* f = nullptr)
+{
+    EmissaoNFe::Documento d;
+    d.ds = &notaNFe();
+    d.gravar = [](const std::function<void(TClientDataSet&)>& alterar) { return gravarNota(alterar); };
+    d.recusado = [] {
+        const int id = inteiro("ID");
+        notaNFe().CancelUpdates();
+        DMClient->SelecionaNotaFiscalID(id);
+        refleteNaLista();
+    };
+    if (f) d.atualizaTela = [f] { f->AtualizarSituacaoTela(); };
+    d.onde = QStringLiteral("na nota");
+    return d;
+}
+
 // The signed note's key goes onto the note before the note is sent, so that whatever becomes
 // of the answer "Verificar NF-e" asks the authority for this very note.
 bool gravarChaveAntesDoEnvio(const QString& chave)
 {
     // A request the web server refused: the key stays, the next emission writes its own.
-    if (chave.isEmpty()) return true;
     const auto [c, digito] = nfe::DivideChave(chave);
-    return gravarNota([&](TClientDataSet& ds) {
-        defineCampo(ds, "CHAVE_ACESSO", c);
-        defineCampo(ds, "DIGITO_CHAVE_ACESSO", digito);
-    });
+    return EmissaoNFe::GravaChave(documento(), chave, c, digito);
 }
 
-QString diretorioNFe()
-{
-    return LerValorIni(QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")), QStringLiteral("NFe"),
-                       QStringLiteral("DiretorioNFe"));
-}
-int formaEmitir() { return ConfigGerais::Inteiro(QStringLiteral("FORMA_EMITIR_NFE")); }
-int formaPreDanfe() { return ConfigGerais::Inteiro(QStringLiteral("FORMA_VISUALIZAR_PREDANFE")); }
-bool sim(const QString& v) { return v.trimmed() == QLatin1String("S"); }
 bool entrada() { return campo("TIPO_OPERACAO").trimmed() != QLatin1String("S"); }
 QString chaveCompleta() { return campo("CHAVE_ACESSO").trimmed() + campo("DIGITO_CHAVE_ACESSO").trimmed(); }
 
@@ -159,50 +160,14 @@ void aviso(const QString& t)
 }
 
 const QString kSerieInvalida = QStringLiteral("Atenção...\rNúmero de série inválido ou inexistente.");
-const QString kJaTransmitido =
-    QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!");
+using EmissaoNFe::kJaTransmitido;
 const QString kCartaEnviada =
     QStringLiteral("Atenção...\rEssa Carta de Correção já foi enviada a Sefaz, não pode ser alterada nem excluída.");
 
-// What a window reports after it closed.
-struct Resultado {
-    bool ok = false;
-    QString chave;
-    int cStat = 0;
-    QString resposta, protocolo, arquivoXML, arquivoTxt, pasta;
-};
-template <typename J>
-Resultado resultadoDe(const J& j)
-{
-    Resultado r;
-    r.ok = j.bProcesso_Geracao_OK;
-    r.chave = j.sChaveAcessoNFe;
-    r.cStat = j.WS_cStat;
-    r.resposta = j.sRespostaSEFAZ;
-    r.protocolo = j.sWS_Protocolo;
-    r.arquivoXML = j.sNomeCaminhoArquivoXML;
-    r.arquivoTxt = j.sNomeArquivoTxtGerado;
-    r.pasta = j.sCaminho_integracao_nfe;
-    return r;
-}
-
-// Shows a processing window modally, kept in its shared variable meanwhile, and reads its
-// results; the window is freed on every path.
 template <typename J>
 Resultado mostrar(std::unique_ptr<J>& janela, J*& global)
 {
-    global = janela.get();
-    struct Limpa {
-        J*& g;
-        std::unique_ptr<J>& j;
-        ~Limpa()
-        {
-            g = nullptr;
-            j.reset();
-        }
-    } limpa{global, janela};
-    Dialogs().ShowModal(janela.get());
-    return resultadoDe(*janela);
+    return EmissaoNFe::Mostrar(janela, global);
 }
 
 // The number step of the emission and the preview.
@@ -280,32 +245,11 @@ bool jaTransmitido()
 // TIPO_NOTA for the NF-e settings; a return CFOP makes it 4 where asked.
 void processoEmissao(bool devolucaoPelaCfop)
 {
-    auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    if (!cfg) return;
-    int tipo = inteiro("TIPO_NOTA");
-    if (devolucaoPelaCfop) {
-        const NFCupomFiscal::DadosCFOP c = NFCupomFiscal::LeCFOP(DMServer->Conexao(), campo("ID_CFOP"));
-        if (c.achou && c.operacao == QLatin1String("D")) tipo = 4;
-    }
-    cfg->FinalidadeEmissaoNFe(tipo);
-}
-
-QString cnpjEmpresa()
-{
-    if (DMClient->SelecionaEmpresa_SDS(DMClient->idEmpresa_DM) && DMClient->sdsEmpresaCompleta->Active())
-        if (TField* f = DMClient->sdsEmpresaCompleta->FindField(QStringLiteral("CNPJ"))) return f->AsString();
-    return QString();
+    EmissaoNFe::FinalidadeEmissao(inteiro("TIPO_NOTA"), campo("ID_CFOP"), devolucaoPelaCfop);
 }
 
 // The routines that hand the note's data to the fiscal-pack window.
 enum class Rotina { Emissao, Contingencia, Previa, Verificacao, Txt };
-
-void esvazia(TClientDataSet& ds)
-{
-    if (!ds.Active()) ds.CreateDataSet();
-    ds.First();
-    while (!ds.IsEmpty()) ds.Delete();
-}
 
 // Whether the note is paid in instalments, as the form shows it.
 bool aPrazoNaTela(const TfNotaFiscal& f) { return f.cBoxTipoFormaPagamento->currentText().trimmed() == QLatin1String("A Prazo"); }
@@ -330,12 +274,8 @@ void preencheCobranca(bool aPrazo, P& j, Rotina r)
         const Money valor = p.FieldByName(QStringLiteral("VALOR")).AsMoney();
         if (!(valor > Money())) continue;
         const int parcela = p.FieldByName(QStringLiteral("PARCELA")).AsInteger();
-        j.cdsCobranca.Append();
-        defineCampo(j.cdsCobranca, "id", parcela);
-        defineCampo(j.cdsCobranca, "Vencimento", p.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate());
-        if (TField* v = j.cdsCobranca.FindField(QStringLiteral("Valor"))) v->SetAsMoney(valor);
-        defineCampo(j.cdsCobranca, "NumeroDoc", prefixo + QStringLiteral("-") + QStringLiteral("%1").arg(parcela, 3, 10, QLatin1Char('0')));
-        j.cdsCobranca.Post();
+        EmissaoNFe::AcrescentaParcela(j, parcela, p.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate(), valor,
+                                      prefixo + QStringLiteral("-") + QStringLiteral("%1").arg(parcela, 3, 10, QLatin1Char('0')));
     }
 }
 
@@ -389,19 +329,12 @@ void preenchePagamentos(P& j)
     const bool ha = DMClient->SelecionaNotaFiscalPagamentoNFCe(inteiro("ID"));
     TClientDataSet& p = *DMClient->cdsAuxiliar__;
     if (!ha || !p.Active() || p.IsEmpty()) {
-        j.cdsPagamentos.Append();
-        defineCampo(j.cdsPagamentos, "tPag", 1);
-        if (TField* v = j.cdsPagamentos.FindField(QStringLiteral("vPag"))) v->SetAsMoney(dinheiro("VALOR_TOTAL_NOTA"));
-        j.cdsPagamentos.Post();
+        EmissaoNFe::AcrescentaPagamento(j, 1, dinheiro("VALOR_TOTAL_NOTA"));
         return;
     }
-    for (p.First(); !p.Eof(); p.Next()) {
-        j.cdsPagamentos.Append();
-        defineCampo(j.cdsPagamentos, "tPag", p.FieldByName(QStringLiteral("tPag")).AsInteger());
-        if (TField* v = j.cdsPagamentos.FindField(QStringLiteral("vPag")))
-            v->SetAsMoney(p.FieldByName(QStringLiteral("valor")).AsMoney());
-        j.cdsPagamentos.Post();
-    }
+    for (p.First(); !p.Eof(); p.Next())
+        EmissaoNFe::AcrescentaPagamento(j, p.FieldByName(QStringLiteral("tPag")).AsInteger(),
+                                        p.FieldByName(QStringLiteral("valor")).AsMoney());
 }
 
 // The first referenced note of a return: its key when it has one, else the model "01" entry.
@@ -476,24 +409,13 @@ void preencheDados(bool aPrazo, P& j, Rotina r)
     }
     // The note's carrier.
     const NFCupomFiscal::DadosTransportadora tr = NFCupomFiscal::LeTransportadora(DMServer->Conexao(), inteiro("ID_TRANSPORTADORA"));
-    j.Transp_Possui_Transp = tr.mostrarDanfe;
-    j.Transp_Transporta_CNPJCPF = tr.cnpj;
-    j.Transp_Transporta_xNome = tr.razaoSocial;
-    j.Transp_Transporta_IE = tr.inscricaoEstadual;
-    j.Transp_Transporta_xEnder = tr.endereco;
-    j.Transp_Transporta_xMun = tr.municipio;
-    j.Transp_Transporta_UF = tr.uf;
+    EmissaoNFe::Transportadora(j, tr);
     j.Transp_veicTransp_placa = txt ? campo("PLACA_VEICULO").trimmed() : QString();
     j.Transp_veicTransp_UF.clear();
     j.Transp_veicTransp_RNTC.clear();
-    if (!txt) {
-        j.Volume_Quantidade = inteiro("VOLUME_QUANTIDADE");
-        j.Volume_Especie = campo("VOLUME_ESPECIE").trimmed();
-        j.Volume_Marca = campo("VOLUME_MARCA").trimmed();
-        j.Volume_Numeracao = campo("VOLUME_NUMERACAO").trimmed();
-        j.Volume_Peso_Liquido = dinheiro("VOLUME_PESO_LIQUIDO").toSqlText(3).toDouble();
-        j.Volume_Peso_Bruto = dinheiro("VOLUME_PESO_BRUTO").toSqlText(3).toDouble();
-    }
+    if (!txt)
+        EmissaoNFe::Volumes(j, inteiro("VOLUME_QUANTIDADE"), campo("VOLUME_ESPECIE"), campo("VOLUME_MARCA"), campo("VOLUME_NUMERACAO"),
+                            dinheiro("VOLUME_PESO_LIQUIDO"), dinheiro("VOLUME_PESO_BRUTO"));
     preencheCobranca(aPrazo, j, r);
     j.InfAdic_infCpl = campo("INFORMACOES_ADD_COMPLEMENTARES");
     j.InfAdic_infAdFisco.clear();
@@ -526,11 +448,7 @@ bool guardarXML(const QString& situacao, const Resultado& r, Origem o)
     const int subEmpresa = pacoteSaida ? inteiro("ID") : empresa;
     const QString tipo = o == Origem::Pacote && entrada() ? QStringLiteral("NFE") : QStringLiteral("NFS");
     const int idDocumento = pacoteSaida ? inteiro("ID") : inteiro("IDCUPOM");
-    const bool ok = DMClient->SalvarArquivoBancoDados_XML_Validado(empresa, subEmpresa, campo("NUMERO").trimmed(), campo("SERIE").trimmed(),
-                                                                   situacao, tipo, r.protocolo, r.cStat, idDocumento, dataEmissao(),
-                                                                   r.arquivoXML);
-    if (!ok) aviso(QStringLiteral("Atenção...\rO XML da NF-e não foi guardado: ") + r.arquivoXML);
-    return ok;
+    return EmissaoNFe::GuardaXML(empresa, subEmpresa, campo("NUMERO"), campo("SERIE"), situacao, tipo, r, idDocumento, dataEmissao());
 }
 
 // An emission or verification the window reports as done, recorded on the note.
@@ -539,40 +457,8 @@ void gravarResultado(TfNotaFiscal& f, const Resultado& r, bool modelo, Origem o)
     if (!r.ok) return;
     const auto [chave, digito] = nfe::DivideChave(r.chave);
     const QString situacao = nfe::SituacaoPorCStat(r.cStat);
-    auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    const bool gravou = gravarNota([&](TClientDataSet& ds) {
-        defineCampo(ds, "CHAVE_ACESSO", chave);
-        defineCampo(ds, "DIGITO_CHAVE_ACESSO", digito);
-        defineCampo(ds, "XMLNFEGERADO", QStringLiteral("S"));
-        defineCampo(ds, "XMLNFEENVIADO", QStringLiteral("S"));
-        defineCampo(ds, "RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
-        defineCampo(ds, "NFE_SITUACAO", situacao);
-        if (modelo && cfg) {
-            if (sim(cfg->Emit_Usar_NFe_Direto)) defineCampo(ds, "MODELO_NF", 55);
-            else if (sim(cfg->Emit_Usar_NFCe)) defineCampo(ds, "MODELO_NF", 65);
-        }
-    });
-    if (!gravou) {
-        // The authority's answer is not on the note: the note shows what the database holds (its
-        // key, recorded before sending) and the verification records the answer later.
-        const int id = inteiro("ID");
-        notaNFe().CancelUpdates();
-        DMClient->SelecionaNotaFiscalID(id);
-        refleteNaLista();
-        f.AtualizarSituacaoTela();
-        aviso(QStringLiteral("Atenção...\rA SEFAZ respondeu \"") + QString::number(r.cStat) + QStringLiteral(" - ") + r.resposta +
-              QStringLiteral("\", mas a resposta não pôde ser gravada na nota.\rA chave de acesso ficou na nota: use \"Verificar NF-e\" "
-                             "para gravar a resposta."));
-        return;
-    }
-    f.AtualizarSituacaoTela();
+    if (!EmissaoNFe::GravaResultado(documento(&f), r, chave, digito, situacao, modelo)) return;
     guardarXML(situacao, r, o);
-}
-
-QString avisoRecusa(const char* titulo, const Resultado& r)
-{
-    return QString::fromUtf8(titulo) + QStringLiteral("\rProtocolo:") + r.protocolo + QStringLiteral("\r") + QStringLiteral("Código: ") +
-           QString::number(r.cStat) + QStringLiteral("-") + r.resposta;
 }
 
 // A step that runs a window: the buttons follow the note afterwards, also after an error.
@@ -783,15 +669,13 @@ void emitirIntegrador(TfNotaFiscal& f, bool contingencia)
     const Numero num = definirNumero(f, f.DBEditSerie->text().trimmed(), true);
     if (!num.ok) return;
     processoEmissao(true);
-    std::unique_ptr<V> j(JanelasFiscais::NovaProgressoVinco(&f));
-    j->Modulo_Emissao_Sistema = V::mNotaSaida_v;
-    j->sID_NumeroNF_Vinco = campo("ID").trimmed();
-    j->Tipo_Geracao_NF = V::obNFe_v;
-    j->NFe_Executar = V::obTransmitir_v;
-    j->Tipo_Operacao_NF = V::obSaida_v;
-    j->sCaminho_integracao_nfe = diretorioNFe();
-    j->iTipoEmissao = contingencia ? 6 : 1;
-    j->bSAT = false;
+    EmissaoNFe::PedidoIntegrador pedido;
+    pedido.modulo = V::mNotaSaida_v;
+    pedido.id = campo("ID");
+    pedido.tipoGeracao = V::obNFe_v;
+    pedido.tipoOperacao = V::obSaida_v;
+    pedido.tipoEmissao = contingencia ? 6 : 1;
+    std::unique_ptr<V> j = EmissaoNFe::JanelaEmissaoIntegrador(&f, pedido);
     const Resultado r = mostrar(j, fProgresso_NFe_NFCe_Vinco);
     gravarResultado(f, r, true, Origem::Integrador);
 }

@@ -23,6 +23,7 @@
 #include "data/uDMClient.h"
 #include "data/Transacao.h"
 #include "data/uDMServer.h"
+#include "fiscal/EmissaoNFe.h"
 #include "fiscal/IntegradorFiscalProprio.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
@@ -46,8 +47,18 @@
 namespace {
 
 namespace nf = NFCupomFiscal;
-using P = TfProgresso_NFe_NFCe;
-using V = TfProgresso_NFe_NFCe_Vinco;
+using P = EmissaoNFe::P;
+using V = EmissaoNFe::V;
+constexpr auto campoDe = &EmissaoNFe::CampoDe;
+constexpr auto defineNFe = &EmissaoNFe::DefineCampo;
+constexpr auto defineCampo = &EmissaoNFe::DefineCampo;
+constexpr auto esvazia = &EmissaoNFe::Esvazia;
+constexpr auto diretorioNFe = &EmissaoNFe::DiretorioNFe;
+constexpr auto formaEmitir = &EmissaoNFe::FormaEmitir;
+constexpr auto formaPreDanfe = &EmissaoNFe::FormaPreDanfe;
+constexpr auto sim = &EmissaoNFe::Sim;
+constexpr auto cnpjEmpresa = &EmissaoNFe::CnpjEmpresa;
+using EmissaoNFe::kJaTransmitido;
 
 TClientDataSet& cupomNFe() { return *DMClient->cdsCupomFiscal; }
 TClientDataSet& cartas() { return *DMClient->cdsCupomFiscalCCE; }
@@ -56,12 +67,6 @@ bool temCupom()
 {
     TClientDataSet& ds = cupomNFe();
     return ds.Active() && !ds.IsEmpty();
-}
-
-QString campoDe(TClientDataSet& ds, const char* nome)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(nome)) : nullptr;
-    return f ? f->AsString() : QString();
 }
 
 QString campoNFe(const char* nome) { return campoDe(cupomNFe(), nome); }
@@ -96,72 +101,36 @@ bool gravarCupomNFe(F alterar)
     return ds.ApplyUpdates(0) == 0;
 }
 
-void defineNFe(TClientDataSet& ds, const char* nome, const QVariant& v)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(nome))) f->SetValue(v);
-}
-
 // The key of the note this run handed to the authority (recorded on the receipt before it was
 // sent); empty while nothing was sent.
 QString chaveEnviadaNaRodada;
 
 // The signed note's key goes onto the receipt before the note is sent, so that whatever becomes
 // of the answer "Verificar NF-e" asks the authority for this very note.
+// The receipt as the shared emission records it; `f` brings the form's buttons up to date.
+EmissaoNFe::Documento documentoCupom(TfNFCupom* f = nullptr)
+{
+    EmissaoNFe::Documento d;
+    d.ds = &cupomNFe();
+    d.gravar = [](const std::function<void(TClientDataSet&)>& alterar) { return gravarCupomNFe(alterar); };
+    d.recusado = [] {
+        const int id = inteiroNFe("IDCUPOM");
+        cupomNFe().CancelUpdates();
+        DMClient->SelecionaCupomID(id);
+    };
+    if (f) d.atualizaTela = [f] { f->AtualizarBotoesCupom(); };
+    d.onde = QStringLiteral("no cupom");
+    return d;
+}
+
 bool gravarChaveAntesDoEnvio(const QString& chave)
 {
-    QString k = chave.trimmed();
-    if (k.isEmpty()) {
-        // The web server refused the request: nothing reached the authority.
-        chaveEnviadaNaRodada.clear();
-        return true;
-    }
-    if (!gravarCupomNFe([&](TClientDataSet& ds) {
-            defineNFe(ds, "CHAVE_ACESSO", k.left(k.size() - 1));
-            defineNFe(ds, "DIGITO_CHAVE_ACESSO", k.right(1));
-        }))
-        return false;
+    const QString k = chave.trimmed();
+    // The web server refused the request: nothing reached the authority.
+    chaveEnviadaNaRodada.clear();
+    if (!EmissaoNFe::GravaChave(documentoCupom(), k, k.left(k.size() - 1), k.right(1))) return false;
     chaveEnviadaNaRodada = k;
     return true;
-}
-
-QString diretorioNFe()
-{
-    return LerValorIni(QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")), QStringLiteral("NFe"),
-                       QStringLiteral("DiretorioNFe"));
-}
-
-int formaEmitir() { return ConfigGerais::Inteiro(QStringLiteral("FORMA_EMITIR_NFE")); }
-int formaPreDanfe() { return ConfigGerais::Inteiro(QStringLiteral("FORMA_VISUALIZAR_PREDANFE")); }
-
-bool sim(const QString& v) { return v.trimmed() == QLatin1String("S"); }
-
-const QString kJaTransmitido =
-    QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!");
-
-// Shows a processing window modally and keeps it in its shared variable meanwhile.
-template <typename J>
-void mostrarJanelaNFe(J* janela, J*& global)
-{
-    global = janela;
-    struct Limpa {
-        J*& g;
-        ~Limpa() { g = nullptr; }
-    } limpa{global};
-    Dialogs().ShowModal(janela);
-}
-
-template <typename J>
-TfNFCupom::ResultadoNFe resultadoDe(const J& j)
-{
-    TfNFCupom::ResultadoNFe r;
-    r.ok = j.bProcesso_Geracao_OK;
-    r.chave = j.sChaveAcessoNFe;
-    r.cStat = j.WS_cStat;
-    r.resposta = j.sRespostaSEFAZ;
-    r.protocolo = j.sWS_Protocolo;
-    r.arquivoXML = j.sNomeCaminhoArquivoXML;
-    r.arquivoTxt = j.sNomeArquivoTxtGerado;
-    return r;
 }
 
 }  // namespace
@@ -175,15 +144,11 @@ template <typename J>
 TfNFCupom::ResultadoNFe rodaJanela(TfNFCupom& f, std::unique_ptr<J>& j, J*& global)
 {
     try {
-        mostrarJanelaNFe(j.get(), global);
+        return EmissaoNFe::Mostrar(j, global);
     } catch (...) {
-        j.reset();
         f.AtualizarBotoesCupom();
         throw;
     }
-    const TfNFCupom::ResultadoNFe r = resultadoDe(*j);
-    j.reset();
-    return r;
 }
 
 }  // namespace uNFCupom_NFe
@@ -192,18 +157,6 @@ namespace {
 
 // The routines of the NF-e processing window that hand it the note's data.
 enum class RotinaNFe { Emissao, Contingencia, Previa, Consulta, Txt };
-
-void esvazia(TClientDataSet& ds)
-{
-    if (!ds.Active()) ds.CreateDataSet();
-    ds.First();
-    while (!ds.IsEmpty()) ds.Delete();
-}
-
-void defineCampo(TClientDataSet& ds, const char* nome, const QVariant& v)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(nome))) f->SetValue(v);
-}
 
 // The receipt's instalments in the window's cdsCobranca, by due date; none but those with a value.
 void preencheCobranca(P& j, RotinaNFe rotina, const QString& numero)
@@ -226,12 +179,8 @@ void preencheCobranca(P& j, RotinaNFe rotina, const QString& numero)
         if (!(valor > Money())) continue;
         const int parcela = r.FieldByName(QStringLiteral("PARCELA")).AsInteger();
         const QString nParcela = QStringLiteral("%1").arg(parcela, 3, 10, QLatin1Char('0'));
-        j.cdsCobranca.Append();
-        defineCampo(j.cdsCobranca, "id", parcela);
-        defineCampo(j.cdsCobranca, "Vencimento", r.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate());
-        if (TField* f = j.cdsCobranca.FindField(QStringLiteral("Valor"))) f->SetAsMoney(valor);
-        defineCampo(j.cdsCobranca, "NumeroDoc", prefixo.isEmpty() ? nParcela : prefixo + QStringLiteral("-") + nParcela);
-        j.cdsCobranca.Post();
+        EmissaoNFe::AcrescentaParcela(j, parcela, r.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate(), valor,
+                                      prefixo.isEmpty() ? nParcela : prefixo + QStringLiteral("-") + nParcela);
     }
 }
 
@@ -241,13 +190,9 @@ void preenchePagamentos(P& j)
     esvazia(j.cdsPagamentos);
     if (!DMClient->SelecionaCupomPagamentosNFCe(inteiroNFe("IDCUPOM"))) return;
     TClientDataSet& p = *DMClient->cdsAuxiliar__;
-    for (p.First(); !p.Eof(); p.Next()) {
-        j.cdsPagamentos.Append();
-        defineCampo(j.cdsPagamentos, "tPag", p.FieldByName(QStringLiteral("tPag")).AsInteger());
-        if (TField* f = j.cdsPagamentos.FindField(QStringLiteral("vPag")))
-            f->SetAsMoney(p.FieldByName(QStringLiteral("valor")).AsMoney());
-        j.cdsPagamentos.Post();
-    }
+    for (p.First(); !p.Eof(); p.Next())
+        EmissaoNFe::AcrescentaPagamento(j, p.FieldByName(QStringLiteral("tPag")).AsInteger(),
+                                        p.FieldByName(QStringLiteral("valor")).AsMoney());
 }
 
 }  // namespace
@@ -416,35 +361,7 @@ void TfNFCupom::GravarResultadoNFe(const ResultadoNFe& res, bool integrador, boo
     if (!res.ok) return;
     const auto [chaveAcesso, digito] = divideChave(res.chave, integrador, bSAT);
     const QString situacao = SituacaoPorCStat(res.cStat);
-    auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    const bool gravou = gravarCupomNFe([&](TClientDataSet& ds) {
-        defineNFe(ds, "CHAVE_ACESSO", chaveAcesso);
-        defineNFe(ds, "DIGITO_CHAVE_ACESSO", digito);
-        defineNFe(ds, "XMLNFEGERADO", QStringLiteral("S"));
-        defineNFe(ds, "XMLNFEENVIADO", QStringLiteral("S"));
-        defineNFe(ds, "RESPOSTA_SEFAZ", res.resposta + QStringLiteral(" |Protocolo: ") + res.protocolo);
-        defineNFe(ds, "NFE_SITUACAO", situacao);
-        if (integrador && cfg) {
-            if (sim(cfg->Emit_Usar_NFe_Direto))
-                defineNFe(ds, "MODELO_NF", 55);
-            else if (sim(cfg->Emit_Usar_NFCe))
-                defineNFe(ds, "MODELO_NF", 65);
-        }
-    });
-    if (!gravou) {
-        // The authority's answer is not on the receipt: the receipt shows what the database holds
-        // (the key recorded before sending) and the verification records the answer later.
-        const int id = inteiroNFe("IDCUPOM");
-        cupomNFe().CancelUpdates();
-        DMClient->SelecionaCupomID(id);
-        AtualizarBotoesCupom();
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\rA SEFAZ respondeu \"") + QString::number(res.cStat) + QStringLiteral(" - ") + res.resposta +
-                    QStringLiteral("\", mas a resposta não pôde ser gravada no cupom.\rA chave de acesso ficou no cupom: use \"Verificar "
-                                   "NF-e\" para gravar a resposta."));
-        return;
-    }
-    AtualizarBotoesCupom();
+    if (!EmissaoNFe::GravaResultado(documentoCupom(this), res, chaveAcesso, digito, situacao, integrador)) return;
     if (consultaIntegrador) {
         // The receipt's receivables carry the note's number.
         if (DMClient2->SelecionarLancamento_Receber_Cupom(inteiroNFe("IDCUPOM"), inteiroNFe("ID_CLIENTE"))) {
@@ -465,15 +382,12 @@ void TfNFCupom::GravarResultadoNFe(const ResultadoNFe& res, bool integrador, boo
 bool TfNFCupom::GuardarXMLNFe(const QString& situacao, const QString& protocolo, int cStat, const QString& arquivo)
 {
     const int empresa = inteiroNFe("ID_EMPRESA");
-    const bool ok = DMClient->SalvarArquivoBancoDados_XML_Validado(
-        empresa, empresa, campoNFe("NUMERO").trimmed(), campoNFe("SERIE").trimmed(), situacao,
-        ModoVenda() ? QStringLiteral("NFS") : QStringLiteral("NFE"), protocolo, cStat, inteiroNFe("IDCUPOM"), dataNFe(),
-        arquivo);
-    if (!ok) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\rO XML da NF-e não foi guardado: ") + arquivo);
-    }
-    return ok;
+    EmissaoNFe::Resultado r;
+    r.protocolo = protocolo;
+    r.cStat = cStat;
+    r.arquivoXML = arquivo;
+    return EmissaoNFe::GuardaXML(empresa, empresa, campoNFe("NUMERO"), campoNFe("SERIE"), situacao,
+                                 ModoVenda() ? QStringLiteral("NFS") : QStringLiteral("NFE"), r, inteiroNFe("IDCUPOM"), dataNFe());
 }
 
 // ====================================================================== the integrator window
@@ -548,33 +462,23 @@ static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
     }
     // Every route tells the window the note's purpose (the preview too: the window refuses to run
     // without one).
-    if (cfg) {
-        int finalidade = inteiroNFe("FINALIDADE");
-        if (emissao) {
-            const nf::DadosCFOP cfop = nf::LeCFOP(DMServer->Conexao(), campoNFe("ID_CFOP"));
-            if (cfop.achou && cfop.operacao == QLatin1String("D")) finalidade = 4;
-        }
-        cfg->FinalidadeEmissaoNFe(finalidade);
-    }
+    EmissaoNFe::FinalidadeEmissao(inteiroNFe("FINALIDADE"), campoNFe("ID_CFOP"), emissao);
 
-    std::unique_ptr<V> j(JanelasFiscais::NovaProgressoVinco(&f));
-    j->NFe_Executar = rotina == RotinaVinco::Previa     ? V::obPreVisualizar_v
-                      : rotina == RotinaVinco::Consulta ? V::obVerificarNFe
-                                                        : V::obTransmitir_v;
+    EmissaoNFe::PedidoIntegrador pedido;
+    pedido.modulo = V::mVendaCupom_v;
+    pedido.id = campoNFe("IDCUPOM");
+    pedido.tipoOperacao = f.ModoVenda() ? V::obSaida_v : V::obEntrada_v;
+    pedido.tipoEmissao = rotina == RotinaVinco::Contingencia ? 6 : 1;
+    pedido.sat = f.bSAT;
     if (rotina == RotinaVinco::EmissaoNFCe) {
-        if (cfg && sim(cfg->Emit_Usar_NFCe)) j->Tipo_Geracao_NF = V::obNFCe_v;
+        if (cfg && sim(cfg->Emit_Usar_NFCe)) pedido.tipoGeracao = V::obNFCe_v;
     } else if (rotina == RotinaVinco::Previa || rotina == RotinaVinco::Consulta) {
-        if (cfg && sim(cfg->Emit_Usar_NFe_Direto)) j->Tipo_Geracao_NF = V::obNFe_v;
-        if (cfg && sim(cfg->Emit_Usar_NFCe)) j->Tipo_Geracao_NF = V::obNFCe_v;
-    } else {
-        j->Tipo_Geracao_NF = V::obNFe_v;
+        if (cfg && sim(cfg->Emit_Usar_NFe_Direto)) pedido.tipoGeracao = V::obNFe_v;
+        if (cfg && sim(cfg->Emit_Usar_NFCe)) pedido.tipoGeracao = V::obNFCe_v;
     }
-    j->iTipoEmissao = rotina == RotinaVinco::Contingencia ? 6 : 1;
-    j->sCaminho_integracao_nfe = diretorioNFe();
-    j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
-    j->Modulo_Emissao_Sistema = V::mVendaCupom_v;
-    j->Tipo_Operacao_NF = f.ModoVenda() ? V::obSaida_v : V::obEntrada_v;
-    j->bSAT = f.bSAT;
+    std::unique_ptr<V> j = EmissaoNFe::JanelaEmissaoIntegrador(&f, pedido);
+    if (rotina == RotinaVinco::Previa) j->NFe_Executar = V::obPreVisualizar_v;
+    else if (rotina == RotinaVinco::Consulta) j->NFe_Executar = V::obVerificarNFe;
     // A preview uses no number; an emission uses one only when it was issued.
     const bool usaNumero = emissao || rotina == RotinaVinco::Previa;
     TfNFCupom::ResultadoNFe res;
@@ -662,24 +566,13 @@ void preencheDadosNFe(bool venda, P& j, RotinaNFe rotina, const QString& numero)
     }
     // The receipt's own carrier.
     const nf::DadosTransportadora t = nf::LeTransportadora(DMServer->Conexao(), inteiroNFe("ID_TRANSPORTADORA"));
-    j.Transp_Possui_Transp = t.mostrarDanfe;
-    j.Transp_Transporta_CNPJCPF = t.cnpj;
-    j.Transp_Transporta_xNome = t.razaoSocial;
-    j.Transp_Transporta_IE = t.inscricaoEstadual;
-    j.Transp_Transporta_xEnder = t.endereco;
-    j.Transp_Transporta_UF = t.uf;
-    j.Transp_Transporta_xMun = t.municipio;
+    EmissaoNFe::Transportadora(j, t);
     j.Transp_veicTransp_placa = campoNFe("PLACAVEICULO").trimmed();
     j.Transp_veicTransp_UF = campoNFe("UFVEICULO").trimmed();
     j.Transp_veicTransp_RNTC = campoNFe("TRANSP_RNTC").trimmed();
-    if (emissao || rotina == RotinaNFe::Previa) {
-        j.Volume_Quantidade = inteiroNFe("QTDEVOLUME");
-        j.Volume_Especie = campoNFe("ESPECIEVOLUME").trimmed();
-        j.Volume_Marca = campoNFe("MARCAVOLUME").trimmed();
-        j.Volume_Numeracao = campoNFe("NUMERACAOVOLUME").trimmed();
-        j.Volume_Peso_Liquido = dinheiroNFe("PESOLIQUIDO").toSqlText(3).toDouble();
-        j.Volume_Peso_Bruto = dinheiroNFe("PESOBRUTO").toSqlText(3).toDouble();
-    }
+    if (emissao || rotina == RotinaNFe::Previa)
+        EmissaoNFe::Volumes(j, inteiroNFe("QTDEVOLUME"), campoNFe("ESPECIEVOLUME"), campoNFe("MARCAVOLUME"), campoNFe("NUMERACAOVOLUME"),
+                            dinheiroNFe("PESOLIQUIDO"), dinheiroNFe("PESOBRUTO"));
     j.InfAdic_infCpl = campoNFe("INFORMACOES_ADD_COMPLEMENTARES");
     j.InfAdic_infAdFisco.clear();
     j.exporta_UFembarq = campoNFe("UF_EMBARQUE").trimmed();
@@ -815,12 +708,8 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
         j->sNumNF = num.numero;
         j->iSerie = num.serie.toInt();
         preencheDadosNFe(f.ModoVenda(), *j, rotina, num.numero);
-        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
-        res = resultadoDe(*j);
-        res.arquivoTxt = j->sNomeArquivoTxtGerado;
-        const QString pasta = j->sCaminho_integracao_nfe;
-        j.reset();
-        if (rotina == RotinaNFe::Txt && res.ok) res.arquivoTxt = QDir(pasta).filePath(res.arquivoTxt);
+        res = EmissaoNFe::Mostrar(j, fProgresso_NFe_NFCe);
+        if (rotina == RotinaNFe::Txt && res.ok) res.arquivoTxt = QDir(res.pasta).filePath(res.arquivoTxt);
     } catch (...) {
         j.reset();
         devolve();
@@ -890,23 +779,12 @@ void TfNFCupom::VisualizarDANFE()
 
 namespace {
 
-QString cnpjEmpresa()
-{
-    if (DMClient->SelecionaEmpresa_SDS(DMClient->idEmpresa_DM) && DMClient->sdsEmpresaCompleta->Active())
-        if (TField* f = DMClient->sdsEmpresaCompleta->FindField(QStringLiteral("CNPJ"))) return f->AsString();
-    return QString();
-}
-
 void finalidadeDoCupom()
 {
     if (auto* cfg = TConfiguracao_NFe_NFCe::GetInstance()) cfg->FinalidadeEmissaoNFe(inteiroNFe("FINALIDADE"));
 }
 
-QString aviso(const char* titulo, const TfNFCupom::ResultadoNFe& r)
-{
-    return QString::fromUtf8(titulo) + QStringLiteral("\rProtocolo:") + r.protocolo + QStringLiteral("\r") +
-           QStringLiteral("Código: ") + QString::number(r.cStat) + QStringLiteral("-") + r.resposta;
-}
+constexpr auto aviso = &EmissaoNFe::AvisoRecusa;
 
 }  // namespace
 
