@@ -9,6 +9,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/IniFile.h"
+#include "nfe/transmission/ZUZuNFeNotasFiscais.h"
 #include "sales/NFCupomFiscal.h"
 
 namespace EmissaoNFe {
@@ -48,6 +49,14 @@ QString DiretorioNFe()
 int FormaEmitir() { return ConfigGerais::Inteiro(QStringLiteral("FORMA_EMITIR_NFE")); }
 int FormaPreDanfe() { return ConfigGerais::Inteiro(QStringLiteral("FORMA_VISUALIZAR_PREDANFE")); }
 bool Sim(const QString& v) { return v.trimmed() == QLatin1String("S"); }
+
+int TipoContingencia(bool nfce)
+{
+    const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    return nfce && cfg && ContingenciaOffLineAdmitida(cfg->WebService_UF) ? 9 : 6;
+}
+
+QString Situacao(const Resultado& r, const QString& porCodigo) { return r.contingencia ? QStringLiteral("X") : porCodigo; }
 
 void FinalidadeEmissao(int tipo, const QString& idCfop, bool devolucaoPelaCfop)
 {

@@ -37,6 +37,8 @@ bool EmEdicao(const TClientDataSet& ds);
 // Creates the in-memory dataset when closed and empties it.
 void Esvazia(TClientDataSet& ds);
 
+struct Resultado;
+
 // ---- settings
 // The NF-e folder of ConfigCaminhos.ini (section NFe) in the program's folder.
 QString DiretorioNFe();
@@ -51,6 +53,14 @@ QString CnpjEmpresa();
 
 extern const QString kJaTransmitido;
 
+// tpEmis of a contingency emission through the integrator: an NFC-e is issued off-line (9),
+// without the network, where the authority of the settings' state takes such notes; any other
+// document, or an NFC-e of a state that refuses them, goes to the virtual authoriser SVC-AN (6).
+int TipoContingencia(bool nfce);
+// NFE_SITUACAO of a result the window reports as done: "X" (Contigência) for a document issued
+// in contingency and not yet sent, else `porCodigo` (the situation of the authority's code).
+QString Situacao(const Resultado& r, const QString& porCodigo);
+
 // ---- the windows
 // What a window reported after it closed.
 struct Resultado {
@@ -58,6 +68,8 @@ struct Resultado {
     QString chave;
     int cStat = 0;
     QString resposta, protocolo, arquivoXML, arquivoTxt, pasta;
+    // Issued in a contingency that needs no network and stored, not yet sent (integrator window).
+    bool contingencia = false;
 };
 
 template <typename J>
@@ -72,6 +84,7 @@ Resultado ResultadoDe(const J& j)
     r.arquivoXML = j.sNomeCaminhoArquivoXML;
     r.arquivoTxt = j.sNomeArquivoTxtGerado;
     r.pasta = j.sCaminho_integracao_nfe;
+    if constexpr (requires { j.bEmitidaEmContingencia; }) r.contingencia = j.bEmitidaEmContingencia;
     return r;
 }
 

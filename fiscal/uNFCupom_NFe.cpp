@@ -360,7 +360,7 @@ void TfNFCupom::GravarResultadoNFe(const ResultadoNFe& res, bool integrador, boo
 {
     if (!res.ok) return;
     const auto [chaveAcesso, digito] = divideChave(res.chave, integrador, bSAT);
-    const QString situacao = SituacaoPorCStat(res.cStat);
+    const QString situacao = EmissaoNFe::Situacao(res, SituacaoPorCStat(res.cStat));
     if (!EmissaoNFe::GravaResultado(documentoCupom(this), res, chaveAcesso, digito, situacao, integrador)) return;
     if (consultaIntegrador) {
         // The receipt's receivables carry the note's number.
@@ -468,10 +468,14 @@ static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
     pedido.modulo = V::mVendaCupom_v;
     pedido.id = campoNFe("IDCUPOM");
     pedido.tipoOperacao = f.ModoVenda() ? V::obSaida_v : V::obEntrada_v;
-    pedido.tipoEmissao = rotina == RotinaVinco::Contingencia ? 6 : 1;
     pedido.sat = f.bSAT;
     if (rotina == RotinaVinco::EmissaoNFCe) {
         if (cfg && sim(cfg->Emit_Usar_NFCe)) pedido.tipoGeracao = V::obNFCe_v;
+    } else if (rotina == RotinaVinco::Contingencia) {
+        // The receipt's consumer note is an NFC-e: where the state takes it, its contingency is the
+        // off-line one, issued without the network and sent later.
+        pedido.tipoEmissao = EmissaoNFe::TipoContingencia(cfg && sim(cfg->Emit_Usar_NFCe) && !sim(cfg->Emit_Usar_NFe_Direto));
+        if (pedido.tipoEmissao == 9) pedido.tipoGeracao = V::obNFCe_v;
     } else if (rotina == RotinaVinco::Previa || rotina == RotinaVinco::Consulta) {
         if (cfg && sim(cfg->Emit_Usar_NFe_Direto)) pedido.tipoGeracao = V::obNFe_v;
         if (cfg && sim(cfg->Emit_Usar_NFCe)) pedido.tipoGeracao = V::obNFCe_v;

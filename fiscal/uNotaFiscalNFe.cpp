@@ -456,7 +456,7 @@ void gravarResultado(TfNotaFiscal& f, const Resultado& r, bool modelo, Origem o)
 {
     if (!r.ok) return;
     const auto [chave, digito] = nfe::DivideChave(r.chave);
-    const QString situacao = nfe::SituacaoPorCStat(r.cStat);
+    const QString situacao = EmissaoNFe::Situacao(r, nfe::SituacaoPorCStat(r.cStat));
     if (!EmissaoNFe::GravaResultado(documento(&f), r, chave, digito, situacao, modelo)) return;
     guardarXML(situacao, r, o);
 }
@@ -674,7 +674,7 @@ void emitirIntegrador(TfNotaFiscal& f, bool contingencia)
     pedido.id = campo("ID");
     pedido.tipoGeracao = V::obNFe_v;
     pedido.tipoOperacao = V::obSaida_v;
-    pedido.tipoEmissao = contingencia ? 6 : 1;
+    pedido.tipoEmissao = contingencia ? EmissaoNFe::TipoContingencia(false) : 1;
     std::unique_ptr<V> j = EmissaoNFe::JanelaEmissaoIntegrador(&f, pedido);
     const Resultado r = mostrar(j, fProgresso_NFe_NFCe_Vinco);
     gravarResultado(f, r, true, Origem::Integrador);
