@@ -25,6 +25,7 @@
 #include "data/uDMServer.h"
 #include "fiscal/EmissaoNFe.h"
 #include "fiscal/IntegradorFiscalProprio.h"
+#include "fiscal/PainelCartaCorrecao.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
@@ -47,18 +48,7 @@
 namespace {
 
 namespace nf = NFCupomFiscal;
-using P = EmissaoNFe::P;
-using V = EmissaoNFe::V;
-constexpr auto campoDe = &EmissaoNFe::CampoDe;
-constexpr auto defineNFe = &EmissaoNFe::DefineCampo;
-constexpr auto defineCampo = &EmissaoNFe::DefineCampo;
-constexpr auto esvazia = &EmissaoNFe::Esvazia;
-constexpr auto diretorioNFe = &EmissaoNFe::DiretorioNFe;
-constexpr auto formaEmitir = &EmissaoNFe::FormaEmitir;
-constexpr auto formaPreDanfe = &EmissaoNFe::FormaPreDanfe;
-constexpr auto sim = &EmissaoNFe::Sim;
-constexpr auto cnpjEmpresa = &EmissaoNFe::CnpjEmpresa;
-using EmissaoNFe::kJaTransmitido;
+using namespace EmissaoNFe;
 
 TClientDataSet& cupomNFe() { return *DMClient->cdsCupomFiscal; }
 TClientDataSet& cartas() { return *DMClient->cdsCupomFiscalCCE; }
@@ -69,7 +59,7 @@ bool temCupom()
     return ds.Active() && !ds.IsEmpty();
 }
 
-QString campoNFe(const char* nome) { return campoDe(cupomNFe(), nome); }
+QString campoNFe(const char* nome) { return CampoDe(cupomNFe(), nome); }
 int inteiroNFe(const char* nome) { return campoNFe(nome).trimmed().toInt(); }
 
 Money dinheiroNFe(const char* nome)
@@ -165,8 +155,8 @@ void preencheCobranca(P& j, RotinaNFe rotina, const QString& numero)
     if (idCupom <= 0) return;
     const nf::DadosFormaPagamento forma =
         nf::LeFormaPagamento(DMServer->Conexao(), inteiroNFe("ID_FORMAPAGAMENTO"), inteiroNFe("ID_EMPRESA"));
-    if (!sim(forma.geraCrediario)) return;
-    esvazia(j.cdsCobranca);
+    if (!Sim(forma.geraCrediario)) return;
+    Esvazia(j.cdsCobranca);
     if (!DMClient2->SelecionarLancamento_Receber_CupomOrderVencto_SDS(idCupom, inteiroNFe("ID_CLIENTE"), inteiroNFe("ID_EMPRESA"))) return;
     TClientDataSet& r = *DMClient2->sdsLancamentos_A_Receber;
     QString prefixo;
@@ -187,7 +177,7 @@ void preencheCobranca(P& j, RotinaNFe rotina, const QString& numero)
 // The receipt's payment lines with their NFC-e payment codes, in their order.
 void preenchePagamentos(P& j)
 {
-    esvazia(j.cdsPagamentos);
+    Esvazia(j.cdsPagamentos);
     if (!DMClient->SelecionaCupomPagamentosNFCe(inteiroNFe("IDCUPOM"))) return;
     TClientDataSet& p = *DMClient->cdsAuxiliar__;
     for (p.First(); !p.Eof(); p.Next())
@@ -203,25 +193,25 @@ void TfNFCupom::sbEmitirNFCeClick() { EmitirNFCeIntegrador(); }
 
 void TfNFCupom::sbEmitirNFeClick()
 {
-    if (formaEmitir() != 0) EmitirNFe();
+    if (FormaEmitir() != 0) EmitirNFe();
     else EmitirNFeIntegrador();
 }
 
 void TfNFCupom::btnEmitirNFeContigenciaClick()
 {
-    if (formaPreDanfe() != 0) EmitirNFeContingencia();
+    if (FormaPreDanfe() != 0) EmitirNFeContingencia();
     else EmitirNFeContingenciaIntegrador();
 }
 
 void TfNFCupom::btnPreVisualizarClick()
 {
-    if (formaPreDanfe() != 0) PreVisualizarNFe();
+    if (FormaPreDanfe() != 0) PreVisualizarNFe();
     else PreVisualizarNFeIntegrador();
 }
 
 void TfNFCupom::btnLoteProcClick()
 {
-    if (formaEmitir() != 0) VerificarNFe();
+    if (FormaEmitir() != 0) VerificarNFe();
     else VerificarNFeIntegrador();
 }
 
@@ -316,8 +306,8 @@ TfNFCupom::NumeroNota TfNFCupom::DefinirNumeroNota(PassoNumero passo, bool envia
             n = nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), id, serieSeq);
             // The receipt's dataset shows what the database now holds.
             if (!gravarCupomNFe([&](TClientDataSet& c) {
-                    defineNFe(c, "NUMERO", n.numero);
-                    defineNFe(c, "SERIE", n.serie);
+                    DefineCampo(c, "NUMERO", n.numero);
+                    DefineCampo(c, "SERIE", n.serie);
                 })) {
                 cupomNFe().CancelUpdates();
                 DMClient->SelecionaCupomID(id);
@@ -369,8 +359,8 @@ void TfNFCupom::GravarResultadoNFe(const ResultadoNFe& res, bool integrador, boo
             const QString numero = campoNFe("NUMERO");
             for (r.First(); !r.Eof(); r.Next()) {
                 r.Edit();
-                defineNFe(r, "NUM_DOCUMENTO", numero);
-                defineNFe(r, "DATA_ALT", Clock::Now());
+                DefineCampo(r, "NUM_DOCUMENTO", numero);
+                DefineCampo(r, "DATA_ALT", Clock::Now());
                 r.Post();
             }
             r.ApplyUpdates(0);
@@ -437,7 +427,7 @@ void devolveNumeroNaoUsado(const TfNFCupom::NumeroNota& num, int cStat = 0)
     const bool semMudancas = !ds.HasChanges() && ds.State() == TDataSetState::dsBrowse;
     ds.Edit();
     // The key made with the number goes with it.
-    for (const char* c : {"NUMERO", "CHAVE_ACESSO", "DIGITO_CHAVE_ACESSO"}) defineNFe(ds, c, QVariant());
+    for (const char* c : {"NUMERO", "CHAVE_ACESSO", "DIGITO_CHAVE_ACESSO"}) DefineCampo(ds, c, QVariant());
     ds.Post();
     if (semMudancas) ds.MergeChangeLog();
 }
@@ -470,15 +460,15 @@ static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
     pedido.tipoOperacao = f.ModoVenda() ? V::obSaida_v : V::obEntrada_v;
     pedido.sat = f.bSAT;
     if (rotina == RotinaVinco::EmissaoNFCe) {
-        if (cfg && sim(cfg->Emit_Usar_NFCe)) pedido.tipoGeracao = V::obNFCe_v;
+        if (cfg && Sim(cfg->Emit_Usar_NFCe)) pedido.tipoGeracao = V::obNFCe_v;
     } else if (rotina == RotinaVinco::Contingencia) {
         // The receipt's consumer note is an NFC-e: where the state takes it, its contingency is the
         // off-line one, issued without the network and sent later.
-        pedido.tipoEmissao = EmissaoNFe::TipoContingencia(cfg && sim(cfg->Emit_Usar_NFCe) && !sim(cfg->Emit_Usar_NFe_Direto));
+        pedido.tipoEmissao = EmissaoNFe::TipoContingencia(cfg && Sim(cfg->Emit_Usar_NFCe) && !Sim(cfg->Emit_Usar_NFe_Direto));
         if (pedido.tipoEmissao == 9) pedido.tipoGeracao = V::obNFCe_v;
     } else if (rotina == RotinaVinco::Previa || rotina == RotinaVinco::Consulta) {
-        if (cfg && sim(cfg->Emit_Usar_NFe_Direto)) pedido.tipoGeracao = V::obNFe_v;
-        if (cfg && sim(cfg->Emit_Usar_NFCe)) pedido.tipoGeracao = V::obNFCe_v;
+        if (cfg && Sim(cfg->Emit_Usar_NFe_Direto)) pedido.tipoGeracao = V::obNFe_v;
+        if (cfg && Sim(cfg->Emit_Usar_NFCe)) pedido.tipoGeracao = V::obNFCe_v;
     }
     std::unique_ptr<V> j = EmissaoNFe::JanelaEmissaoIntegrador(&f, pedido);
     if (rotina == RotinaVinco::Previa) j->NFe_Executar = V::obPreVisualizar_v;
@@ -508,7 +498,7 @@ namespace {
 // Step 3 of every routine of the NF-e window that names the receipt.
 void preparaJanelaNFe(bool venda, P& j)
 {
-    j.sCaminho_integracao_nfe = diretorioNFe();
+    j.sCaminho_integracao_nfe = DiretorioNFe();
     j.sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
     j.Modulo_Emissao_Sistema = P::mVendaCupom;
     j.NFe_Referencia = P::obSemReferencia;
@@ -626,7 +616,7 @@ void preencheDoIntegrador(P& j, const QString& id, bool nfce)
     const QString chave = chaveCompleta();
     if (chave.size() == 44) j.sChaveAcessoNFe = chave;
     preencheDadosNFe(venda, j, RotinaNFe::Emissao, numero);
-    if (nfce) esvazia(j.cdsCobranca);
+    if (nfce) Esvazia(j.cdsCobranca);
     j.GravarChaveAntesDoEnvio = gravarChaveAntesDoEnvio;
 }
 
@@ -643,10 +633,10 @@ void TfNFCupom::RegistrarNoIntegradorFiscal()
     d.TextoCarta = [](const QString& id, int numero) {
         cupomDoIntegrador(id);
         TClientDataSet& c = cartas();
-        if (!c.Active() || c.IsEmpty() || campoDe(c, "IDCUPOM").toInt() != inteiroNFe("IDCUPOM"))
+        if (!c.Active() || c.IsEmpty() || CampoDe(c, "IDCUPOM").toInt() != inteiroNFe("IDCUPOM"))
             DMClient->SelecionaCartaCorrecaoNFe(inteiroNFe("IDCUPOM"), inteiroNFe("ID_EMPRESA"));
-        if (campoDe(c, "NUMERO").toInt() != numero && !c.Locate(QStringLiteral("NUMERO"), numero)) return QString();
-        return campoDe(c, "CARTA_CORRECAO");
+        if (CampoDe(c, "NUMERO").toInt() != numero && !c.Locate(QStringLiteral("NUMERO"), numero)) return QString();
+        return CampoDe(c, "CARTA_CORRECAO");
     };
 }
 
@@ -688,7 +678,7 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
         case RotinaNFe::Contingencia:
             j->NFe_Executar = P::obTransmitir;
             j->NFe_TipoEmissao = rotina == RotinaNFe::Contingencia ? P::obteContingencia : P::obteNormal;
-            j->bUsarVinco_DLL = formaEmitir() == 0;
+            j->bUsarVinco_DLL = FormaEmitir() == 0;
             j->GravarChaveAntesDoEnvio = gravarChaveAntesDoEnvio;
             // A number sent before goes again with its key (the same numeric code): a note the
             // authority already holds is then told as such, not as another note of that number.
@@ -701,7 +691,7 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
             break;
         case RotinaNFe::Consulta:
             j->NFe_Executar = P::obVerificarNFe_a;
-            j->bUsarVinco_DLL = formaEmitir() == 0;
+            j->bUsarVinco_DLL = FormaEmitir() == 0;
             j->sChaveAcessoNFe = chaveCompleta();
             break;
         case RotinaNFe::Txt:
@@ -743,14 +733,14 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
     const auto [chaveAcesso, digito] = divideChave(res.chave, true, f.bSAT);
     gravarCupomNFe([&](TClientDataSet& ds) {
         if (num.novo) {
-            defineNFe(ds, "NUMERO", num.numero);
-            defineNFe(ds, "SERIE", num.serie);
+            DefineCampo(ds, "NUMERO", num.numero);
+            DefineCampo(ds, "SERIE", num.serie);
         }
-        defineNFe(ds, "CHAVE_ACESSO", chaveAcesso);
-        defineNFe(ds, "DIGITO_CHAVE_ACESSO", digito);
-        defineNFe(ds, "XMLNFEGERADO", QStringLiteral("S"));
-        defineNFe(ds, "XMLNFEENVIADO", QStringLiteral("S"));
-        defineNFe(ds, "NFE_SITUACAO", QStringLiteral("I"));
+        DefineCampo(ds, "CHAVE_ACESSO", chaveAcesso);
+        DefineCampo(ds, "DIGITO_CHAVE_ACESSO", digito);
+        DefineCampo(ds, "XMLNFEGERADO", QStringLiteral("S"));
+        DefineCampo(ds, "XMLNFEENVIADO", QStringLiteral("S"));
+        DefineCampo(ds, "NFE_SITUACAO", QStringLiteral("I"));
     });
     const int empresa = inteiroNFe("ID_EMPRESA");
     DMClient->SalvarArquivoBancoDados(empresa, empresa, campoNFe("NUMERO").trimmed(), campoNFe("SERIE").trimmed(), dataNFe(),
@@ -788,7 +778,6 @@ void finalidadeDoCupom()
     if (auto* cfg = TConfiguracao_NFe_NFCe::GetInstance()) cfg->FinalidadeEmissaoNFe(inteiroNFe("FINALIDADE"));
 }
 
-constexpr auto aviso = &EmissaoNFe::AvisoRecusa;
 
 }  // namespace
 
@@ -805,7 +794,7 @@ bool TfNFCupom::CancelarNFe()
     if (!temCupom()) return false;
     finalidadeDoCupom();
     std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
-    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->sCaminho_integracao_nfe = DiretorioNFe();
     j->NFe_Executar = P::obCancelaNFe;
     j->Tipo_Operacao_NF = ModoVenda() ? P::obSaida : P::obEntrada;
     j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
@@ -814,16 +803,16 @@ bool TfNFCupom::CancelarNFe()
     j->iSerie = inteiroNFe("SERIE");
     j->Modulo_Emissao_Sistema = P::mVendaCupom;
     j->sChaveAcessoNFe = chaveCompleta();
-    j->sCNPJ = cnpjEmpresa();
+    j->sCNPJ = CnpjEmpresa();
     const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     // Only the event's own registration cancels the note (not the batch's 128).
     const bool cancelada = CancelamentoRegistrado(r.cStat);
     if (cancelada) {
-        gravarCupomNFe([](TClientDataSet& c) { defineNFe(c, "NFE_SITUACAO", QStringLiteral("C")); });
+        gravarCupomNFe([](TClientDataSet& c) { DefineCampo(c, "NFE_SITUACAO", QStringLiteral("C")); });
         GuardarXMLNFe(QStringLiteral("C"), r.protocolo, r.cStat, r.arquivoXML);
     } else if (r.cStat > 0) {
         BringApplicationToFront();
-        ShowMessage(aviso("Aviso:\rNF-e não foi cancelada", r));
+        ShowMessage(AvisoRecusa("Aviso:\rNF-e não foi cancelada", r));
     }
     AtualizarBotoesCupom();
     return cancelada;
@@ -834,7 +823,7 @@ void TfNFCupom::InutilizarNFe()
     if (!temCupom()) return;
     finalidadeDoCupom();
     std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
-    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->sCaminho_integracao_nfe = DiretorioNFe();
     j->NFe_Executar = P::obInutilizarNFe;
     j->Tipo_Operacao_NF = ModoVenda() ? P::obSaida : P::obEntrada;
     j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
@@ -844,10 +833,10 @@ void TfNFCupom::InutilizarNFe()
     j->Modulo_Emissao_Sistema = P::mVendaCupom;
     const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     if (NFCupomRotinas::NumeroInutilizadoPelaSefaz(r.cStat)) {
-        gravarCupomNFe([](TClientDataSet& c) { defineNFe(c, "NFE_SITUACAO", QStringLiteral("N")); });
+        gravarCupomNFe([](TClientDataSet& c) { DefineCampo(c, "NFE_SITUACAO", QStringLiteral("N")); });
     } else if (r.cStat > 0) {
         BringApplicationToFront();
-        ShowMessage(aviso("Aviso:\rNF-e não foi inutilizada", r));
+        ShowMessage(AvisoRecusa("Aviso:\rNF-e não foi inutilizada", r));
     }
     AtualizarBotoesCupom();
 }
@@ -859,12 +848,7 @@ void TfNFCupom::montaCartaCorrecao(QHBoxLayout* pagina)
     gbCartaCorrecao = new QGroupBox(QStringLiteral("Carta de Correção da NF-e"), tshTotais);
     gbCartaCorrecao->setObjectName(QStringLiteral("gbCartaCorrecao"));
     auto* l = new QVBoxLayout(gbCartaCorrecao);
-    GridCCe = new QTableView(gbCartaCorrecao);
-    GridCCe->setObjectName(QStringLiteral("GridCCe"));
-    GridCCe->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridCCe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridCCe->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridCCe->horizontalHeader()->setStretchLastSection(true);
+    GridCCe = PainelCartaCorrecao::NovaGrade(gbCartaCorrecao, "GridCCe");
     for (const char* oculto : {"IDCUPOM", "ID_EMPRESA"})
         if (TField* f = DMClient->cdsCupomFiscalCCE->FindField(QString::fromLatin1(oculto))) f->SetVisible(false);
     BindGrid(GridCCe, DMClient->cdsCupomFiscalCCE);
@@ -873,35 +857,16 @@ void TfNFCupom::montaCartaCorrecao(QHBoxLayout* pagina)
                                      {"CARTA_CORRECAO", "Correção"}});
     pesquisa_vendas::TitulosInteiros(GridCCe);
     l->addWidget(GridCCe, 1);
-    l->addWidget(new QLabel(QStringLiteral("Texto da correção"), gbCartaCorrecao));
-    edtCCe = new QPlainTextEdit(gbCartaCorrecao);
-    edtCCe->setObjectName(QStringLiteral("edtCCe"));
-    edtCCe->setReadOnly(true);
-    edtCCe->setMaximumHeight(90);
-    l->addWidget(edtCCe);
-    auto* botoes = new QHBoxLayout;
-    const auto botao = [&](QPushButton*& b, const QString& texto, const char* nome) {
-        b = new QPushButton(texto, gbCartaCorrecao);
-        b->setObjectName(QString::fromLatin1(nome));
-        botoes->addWidget(b);
-    };
-    botao(BtnInserirCCe, QStringLiteral("Inserir"), "BtnInserirCCe");
-    botao(btnAlterarCCe, QStringLiteral("Alterar"), "btnAlterarCCe");
-    botao(btnExcluirCCe, QStringLiteral("Excluir"), "btnExcluirCCe");
-    botao(sbSalvarCCe, QStringLiteral("Salvar"), "sbSalvarCCe");
-    botao(sbCancelarCCe, QStringLiteral("Cancelar"), "sbCancelarCCe");
-    botao(ebEnviarCCe, QStringLiteral("Enviar CC-e"), "ebEnviarCCe");
-    botao(bbVisualizarCCe, QStringLiteral("Visualizar CC-e"), "bbVisualizarCCe");
-    bbVisualizarCCe->setEnabled(false);
-    botoes->addStretch();
-    l->addLayout(botoes);
+    edtCCe = PainelCartaCorrecao::TextoEBotoes(gbCartaCorrecao, l,
+                                               {BtnInserirCCe, btnAlterarCCe, btnExcluirCCe, sbSalvarCCe, sbCancelarCCe, ebEnviarCCe,
+                                                bbVisualizarCCe, "bbVisualizarCCe"});
     pagina->addWidget(gbCartaCorrecao, 1);
     modoEdicaoCCe(false);
     // The text edit shows the selected letter.
     TClientDataSet* ds = DMClient->cdsCupomFiscalCCE;
     const auto mostra = [this] {
         if (!edtCCe || !edtCCe->isReadOnly()) return;
-        edtCCe->setPlainText(campoDe(cartas(), "CARTA_CORRECAO"));
+        edtCCe->setPlainText(CampoDe(cartas(), "CARTA_CORRECAO"));
     };
     connect(ds, &TClientDataSet::currentChanged, this, mostra);
     connect(ds, &TClientDataSet::structureChanged, this, mostra);
@@ -927,7 +892,7 @@ void TfNFCupom::CarregarCartasCorrecao()
         if (TField* f = cartas().FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(rotulo));
     GridCCe->horizontalHeader()->viewport()->update();
     bbVisualizarCCe->setEnabled(ha);
-    edtCCe->setPlainText(campoDe(cartas(), "CARTA_CORRECAO"));
+    edtCCe->setPlainText(CampoDe(cartas(), "CARTA_CORRECAO"));
 }
 
 namespace {
@@ -944,8 +909,8 @@ bool cartaEnviadaSelecionada()
     TField* p = cartas().FindField(QStringLiteral("PROTOCOLO"));
     if (p && !p->AsString().trimmed().isEmpty()) return true;
     // Another station may have sent it meanwhile.
-    return nf::CartaEnviada(DMServer->Conexao(), campoDe(cartas(), "IDCUPOM").toInt(), campoDe(cartas(), "ID_EMPRESA").toInt(),
-                            campoDe(cartas(), "NUMERO").toInt());
+    return nf::CartaEnviada(DMServer->Conexao(), CampoDe(cartas(), "IDCUPOM").toInt(), CampoDe(cartas(), "ID_EMPRESA").toInt(),
+                            CampoDe(cartas(), "NUMERO").toInt());
 }
 
 const QString kCartaEnviada =
@@ -973,9 +938,9 @@ void TfNFCupom::BtnInserirCCeClick()
         modoEdicaoCCe(true);
         edtCCe->clear();
         c.Append();
-        defineNFe(c, "IDCUPOM", inteiroNFe("IDCUPOM"));
-        defineNFe(c, "ID_EMPRESA", DMClient->idEmpresa_DM);
-        defineNFe(c, "NUMERO", numero);
+        DefineCampo(c, "IDCUPOM", inteiroNFe("IDCUPOM"));
+        DefineCampo(c, "ID_EMPRESA", DMClient->idEmpresa_DM);
+        DefineCampo(c, "NUMERO", numero);
     });
 }
 
@@ -1027,7 +992,7 @@ void TfNFCupom::sbSalvarCCeClick()
         if (c.State() == TDataSetState::dsInsert) {
             // A new letter takes its number now, under a lock of the receipt's row: two
             // stations never give one receipt two letters of the same number.
-            defineNFe(c, "CARTA_CORRECAO", texto);
+            DefineCampo(c, "CARTA_CORRECAO", texto);
             c.Post();
             QSqlDatabase db = DMServer->Conexao();
             const int idCupom = inteiroNFe("IDCUPOM"), empresa = DMClient->idEmpresa_DM;
@@ -1039,7 +1004,7 @@ void TfNFCupom::sbSalvarCCeClick()
                     [&](int numero) {
                         c.RestoreChangeLog(antes);
                         c.Edit();
-                        defineNFe(c, "NUMERO", numero);
+                        DefineCampo(c, "NUMERO", numero);
                         c.Post();
                         if (c.ApplyUpdates(0) > 0) throw EAbort();  // the reconcile handler said why
                     });
@@ -1061,7 +1026,7 @@ void TfNFCupom::sbSalvarCCeClick()
             return;
         }
         if (c.State() == TDataSetState::dsEdit) {
-            defineNFe(c, "CARTA_CORRECAO", texto);
+            DefineCampo(c, "CARTA_CORRECAO", texto);
             c.Post();
         }
         c.ApplyUpdates(0);
@@ -1075,7 +1040,7 @@ void TfNFCupom::sbCancelarCCeClick()
         modoEdicaoCCe(false);
         TClientDataSet& c = cartas();
         if (c.State() == TDataSetState::dsEdit || c.State() == TDataSetState::dsInsert) c.Cancel();
-        edtCCe->setPlainText(campoDe(c, "CARTA_CORRECAO"));
+        edtCCe->setPlainText(CampoDe(c, "CARTA_CORRECAO"));
     });
 }
 
@@ -1086,7 +1051,7 @@ void TfNFCupom::ebEnviarCCeClick()
             ShowMessage(QStringLiteral("Não existe nenhum registro para ser enviado para o Sefaz!"));
             return;
         }
-        if (formaEmitir() == 0) EnviarCCeIntegrador();
+        if (FormaEmitir() == 0) EnviarCCeIntegrador();
         else EnviarCCe();
     });
 }
@@ -1126,16 +1091,16 @@ void TfNFCupom::EnviarCCe()
 {
     if (!temCupom() || semCartas()) return;
     finalidadeDoCupom();
-    const int numero = campoDe(cartas(), "NUMERO").toInt();
+    const int numero = CampoDe(cartas(), "NUMERO").toInt();
     std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
-    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->sCaminho_integracao_nfe = DiretorioNFe();
     j->NFe_Executar = P::obCartaCorrecaoNFe;
     j->iID_Destinatario = inteiroNFe("ID_CLIENTE");
     j->sChaveAcessoNFe = chaveCompleta();
     if (j->EditChave) j->EditChave->setText(j->sChaveAcessoNFe);
-    if (j->EditJustificativa) j->EditJustificativa->setText(campoDe(cartas(), "CARTA_CORRECAO"));
+    if (j->EditJustificativa) j->EditJustificativa->setText(CampoDe(cartas(), "CARTA_CORRECAO"));
     j->nIDCarta = numero;
-    j->sCNPJ = cnpjEmpresa();
+    j->sCNPJ = CnpjEmpresa();
     const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     uNFCupom_NFe::fechaEnvioCarta(*this, r, numero);
 }
@@ -1144,9 +1109,9 @@ void TfNFCupom::EnviarCCeIntegrador()
 {
     if (!temCupom() || semCartas()) return;
     finalidadeDoCupom();
-    const int numero = campoDe(cartas(), "NUMERO").toInt();
+    const int numero = CampoDe(cartas(), "NUMERO").toInt();
     std::unique_ptr<V> j(JanelasFiscais::NovaProgressoVinco(this));
-    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->sCaminho_integracao_nfe = DiretorioNFe();
     j->NFe_Executar = V::obCartaCorrecaoNFe_v;
     j->Tipo_Operacao_NF = V::obCCe_V;
     j->Modulo_Emissao_Sistema = V::mCartaCorrecao_v;
@@ -1155,7 +1120,7 @@ void TfNFCupom::EnviarCCeIntegrador()
     j->bSAT = bSAT;
     // A CF-e SAT keeps its check digit inside CHAVE_ACESSO.
     j->sChaveAcessoNFe = bSAT ? campoNFe("CHAVE_ACESSO").trimmed() : chaveCompleta();
-    if (j->EditJustificativa) j->EditJustificativa->setText(campoDe(cartas(), "CARTA_CORRECAO"));
+    if (j->EditJustificativa) j->EditJustificativa->setText(CampoDe(cartas(), "CARTA_CORRECAO"));
     j->nIDCarta = QString::number(numero);
     const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe_Vinco);
     uNFCupom_NFe::fechaEnvioCarta(*this, r, numero);
@@ -1165,7 +1130,7 @@ void TfNFCupom::VisualizarCCe()
 {
     if (!temCupom() || semCartas()) return;
     std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
-    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->sCaminho_integracao_nfe = DiretorioNFe();
     j->NFe_Executar = P::obImprimirCCe;
     j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
     j->iID_Destinatario = inteiroNFe("ID_CLIENTE");
@@ -1175,7 +1140,7 @@ void TfNFCupom::VisualizarCCe()
     j->sNumNF = campoNFe("NUMERO").trimmed();
     j->iSerie = inteiroNFe("SERIE");
     j->sChaveAcessoNFe = chaveCompleta();
-    j->nIDCarta = campoDe(cartas(), "NUMERO").toInt();
+    j->nIDCarta = CampoDe(cartas(), "NUMERO").toInt();
     if (j->bbDANFE) j->bbDANFE->setText(QStringLiteral("Visualizar CCe"));
     uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     AtualizarBotoesCupom();
@@ -1212,7 +1177,7 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
         }
         const NFCupomRotinas::NumeroReservado n =
             nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), campoNFe("SERIE").trimmed());
-        if (!gravarCupomNFe([&](TClientDataSet& c) { defineNFe(c, "NUMERO", n.numero); })) return;
+        if (!gravarCupomNFe([&](TClientDataSet& c) { DefineCampo(c, "NUMERO", n.numero); })) return;
         t.Commit();
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
@@ -1223,7 +1188,7 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
     if (rel.Active() && rel.Locate(QStringLiteral("IDCUPOM"), inteiroNFe("IDCUPOM"))) {
         const bool log = rel.ChangeCount() == 0;
         rel.Edit();
-        defineNFe(rel, "NUMERO", campoNFe("NUMERO"));
+        DefineCampo(rel, "NUMERO", campoNFe("NUMERO"));
         rel.Post();
         if (log) rel.MergeChangeLog();
     }
@@ -1259,7 +1224,7 @@ void TfNFCupom::ImportarExplicaodaCFOP1Click()
             DMClient->SelecionaCupomID(id);
             return;
         }
-        if (!gravarCupomNFe([&](TClientDataSet& c) { defineNFe(c, "INFORMACOES_ADD_COMPLEMENTARES", cfop.explicacao); })) return;
+        if (!gravarCupomNFe([&](TClientDataSet& c) { DefineCampo(c, "INFORMACOES_ADD_COMPLEMENTARES", cfop.explicacao); })) return;
         t.Commit();
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Importar Explicação da CFOP"), e.message());
