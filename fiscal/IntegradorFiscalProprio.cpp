@@ -10,6 +10,7 @@
 
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
+#include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "nfe/model/ConversaoNFe.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"
 #include "nfe/transmission/ZUZuNFe.h"
@@ -163,6 +164,7 @@ public:
     {
         params_.clear();
         motor_.reset();
+        guardada_.clear();
     }
     void AddParams(const QString& v) override { params_ << v; }
 
@@ -183,6 +185,11 @@ public:
             if (!motor_) montar();
             if (!pronta(*r) || !assinar(*r)) return r;
             TNotasFiscais& notas = motor_->ZUZuNFe().NotasFiscais();
+            // Issued in a contingency that needs no network: stored with its DANFE, sent later.
+            if (guardada_.isEmpty() && TfProgresso_NFe_NFCe_Vinco::EmissaoSemRede(tipoEmissao_)) {
+                emitirEmContingencia(*r, notas.Items(0));
+                return r;
+            }
             // The document keeps its key before it leaves: a lost answer is then found by it.
             if (!motor_->ChaveGravadaAntesDoEnvio(notas.Items(0).NFe.infNFe.ID)) {
                 recusa(*r, QStringLiteral("A chave de acesso não pôde ser gravada no documento: nada foi enviado."));
@@ -405,8 +412,8 @@ private:
         j.Tipo_Geracao_NF = nfce_ ? TfProgresso_NFe_NFCe::obNFCe : TfProgresso_NFe_NFCe::obNFe;
         j.Modulo_Emissao_Sistema = modulo_ == 1 ? TfProgresso_NFe_NFCe::mNotaSaida : TfProgresso_NFe_NFCe::mVendaCupom;
         j.Tipo_Operacao_NF = saida_ ? TfProgresso_NFe_NFCe::obSaida : TfProgresso_NFe_NFCe::obEntrada;
-        // tpEmis 1 to 7 of the layout, in the window's order.
-        j.NFe_TipoEmissao = TfProgresso_NFe_NFCe::TTipoEmissao(qBound(0, tipoEmissao_ - 1, 6));
+        // tpEmis 1 to 9 of the layout, in the window's order.
+        j.NFe_TipoEmissao = TfProgresso_NFe_NFCe::TTipoEmissao(qBound(0, tipoEmissao_ - 1, 8));
         j.ConfigurarNFe();
         TConfiguracoesNFe& c = j.ZUZuNFe().Configuracoes();
         c.WebServices().Ambiente = ambiente_ == 1 ? taProducao : taHomologacao;
@@ -433,8 +440,68 @@ private:
             throw EIntegradorFiscal(QStringLiteral("Dados do documento com problemas:\r\n") + j.MemoInfo->toPlainText());
         TNotasFiscais& notas = j.ZUZuNFe().NotasFiscais();
         notas.Clear();
+        // A document issued in contingency goes as it was issued: the stored note, with its key,
+        // its emission type and its moment of entering contingency.
+        guardada_ = notaEmContingencia(doc);
+        if (!guardada_.isEmpty()) {
+            if (!notas.LoadFromFile(guardada_, false) || notas.Count() != 1)
+                throw EIntegradorFiscal(QStringLiteral("Não foi possível ler a NF-e emitida em contingência: ") + guardada_);
+            return;
+        }
         j.PreencherNFe();
         notas.GerarNFe();
+    }
+
+    // The kind's folder of the documents issued in contingency and not yet authorised (beside
+    // the authorised one).
+    QString pastaContingencia() const
+    {
+        return QDir(QFileInfo(pastaAutorizada_).absolutePath()).filePath(QStringLiteral("Contingencia"));
+    }
+
+    // The stored file of the document's note issued in a contingency without network (its key
+    // says so), empty when there is none.
+    QString notaEmContingencia(const TDocumento& doc) const
+    {
+        const QString chave = doc.Chave ? doc.Chave(id()).trimmed() : QString();
+        if (chave.size() != 44 || !TfProgresso_NFe_NFCe_Vinco::EmissaoSemRede(chave.mid(34, 1).toInt())) return QString();
+        const QString arquivo = QDir(pastaContingencia()).filePath(chave + QStringLiteral("-nfe.xml"));
+        return QFile::exists(arquivo) ? arquivo : QString();
+    }
+
+    // The signed and validated note issued in contingency: stored in the contingency folder
+    // with its DANFE (an NFC-e's also on the receipt printer), answered as issued, not sent.
+    void emitirEmContingencia(TRetornoIntegrador& r, NotaFiscal& n)
+    {
+        const QString pasta = pastaContingencia();
+        QDir().mkpath(pasta);
+        const QString nome = n.NumID() + QStringLiteral("-nfe.xml");
+        if (!n.GravarXML(nome, pasta))
+            throw EIntegradorFiscal(QStringLiteral("Não foi possível gravar o XML da NF-e emitida em contingência em ") + pasta);
+        QString pdf = QDir(pasta).filePath(n.NumID() + QStringLiteral("-nfe.pdf"));
+        QString falha;
+        try {
+            if (nfce_) {
+                falha = danfeNFCe(n, pdf, true);
+            } else if (REVAzAZaDANFEClass* d = motor_->ZUZuNFe().DANFE()) {
+                d->SetPathPDF(pasta);
+                d->MostrarPreview = false;
+                n.ImprimirPDF();
+                pdf = pdfDoDanfe(*d, n);
+            }
+        } catch (const std::exception& e) {
+            falha = textoExcecao(e);
+        }
+        r.Definir(QStringLiteral("ChaveNFe"), n.NumID());
+        r.Definir(QStringLiteral("Contingencia"), QStringLiteral("S"));
+        r.Definir(QStringLiteral("Arquivo"), QDir(pasta).filePath(nome));
+        if (QFile::exists(pdf)) r.Definir(QStringLiteral("DANFE"), pdf);
+        r.Definir(QStringLiteral("xMotivo"),
+                  nfce_ ? QStringLiteral("NFC-e emitida em contingência off-line: transmita-a à SEFAZ (\"Emitir NFC-e\") assim que a "
+                                         "conexão com a internet voltar.")
+                        : QStringLiteral("NF-e emitida em contingência FS-DA: imprima o DANFE em formulário de segurança e transmita a "
+                                         "NF-e à SEFAZ assim que a conexão com a internet voltar."));
+        if (!falha.isEmpty()) r.Definir(QStringLiteral("ErroImpressao"), falha);
     }
 
     // The certificate and, for an NFC-e, the CSC; false with the reason in the answer.
@@ -647,6 +714,7 @@ private:
     bool saida_ = true, nfce_ = false, cartaDeNota_ = false, sat_ = false;
     int modulo_ = 0;
     QString pastaAutorizada_, pastaCancelada_;
+    QString guardada_;  // the stored contingency note being sent, empty otherwise
     QStringList params_;
     std::unique_ptr<TJanelaMotor> motor_;
 };

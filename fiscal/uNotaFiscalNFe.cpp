@@ -24,7 +24,9 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "fiscal/EmissaoNFe.h"
 #include "fiscal/IntegradorFiscalProprio.h"
+#include "fiscal/PainelCartaCorrecao.h"
 #include "fiscal/NotaFiscalNFe.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
@@ -44,8 +46,7 @@
 namespace nf_emissao {
 
 namespace nfe = NotaFiscalNFe;
-using P = TfProgresso_NFe_NFCe;
-using V = TfProgresso_NFe_NFCe_Vinco;
+using namespace EmissaoNFe;
 
 TClientDataSet& notaNFe() { return *DMClient->cdsNotaFiscal; }
 TClientDataSet& cartasNota() { return *DMClient->cdsNotaFiscalCCE; }
@@ -56,12 +57,7 @@ bool temNota()
     return n.Active() && !n.IsEmpty();
 }
 
-QString campoDe(TClientDataSet& ds, const char* nome)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(nome)) : nullptr;
-    return f ? f->AsString() : QString();
-}
-QString campo(const char* nome) { return campoDe(notaNFe(), nome); }
+QString campo(const char* nome) { return CampoDe(notaNFe(), nome); }
 int inteiro(const char* nome) { return campo(nome).trimmed().toInt(); }
 Money dinheiro(const char* nome)
 {
@@ -72,17 +68,6 @@ QDate dataEmissao()
 {
     TField* f = temNota() ? notaNFe().FindField(QStringLiteral("DATA_EMISSAO")) : nullptr;
     return f ? f->AsDate() : QDate();
-}
-bool emEdicao(const TClientDataSet& ds)
-{
-    return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-void defineCampo(TClientDataSet& ds, const char* nome, const QVariant& v)
-{
-    const QString n = QString::fromLatin1(nome);
-    TField* f = ds.FindField(n);
-    if (!f) f = ds.FindField(n + QLatin1Char(' '));  // some window fields end in a blank
-    if (f) f->SetValue(v);
 }
 
 // An amount as the window takes it: a point and `decimais` places.
@@ -98,7 +83,7 @@ double duplo(Money m) { return m.toSqlText(2).toDouble(); }
 void refleteNaLista()
 {
     TClientDataSet& l = *DMClient->cdsNotaFiscalRel_Resumido;
-    if (!l.Active() || !temNota() || emEdicao(l)) return;
+    if (!l.Active() || !temNota() || EmEdicao(l)) return;
     const QVariant id = notaNFe().FieldByName(QStringLiteral("ID")).Value();
     const QVariant atual = l.IsEmpty() ? QVariant() : l.FieldByName(QStringLiteral("ID")).Value();
     if (!l.Locate(QStringLiteral("ID"), id)) {
@@ -120,7 +105,7 @@ template <typename F>
 bool gravarNota(F alterar)
 {
     TClientDataSet& ds = notaNFe();
-    if (!emEdicao(ds)) ds.Edit();
+    if (!EmEdicao(ds)) ds.Edit();
     alterar(ds);
     ds.Post();
     if (ds.ApplyUpdates(0) > 0) return false;
@@ -128,27 +113,32 @@ bool gravarNota(F alterar)
     return true;
 }
 
+// The note as the shared emission records it; `f` brings the form's buttons up to date.
+EmissaoNFe::Documento documento(TfNotaFiscal* f = nullptr)
+{
+    EmissaoNFe::Documento d;
+    d.ds = &notaNFe();
+    d.gravar = [](const std::function<void(TClientDataSet&)>& alterar) { return gravarNota(alterar); };
+    d.recusado = [] {
+        const int id = inteiro("ID");
+        notaNFe().CancelUpdates();
+        DMClient->SelecionaNotaFiscalID(id);
+        refleteNaLista();
+    };
+    if (f) d.atualizaTela = [f] { f->AtualizarSituacaoTela(); };
+    d.onde = QStringLiteral("na nota");
+    return d;
+}
+
 // The signed note's key goes onto the note before the note is sent, so that whatever becomes
 // of the answer "Verificar NF-e" asks the authority for this very note.
 bool gravarChaveAntesDoEnvio(const QString& chave)
 {
     // A request the web server refused: the key stays, the next emission writes its own.
-    if (chave.isEmpty()) return true;
     const auto [c, digito] = nfe::DivideChave(chave);
-    return gravarNota([&](TClientDataSet& ds) {
-        defineCampo(ds, "CHAVE_ACESSO", c);
-        defineCampo(ds, "DIGITO_CHAVE_ACESSO", digito);
-    });
+    return EmissaoNFe::GravaChave(documento(), chave, c, digito);
 }
 
-QString diretorioNFe()
-{
-    return LerValorIni(QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")), QStringLiteral("NFe"),
-                       QStringLiteral("DiretorioNFe"));
-}
-int formaEmitir() { return ConfigGerais::Inteiro(QStringLiteral("FORMA_EMITIR_NFE")); }
-int formaPreDanfe() { return ConfigGerais::Inteiro(QStringLiteral("FORMA_VISUALIZAR_PREDANFE")); }
-bool sim(const QString& v) { return v.trimmed() == QLatin1String("S"); }
 bool entrada() { return campo("TIPO_OPERACAO").trimmed() != QLatin1String("S"); }
 QString chaveCompleta() { return campo("CHAVE_ACESSO").trimmed() + campo("DIGITO_CHAVE_ACESSO").trimmed(); }
 
@@ -159,50 +149,13 @@ void aviso(const QString& t)
 }
 
 const QString kSerieInvalida = QStringLiteral("Atenção...\rNúmero de série inválido ou inexistente.");
-const QString kJaTransmitido =
-    QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!");
 const QString kCartaEnviada =
     QStringLiteral("Atenção...\rEssa Carta de Correção já foi enviada a Sefaz, não pode ser alterada nem excluída.");
 
-// What a window reports after it closed.
-struct Resultado {
-    bool ok = false;
-    QString chave;
-    int cStat = 0;
-    QString resposta, protocolo, arquivoXML, arquivoTxt, pasta;
-};
-template <typename J>
-Resultado resultadoDe(const J& j)
-{
-    Resultado r;
-    r.ok = j.bProcesso_Geracao_OK;
-    r.chave = j.sChaveAcessoNFe;
-    r.cStat = j.WS_cStat;
-    r.resposta = j.sRespostaSEFAZ;
-    r.protocolo = j.sWS_Protocolo;
-    r.arquivoXML = j.sNomeCaminhoArquivoXML;
-    r.arquivoTxt = j.sNomeArquivoTxtGerado;
-    r.pasta = j.sCaminho_integracao_nfe;
-    return r;
-}
-
-// Shows a processing window modally, kept in its shared variable meanwhile, and reads its
-// results; the window is freed on every path.
 template <typename J>
 Resultado mostrar(std::unique_ptr<J>& janela, J*& global)
 {
-    global = janela.get();
-    struct Limpa {
-        J*& g;
-        std::unique_ptr<J>& j;
-        ~Limpa()
-        {
-            g = nullptr;
-            j.reset();
-        }
-    } limpa{global, janela};
-    Dialogs().ShowModal(janela.get());
-    return resultadoDe(*janela);
+    return EmissaoNFe::Mostrar(janela, global);
 }
 
 // The number step of the emission and the preview.
@@ -239,15 +192,15 @@ Numero definirNumero(TfNotaFiscal& f, const QString& serieNova, bool semSerieAvi
     try {
         TClientDataSet& ds = notaNFe();
         // Pending changes go first, so that the note is in the database as shown.
-        if (emEdicao(ds)) ds.Post();
+        if (EmEdicao(ds)) ds.Post();
         // Written only over the note as this station read it; refused (the reconcile handler said
         // why, the note shown as stored): no number is taken.
         if (ds.HasChanges() && ds.ApplyUpdatesComoLido(0) > 0) return r;
         const nfe::NumeroNota n = nfe::NumeraNota(DMServer->Conexao(), inteiro("ID_EMPRESA"), inteiro("ID"), serieNova);
         // The dataset shows what the database now holds.
         gravarNota([&](TClientDataSet& c) {
-            defineCampo(c, "NUMERO", n.numero);
-            defineCampo(c, "SERIE", n.serie);
+            DefineCampo(c, "NUMERO", n.numero);
+            DefineCampo(c, "SERIE", n.serie);
         });
         r.numero = n.numero;
         r.serie = n.serie;
@@ -280,32 +233,11 @@ bool jaTransmitido()
 // TIPO_NOTA for the NF-e settings; a return CFOP makes it 4 where asked.
 void processoEmissao(bool devolucaoPelaCfop)
 {
-    auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    if (!cfg) return;
-    int tipo = inteiro("TIPO_NOTA");
-    if (devolucaoPelaCfop) {
-        const NFCupomFiscal::DadosCFOP c = NFCupomFiscal::LeCFOP(DMServer->Conexao(), campo("ID_CFOP"));
-        if (c.achou && c.operacao == QLatin1String("D")) tipo = 4;
-    }
-    cfg->FinalidadeEmissaoNFe(tipo);
-}
-
-QString cnpjEmpresa()
-{
-    if (DMClient->SelecionaEmpresa_SDS(DMClient->idEmpresa_DM) && DMClient->sdsEmpresaCompleta->Active())
-        if (TField* f = DMClient->sdsEmpresaCompleta->FindField(QStringLiteral("CNPJ"))) return f->AsString();
-    return QString();
+    EmissaoNFe::FinalidadeEmissao(inteiro("TIPO_NOTA"), campo("ID_CFOP"), devolucaoPelaCfop);
 }
 
 // The routines that hand the note's data to the fiscal-pack window.
 enum class Rotina { Emissao, Contingencia, Previa, Verificacao, Txt };
-
-void esvazia(TClientDataSet& ds)
-{
-    if (!ds.Active()) ds.CreateDataSet();
-    ds.First();
-    while (!ds.IsEmpty()) ds.Delete();
-}
 
 // Whether the note is paid in instalments, as the form shows it.
 bool aPrazoNaTela(const TfNotaFiscal& f) { return f.cBoxTipoFormaPagamento->currentText().trimmed() == QLatin1String("A Prazo"); }
@@ -313,7 +245,7 @@ bool aPrazoNaTela(const TfNotaFiscal& f) { return f.cBoxTipoFormaPagamento->curr
 void preencheCobranca(bool aPrazo, P& j, Rotina r)
 {
     if (r != Rotina::Previa && r != Rotina::Txt && !aPrazo) return;
-    esvazia(j.cdsCobranca);
+    Esvazia(j.cdsCobranca);
     if (campo("ID").trimmed().isEmpty()) return;
     TClientDataSet& p = *DMClient2->cdsLancamento_A_Pagar;
     if (r == Rotina::Txt) {
@@ -330,12 +262,8 @@ void preencheCobranca(bool aPrazo, P& j, Rotina r)
         const Money valor = p.FieldByName(QStringLiteral("VALOR")).AsMoney();
         if (!(valor > Money())) continue;
         const int parcela = p.FieldByName(QStringLiteral("PARCELA")).AsInteger();
-        j.cdsCobranca.Append();
-        defineCampo(j.cdsCobranca, "id", parcela);
-        defineCampo(j.cdsCobranca, "Vencimento", p.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate());
-        if (TField* v = j.cdsCobranca.FindField(QStringLiteral("Valor"))) v->SetAsMoney(valor);
-        defineCampo(j.cdsCobranca, "NumeroDoc", prefixo + QStringLiteral("-") + QStringLiteral("%1").arg(parcela, 3, 10, QLatin1Char('0')));
-        j.cdsCobranca.Post();
+        EmissaoNFe::AcrescentaParcela(j, parcela, p.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate(), valor,
+                                      prefixo + QStringLiteral("-") + QStringLiteral("%1").arg(parcela, 3, 10, QLatin1Char('0')));
     }
 }
 
@@ -343,41 +271,41 @@ void preencheImportacao(P& j)
 {
     if (!DMClient->SelecionaNotaFiscal_Item_DI(inteiro("ID"))) return;
     TClientDataSet& di = *DMClient->cdsNotaFiscal_Item_DI;
-    esvazia(j.cdsDecImportacao);
-    esvazia(j.cdsAdicao);
+    Esvazia(j.cdsDecImportacao);
+    Esvazia(j.cdsAdicao);
     const auto de = [](TClientDataSet& ds, const char* nome) {
         TField* f = ds.FindField(QString::fromLatin1(nome));
         return f ? f->Value() : QVariant();
     };
     for (di.First(); !di.Eof(); di.Next()) {
         j.cdsDecImportacao.Append();
-        defineCampo(j.cdsDecImportacao, "nDI", de(di, "NUM_DI"));
-        defineCampo(j.cdsDecImportacao, "dDI", de(di, "DATA_REGISTRO"));
-        defineCampo(j.cdsDecImportacao, "xLocDesemb", de(di, "LOCAL_DESEMBARACO"));
-        defineCampo(j.cdsDecImportacao, "UFDesemb", de(di, "UF_DESEMBARACO"));
+        DefineCampo(j.cdsDecImportacao, "nDI", de(di, "NUM_DI"));
+        DefineCampo(j.cdsDecImportacao, "dDI", de(di, "DATA_REGISTRO"));
+        DefineCampo(j.cdsDecImportacao, "xLocDesemb", de(di, "LOCAL_DESEMBARACO"));
+        DefineCampo(j.cdsDecImportacao, "UFDesemb", de(di, "UF_DESEMBARACO"));
         const QVariant desemb = de(di, "DATA_DESEMBARACO");
-        defineCampo(j.cdsDecImportacao, "dDesemb",
+        DefineCampo(j.cdsDecImportacao, "dDesemb",
                     desemb.toDate().isValid() ? desemb.toDate().toString(QStringLiteral("dd/MM/yyyy")) : desemb);
-        defineCampo(j.cdsDecImportacao, "tpViaTransp", de(di, "VIA_TRANSP"));
-        defineCampo(j.cdsDecImportacao, "vAFRMM", de(di, "VALOR_AFRMM"));
-        defineCampo(j.cdsDecImportacao, "tpIntermedio", de(di, "INTERMEDIO"));
-        defineCampo(j.cdsDecImportacao, "CNPJ", de(di, "CNPJ_ADIQUIRINTE"));
-        defineCampo(j.cdsDecImportacao, "UFTerceiro", de(di, "UF_TERCEIRO"));
-        defineCampo(j.cdsDecImportacao, "cExportador", de(di, "COD_EXPORTADOR"));
-        defineCampo(j.cdsDecImportacao, "ID_NF_CUP", de(di, "ID_NOTAFISCAL"));
-        defineCampo(j.cdsDecImportacao, "ID_ITEM_NF_CUP", de(di, "ID_NOTAFISCAL_ITEM"));
-        defineCampo(j.cdsDecImportacao, "ID", de(di, "ID"));
+        DefineCampo(j.cdsDecImportacao, "tpViaTransp", de(di, "VIA_TRANSP"));
+        DefineCampo(j.cdsDecImportacao, "vAFRMM", de(di, "VALOR_AFRMM"));
+        DefineCampo(j.cdsDecImportacao, "tpIntermedio", de(di, "INTERMEDIO"));
+        DefineCampo(j.cdsDecImportacao, "CNPJ", de(di, "CNPJ_ADIQUIRINTE"));
+        DefineCampo(j.cdsDecImportacao, "UFTerceiro", de(di, "UF_TERCEIRO"));
+        DefineCampo(j.cdsDecImportacao, "cExportador", de(di, "COD_EXPORTADOR"));
+        DefineCampo(j.cdsDecImportacao, "ID_NF_CUP", de(di, "ID_NOTAFISCAL"));
+        DefineCampo(j.cdsDecImportacao, "ID_ITEM_NF_CUP", de(di, "ID_NOTAFISCAL_ITEM"));
+        DefineCampo(j.cdsDecImportacao, "ID", de(di, "ID"));
         j.cdsDecImportacao.Post();
         if (!DMClient->SelecionaNF_Item_DI_Adicao_ID(di.FieldByName(QStringLiteral("ID")).AsInteger())) continue;
         TClientDataSet& ad = *DMClient->cdsNF_Item_DI_Adicao;
         for (ad.First(); !ad.Eof(); ad.Next()) {
             j.cdsAdicao.Append();
-            defineCampo(j.cdsAdicao, "nAdicao", de(ad, "NUM_ADICAO"));
-            defineCampo(j.cdsAdicao, "nSeqAdic", de(ad, "SEQ_ADICAO"));
-            defineCampo(j.cdsAdicao, "cFabricante", de(ad, "COD_FABRICANTE"));
-            defineCampo(j.cdsAdicao, "vDescDI", de(ad, "DESCONTO"));
-            defineCampo(j.cdsAdicao, "nDraw", de(ad, "DRAWBACK"));
-            defineCampo(j.cdsAdicao, "ID_DI", de(ad, "ID_DI"));
+            DefineCampo(j.cdsAdicao, "nAdicao", de(ad, "NUM_ADICAO"));
+            DefineCampo(j.cdsAdicao, "nSeqAdic", de(ad, "SEQ_ADICAO"));
+            DefineCampo(j.cdsAdicao, "cFabricante", de(ad, "COD_FABRICANTE"));
+            DefineCampo(j.cdsAdicao, "vDescDI", de(ad, "DESCONTO"));
+            DefineCampo(j.cdsAdicao, "nDraw", de(ad, "DRAWBACK"));
+            DefineCampo(j.cdsAdicao, "ID_DI", de(ad, "ID_DI"));
             j.cdsAdicao.Post();
         }
     }
@@ -385,23 +313,16 @@ void preencheImportacao(P& j)
 
 void preenchePagamentos(P& j)
 {
-    esvazia(j.cdsPagamentos);
+    Esvazia(j.cdsPagamentos);
     const bool ha = DMClient->SelecionaNotaFiscalPagamentoNFCe(inteiro("ID"));
     TClientDataSet& p = *DMClient->cdsAuxiliar__;
     if (!ha || !p.Active() || p.IsEmpty()) {
-        j.cdsPagamentos.Append();
-        defineCampo(j.cdsPagamentos, "tPag", 1);
-        if (TField* v = j.cdsPagamentos.FindField(QStringLiteral("vPag"))) v->SetAsMoney(dinheiro("VALOR_TOTAL_NOTA"));
-        j.cdsPagamentos.Post();
+        EmissaoNFe::AcrescentaPagamento(j, 1, dinheiro("VALOR_TOTAL_NOTA"));
         return;
     }
-    for (p.First(); !p.Eof(); p.Next()) {
-        j.cdsPagamentos.Append();
-        defineCampo(j.cdsPagamentos, "tPag", p.FieldByName(QStringLiteral("tPag")).AsInteger());
-        if (TField* v = j.cdsPagamentos.FindField(QStringLiteral("vPag")))
-            v->SetAsMoney(p.FieldByName(QStringLiteral("valor")).AsMoney());
-        j.cdsPagamentos.Post();
-    }
+    for (p.First(); !p.Eof(); p.Next())
+        EmissaoNFe::AcrescentaPagamento(j, p.FieldByName(QStringLiteral("tPag")).AsInteger(),
+                                        p.FieldByName(QStringLiteral("valor")).AsMoney());
 }
 
 // The first referenced note of a return: its key when it has one, else the model "01" entry.
@@ -412,18 +333,18 @@ void preencheReferencia(P& j)
     TClientDataSet& ref = *DMClient2->cdsConsNotaFiscal_Ref;
     if (!ref.Active() || ref.IsEmpty()) return;
     ref.First();
-    const QString chave = nfe::ChaveReferenciada(campoDe(ref, "CHAVE_ACESSO"));
+    const QString chave = nfe::ChaveReferenciada(CampoDe(ref, "CHAVE_ACESSO"));
     if (!chave.isEmpty()) {
         j.NFe_Referencia = P::obOutraNFe;
         j.RefnNFe = chave;
         return;
     }
-    j.RefUF = campoDe(ref, "UF").trimmed();
-    j.RefAAMM = campoDe(ref, "MESANO").trimmed();
-    j.RefCNPJ = campoDe(ref, "CNPJ").trimmed();
+    j.RefUF = CampoDe(ref, "UF").trimmed();
+    j.RefAAMM = CampoDe(ref, "MESANO").trimmed();
+    j.RefCNPJ = CampoDe(ref, "CNPJ").trimmed();
     j.Refmodelo = QStringLiteral("01");
-    j.Refserie = campoDe(ref, "SERIE").trimmed();
-    j.RefnNF = campoDe(ref, "NUMERO").trimmed();
+    j.Refserie = CampoDe(ref, "SERIE").trimmed();
+    j.RefnNF = CampoDe(ref, "NUMERO").trimmed();
 }
 
 // The note's data the fiscal-pack window is given by each routine.
@@ -476,24 +397,13 @@ void preencheDados(bool aPrazo, P& j, Rotina r)
     }
     // The note's carrier.
     const NFCupomFiscal::DadosTransportadora tr = NFCupomFiscal::LeTransportadora(DMServer->Conexao(), inteiro("ID_TRANSPORTADORA"));
-    j.Transp_Possui_Transp = tr.mostrarDanfe;
-    j.Transp_Transporta_CNPJCPF = tr.cnpj;
-    j.Transp_Transporta_xNome = tr.razaoSocial;
-    j.Transp_Transporta_IE = tr.inscricaoEstadual;
-    j.Transp_Transporta_xEnder = tr.endereco;
-    j.Transp_Transporta_xMun = tr.municipio;
-    j.Transp_Transporta_UF = tr.uf;
+    EmissaoNFe::Transportadora(j, tr);
     j.Transp_veicTransp_placa = txt ? campo("PLACA_VEICULO").trimmed() : QString();
     j.Transp_veicTransp_UF.clear();
     j.Transp_veicTransp_RNTC.clear();
-    if (!txt) {
-        j.Volume_Quantidade = inteiro("VOLUME_QUANTIDADE");
-        j.Volume_Especie = campo("VOLUME_ESPECIE").trimmed();
-        j.Volume_Marca = campo("VOLUME_MARCA").trimmed();
-        j.Volume_Numeracao = campo("VOLUME_NUMERACAO").trimmed();
-        j.Volume_Peso_Liquido = dinheiro("VOLUME_PESO_LIQUIDO").toSqlText(3).toDouble();
-        j.Volume_Peso_Bruto = dinheiro("VOLUME_PESO_BRUTO").toSqlText(3).toDouble();
-    }
+    if (!txt)
+        EmissaoNFe::Volumes(j, inteiro("VOLUME_QUANTIDADE"), campo("VOLUME_ESPECIE"), campo("VOLUME_MARCA"), campo("VOLUME_NUMERACAO"),
+                            dinheiro("VOLUME_PESO_LIQUIDO"), dinheiro("VOLUME_PESO_BRUTO"));
     preencheCobranca(aPrazo, j, r);
     j.InfAdic_infCpl = campo("INFORMACOES_ADD_COMPLEMENTARES");
     j.InfAdic_infAdFisco.clear();
@@ -509,7 +419,7 @@ void preencheDados(bool aPrazo, P& j, Rotina r)
 void campoNota(P& j)
 {
     j.sID_NumeroNF_Vinco = campo("ID").trimmed();
-    j.sCaminho_integracao_nfe = diretorioNFe();
+    j.sCaminho_integracao_nfe = DiretorioNFe();
     j.iID_Destinatario = inteiro("ID_FORNECEDOR");
     j.sNumNF = campo("NUMERO").trimmed();
     j.iSerie = inteiro("SERIE");
@@ -526,11 +436,7 @@ bool guardarXML(const QString& situacao, const Resultado& r, Origem o)
     const int subEmpresa = pacoteSaida ? inteiro("ID") : empresa;
     const QString tipo = o == Origem::Pacote && entrada() ? QStringLiteral("NFE") : QStringLiteral("NFS");
     const int idDocumento = pacoteSaida ? inteiro("ID") : inteiro("IDCUPOM");
-    const bool ok = DMClient->SalvarArquivoBancoDados_XML_Validado(empresa, subEmpresa, campo("NUMERO").trimmed(), campo("SERIE").trimmed(),
-                                                                   situacao, tipo, r.protocolo, r.cStat, idDocumento, dataEmissao(),
-                                                                   r.arquivoXML);
-    if (!ok) aviso(QStringLiteral("Atenção...\rO XML da NF-e não foi guardado: ") + r.arquivoXML);
-    return ok;
+    return EmissaoNFe::GuardaXML(empresa, subEmpresa, campo("NUMERO"), campo("SERIE"), situacao, tipo, r, idDocumento, dataEmissao());
 }
 
 // An emission or verification the window reports as done, recorded on the note.
@@ -538,41 +444,9 @@ void gravarResultado(TfNotaFiscal& f, const Resultado& r, bool modelo, Origem o)
 {
     if (!r.ok) return;
     const auto [chave, digito] = nfe::DivideChave(r.chave);
-    const QString situacao = nfe::SituacaoPorCStat(r.cStat);
-    auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    const bool gravou = gravarNota([&](TClientDataSet& ds) {
-        defineCampo(ds, "CHAVE_ACESSO", chave);
-        defineCampo(ds, "DIGITO_CHAVE_ACESSO", digito);
-        defineCampo(ds, "XMLNFEGERADO", QStringLiteral("S"));
-        defineCampo(ds, "XMLNFEENVIADO", QStringLiteral("S"));
-        defineCampo(ds, "RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
-        defineCampo(ds, "NFE_SITUACAO", situacao);
-        if (modelo && cfg) {
-            if (sim(cfg->Emit_Usar_NFe_Direto)) defineCampo(ds, "MODELO_NF", 55);
-            else if (sim(cfg->Emit_Usar_NFCe)) defineCampo(ds, "MODELO_NF", 65);
-        }
-    });
-    if (!gravou) {
-        // The authority's answer is not on the note: the note shows what the database holds (its
-        // key, recorded before sending) and the verification records the answer later.
-        const int id = inteiro("ID");
-        notaNFe().CancelUpdates();
-        DMClient->SelecionaNotaFiscalID(id);
-        refleteNaLista();
-        f.AtualizarSituacaoTela();
-        aviso(QStringLiteral("Atenção...\rA SEFAZ respondeu \"") + QString::number(r.cStat) + QStringLiteral(" - ") + r.resposta +
-              QStringLiteral("\", mas a resposta não pôde ser gravada na nota.\rA chave de acesso ficou na nota: use \"Verificar NF-e\" "
-                             "para gravar a resposta."));
-        return;
-    }
-    f.AtualizarSituacaoTela();
+    const QString situacao = EmissaoNFe::Situacao(r, nfe::SituacaoPorCStat(r.cStat));
+    if (!EmissaoNFe::GravaResultado(documento(&f), r, chave, digito, situacao, modelo)) return;
     guardarXML(situacao, r, o);
-}
-
-QString avisoRecusa(const char* titulo, const Resultado& r)
-{
-    return QString::fromUtf8(titulo) + QStringLiteral("\rProtocolo:") + r.protocolo + QStringLiteral("\r") + QStringLiteral("Código: ") +
-           QString::number(r.cStat) + QStringLiteral("-") + r.resposta;
 }
 
 // A step that runs a window: the buttons follow the note afterwards, also after an error.
@@ -586,7 +460,7 @@ bool semCartas()
 {
     TClientDataSet& c = cartasNota();
     if (!c.Active() || c.IsEmpty()) return true;
-    return campoDe(c, "ID_NOTA").toInt() != inteiro("ID");
+    return CampoDe(c, "ID_NOTA").toInt() != inteiro("ID");
 }
 
 // An emission goes out only for a validated note: stock, costs and payables are booked and
@@ -606,8 +480,8 @@ bool cartaEnviadaSelecionada()
     TField* d = cartasNota().FindField(QStringLiteral("DATA_ENVIO"));
     if (d && !d->IsNull()) return true;
     // Another station may have sent it meanwhile.
-    return nfe::CartaEnviada(DMServer->Conexao(), campoDe(cartasNota(), "ID_NOTA").toInt(), campoDe(cartasNota(), "ID_EMPRESA").toInt(),
-                             campoDe(cartasNota(), "NUMERO").toInt());
+    return nfe::CartaEnviada(DMServer->Conexao(), CampoDe(cartasNota(), "ID_NOTA").toInt(), CampoDe(cartasNota(), "ID_EMPRESA").toInt(),
+                             CampoDe(cartasNota(), "NUMERO").toInt());
 }
 
 template <typename F>
@@ -645,42 +519,17 @@ void TfNotaFiscal::montaNFe()
 {
     auto* l = new QVBoxLayout(TabCCe);
     l->setContentsMargins(4, 4, 4, 4);
-    JvDBUltimGrid7 = new QTableView(TabCCe);
-    JvDBUltimGrid7->setObjectName(QStringLiteral("JvDBUltimGrid7"));
-    JvDBUltimGrid7->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    JvDBUltimGrid7->setSelectionBehavior(QAbstractItemView::SelectRows);
-    JvDBUltimGrid7->setSelectionMode(QAbstractItemView::SingleSelection);
-    JvDBUltimGrid7->horizontalHeader()->setStretchLastSection(true);
+    JvDBUltimGrid7 = PainelCartaCorrecao::NovaGrade(TabCCe, "JvDBUltimGrid7");
     BindGrid(JvDBUltimGrid7, &nfm::cartasNota());
     l->addWidget(JvDBUltimGrid7, 1);
-    l->addWidget(new QLabel(QStringLiteral("Texto da correção"), TabCCe));
-    edtCCe = new QPlainTextEdit(TabCCe);
-    edtCCe->setObjectName(QStringLiteral("edtCCe"));
-    edtCCe->setReadOnly(true);
-    edtCCe->setMaximumHeight(90);
-    l->addWidget(edtCCe);
-    auto* botoes = new QHBoxLayout;
-    const auto botao = [&](QPushButton*& b, const QString& texto, const char* nome) {
-        b = new QPushButton(texto, TabCCe);
-        b->setObjectName(QString::fromLatin1(nome));
-        botoes->addWidget(b);
-    };
-    botao(BtnInserirCCe, QStringLiteral("Inserir"), "BtnInserirCCe");
-    botao(btnAlterarCCe, QStringLiteral("Alterar"), "btnAlterarCCe");
-    botao(btnExcluirCCe, QStringLiteral("Excluir"), "btnExcluirCCe");
-    botao(sbSalvarCCe, QStringLiteral("Salvar"), "sbSalvarCCe");
-    botao(sbCancelarCCe, QStringLiteral("Cancelar"), "sbCancelarCCe");
-    botao(ebEnviarCCe, QStringLiteral("Enviar CC-e"), "ebEnviarCCe");
-    botao(spbVisualizarCCE, QStringLiteral("Visualizar CC-e"), "spbVisualizarCCE");
-    spbVisualizarCCE->setEnabled(false);
-    botoes->addStretch();
-    l->addLayout(botoes);
+    edtCCe = PainelCartaCorrecao::TextoEBotoes(
+        TabCCe, l, {BtnInserirCCe, btnAlterarCCe, btnExcluirCCe, sbSalvarCCe, sbCancelarCCe, ebEnviarCCe, spbVisualizarCCE, "spbVisualizarCCE"});
     modoEdicaoCCe(false);
     // The text edit shows the selected letter.
     TClientDataSet* ds = &nfm::cartasNota();
     const auto mostra = [this] {
         if (!edtCCe || !edtCCe->isReadOnly()) return;
-        edtCCe->setPlainText(nfm::campoDe(nfm::cartasNota(), "CARTA_CORRECAO"));
+        edtCCe->setPlainText(nfm::CampoDe(nfm::cartasNota(), "CARTA_CORRECAO"));
     };
     connect(ds, &TClientDataSet::currentChanged, this, mostra);
     connect(ds, &TClientDataSet::structureChanged, this, mostra);
@@ -764,10 +613,10 @@ void TfNotaFiscal::RegistrarNoIntegradorFiscal()
     d.TextoCarta = [](const QString& id, int numero) {
         e::notaDoIntegrador(id);
         TClientDataSet& c = e::cartasNota();
-        if (!c.Active() || c.IsEmpty() || e::campoDe(c, "ID_NOTA").toInt() != e::inteiro("ID"))
+        if (!c.Active() || c.IsEmpty() || e::CampoDe(c, "ID_NOTA").toInt() != e::inteiro("ID"))
             DMClient->SelecionaCartaCorrecaoNotaNFe(e::inteiro("ID"), e::inteiro("ID_EMPRESA"));
-        if (e::campoDe(c, "NUMERO").toInt() != numero && !c.Locate(QStringLiteral("NUMERO"), numero)) return QString();
-        return e::campoDe(c, "CARTA_CORRECAO");
+        if (e::CampoDe(c, "NUMERO").toInt() != numero && !c.Locate(QStringLiteral("NUMERO"), numero)) return QString();
+        return e::CampoDe(c, "CARTA_CORRECAO");
     };
 }
 
@@ -783,15 +632,13 @@ void emitirIntegrador(TfNotaFiscal& f, bool contingencia)
     const Numero num = definirNumero(f, f.DBEditSerie->text().trimmed(), true);
     if (!num.ok) return;
     processoEmissao(true);
-    std::unique_ptr<V> j(JanelasFiscais::NovaProgressoVinco(&f));
-    j->Modulo_Emissao_Sistema = V::mNotaSaida_v;
-    j->sID_NumeroNF_Vinco = campo("ID").trimmed();
-    j->Tipo_Geracao_NF = V::obNFe_v;
-    j->NFe_Executar = V::obTransmitir_v;
-    j->Tipo_Operacao_NF = V::obSaida_v;
-    j->sCaminho_integracao_nfe = diretorioNFe();
-    j->iTipoEmissao = contingencia ? 6 : 1;
-    j->bSAT = false;
+    EmissaoNFe::PedidoIntegrador pedido;
+    pedido.modulo = V::mNotaSaida_v;
+    pedido.id = campo("ID");
+    pedido.tipoGeracao = V::obNFe_v;
+    pedido.tipoOperacao = V::obSaida_v;
+    pedido.tipoEmissao = contingencia ? EmissaoNFe::TipoContingencia(false) : 1;
+    std::unique_ptr<V> j = EmissaoNFe::JanelaEmissaoIntegrador(&f, pedido);
     const Resultado r = mostrar(j, fProgresso_NFe_NFCe_Vinco);
     gravarResultado(f, r, true, Origem::Integrador);
 }
@@ -807,7 +654,7 @@ void emitirPacote(TfNotaFiscal& f, bool contingencia)
     j->bUsarVinco_DLL = false;
     j->sID_NumeroNF_Vinco = campo("ID").trimmed();
     j->NFe_Executar = P::obTransmitir;
-    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->sCaminho_integracao_nfe = DiretorioNFe();
     j->Modulo_Emissao_Sistema = P::mNotaSaida;
     j->iID_Destinatario = inteiro("ID_FORNECEDOR");
     j->sNumNF = num.numero;
@@ -825,13 +672,13 @@ void emitirPacote(TfNotaFiscal& f, bool contingencia)
 
 void TfNotaFiscal::sbEmitirNFeClick()
 {
-    if (nfm::formaEmitir() != 0) nfm::emitirPacote(*this, false);
+    if (nfm::FormaEmitir() != 0) nfm::emitirPacote(*this, false);
     else nfm::emitirIntegrador(*this, false);
 }
 
 void TfNotaFiscal::btnEnviarNFeContingenciaClick()
 {
-    if (nfm::formaPreDanfe() != 0) nfm::emitirPacote(*this, true);
+    if (nfm::FormaPreDanfe() != 0) nfm::emitirPacote(*this, true);
     else nfm::emitirIntegrador(*this, true);
 }
 
@@ -849,12 +696,12 @@ void TfNotaFiscal::bbCancelarNFeClick()
         j->NFe_Executar = nfm::P::obCancelaNFe;
         j->Modulo_Emissao_Sistema = nfm::P::mNotaSaida;
         nfm::processoEmissao(false);
-        j->sCNPJ = nfm::cnpjEmpresa();
+        j->sCNPJ = nfm::CnpjEmpresa();
         r = nfm::mostrar(j, fProgresso_NFe_NFCe);
         // Only the event's own registration cancels the note (not the batch's 128).
         if (CancelamentoRegistrado(r.cStat)) {
             const bool gravou =
-                nfm::gravarNota([](TClientDataSet& c) { nfm::defineCampo(c, "NFE_SITUACAO", QStringLiteral("C")); });
+                nfm::gravarNota([](TClientDataSet& c) { nfm::DefineCampo(c, "NFE_SITUACAO", QStringLiteral("C")); });
             const int empresa = nfm::inteiro("ID_EMPRESA");
             if (!DMClient->SalvarArquivoBancoDados_XML_Validado(
                     empresa, empresa, nfm::campo("NUMERO").trimmed(), nfm::campo("SERIE").trimmed(), QStringLiteral("C"),
@@ -872,7 +719,7 @@ void TfNotaFiscal::bbCancelarNFeClick()
                 return;
             }
         } else {
-            if (r.cStat > 0) nfm::aviso(nfm::avisoRecusa("Aviso:\rNF-e não foi cancelada", r));
+            if (r.cStat > 0) nfm::aviso(nfm::AvisoRecusa("Aviso:\rNF-e não foi cancelada", r));
             return;
         }
     }
@@ -887,7 +734,7 @@ void TfNotaFiscal::btnInutilizarClick()
     std::unique_ptr<nfm::P> j(JanelasFiscais::NovaProgressoNFe(this));
     j->Tipo_Operacao_NF = nfm::entrada() ? nfm::P::obEntrada : nfm::P::obSaida;
     j->sID_NumeroNF_Vinco = nfm::campo("ID").trimmed();
-    j->sCaminho_integracao_nfe = nfm::diretorioNFe();
+    j->sCaminho_integracao_nfe = nfm::DiretorioNFe();
     j->sNumNF = nfm::campo("NUMERO").trimmed();
     j->iSerie = nfm::inteiro("SERIE");
     j->dtDataEntrada = QDateTime(nfm::dataEmissao(), QTime(0, 0));
@@ -895,8 +742,8 @@ void TfNotaFiscal::btnInutilizarClick()
     nfm::processoEmissao(false);
     const nfm::Resultado r = nfm::mostrar(j, fProgresso_NFe_NFCe);
     if (NFCupomRotinas::NumeroInutilizadoPelaSefaz(r.cStat))
-        nfm::gravarNota([](TClientDataSet& c) { nfm::defineCampo(c, "NFE_SITUACAO", QStringLiteral("N")); });
-    else if (r.cStat > 0) nfm::aviso(nfm::avisoRecusa("Aviso:\rNF-e não foi inutilizada", r));
+        nfm::gravarNota([](TClientDataSet& c) { nfm::DefineCampo(c, "NFE_SITUACAO", QStringLiteral("N")); });
+    else if (r.cStat > 0) nfm::aviso(nfm::AvisoRecusa("Aviso:\rNF-e não foi inutilizada", r));
 }
 
 // ====================================================================== views
@@ -924,7 +771,7 @@ void TfNotaFiscal::spbVisualizarCCEClick()
     j->NFe_Referencia = nfm::P::obSemReferencia;
     j->Modulo_Emissao_Sistema = nfm::P::mNotaSaida;
     j->iID_Nota_ou_Cupom = nfm::inteiro("ID");
-    j->nIDCarta = nfm::campoDe(nfm::cartasNota(), "NUMERO").toInt();
+    j->nIDCarta = nfm::CampoDe(nfm::cartasNota(), "NUMERO").toInt();
     if (j->bbDANFE) j->bbDANFE->setText(QStringLiteral("Visualizar CCe"));
     nfm::mostrar(j, fProgresso_NFe_NFCe);
 }
@@ -934,7 +781,7 @@ void TfNotaFiscal::spbVisualizarCCEClick()
 void TfNotaFiscal::btnPreVisualizarClick()
 {
     if (!nfm::temNota()) return;
-    if (nfm::formaPreDanfe() == 0) {
+    if (nfm::FormaPreDanfe() == 0) {
         PreVisualizar_Vinco();
         return;
     }
@@ -968,7 +815,7 @@ void TfNotaFiscal::PreVisualizar_Vinco()
     j->NFe_Executar = nfm::V::obPreVisualizar_v;
     j->sID_NumeroNF_Vinco = nfm::campo("ID").trimmed();
     j->Tipo_Operacao_NF = nfm::entrada() ? nfm::V::obEntrada_v : nfm::V::obSaida_v;
-    j->sCaminho_integracao_nfe = nfm::diretorioNFe();
+    j->sCaminho_integracao_nfe = nfm::DiretorioNFe();
     j->bSAT = false;
     nfm::mostrar(j, fProgresso_NFe_NFCe_Vinco);
 }
@@ -984,7 +831,7 @@ void TfNotaFiscal::btnLoteProcClick()
         return;
     }
     nfm::processoEmissao(false);
-    if (nfm::formaPreDanfe() == 0) {
+    if (nfm::FormaPreDanfe() == 0) {
         std::unique_ptr<nfm::V> j(JanelasFiscais::NovaProgressoVinco(this));
         j->Modulo_Emissao_Sistema = nfm::V::mNotaSaida_v;
         j->sID_NumeroNF_Vinco = nfm::campo("ID").trimmed();
@@ -992,14 +839,14 @@ void TfNotaFiscal::btnLoteProcClick()
         j->NFe_Executar = nfm::V::obVerificarNFe;
         j->Tipo_Operacao_NF = nfm::V::obSaida_v;
         j->iTipoEmissao = 1;
-        j->sCaminho_integracao_nfe = nfm::diretorioNFe();
+        j->sCaminho_integracao_nfe = nfm::DiretorioNFe();
         j->sChaveAcessoNFe = nfm::chaveCompleta();
         const nfm::Resultado r = nfm::mostrar(j, fProgresso_NFe_NFCe_Vinco);
         nfm::gravarResultado(*this, r, true, nfm::Origem::Verificacao);
         return;
     }
     std::unique_ptr<nfm::P> j(JanelasFiscais::NovaProgressoNFe(this));
-    j->bUsarVinco_DLL = nfm::formaEmitir() == 0;
+    j->bUsarVinco_DLL = nfm::FormaEmitir() == 0;
     nfm::campoNota(*j);
     j->NFe_Executar = nfm::P::obVerificarNFe_a;
     j->NFe_Referencia = nfm::P::obSemReferencia;
@@ -1040,7 +887,7 @@ void TfNotaFiscal::ac_GerarNFeExecute()
     }
     std::unique_ptr<nfm::P> j(JanelasFiscais::NovaProgressoNFe(this));
     j->NFe_Executar = nfm::P::obArquivoTxt;
-    j->sCaminho_integracao_nfe = nfm::diretorioNFe();
+    j->sCaminho_integracao_nfe = nfm::DiretorioNFe();
     j->NFe_Referencia = nfm::P::obSemReferencia;
     j->Modulo_Emissao_Sistema = nfm::P::mNotaSaida;
     j->iID_Destinatario = nfm::inteiro("ID_FORNECEDOR");
@@ -1051,11 +898,11 @@ void TfNotaFiscal::ac_GerarNFeExecute()
     if (!r.ok) return;
     const auto [chave, digito] = NotaFiscalNFe::DivideChave(r.chave);
     nfm::gravarNota([&](TClientDataSet& ds) {
-        nfm::defineCampo(ds, "CHAVE_ACESSO", chave);
-        nfm::defineCampo(ds, "DIGITO_CHAVE_ACESSO", digito);
-        nfm::defineCampo(ds, "XMLNFEGERADO", QStringLiteral("S"));
-        nfm::defineCampo(ds, "XMLNFEENVIADO", QStringLiteral("S"));
-        nfm::defineCampo(ds, "NFE_SITUACAO", QStringLiteral("I"));
+        nfm::DefineCampo(ds, "CHAVE_ACESSO", chave);
+        nfm::DefineCampo(ds, "DIGITO_CHAVE_ACESSO", digito);
+        nfm::DefineCampo(ds, "XMLNFEGERADO", QStringLiteral("S"));
+        nfm::DefineCampo(ds, "XMLNFEENVIADO", QStringLiteral("S"));
+        nfm::DefineCampo(ds, "NFE_SITUACAO", QStringLiteral("I"));
     });
     AtualizarSituacaoTela();
     const int empresa = nfm::inteiro("ID_EMPRESA");
@@ -1087,7 +934,7 @@ void TfNotaFiscal::TabCCeShow()
     }
     JvDBUltimGrid7->horizontalHeader()->viewport()->update();
     spbVisualizarCCE->setEnabled(ha);
-    edtCCe->setPlainText(nfm::campoDe(nfm::cartasNota(), "CARTA_CORRECAO"));
+    edtCCe->setPlainText(nfm::CampoDe(nfm::cartasNota(), "CARTA_CORRECAO"));
 }
 
 void TfNotaFiscal::BtnInserirCCeClick()
@@ -1101,9 +948,9 @@ void TfNotaFiscal::BtnInserirCCeClick()
         modoEdicaoCCe(true);
         edtCCe->clear();
         c.Append();
-        nfm::defineCampo(c, "ID_NOTA", id);
-        nfm::defineCampo(c, "ID_EMPRESA", DMClient->idEmpresa_DM);
-        nfm::defineCampo(c, "NUMERO", numero);
+        nfm::DefineCampo(c, "ID_NOTA", id);
+        nfm::DefineCampo(c, "ID_EMPRESA", DMClient->idEmpresa_DM);
+        nfm::DefineCampo(c, "NUMERO", numero);
     });
 }
 
@@ -1153,8 +1000,8 @@ void TfNotaFiscal::sbSalvarCCeClick()
             return;
         }
         modoEdicaoCCe(false);
-        if (nfm::emEdicao(c)) {
-            nfm::defineCampo(c, "CARTA_CORRECAO", texto);
+        if (nfm::EmEdicao(c)) {
+            nfm::DefineCampo(c, "CARTA_CORRECAO", texto);
             c.Post();
         }
         c.ApplyUpdates(0);
@@ -1167,8 +1014,8 @@ void TfNotaFiscal::sbCancelarCCeClick()
     nfm::guardado([this] {
         modoEdicaoCCe(false);
         TClientDataSet& c = nfm::cartasNota();
-        if (nfm::emEdicao(c)) c.Cancel();
-        edtCCe->setPlainText(nfm::campoDe(c, "CARTA_CORRECAO"));
+        if (nfm::EmEdicao(c)) c.Cancel();
+        edtCCe->setPlainText(nfm::CampoDe(c, "CARTA_CORRECAO"));
     });
 }
 
@@ -1179,30 +1026,30 @@ void TfNotaFiscal::ebEnviarCCeClick()
         return;
     }
     if (!nfm::temNota()) return;
-    const int numero = nfm::campoDe(nfm::cartasNota(), "NUMERO").toInt();
-    const QString texto = nfm::campoDe(nfm::cartasNota(), "CARTA_CORRECAO");
+    const int numero = nfm::CampoDe(nfm::cartasNota(), "NUMERO").toInt();
+    const QString texto = nfm::CampoDe(nfm::cartasNota(), "CARTA_CORRECAO");
     nfm::Resultado r;
     {
         nfm::AtualizaDepois depois{*this};
         nfm::processoEmissao(false);
-        if (nfm::formaEmitir() != 0) {
+        if (nfm::FormaEmitir() != 0) {
             std::unique_ptr<nfm::P> j(JanelasFiscais::NovaProgressoNFe(this));
             j->NFe_Executar = nfm::P::obCartaCorrecaoNFe;
-            j->sCaminho_integracao_nfe = nfm::diretorioNFe();
+            j->sCaminho_integracao_nfe = nfm::DiretorioNFe();
             j->Modulo_Emissao_Sistema = nfm::P::mNotaSaida;
             j->iID_Destinatario = nfm::inteiro("ID_FORNECEDOR");
             j->sChaveAcessoNFe = nfm::chaveCompleta();
             if (j->EditChave) j->EditChave->setText(j->sChaveAcessoNFe);
             if (j->EditJustificativa) j->EditJustificativa->setText(texto);
             j->nIDCarta = numero;
-            j->sCNPJ = nfm::cnpjEmpresa();
+            j->sCNPJ = nfm::CnpjEmpresa();
             r = nfm::mostrar(j, fProgresso_NFe_NFCe);
         } else {
             std::unique_ptr<nfm::V> j(JanelasFiscais::NovaProgressoVinco(this));
             j->Tipo_Operacao_NF = nfm::V::obCCe_Saida_V;
             j->sID_NumeroNF_Vinco = nfm::campo("ID").trimmed();
             j->NFe_Executar = nfm::V::obCartaCorrecaoNFe_v;
-            j->sCaminho_integracao_nfe = nfm::diretorioNFe();
+            j->sCaminho_integracao_nfe = nfm::DiretorioNFe();
             j->nIDCarta = QString::number(numero);
             j->iTipoEmissao = 1;
             j->Modulo_Emissao_Sistema = nfm::V::mCartaCorrecao_v;

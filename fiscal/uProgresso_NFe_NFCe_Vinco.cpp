@@ -271,7 +271,8 @@ bool TfProgresso_NFe_NFCe_Vinco::configuracaoValida(bool todas)
     };
     testa(formato == 1 || formato == 2, "Atenção...\rAntes é necessário cadastrar o Tipo de Impressão NFe.");
     testa(finalidade >= 1 && finalidade <= 4, "Atenção...\rAntes é necessário cadastrar a Finalidade da NFe.");
-    testa(iTipoEmissao >= 1 && iTipoEmissao <= 7, "Atenção...\rAntes é necessário cadastrar o Tipo de Emissão da NFe.");
+    // tpEmis 1 to 7 and 9 (the NFC-e's off-line contingency) of the layout.
+    testa((iTipoEmissao >= 1 && iTipoEmissao <= 7) || iTipoEmissao == 9, "Atenção...\rAntes é necessário cadastrar o Tipo de Emissão da NFe.");
     return ok;
 }
 
@@ -324,7 +325,10 @@ void TfProgresso_NFe_NFCe_Vinco::executarProcesso()
         recusaAntesDoEnvio(vincoTextoExcecao(e));
         return;
     }
-    if (!internetDisponivel()) {
+    // A document issued in a contingency that needs no network is signed and stored here: the
+    // internet is not asked for.
+    const bool semRede = NFe_Executar == obTransmitir_v && EmissaoSemRede(iTipoEmissao);
+    if (!semRede && !internetDisponivel()) {
         semInternet();
         return;
     }
@@ -548,6 +552,30 @@ void TfProgresso_NFe_NFCe_Vinco::autorizar(bool verificar)
             JvGIFAnimatorProgresso->setVisible(false);
             bProcesso_Geracao_OK = false;
             Dialogs().ShowMessage(QStringLiteral("Erro XML: \r\n") + erro);
+            return;
+        }
+        if (!verificar && r->Texto(QStringLiteral("Contingencia")) == QLatin1String("S")) {
+            // Issued in contingency and stored: it goes to the authority when sent again.
+            const QString chave = r->Texto(QStringLiteral("ChaveNFe")).trimmed();
+            if (!ChaveValida(chave, false)) vincoChaveInvalida(chave);
+            bProcesso_Geracao_OK = true;
+            bEmitidaEmContingencia = true;
+            WS_cStat = 0;
+            sRespostaSEFAZ = xMotivo;
+            sWS_Protocolo.clear();
+            EditChave->setText(chave);
+            sChaveAcessoNFe = chave;
+            sNomeCaminhoArquivoXML = r->Texto(QStringLiteral("Arquivo"));
+            lbl_transmitir->setText(doc + QStringLiteral(" emitida em contingência (não transmitida)."));
+            img_transmitido->setVisible(true);
+            img_resposta_ok->setVisible(true);
+            exibirSucesso(doc + QStringLiteral(" emitida em contingência."));
+            const QString pdf = r->Texto(QStringLiteral("DANFE"));
+            if (!pdf.isEmpty()) ShellOpen(pdf);
+            const QString erroImpressao = r->Texto(QStringLiteral("ErroImpressao"));
+            if (!erroImpressao.isEmpty())
+                Dialogs().ShowMessage(QStringLiteral("Atenção...\rO DANFE não foi impresso: ") + erroImpressao);
+            Dialogs().ShowMessage(QStringLiteral("Atenção...\r") + xMotivo);
             return;
         }
         if (!REVAzAZa::CstatAutorizada(cStat) && r->Texto(QStringLiteral("CodigoRetornoSAT")) != QLatin1String("06000")) {

@@ -66,6 +66,10 @@ public:
     QString sWS_Protocolo;
     QString sNomeCaminhoArquivoXML;
     QString sSituacao_NFe, sNomeArquivoTxtGerado;  // never filled
+    // The document was issued in a contingency that needs no network (tpEmis 5, FS-DA, or 9,
+    // the NFC-e's off-line one): signed, validated and stored with its DANFE, not yet sent;
+    // sNomeCaminhoArquivoXML names the stored file, the authority's code and protocol are empty.
+    bool bEmitidaEmContingencia = false;
 
     // ---- controls
     QTabWidget* pcPaginas = nullptr;
@@ -89,6 +93,8 @@ public:
     // The message of a process that found no internet, by the emission type (tpEmis) it
     // needed: a contingency of a virtual authoriser names it.
     static QString MensagemSemInternet(int tipoEmissao);
+    // The contingencies whose issue needs no network: FS-DA (5) and the NFC-e's off-line (9).
+    static bool EmissaoSemRede(int tipoEmissao) { return tipoEmissao == 5 || tipoEmissao == 9; }
 
 protected:
     bool event(QEvent* e) override;

@@ -41,6 +41,9 @@ class TDBComboValores;
 class TDBEdit;
 class TfrmMensagem;
 class TfProgresso_NFe_NFCe;
+namespace EmissaoNFe {
+struct Resultado;
+}
 class QPlainTextEdit;
 
 class TfNFCupom : public TfFormBase {
@@ -239,7 +242,7 @@ public:
     // The available exchange credit of the client (Funcao_da_Troca_Devolucao).
     QLabel* labelDescricaoFornecedor = nullptr;
 
-    // ---- fiscal documents (uNFCupom_NFe.cpp)
+    // ---- fiscal documents (fiscal/uNFCupom_NFe.cpp)
     // The buttons and the TXT action, each by the window its setting picks.
     void btnEmitirNFeContigenciaClick();   // FORMA_VISUALIZAR_PREDANFE
     void btnPreVisualizarClick();          // FORMA_VISUALIZAR_PREDANFE
@@ -296,17 +299,14 @@ public:
     // SERIE_NFE_PRINCIPAL_EMPRESA, taken, recorded and (but for the TXT) written into the
     // receipt in one step.
     NumeroNota DefinirNumeroNota(PassoNumero passo, bool envia);
-    struct ResultadoNFe {
-        bool ok = false;
-        QString chave, resposta, protocolo, arquivoXML, arquivoTxt;
-        int cStat = 0;
-    };
+    // What a processing window reported (the shared NF-e emission's result).
+    using ResultadoNFe = EmissaoNFe::Resultado;
     // Records a window's result in the receipt and stores its XML.
     void GravarResultadoNFe(const ResultadoNFe& res, bool integrador, bool consultaIntegrador = false);
     // The XML in the stored-XML database; on failure a message with the file's name.
     bool GuardarXMLNFe(const QString& situacao, const QString& protocolo, int cStat, const QString& arquivo);
 
-    // ---- correction letters (uNFCupom_NFe.cpp), page "Totais / Tributação / NF Referênciada / CC-e"
+    // ---- correction letters (fiscal/uNFCupom_NFe.cpp), page "Totais / Tributação / NF Referênciada / CC-e"
     QGroupBox* gbCartaCorrecao = nullptr;     // "Carta de Correção da NF-e"
     QTableView* GridCCe = nullptr;            // NUMERO, CARTA_CORRECAO
     QPlainTextEdit* edtCCe = nullptr;         // "Texto da correção"

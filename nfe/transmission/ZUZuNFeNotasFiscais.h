@@ -191,3 +191,7 @@ protected:
 private:
     REVAzAZa* FZUZuNFe = nullptr;
 };
+
+// Whether the authority of that state takes an NFC-e issued in off-line contingency
+// (tpEmis 9); the states that refuse it answer 712.
+bool ContingenciaOffLineAdmitida(const QString& uf);

@@ -488,3 +488,9 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
     FErroRegrasdeNegocios = erros;
     return erros.isEmpty();
 }
+
+bool ContingenciaOffLineAdmitida(const QString& uf)
+{
+    const QString u = uf.trimmed().toUpper();
+    return !u.isEmpty() && !ZUZuNFeRegras_cpp::UFsSemContingenciaOffLine.contains(u);
+}

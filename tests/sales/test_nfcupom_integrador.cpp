@@ -813,3 +813,139 @@ TEST_F(NFCupomIntegradorSAT, WithoutADeviceTheAnswerSaysSoAndTheReceiptKeepsNoNu
 }
 
 }  // namespace
+
+namespace {
+
+// The receipt's NFC-e in off-line contingency, in a state whose authority takes it (the
+// company, its town and the NF-e settings in Minas Gerais; São Paulo refuses such notes and
+// keeps the contingency of the virtual authoriser, above): issued with the network down, the
+// network never asked for, and sent as it was issued once the network is back.
+class NFCupomContingenciaOffLine : public NFCupomIntegrador {
+protected:
+    void SetUp() override
+    {
+        NFCupomIntegrador::SetUp();
+        if (HasFatalFailure()) return;
+        exec("update MUNICIPIO set UF = 'MG', CD_PREVIDENCIA = 3106200 where ID = 9001");
+        exec("update EMPRESA set UF = 'MG', CEP = '30130-000', INSCRICAO_ESTADUAL = '0623079040081' where ID = 1");
+        exec("update NFE_CONFIGURACAO set WEBSERVICE_UF = 'MG' where ID_EMPRESA = 1");
+        exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+        ConfigGerais::Carrega(1);
+        // The tests' web services answer for Minas Gerais as they do for São Paulo.
+        const auto sp = IntegradorFiscalProprio::AjusteComponente();
+        IntegradorFiscalProprio::AjusteComponente() = [sp](REVAzAZa& nfe) {
+            sp(nfe);
+            for (QString& linha : nfe.Configuracoes().WebServices().Params) linha.replace(QStringLiteral("_SP_H]"), QStringLiteral("_MG_H]"));
+        };
+        // The network is down; every probe is counted.
+        ConexaoRemotaServicos().VerificarConexaoInternet = [this] {
+            ++sondagens;
+            return redeNoAr;
+        };
+    }
+    QString chaveOffLine() const
+    {
+        return GerarChaveAcesso(31, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 1, 9, 4242, 65);
+    }
+    static QString tag(const QString& xml, const char* nome)
+    {
+        const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QString::fromLatin1(nome)));
+        return re.match(xml).captured(1);
+    }
+    int sondagens = 0;
+    bool redeNoAr = false;
+};
+
+TEST_F(NFCupomContingenciaOffLine, IssuedWithTheNetworkDownStoredWithItsDanfeAndSentAsIssuedLater)
+{
+    if (!temProgramas()) GTEST_SKIP() << "pdfinfo, pdftoppm and zbarimg are needed";
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");
+    const QString k = chaveOffLine();
+    ASSERT_EQ(k.mid(34, 1), "9");
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.btnEmitirNFeContigenciaClick(); });
+
+    // Issued: nothing sent, the network not asked for.
+    ASSERT_TRUE(tela.aberta);
+    ASSERT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(sondagens, 0);
+    EXPECT_EQ(stub.pedidos(), 0);
+    EXPECT_TRUE(mensagens().filter(QStringLiteral("Sem conexão")).isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(mensagens().join(" | ").contains(QStringLiteral("NFC-e emitida em contingência off-line")))
+        << mensagens().join(" | ").toStdString();
+
+    // The stored note: the key and ide of the off-line contingency, signed, valid against the
+    // layout's schema, its QR code the off-line one (day, total and digest in the text).
+    const QString arquivo = pastas.filePath("xml/NFCe/Contingencia/" + k + "-nfe.xml");
+    const QString xml = le(arquivo);
+    ASSERT_FALSE(xml.isEmpty()) << arquivo.toStdString();
+    EXPECT_TRUE(xml.contains("<infNFe versao=\"4.00\" Id=\"NFe" + k + "\"")) << xml.toStdString();
+    EXPECT_EQ(tag(xml, "tpEmis"), "9");
+    EXPECT_EQ(tag(xml, "mod"), "65");
+    EXPECT_EQ(tag(xml, "cUF"), "31");
+    EXPECT_EQ(tag(xml, "dhEmi"), "2026-05-12T10:20:30-03:00");
+    EXPECT_EQ(tag(xml, "dhCont"), "2026-05-12T10:20:30-03:00");
+    EXPECT_GE(tag(xml, "xJust").size(), 15) << xml.toStdString();
+    EXPECT_FALSE(xml.contains("<protNFe"));
+    const QString digest = tag(xml, "DigestValue");
+    ASSERT_FALSE(digest.isEmpty());
+    const QString digestHex = QString::fromLatin1(digest.toLatin1().toHex());
+    const QRegularExpression qr(QStringLiteral("<qrCode><!\\[CDATA\\[([^\\]]+)\\]\\]></qrCode>"));
+    const QString url = qr.match(xml).captured(1);
+    EXPECT_TRUE(url.contains("?p=" + k + "|2|2|12|100.00|")) << url.toStdString();
+    EXPECT_TRUE(url.contains(digestHex, Qt::CaseInsensitive)) << url.toStdString() << " " << digestHex.toStdString();
+    {
+        QProcess x;
+        x.start("xmllint", {"--noout", "--schema", QDir(HttpsStub::PastaEsquemas()).filePath("nfe_v4.00.xsd"), arquivo});
+        x.waitForFinished(60000);
+        EXPECT_EQ(x.exitCode(), 0) << x.readAllStandardError().toStdString();
+    }
+
+    // The consumer's DANFE of the contingency: 80 mm, its notices, the key and the QR code.
+    const QString pdf = pastas.filePath("xml/NFCe/Contingencia/" + k + "-nfe.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(abertos.contains(pdf)) << abertos.join(" | ").toStdString();
+    EXPECT_NEAR(larguraPdfMm(pdf), 80.0, 0.5);
+    const QString texto = rodar("pdftotext", {"-raw", pdf, "-"});
+    for (const QString& esperado : {QStringLiteral("EMITIDA EM CONTINGÊNCIA"), QStringLiteral("Pendente de autorização"),
+                                    emGruposDeQuatro(k), QStringLiteral("NFC-e nº 000000001 Série 001")})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Protocolo de Autorização")) << texto.toStdString();
+    EXPECT_EQ(codigosPdf(pdf, pastas.path()), url);
+
+    // The receipt: issued in contingency, with its key and number, the stored XML recorded.
+    EXPECT_EQ(campo("NFE_SITUACAO"), "X");
+    EXPECT_EQ(campo("CHAVE_ACESSO") + campo("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_EQ(campo("NUMERO"), "00000001");
+    EXPECT_EQ(value("select MODELO_NF from CUPOMFISCAL where IDCUPOM = 900").toInt(), 65);
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+    EXPECT_EQ(xmlGuardados(), 1);
+
+    // The network back: "Emitir NFC-e" sends the stored note, same key and emission type, and
+    // records the authority's protocol.
+    redeNoAr = true;
+    stub.responde(RetornoLote(k, 100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("131260000000077")));
+    dialogs->clear();
+    tela = Tela();
+    RunHandler([&] { f.sbEmitirNFCeClick(); });
+    ASSERT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+    EXPECT_GE(sondagens, 1);
+    ASSERT_EQ(stub.pedidos(), 1);
+    EXPECT_EQ(stub.esquema(1), "ok");
+    const QString pedido = QString::fromUtf8(stub.pedido(1));
+    EXPECT_TRUE(pedido.contains("Id=\"NFe" + k + "\"")) << pedido.toStdString();
+    EXPECT_EQ(tag(pedido, "tpEmis"), "9");
+    EXPECT_EQ(tag(pedido, "dhCont"), "2026-05-12T10:20:30-03:00");
+    EXPECT_EQ(tag(pedido, "DigestValue"), digest);
+    EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+    EXPECT_EQ(campo("CHAVE_ACESSO") + campo("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_EQ(campo("NUMERO"), "00000001");
+    EXPECT_EQ(campo("RESPOSTA_SEFAZ"), "Autorizado o uso da NF-e |Protocolo: 131260000000077");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+    EXPECT_EQ(xmlGuardados(), 2);
+    const QString autorizado = le(autorizada(k));
+    EXPECT_TRUE(autorizado.contains("<nProt>131260000000077</nProt>")) << autorizada(k).toStdString();
+    EXPECT_EQ(tag(autorizado, "tpEmis"), "9");
+}
+
+}  // namespace

@@ -23,7 +23,9 @@
 #include "data/uDMClient.h"
 #include "data/Transacao.h"
 #include "data/uDMServer.h"
+#include "fiscal/EmissaoNFe.h"
 #include "fiscal/IntegradorFiscalProprio.h"
+#include "fiscal/PainelCartaCorrecao.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
@@ -46,8 +48,7 @@
 namespace {
 
 namespace nf = NFCupomFiscal;
-using P = TfProgresso_NFe_NFCe;
-using V = TfProgresso_NFe_NFCe_Vinco;
+using namespace EmissaoNFe;
 
 TClientDataSet& cupomNFe() { return *DMClient->cdsCupomFiscal; }
 TClientDataSet& cartas() { return *DMClient->cdsCupomFiscalCCE; }
@@ -58,13 +59,7 @@ bool temCupom()
     return ds.Active() && !ds.IsEmpty();
 }
 
-QString campoDe(TClientDataSet& ds, const char* nome)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(nome)) : nullptr;
-    return f ? f->AsString() : QString();
-}
-
-QString campoNFe(const char* nome) { return campoDe(cupomNFe(), nome); }
+QString campoNFe(const char* nome) { return CampoDe(cupomNFe(), nome); }
 int inteiroNFe(const char* nome) { return campoNFe(nome).trimmed().toInt(); }
 
 Money dinheiroNFe(const char* nome)
@@ -96,72 +91,36 @@ bool gravarCupomNFe(F alterar)
     return ds.ApplyUpdates(0) == 0;
 }
 
-void defineNFe(TClientDataSet& ds, const char* nome, const QVariant& v)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(nome))) f->SetValue(v);
-}
-
 // The key of the note this run handed to the authority (recorded on the receipt before it was
 // sent); empty while nothing was sent.
 QString chaveEnviadaNaRodada;
 
 // The signed note's key goes onto the receipt before the note is sent, so that whatever becomes
 // of the answer "Verificar NF-e" asks the authority for this very note.
+// The receipt as the shared emission records it; `f` brings the form's buttons up to date.
+EmissaoNFe::Documento documentoCupom(TfNFCupom* f = nullptr)
+{
+    EmissaoNFe::Documento d;
+    d.ds = &cupomNFe();
+    d.gravar = [](const std::function<void(TClientDataSet&)>& alterar) { return gravarCupomNFe(alterar); };
+    d.recusado = [] {
+        const int id = inteiroNFe("IDCUPOM");
+        cupomNFe().CancelUpdates();
+        DMClient->SelecionaCupomID(id);
+    };
+    if (f) d.atualizaTela = [f] { f->AtualizarBotoesCupom(); };
+    d.onde = QStringLiteral("no cupom");
+    return d;
+}
+
 bool gravarChaveAntesDoEnvio(const QString& chave)
 {
-    QString k = chave.trimmed();
-    if (k.isEmpty()) {
-        // The web server refused the request: nothing reached the authority.
-        chaveEnviadaNaRodada.clear();
-        return true;
-    }
-    if (!gravarCupomNFe([&](TClientDataSet& ds) {
-            defineNFe(ds, "CHAVE_ACESSO", k.left(k.size() - 1));
-            defineNFe(ds, "DIGITO_CHAVE_ACESSO", k.right(1));
-        }))
-        return false;
+    const QString k = chave.trimmed();
+    // The web server refused the request: nothing reached the authority.
+    chaveEnviadaNaRodada.clear();
+    if (!EmissaoNFe::GravaChave(documentoCupom(), k, k.left(k.size() - 1), k.right(1))) return false;
     chaveEnviadaNaRodada = k;
     return true;
-}
-
-QString diretorioNFe()
-{
-    return LerValorIni(QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")), QStringLiteral("NFe"),
-                       QStringLiteral("DiretorioNFe"));
-}
-
-int formaEmitir() { return ConfigGerais::Inteiro(QStringLiteral("FORMA_EMITIR_NFE")); }
-int formaPreDanfe() { return ConfigGerais::Inteiro(QStringLiteral("FORMA_VISUALIZAR_PREDANFE")); }
-
-bool sim(const QString& v) { return v.trimmed() == QLatin1String("S"); }
-
-const QString kJaTransmitido =
-    QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!");
-
-// Shows a processing window modally and keeps it in its shared variable meanwhile.
-template <typename J>
-void mostrarJanelaNFe(J* janela, J*& global)
-{
-    global = janela;
-    struct Limpa {
-        J*& g;
-        ~Limpa() { g = nullptr; }
-    } limpa{global};
-    Dialogs().ShowModal(janela);
-}
-
-template <typename J>
-TfNFCupom::ResultadoNFe resultadoDe(const J& j)
-{
-    TfNFCupom::ResultadoNFe r;
-    r.ok = j.bProcesso_Geracao_OK;
-    r.chave = j.sChaveAcessoNFe;
-    r.cStat = j.WS_cStat;
-    r.resposta = j.sRespostaSEFAZ;
-    r.protocolo = j.sWS_Protocolo;
-    r.arquivoXML = j.sNomeCaminhoArquivoXML;
-    r.arquivoTxt = j.sNomeArquivoTxtGerado;
-    return r;
 }
 
 }  // namespace
@@ -175,15 +134,11 @@ template <typename J>
 TfNFCupom::ResultadoNFe rodaJanela(TfNFCupom& f, std::unique_ptr<J>& j, J*& global)
 {
     try {
-        mostrarJanelaNFe(j.get(), global);
+        return EmissaoNFe::Mostrar(j, global);
     } catch (...) {
-        j.reset();
         f.AtualizarBotoesCupom();
         throw;
     }
-    const TfNFCupom::ResultadoNFe r = resultadoDe(*j);
-    j.reset();
-    return r;
 }
 
 }  // namespace uNFCupom_NFe
@@ -193,18 +148,6 @@ namespace {
 // The routines of the NF-e processing window that hand it the note's data.
 enum class RotinaNFe { Emissao, Contingencia, Previa, Consulta, Txt };
 
-void esvazia(TClientDataSet& ds)
-{
-    if (!ds.Active()) ds.CreateDataSet();
-    ds.First();
-    while (!ds.IsEmpty()) ds.Delete();
-}
-
-void defineCampo(TClientDataSet& ds, const char* nome, const QVariant& v)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(nome))) f->SetValue(v);
-}
-
 // The receipt's instalments in the window's cdsCobranca, by due date; none but those with a value.
 void preencheCobranca(P& j, RotinaNFe rotina, const QString& numero)
 {
@@ -212,8 +155,8 @@ void preencheCobranca(P& j, RotinaNFe rotina, const QString& numero)
     if (idCupom <= 0) return;
     const nf::DadosFormaPagamento forma =
         nf::LeFormaPagamento(DMServer->Conexao(), inteiroNFe("ID_FORMAPAGAMENTO"), inteiroNFe("ID_EMPRESA"));
-    if (!sim(forma.geraCrediario)) return;
-    esvazia(j.cdsCobranca);
+    if (!Sim(forma.geraCrediario)) return;
+    Esvazia(j.cdsCobranca);
     if (!DMClient2->SelecionarLancamento_Receber_CupomOrderVencto_SDS(idCupom, inteiroNFe("ID_CLIENTE"), inteiroNFe("ID_EMPRESA"))) return;
     TClientDataSet& r = *DMClient2->sdsLancamentos_A_Receber;
     QString prefixo;
@@ -226,28 +169,20 @@ void preencheCobranca(P& j, RotinaNFe rotina, const QString& numero)
         if (!(valor > Money())) continue;
         const int parcela = r.FieldByName(QStringLiteral("PARCELA")).AsInteger();
         const QString nParcela = QStringLiteral("%1").arg(parcela, 3, 10, QLatin1Char('0'));
-        j.cdsCobranca.Append();
-        defineCampo(j.cdsCobranca, "id", parcela);
-        defineCampo(j.cdsCobranca, "Vencimento", r.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate());
-        if (TField* f = j.cdsCobranca.FindField(QStringLiteral("Valor"))) f->SetAsMoney(valor);
-        defineCampo(j.cdsCobranca, "NumeroDoc", prefixo.isEmpty() ? nParcela : prefixo + QStringLiteral("-") + nParcela);
-        j.cdsCobranca.Post();
+        EmissaoNFe::AcrescentaParcela(j, parcela, r.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate(), valor,
+                                      prefixo.isEmpty() ? nParcela : prefixo + QStringLiteral("-") + nParcela);
     }
 }
 
 // The receipt's payment lines with their NFC-e payment codes, in their order.
 void preenchePagamentos(P& j)
 {
-    esvazia(j.cdsPagamentos);
+    Esvazia(j.cdsPagamentos);
     if (!DMClient->SelecionaCupomPagamentosNFCe(inteiroNFe("IDCUPOM"))) return;
     TClientDataSet& p = *DMClient->cdsAuxiliar__;
-    for (p.First(); !p.Eof(); p.Next()) {
-        j.cdsPagamentos.Append();
-        defineCampo(j.cdsPagamentos, "tPag", p.FieldByName(QStringLiteral("tPag")).AsInteger());
-        if (TField* f = j.cdsPagamentos.FindField(QStringLiteral("vPag")))
-            f->SetAsMoney(p.FieldByName(QStringLiteral("valor")).AsMoney());
-        j.cdsPagamentos.Post();
-    }
+    for (p.First(); !p.Eof(); p.Next())
+        EmissaoNFe::AcrescentaPagamento(j, p.FieldByName(QStringLiteral("tPag")).AsInteger(),
+                                        p.FieldByName(QStringLiteral("valor")).AsMoney());
 }
 
 }  // namespace
@@ -258,25 +193,25 @@ void TfNFCupom::sbEmitirNFCeClick() { EmitirNFCeIntegrador(); }
 
 void TfNFCupom::sbEmitirNFeClick()
 {
-    if (formaEmitir() != 0) EmitirNFe();
+    if (FormaEmitir() != 0) EmitirNFe();
     else EmitirNFeIntegrador();
 }
 
 void TfNFCupom::btnEmitirNFeContigenciaClick()
 {
-    if (formaPreDanfe() != 0) EmitirNFeContingencia();
+    if (FormaPreDanfe() != 0) EmitirNFeContingencia();
     else EmitirNFeContingenciaIntegrador();
 }
 
 void TfNFCupom::btnPreVisualizarClick()
 {
-    if (formaPreDanfe() != 0) PreVisualizarNFe();
+    if (FormaPreDanfe() != 0) PreVisualizarNFe();
     else PreVisualizarNFeIntegrador();
 }
 
 void TfNFCupom::btnLoteProcClick()
 {
-    if (formaEmitir() != 0) VerificarNFe();
+    if (FormaEmitir() != 0) VerificarNFe();
     else VerificarNFeIntegrador();
 }
 
@@ -371,8 +306,8 @@ TfNFCupom::NumeroNota TfNFCupom::DefinirNumeroNota(PassoNumero passo, bool envia
             n = nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), id, serieSeq);
             // The receipt's dataset shows what the database now holds.
             if (!gravarCupomNFe([&](TClientDataSet& c) {
-                    defineNFe(c, "NUMERO", n.numero);
-                    defineNFe(c, "SERIE", n.serie);
+                    DefineCampo(c, "NUMERO", n.numero);
+                    DefineCampo(c, "SERIE", n.serie);
                 })) {
                 cupomNFe().CancelUpdates();
                 DMClient->SelecionaCupomID(id);
@@ -415,36 +350,8 @@ void TfNFCupom::GravarResultadoNFe(const ResultadoNFe& res, bool integrador, boo
 {
     if (!res.ok) return;
     const auto [chaveAcesso, digito] = divideChave(res.chave, integrador, bSAT);
-    const QString situacao = SituacaoPorCStat(res.cStat);
-    auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    const bool gravou = gravarCupomNFe([&](TClientDataSet& ds) {
-        defineNFe(ds, "CHAVE_ACESSO", chaveAcesso);
-        defineNFe(ds, "DIGITO_CHAVE_ACESSO", digito);
-        defineNFe(ds, "XMLNFEGERADO", QStringLiteral("S"));
-        defineNFe(ds, "XMLNFEENVIADO", QStringLiteral("S"));
-        defineNFe(ds, "RESPOSTA_SEFAZ", res.resposta + QStringLiteral(" |Protocolo: ") + res.protocolo);
-        defineNFe(ds, "NFE_SITUACAO", situacao);
-        if (integrador && cfg) {
-            if (sim(cfg->Emit_Usar_NFe_Direto))
-                defineNFe(ds, "MODELO_NF", 55);
-            else if (sim(cfg->Emit_Usar_NFCe))
-                defineNFe(ds, "MODELO_NF", 65);
-        }
-    });
-    if (!gravou) {
-        // The authority's answer is not on the receipt: the receipt shows what the database holds
-        // (the key recorded before sending) and the verification records the answer later.
-        const int id = inteiroNFe("IDCUPOM");
-        cupomNFe().CancelUpdates();
-        DMClient->SelecionaCupomID(id);
-        AtualizarBotoesCupom();
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\rA SEFAZ respondeu \"") + QString::number(res.cStat) + QStringLiteral(" - ") + res.resposta +
-                    QStringLiteral("\", mas a resposta não pôde ser gravada no cupom.\rA chave de acesso ficou no cupom: use \"Verificar "
-                                   "NF-e\" para gravar a resposta."));
-        return;
-    }
-    AtualizarBotoesCupom();
+    const QString situacao = EmissaoNFe::Situacao(res, SituacaoPorCStat(res.cStat));
+    if (!EmissaoNFe::GravaResultado(documentoCupom(this), res, chaveAcesso, digito, situacao, integrador)) return;
     if (consultaIntegrador) {
         // The receipt's receivables carry the note's number.
         if (DMClient2->SelecionarLancamento_Receber_Cupom(inteiroNFe("IDCUPOM"), inteiroNFe("ID_CLIENTE"))) {
@@ -452,8 +359,8 @@ void TfNFCupom::GravarResultadoNFe(const ResultadoNFe& res, bool integrador, boo
             const QString numero = campoNFe("NUMERO");
             for (r.First(); !r.Eof(); r.Next()) {
                 r.Edit();
-                defineNFe(r, "NUM_DOCUMENTO", numero);
-                defineNFe(r, "DATA_ALT", Clock::Now());
+                DefineCampo(r, "NUM_DOCUMENTO", numero);
+                DefineCampo(r, "DATA_ALT", Clock::Now());
                 r.Post();
             }
             r.ApplyUpdates(0);
@@ -465,15 +372,12 @@ void TfNFCupom::GravarResultadoNFe(const ResultadoNFe& res, bool integrador, boo
 bool TfNFCupom::GuardarXMLNFe(const QString& situacao, const QString& protocolo, int cStat, const QString& arquivo)
 {
     const int empresa = inteiroNFe("ID_EMPRESA");
-    const bool ok = DMClient->SalvarArquivoBancoDados_XML_Validado(
-        empresa, empresa, campoNFe("NUMERO").trimmed(), campoNFe("SERIE").trimmed(), situacao,
-        ModoVenda() ? QStringLiteral("NFS") : QStringLiteral("NFE"), protocolo, cStat, inteiroNFe("IDCUPOM"), dataNFe(),
-        arquivo);
-    if (!ok) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\rO XML da NF-e não foi guardado: ") + arquivo);
-    }
-    return ok;
+    EmissaoNFe::Resultado r;
+    r.protocolo = protocolo;
+    r.cStat = cStat;
+    r.arquivoXML = arquivo;
+    return EmissaoNFe::GuardaXML(empresa, empresa, campoNFe("NUMERO"), campoNFe("SERIE"), situacao,
+                                 ModoVenda() ? QStringLiteral("NFS") : QStringLiteral("NFE"), r, inteiroNFe("IDCUPOM"), dataNFe());
 }
 
 // ====================================================================== the integrator window
@@ -523,7 +427,7 @@ void devolveNumeroNaoUsado(const TfNFCupom::NumeroNota& num, int cStat = 0)
     const bool semMudancas = !ds.HasChanges() && ds.State() == TDataSetState::dsBrowse;
     ds.Edit();
     // The key made with the number goes with it.
-    for (const char* c : {"NUMERO", "CHAVE_ACESSO", "DIGITO_CHAVE_ACESSO"}) defineNFe(ds, c, QVariant());
+    for (const char* c : {"NUMERO", "CHAVE_ACESSO", "DIGITO_CHAVE_ACESSO"}) DefineCampo(ds, c, QVariant());
     ds.Post();
     if (semMudancas) ds.MergeChangeLog();
 }
@@ -548,33 +452,27 @@ static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
     }
     // Every route tells the window the note's purpose (the preview too: the window refuses to run
     // without one).
-    if (cfg) {
-        int finalidade = inteiroNFe("FINALIDADE");
-        if (emissao) {
-            const nf::DadosCFOP cfop = nf::LeCFOP(DMServer->Conexao(), campoNFe("ID_CFOP"));
-            if (cfop.achou && cfop.operacao == QLatin1String("D")) finalidade = 4;
-        }
-        cfg->FinalidadeEmissaoNFe(finalidade);
-    }
+    EmissaoNFe::FinalidadeEmissao(inteiroNFe("FINALIDADE"), campoNFe("ID_CFOP"), emissao);
 
-    std::unique_ptr<V> j(JanelasFiscais::NovaProgressoVinco(&f));
-    j->NFe_Executar = rotina == RotinaVinco::Previa     ? V::obPreVisualizar_v
-                      : rotina == RotinaVinco::Consulta ? V::obVerificarNFe
-                                                        : V::obTransmitir_v;
+    EmissaoNFe::PedidoIntegrador pedido;
+    pedido.modulo = V::mVendaCupom_v;
+    pedido.id = campoNFe("IDCUPOM");
+    pedido.tipoOperacao = f.ModoVenda() ? V::obSaida_v : V::obEntrada_v;
+    pedido.sat = f.bSAT;
     if (rotina == RotinaVinco::EmissaoNFCe) {
-        if (cfg && sim(cfg->Emit_Usar_NFCe)) j->Tipo_Geracao_NF = V::obNFCe_v;
+        if (cfg && Sim(cfg->Emit_Usar_NFCe)) pedido.tipoGeracao = V::obNFCe_v;
+    } else if (rotina == RotinaVinco::Contingencia) {
+        // The receipt's consumer note is an NFC-e: where the state takes it, its contingency is the
+        // off-line one, issued without the network and sent later.
+        pedido.tipoEmissao = EmissaoNFe::TipoContingencia(cfg && Sim(cfg->Emit_Usar_NFCe) && !Sim(cfg->Emit_Usar_NFe_Direto));
+        if (pedido.tipoEmissao == 9) pedido.tipoGeracao = V::obNFCe_v;
     } else if (rotina == RotinaVinco::Previa || rotina == RotinaVinco::Consulta) {
-        if (cfg && sim(cfg->Emit_Usar_NFe_Direto)) j->Tipo_Geracao_NF = V::obNFe_v;
-        if (cfg && sim(cfg->Emit_Usar_NFCe)) j->Tipo_Geracao_NF = V::obNFCe_v;
-    } else {
-        j->Tipo_Geracao_NF = V::obNFe_v;
+        if (cfg && Sim(cfg->Emit_Usar_NFe_Direto)) pedido.tipoGeracao = V::obNFe_v;
+        if (cfg && Sim(cfg->Emit_Usar_NFCe)) pedido.tipoGeracao = V::obNFCe_v;
     }
-    j->iTipoEmissao = rotina == RotinaVinco::Contingencia ? 6 : 1;
-    j->sCaminho_integracao_nfe = diretorioNFe();
-    j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
-    j->Modulo_Emissao_Sistema = V::mVendaCupom_v;
-    j->Tipo_Operacao_NF = f.ModoVenda() ? V::obSaida_v : V::obEntrada_v;
-    j->bSAT = f.bSAT;
+    std::unique_ptr<V> j = EmissaoNFe::JanelaEmissaoIntegrador(&f, pedido);
+    if (rotina == RotinaVinco::Previa) j->NFe_Executar = V::obPreVisualizar_v;
+    else if (rotina == RotinaVinco::Consulta) j->NFe_Executar = V::obVerificarNFe;
     // A preview uses no number; an emission uses one only when it was issued.
     const bool usaNumero = emissao || rotina == RotinaVinco::Previa;
     TfNFCupom::ResultadoNFe res;
@@ -600,7 +498,7 @@ namespace {
 // Step 3 of every routine of the NF-e window that names the receipt.
 void preparaJanelaNFe(bool venda, P& j)
 {
-    j.sCaminho_integracao_nfe = diretorioNFe();
+    j.sCaminho_integracao_nfe = DiretorioNFe();
     j.sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
     j.Modulo_Emissao_Sistema = P::mVendaCupom;
     j.NFe_Referencia = P::obSemReferencia;
@@ -662,24 +560,13 @@ void preencheDadosNFe(bool venda, P& j, RotinaNFe rotina, const QString& numero)
     }
     // The receipt's own carrier.
     const nf::DadosTransportadora t = nf::LeTransportadora(DMServer->Conexao(), inteiroNFe("ID_TRANSPORTADORA"));
-    j.Transp_Possui_Transp = t.mostrarDanfe;
-    j.Transp_Transporta_CNPJCPF = t.cnpj;
-    j.Transp_Transporta_xNome = t.razaoSocial;
-    j.Transp_Transporta_IE = t.inscricaoEstadual;
-    j.Transp_Transporta_xEnder = t.endereco;
-    j.Transp_Transporta_UF = t.uf;
-    j.Transp_Transporta_xMun = t.municipio;
+    EmissaoNFe::Transportadora(j, t);
     j.Transp_veicTransp_placa = campoNFe("PLACAVEICULO").trimmed();
     j.Transp_veicTransp_UF = campoNFe("UFVEICULO").trimmed();
     j.Transp_veicTransp_RNTC = campoNFe("TRANSP_RNTC").trimmed();
-    if (emissao || rotina == RotinaNFe::Previa) {
-        j.Volume_Quantidade = inteiroNFe("QTDEVOLUME");
-        j.Volume_Especie = campoNFe("ESPECIEVOLUME").trimmed();
-        j.Volume_Marca = campoNFe("MARCAVOLUME").trimmed();
-        j.Volume_Numeracao = campoNFe("NUMERACAOVOLUME").trimmed();
-        j.Volume_Peso_Liquido = dinheiroNFe("PESOLIQUIDO").toSqlText(3).toDouble();
-        j.Volume_Peso_Bruto = dinheiroNFe("PESOBRUTO").toSqlText(3).toDouble();
-    }
+    if (emissao || rotina == RotinaNFe::Previa)
+        EmissaoNFe::Volumes(j, inteiroNFe("QTDEVOLUME"), campoNFe("ESPECIEVOLUME"), campoNFe("MARCAVOLUME"), campoNFe("NUMERACAOVOLUME"),
+                            dinheiroNFe("PESOLIQUIDO"), dinheiroNFe("PESOBRUTO"));
     j.InfAdic_infCpl = campoNFe("INFORMACOES_ADD_COMPLEMENTARES");
     j.InfAdic_infAdFisco.clear();
     j.exporta_UFembarq = campoNFe("UF_EMBARQUE").trimmed();
@@ -729,7 +616,7 @@ void preencheDoIntegrador(P& j, const QString& id, bool nfce)
     const QString chave = chaveCompleta();
     if (chave.size() == 44) j.sChaveAcessoNFe = chave;
     preencheDadosNFe(venda, j, RotinaNFe::Emissao, numero);
-    if (nfce) esvazia(j.cdsCobranca);
+    if (nfce) Esvazia(j.cdsCobranca);
     j.GravarChaveAntesDoEnvio = gravarChaveAntesDoEnvio;
 }
 
@@ -746,10 +633,10 @@ void TfNFCupom::RegistrarNoIntegradorFiscal()
     d.TextoCarta = [](const QString& id, int numero) {
         cupomDoIntegrador(id);
         TClientDataSet& c = cartas();
-        if (!c.Active() || c.IsEmpty() || campoDe(c, "IDCUPOM").toInt() != inteiroNFe("IDCUPOM"))
+        if (!c.Active() || c.IsEmpty() || CampoDe(c, "IDCUPOM").toInt() != inteiroNFe("IDCUPOM"))
             DMClient->SelecionaCartaCorrecaoNFe(inteiroNFe("IDCUPOM"), inteiroNFe("ID_EMPRESA"));
-        if (campoDe(c, "NUMERO").toInt() != numero && !c.Locate(QStringLiteral("NUMERO"), numero)) return QString();
-        return campoDe(c, "CARTA_CORRECAO");
+        if (CampoDe(c, "NUMERO").toInt() != numero && !c.Locate(QStringLiteral("NUMERO"), numero)) return QString();
+        return CampoDe(c, "CARTA_CORRECAO");
     };
 }
 
@@ -791,7 +678,7 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
         case RotinaNFe::Contingencia:
             j->NFe_Executar = P::obTransmitir;
             j->NFe_TipoEmissao = rotina == RotinaNFe::Contingencia ? P::obteContingencia : P::obteNormal;
-            j->bUsarVinco_DLL = formaEmitir() == 0;
+            j->bUsarVinco_DLL = FormaEmitir() == 0;
             j->GravarChaveAntesDoEnvio = gravarChaveAntesDoEnvio;
             // A number sent before goes again with its key (the same numeric code): a note the
             // authority already holds is then told as such, not as another note of that number.
@@ -804,7 +691,7 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
             break;
         case RotinaNFe::Consulta:
             j->NFe_Executar = P::obVerificarNFe_a;
-            j->bUsarVinco_DLL = formaEmitir() == 0;
+            j->bUsarVinco_DLL = FormaEmitir() == 0;
             j->sChaveAcessoNFe = chaveCompleta();
             break;
         case RotinaNFe::Txt:
@@ -815,12 +702,8 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
         j->sNumNF = num.numero;
         j->iSerie = num.serie.toInt();
         preencheDadosNFe(f.ModoVenda(), *j, rotina, num.numero);
-        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
-        res = resultadoDe(*j);
-        res.arquivoTxt = j->sNomeArquivoTxtGerado;
-        const QString pasta = j->sCaminho_integracao_nfe;
-        j.reset();
-        if (rotina == RotinaNFe::Txt && res.ok) res.arquivoTxt = QDir(pasta).filePath(res.arquivoTxt);
+        res = EmissaoNFe::Mostrar(j, fProgresso_NFe_NFCe);
+        if (rotina == RotinaNFe::Txt && res.ok) res.arquivoTxt = QDir(res.pasta).filePath(res.arquivoTxt);
     } catch (...) {
         j.reset();
         devolve();
@@ -850,14 +733,14 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
     const auto [chaveAcesso, digito] = divideChave(res.chave, true, f.bSAT);
     gravarCupomNFe([&](TClientDataSet& ds) {
         if (num.novo) {
-            defineNFe(ds, "NUMERO", num.numero);
-            defineNFe(ds, "SERIE", num.serie);
+            DefineCampo(ds, "NUMERO", num.numero);
+            DefineCampo(ds, "SERIE", num.serie);
         }
-        defineNFe(ds, "CHAVE_ACESSO", chaveAcesso);
-        defineNFe(ds, "DIGITO_CHAVE_ACESSO", digito);
-        defineNFe(ds, "XMLNFEGERADO", QStringLiteral("S"));
-        defineNFe(ds, "XMLNFEENVIADO", QStringLiteral("S"));
-        defineNFe(ds, "NFE_SITUACAO", QStringLiteral("I"));
+        DefineCampo(ds, "CHAVE_ACESSO", chaveAcesso);
+        DefineCampo(ds, "DIGITO_CHAVE_ACESSO", digito);
+        DefineCampo(ds, "XMLNFEGERADO", QStringLiteral("S"));
+        DefineCampo(ds, "XMLNFEENVIADO", QStringLiteral("S"));
+        DefineCampo(ds, "NFE_SITUACAO", QStringLiteral("I"));
     });
     const int empresa = inteiroNFe("ID_EMPRESA");
     DMClient->SalvarArquivoBancoDados(empresa, empresa, campoNFe("NUMERO").trimmed(), campoNFe("SERIE").trimmed(), dataNFe(),
@@ -890,23 +773,11 @@ void TfNFCupom::VisualizarDANFE()
 
 namespace {
 
-QString cnpjEmpresa()
-{
-    if (DMClient->SelecionaEmpresa_SDS(DMClient->idEmpresa_DM) && DMClient->sdsEmpresaCompleta->Active())
-        if (TField* f = DMClient->sdsEmpresaCompleta->FindField(QStringLiteral("CNPJ"))) return f->AsString();
-    return QString();
-}
-
 void finalidadeDoCupom()
 {
     if (auto* cfg = TConfiguracao_NFe_NFCe::GetInstance()) cfg->FinalidadeEmissaoNFe(inteiroNFe("FINALIDADE"));
 }
 
-QString aviso(const char* titulo, const TfNFCupom::ResultadoNFe& r)
-{
-    return QString::fromUtf8(titulo) + QStringLiteral("\rProtocolo:") + r.protocolo + QStringLiteral("\r") +
-           QStringLiteral("Código: ") + QString::number(r.cStat) + QStringLiteral("-") + r.resposta;
-}
 
 }  // namespace
 
@@ -923,7 +794,7 @@ bool TfNFCupom::CancelarNFe()
     if (!temCupom()) return false;
     finalidadeDoCupom();
     std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
-    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->sCaminho_integracao_nfe = DiretorioNFe();
     j->NFe_Executar = P::obCancelaNFe;
     j->Tipo_Operacao_NF = ModoVenda() ? P::obSaida : P::obEntrada;
     j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
@@ -932,16 +803,16 @@ bool TfNFCupom::CancelarNFe()
     j->iSerie = inteiroNFe("SERIE");
     j->Modulo_Emissao_Sistema = P::mVendaCupom;
     j->sChaveAcessoNFe = chaveCompleta();
-    j->sCNPJ = cnpjEmpresa();
+    j->sCNPJ = CnpjEmpresa();
     const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     // Only the event's own registration cancels the note (not the batch's 128).
     const bool cancelada = CancelamentoRegistrado(r.cStat);
     if (cancelada) {
-        gravarCupomNFe([](TClientDataSet& c) { defineNFe(c, "NFE_SITUACAO", QStringLiteral("C")); });
+        gravarCupomNFe([](TClientDataSet& c) { DefineCampo(c, "NFE_SITUACAO", QStringLiteral("C")); });
         GuardarXMLNFe(QStringLiteral("C"), r.protocolo, r.cStat, r.arquivoXML);
     } else if (r.cStat > 0) {
         BringApplicationToFront();
-        ShowMessage(aviso("Aviso:\rNF-e não foi cancelada", r));
+        ShowMessage(AvisoRecusa("Aviso:\rNF-e não foi cancelada", r));
     }
     AtualizarBotoesCupom();
     return cancelada;
@@ -952,7 +823,7 @@ void TfNFCupom::InutilizarNFe()
     if (!temCupom()) return;
     finalidadeDoCupom();
     std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
-    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->sCaminho_integracao_nfe = DiretorioNFe();
     j->NFe_Executar = P::obInutilizarNFe;
     j->Tipo_Operacao_NF = ModoVenda() ? P::obSaida : P::obEntrada;
     j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
@@ -962,10 +833,10 @@ void TfNFCupom::InutilizarNFe()
     j->Modulo_Emissao_Sistema = P::mVendaCupom;
     const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     if (NFCupomRotinas::NumeroInutilizadoPelaSefaz(r.cStat)) {
-        gravarCupomNFe([](TClientDataSet& c) { defineNFe(c, "NFE_SITUACAO", QStringLiteral("N")); });
+        gravarCupomNFe([](TClientDataSet& c) { DefineCampo(c, "NFE_SITUACAO", QStringLiteral("N")); });
     } else if (r.cStat > 0) {
         BringApplicationToFront();
-        ShowMessage(aviso("Aviso:\rNF-e não foi inutilizada", r));
+        ShowMessage(AvisoRecusa("Aviso:\rNF-e não foi inutilizada", r));
     }
     AtualizarBotoesCupom();
 }
@@ -977,12 +848,7 @@ void TfNFCupom::montaCartaCorrecao(QHBoxLayout* pagina)
     gbCartaCorrecao = new QGroupBox(QStringLiteral("Carta de Correção da NF-e"), tshTotais);
     gbCartaCorrecao->setObjectName(QStringLiteral("gbCartaCorrecao"));
     auto* l = new QVBoxLayout(gbCartaCorrecao);
-    GridCCe = new QTableView(gbCartaCorrecao);
-    GridCCe->setObjectName(QStringLiteral("GridCCe"));
-    GridCCe->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridCCe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridCCe->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridCCe->horizontalHeader()->setStretchLastSection(true);
+    GridCCe = PainelCartaCorrecao::NovaGrade(gbCartaCorrecao, "GridCCe");
     for (const char* oculto : {"IDCUPOM", "ID_EMPRESA"})
         if (TField* f = DMClient->cdsCupomFiscalCCE->FindField(QString::fromLatin1(oculto))) f->SetVisible(false);
     BindGrid(GridCCe, DMClient->cdsCupomFiscalCCE);
@@ -991,35 +857,16 @@ void TfNFCupom::montaCartaCorrecao(QHBoxLayout* pagina)
                                      {"CARTA_CORRECAO", "Correção"}});
     pesquisa_vendas::TitulosInteiros(GridCCe);
     l->addWidget(GridCCe, 1);
-    l->addWidget(new QLabel(QStringLiteral("Texto da correção"), gbCartaCorrecao));
-    edtCCe = new QPlainTextEdit(gbCartaCorrecao);
-    edtCCe->setObjectName(QStringLiteral("edtCCe"));
-    edtCCe->setReadOnly(true);
-    edtCCe->setMaximumHeight(90);
-    l->addWidget(edtCCe);
-    auto* botoes = new QHBoxLayout;
-    const auto botao = [&](QPushButton*& b, const QString& texto, const char* nome) {
-        b = new QPushButton(texto, gbCartaCorrecao);
-        b->setObjectName(QString::fromLatin1(nome));
-        botoes->addWidget(b);
-    };
-    botao(BtnInserirCCe, QStringLiteral("Inserir"), "BtnInserirCCe");
-    botao(btnAlterarCCe, QStringLiteral("Alterar"), "btnAlterarCCe");
-    botao(btnExcluirCCe, QStringLiteral("Excluir"), "btnExcluirCCe");
-    botao(sbSalvarCCe, QStringLiteral("Salvar"), "sbSalvarCCe");
-    botao(sbCancelarCCe, QStringLiteral("Cancelar"), "sbCancelarCCe");
-    botao(ebEnviarCCe, QStringLiteral("Enviar CC-e"), "ebEnviarCCe");
-    botao(bbVisualizarCCe, QStringLiteral("Visualizar CC-e"), "bbVisualizarCCe");
-    bbVisualizarCCe->setEnabled(false);
-    botoes->addStretch();
-    l->addLayout(botoes);
+    edtCCe = PainelCartaCorrecao::TextoEBotoes(gbCartaCorrecao, l,
+                                               {BtnInserirCCe, btnAlterarCCe, btnExcluirCCe, sbSalvarCCe, sbCancelarCCe, ebEnviarCCe,
+                                                bbVisualizarCCe, "bbVisualizarCCe"});
     pagina->addWidget(gbCartaCorrecao, 1);
     modoEdicaoCCe(false);
     // The text edit shows the selected letter.
     TClientDataSet* ds = DMClient->cdsCupomFiscalCCE;
     const auto mostra = [this] {
         if (!edtCCe || !edtCCe->isReadOnly()) return;
-        edtCCe->setPlainText(campoDe(cartas(), "CARTA_CORRECAO"));
+        edtCCe->setPlainText(CampoDe(cartas(), "CARTA_CORRECAO"));
     };
     connect(ds, &TClientDataSet::currentChanged, this, mostra);
     connect(ds, &TClientDataSet::structureChanged, this, mostra);
@@ -1045,7 +892,7 @@ void TfNFCupom::CarregarCartasCorrecao()
         if (TField* f = cartas().FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(rotulo));
     GridCCe->horizontalHeader()->viewport()->update();
     bbVisualizarCCe->setEnabled(ha);
-    edtCCe->setPlainText(campoDe(cartas(), "CARTA_CORRECAO"));
+    edtCCe->setPlainText(CampoDe(cartas(), "CARTA_CORRECAO"));
 }
 
 namespace {
@@ -1062,8 +909,8 @@ bool cartaEnviadaSelecionada()
     TField* p = cartas().FindField(QStringLiteral("PROTOCOLO"));
     if (p && !p->AsString().trimmed().isEmpty()) return true;
     // Another station may have sent it meanwhile.
-    return nf::CartaEnviada(DMServer->Conexao(), campoDe(cartas(), "IDCUPOM").toInt(), campoDe(cartas(), "ID_EMPRESA").toInt(),
-                            campoDe(cartas(), "NUMERO").toInt());
+    return nf::CartaEnviada(DMServer->Conexao(), CampoDe(cartas(), "IDCUPOM").toInt(), CampoDe(cartas(), "ID_EMPRESA").toInt(),
+                            CampoDe(cartas(), "NUMERO").toInt());
 }
 
 const QString kCartaEnviada =
@@ -1091,9 +938,9 @@ void TfNFCupom::BtnInserirCCeClick()
         modoEdicaoCCe(true);
         edtCCe->clear();
         c.Append();
-        defineNFe(c, "IDCUPOM", inteiroNFe("IDCUPOM"));
-        defineNFe(c, "ID_EMPRESA", DMClient->idEmpresa_DM);
-        defineNFe(c, "NUMERO", numero);
+        DefineCampo(c, "IDCUPOM", inteiroNFe("IDCUPOM"));
+        DefineCampo(c, "ID_EMPRESA", DMClient->idEmpresa_DM);
+        DefineCampo(c, "NUMERO", numero);
     });
 }
 
@@ -1145,7 +992,7 @@ void TfNFCupom::sbSalvarCCeClick()
         if (c.State() == TDataSetState::dsInsert) {
             // A new letter takes its number now, under a lock of the receipt's row: two
             // stations never give one receipt two letters of the same number.
-            defineNFe(c, "CARTA_CORRECAO", texto);
+            DefineCampo(c, "CARTA_CORRECAO", texto);
             c.Post();
             QSqlDatabase db = DMServer->Conexao();
             const int idCupom = inteiroNFe("IDCUPOM"), empresa = DMClient->idEmpresa_DM;
@@ -1157,7 +1004,7 @@ void TfNFCupom::sbSalvarCCeClick()
                     [&](int numero) {
                         c.RestoreChangeLog(antes);
                         c.Edit();
-                        defineNFe(c, "NUMERO", numero);
+                        DefineCampo(c, "NUMERO", numero);
                         c.Post();
                         if (c.ApplyUpdates(0) > 0) throw EAbort();  // the reconcile handler said why
                     });
@@ -1179,7 +1026,7 @@ void TfNFCupom::sbSalvarCCeClick()
             return;
         }
         if (c.State() == TDataSetState::dsEdit) {
-            defineNFe(c, "CARTA_CORRECAO", texto);
+            DefineCampo(c, "CARTA_CORRECAO", texto);
             c.Post();
         }
         c.ApplyUpdates(0);
@@ -1193,7 +1040,7 @@ void TfNFCupom::sbCancelarCCeClick()
         modoEdicaoCCe(false);
         TClientDataSet& c = cartas();
         if (c.State() == TDataSetState::dsEdit || c.State() == TDataSetState::dsInsert) c.Cancel();
-        edtCCe->setPlainText(campoDe(c, "CARTA_CORRECAO"));
+        edtCCe->setPlainText(CampoDe(c, "CARTA_CORRECAO"));
     });
 }
 
@@ -1204,7 +1051,7 @@ void TfNFCupom::ebEnviarCCeClick()
             ShowMessage(QStringLiteral("Não existe nenhum registro para ser enviado para o Sefaz!"));
             return;
         }
-        if (formaEmitir() == 0) EnviarCCeIntegrador();
+        if (FormaEmitir() == 0) EnviarCCeIntegrador();
         else EnviarCCe();
     });
 }
@@ -1244,16 +1091,16 @@ void TfNFCupom::EnviarCCe()
 {
     if (!temCupom() || semCartas()) return;
     finalidadeDoCupom();
-    const int numero = campoDe(cartas(), "NUMERO").toInt();
+    const int numero = CampoDe(cartas(), "NUMERO").toInt();
     std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
-    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->sCaminho_integracao_nfe = DiretorioNFe();
     j->NFe_Executar = P::obCartaCorrecaoNFe;
     j->iID_Destinatario = inteiroNFe("ID_CLIENTE");
     j->sChaveAcessoNFe = chaveCompleta();
     if (j->EditChave) j->EditChave->setText(j->sChaveAcessoNFe);
-    if (j->EditJustificativa) j->EditJustificativa->setText(campoDe(cartas(), "CARTA_CORRECAO"));
+    if (j->EditJustificativa) j->EditJustificativa->setText(CampoDe(cartas(), "CARTA_CORRECAO"));
     j->nIDCarta = numero;
-    j->sCNPJ = cnpjEmpresa();
+    j->sCNPJ = CnpjEmpresa();
     const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     uNFCupom_NFe::fechaEnvioCarta(*this, r, numero);
 }
@@ -1262,9 +1109,9 @@ void TfNFCupom::EnviarCCeIntegrador()
 {
     if (!temCupom() || semCartas()) return;
     finalidadeDoCupom();
-    const int numero = campoDe(cartas(), "NUMERO").toInt();
+    const int numero = CampoDe(cartas(), "NUMERO").toInt();
     std::unique_ptr<V> j(JanelasFiscais::NovaProgressoVinco(this));
-    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->sCaminho_integracao_nfe = DiretorioNFe();
     j->NFe_Executar = V::obCartaCorrecaoNFe_v;
     j->Tipo_Operacao_NF = V::obCCe_V;
     j->Modulo_Emissao_Sistema = V::mCartaCorrecao_v;
@@ -1273,7 +1120,7 @@ void TfNFCupom::EnviarCCeIntegrador()
     j->bSAT = bSAT;
     // A CF-e SAT keeps its check digit inside CHAVE_ACESSO.
     j->sChaveAcessoNFe = bSAT ? campoNFe("CHAVE_ACESSO").trimmed() : chaveCompleta();
-    if (j->EditJustificativa) j->EditJustificativa->setText(campoDe(cartas(), "CARTA_CORRECAO"));
+    if (j->EditJustificativa) j->EditJustificativa->setText(CampoDe(cartas(), "CARTA_CORRECAO"));
     j->nIDCarta = QString::number(numero);
     const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe_Vinco);
     uNFCupom_NFe::fechaEnvioCarta(*this, r, numero);
@@ -1283,7 +1130,7 @@ void TfNFCupom::VisualizarCCe()
 {
     if (!temCupom() || semCartas()) return;
     std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
-    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->sCaminho_integracao_nfe = DiretorioNFe();
     j->NFe_Executar = P::obImprimirCCe;
     j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
     j->iID_Destinatario = inteiroNFe("ID_CLIENTE");
@@ -1293,7 +1140,7 @@ void TfNFCupom::VisualizarCCe()
     j->sNumNF = campoNFe("NUMERO").trimmed();
     j->iSerie = inteiroNFe("SERIE");
     j->sChaveAcessoNFe = chaveCompleta();
-    j->nIDCarta = campoDe(cartas(), "NUMERO").toInt();
+    j->nIDCarta = CampoDe(cartas(), "NUMERO").toInt();
     if (j->bbDANFE) j->bbDANFE->setText(QStringLiteral("Visualizar CCe"));
     uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     AtualizarBotoesCupom();
@@ -1330,7 +1177,7 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
         }
         const NFCupomRotinas::NumeroReservado n =
             nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), campoNFe("SERIE").trimmed());
-        if (!gravarCupomNFe([&](TClientDataSet& c) { defineNFe(c, "NUMERO", n.numero); })) return;
+        if (!gravarCupomNFe([&](TClientDataSet& c) { DefineCampo(c, "NUMERO", n.numero); })) return;
         t.Commit();
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
@@ -1341,7 +1188,7 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
     if (rel.Active() && rel.Locate(QStringLiteral("IDCUPOM"), inteiroNFe("IDCUPOM"))) {
         const bool log = rel.ChangeCount() == 0;
         rel.Edit();
-        defineNFe(rel, "NUMERO", campoNFe("NUMERO"));
+        DefineCampo(rel, "NUMERO", campoNFe("NUMERO"));
         rel.Post();
         if (log) rel.MergeChangeLog();
     }
@@ -1377,7 +1224,7 @@ void TfNFCupom::ImportarExplicaodaCFOP1Click()
             DMClient->SelecionaCupomID(id);
             return;
         }
-        if (!gravarCupomNFe([&](TClientDataSet& c) { defineNFe(c, "INFORMACOES_ADD_COMPLEMENTARES", cfop.explicacao); })) return;
+        if (!gravarCupomNFe([&](TClientDataSet& c) { DefineCampo(c, "INFORMACOES_ADD_COMPLEMENTARES", cfop.explicacao); })) return;
         t.Commit();
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Importar Explicação da CFOP"), e.message());
