@@ -841,10 +841,7 @@ void TfCadOrdemServico::ac_alterarExecute()
     if (!numero) return;
     const int id = *numero;
     DMClient2->SelecionaOrdemServicoID(id);
-    if (dv::fechado(ordemOS())) {
-        ShowMessage(kValidadoAlterar);
-        return;
-    }
+    if (dv::RecusaFechado(ordemOS(), kValidadoAlterar)) return;
     carregaOS(id);
     TfFormBase::ac_alterarExecute();
     if (!dv::editando(ordemOS())) return;
@@ -898,14 +895,11 @@ void TfCadOrdemServico::ac_excluirExecute()
         ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser Excluido."));
         return;
     }
-    if (dv::fechado(listaOS())) {
-        ShowMessage(QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser excluido."));
-        return;
-    }
+    const QString validado = QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser excluido.");
+    if (dv::RecusaFechado(listaOS(), validado)) return;
     carregaOS(NumeroListaAtual());
     // The order as just read decides, not the list row, which another station may have closed since.
-    if (dv::fechado(ordemOS())) {
-        ShowMessage(QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser excluido."));
+    if (dv::RecusaFechado(ordemOS(), validado)) {
         bbLocalizarClick();
         return;
     }
@@ -1212,10 +1206,7 @@ void TfCadOrdemServico::defineTipoItem(int tipo)
                        ? ordemOS().FieldByName(QStringLiteral("ID")).AsInteger()
                        : NumeroListaAtual();
     DMClient2->SelecionaOrdemServicoID(id);
-    if (dv::fechado(ordemOS())) {
-        ShowMessage(kValidadoAlterar);
-        return;
-    }
+    if (dv::RecusaFechado(ordemOS(), kValidadoAlterar)) return;
     if (dv::editando(ordemOS()) || pnlCabecalho->isEnabled()) ordemOS().Edit();
     TClientDataSet& it = itensOS();
     if (!it.Active() || it.IsEmpty()) return;

@@ -786,18 +786,13 @@ void TfOrcamento::ac_excluirExecute()
         ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser Excluido."));
         return;
     }
-    if (dv::fechado(listaOrc())) {
-        ShowMessage(QStringLiteral("Atenção...\rOrçamento válidado, não pode ser excluido."));
-        return;
-    }
+    const QString validado = QStringLiteral("Atenção...\rOrçamento válidado, não pode ser excluido.");
+    if (dv::RecusaFechado(listaOrc(), validado)) return;
     const int id = NumeroListaAtual();
     DMClient2->SelecionaOrcamentoID(id);
     TClientDataSet& ds = orcamentoOrc();
     if (!ds.Active() || ds.IsEmpty()) return;
-    if (dv::fechado(ds)) {
-        ShowMessage(QStringLiteral("Atenção...\rOrçamento válidado, não pode ser excluido."));
-        return;
-    }
+    if (dv::RecusaFechado(ds, validado)) return;
     if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo)
         != ModalResult::Yes)
         return;
