@@ -22,13 +22,13 @@
 #include "formparts/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/HistoricoClienteGeral.h"
-#include "formparts/uConsultaCliente.h"
 #include "formparts/uConsultaProduto.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelOSCupomResumidoPeriodo.h"
 #include "reports/uRelOrdemServico.h"
 #include "sales/FechamentoOS.h"
+#include "sales/DocumentoVenda.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/ParcelasColunas.h"
 #include "sales/PesquisaVendas.h"
@@ -66,7 +66,7 @@
 
 namespace {
 
-namespace rotc = NFCupomRotinas;
+namespace dv = documento_venda;
 
 const QString kValidadoAlterar = QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser alterado.");
 
@@ -74,29 +74,6 @@ TClientDataSet& listaOS() { return *DMClient2->cdsOrdemServicoRel; }
 TClientDataSet& ordemOS() { return *DMClient2->cdsOrdemServico; }
 TClientDataSet& itensOS() { return *DMClient2->cdsOrdemServicoItemRel; }
 TClientDataSet& pagamentosOS() { return *DMClient2->cdsOSPagamento; }
-
-QString textoOS(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
-    return f ? f->AsString() : QString();
-}
-
-Money valorOS(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
-    return f && !f->IsNull() ? f->AsMoney() : Money();
-}
-
-void defineOS(TClientDataSet& ds, const char* campo, const QVariant& v)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
-}
-
-bool editandoOS(TClientDataSet& ds) { return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit; }
-
-bool fechadoOS(TClientDataSet& ds) { return textoOS(ds, "VALIDADO").trimmed().toUpper() == QLatin1String("S"); }
-
-QString reaisOS(const Money& m) { return FormatFloat(QStringLiteral("R$ #,##0.00"), m.toDouble()); }
 
 SqlFragment daEmpresa(const char* alias)
 {
@@ -178,59 +155,21 @@ void TfCadOrdemServico::montaConsulta()
 {
     auto* con = qobject_cast<QVBoxLayout*>(pagConsulta->layout());
     auto l = pesquisa_vendas::CriaLinha(pagConsulta, QStringLiteral("Cupom Aberto"), QStringLiteral("Cupom Fechado"));
-    rbPeriodo = l.rbPeriodo;
-    rbCampos = l.rbCampos;
-    dtpInicio = l.dtpInicio;
-    dtpFinal = l.dtpFinal;
-    cboxFiltro = l.cboxFiltro;
-    cboxFiltroVendedor = l.cboxFiltroVendedor;
+    dv::PoeLinhaPesquisa(this, l);
     cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
     ListarCampoVendedor.assign(1, 0);
     l.linha->addStretch();
     pesquisa_vendas::ConcluiBusca(con, pagConsulta, l.topo, cbxCampos, cboxTipoConsulta, edtPesquisa);
     connect(rbPeriodo, &QRadioButton::toggled, this, [this] { rgTipoPesquisaClick(); });
 
-    Grid->setVisible(false);
-    GridOS = new QTableView(pagConsulta);
-    GridOS->setObjectName(QStringLiteral("GridOS"));
-    GridOS->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridOS->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridOS->verticalHeader()->setDefaultSectionSize(22);
-    BindGrid(GridOS, &listaOS());
-    historico_cliente::ColunasFixas(
-        GridOS, &listaOS(),
+    GridOS = dv::CriaGradeLista(
+        this, "GridOS", &listaOS(),
         {{"ID", "ID OS"}, {"DATA", "Data"}, {"TOTALBRUTO", "Total Bruto"}, {"TAXAACRESCIMO", "% Acréscimo"},
          {"TOTALLIQUIDO", "Total Líquido"}, {"xFechado", "Fechado"}, {"NOMEDIZIMISTA", "Cliente"},
          {"FORMAPAGAMENTO", "Forma de Pagamento"}, {"COMISSAO", "Comissão"}, {"NOMEUSUARIO", "Usuário"}});
-    pesquisa_vendas::TitulosInteiros(GridOS);
-    con->insertWidget(con->indexOf(Grid), GridOS, 1);
-    GridExportacao = GridOS;
-    connect(GridOS, &QTableView::doubleClicked, this, [this] {
-        QPointer<TfCadOrdemServico> self(this);
-        RunHandler([this] { GridDblClick(); });
-        if (self) AtualizaAcoes();
-    });
 
-    auto* totais = new QFrame(pagConsulta);
-    auto* tl = new QGridLayout(totais);
-    tl->setContentsMargins(0, 0, 0, 0);
-    auto rotulo = [&](QLabel*& r, const char* nome, const QString& titulo, int linha, int col) {
-        tl->addWidget(new QLabel(titulo, totais), linha, col);
-        r = new QLabel(totais);
-        r->setObjectName(QString::fromLatin1(nome));
-        tl->addWidget(r, linha, col + 1);
-    };
-    rotulo(lblQtdOS, "lblQtdOS", QStringLiteral("Quantidade de Ordem de Serviço :"), 0, 0);
-    rotulo(lblTotalBruto, "lblTotalBruto", QStringLiteral("Total Geral Bruto :"), 0, 2);
-    rotulo(lblTotalLiquido, "lblTotalLiquido", QStringLiteral("Total Geral Liquido :"), 0, 4);
-    rotulo(lblQtdNaoFechados, "lblQtdNaoFechados", QStringLiteral("Quantidade de Ordem de Serviço Não Fechados :"), 1, 0);
-    rotulo(lblTotalBrutoNaoFechados, "lblTotalBrutoNaoFechados", QStringLiteral("Total Geral Bruto Não Fechados :"), 1, 2);
-    rotulo(lblTotalLiquidoNaoFechados, "lblTotalLiquidoNaoFechados", QStringLiteral("Total Geral Liquido Não Fechados :"), 1, 4);
-    sbRelResumoPeriodo = new QPushButton(QStringLiteral("Relatório Resumido no Período"), totais);
-    sbRelResumoPeriodo->setObjectName(QStringLiteral("sbRelResumoPeriodo"));
-    tl->addWidget(sbRelResumoPeriodo, 0, 6, 2, 1);
-    connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { RunHandler([this] { sbRelResumoPeriodoClick(); }); });
-    con->addWidget(totais);
+    lblQtdOS = dv::MontaTotaisLista(this, con, "lblQtdOS", QStringLiteral("Quantidade de Ordem de Serviço :"),
+                                    QStringLiteral("Quantidade de Ordem de Serviço Não Fechados :")).qtd;
 
     connect(edtPesquisa, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { bbLocalizarClick(); }); });
     disconnect(edtFiltroID, &QLineEdit::returnPressed, this, nullptr);
@@ -244,18 +183,9 @@ void TfCadOrdemServico::montaCadastro()
     PaginaExtra->setVisible(true);
     PaginaExtra->setTabText(0, QStringLiteral("Dados da Ordem de Serviço"));
     TClientDataSet* ds = &ordemOS();
-    auto* dados = new QVBoxLayout(tshCadastroExtra);
-    dados->setContentsMargins(4, 4, 4, 4);
-
-    gbCabecalho = new QGroupBox(tshCadastroExtra);
-    gbCabecalho->setObjectName(QStringLiteral("gbCabecalho"));
-    auto* gl = new QVBoxLayout(gbCabecalho);
-    gl->setContentsMargins(2, 2, 2, 2);
-    pnlCabecalho = new QFrame(gbCabecalho);
-    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
-    gl->addWidget(pnlCabecalho);
-    auto* cab = new QGridLayout(pnlCabecalho);
-    cab->setContentsMargins(0, 0, 0, 0);
+    const dv::Cabecalho cabecalho = dv::MontaCabecalho(this);
+    QVBoxLayout* dados = cabecalho.dados;
+    QGridLayout* cab = cabecalho.cab;
     auto rot = [&](const QString& t, int l, int c) { cab->addWidget(new QLabel(t, pnlCabecalho), l, c); };
     auto edita = [&](TDBEdit*& e, const char* campo, const char* nome, bool leitura, int l, int c) {
         e = new TDBEdit(ds, QString::fromLatin1(campo), pnlCabecalho);
@@ -273,42 +203,15 @@ void TfCadOrdemServico::montaCadastro()
     edita(DBEditNum_Orcamento, "NUM_ORCAMENTO", "DBEditNum_Orcamento", false, 0, 7);
 
     rot(QStringLiteral("Cliente"), 1, 0);
-    edita(DBEditIDCliente, "ID_CLIENTE", "DBEditIDCliente", false, 1, 1);
-    bbLocalizaCliente = new QPushButton(QStringLiteral("..."), pnlCabecalho);
-    bbLocalizaCliente->setObjectName(QStringLiteral("bbLocalizaCliente"));
-    bbLocalizaCliente->setMaximumWidth(32);
-    EditNomeCliente = new QLineEdit(pnlCabecalho);
-    EditNomeCliente->setObjectName(QStringLiteral("EditNomeCliente"));
-    EditNomeCliente->setReadOnly(true);
-    auto* cli = new QHBoxLayout;
-    cli->addWidget(bbLocalizaCliente);
-    cli->addWidget(EditNomeCliente, 1);
-    cab->addLayout(cli, 1, 2, 1, 3);
     rot(QStringLiteral("CPF/CNPJ"), 1, 5);
-    editCpfCnpj = new QLineEdit(pnlCabecalho);
-    editCpfCnpj->setObjectName(QStringLiteral("editCpfCnpj"));
-    editCpfCnpj->setReadOnly(true);
-    cab->addWidget(editCpfCnpj, 1, 6);
+    dv::MontaCliente(this, cab, ds, 1, 1, 2, 3, 6, 1, true);
     lblClienteVIP = new QLabel(QStringLiteral("Atenção: Cliente VIP"), pnlCabecalho);
     lblClienteVIP->setObjectName(QStringLiteral("lblClienteVIP"));
     lblClienteVIP->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     lblClienteVIP->setVisible(false);
     cab->addWidget(lblClienteVIP, 1, 7);
 
-    rot(QStringLiteral("Vendedor"), 2, 0);
-    dblID_Vendedor = new TDBComboLookup(ds, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor, QStringLiteral("ID"),
-                                        QStringLiteral("NOME"), pnlCabecalho);
-    dblID_Vendedor->setObjectName(QStringLiteral("dblID_Vendedor"));
-    cab->addWidget(dblID_Vendedor, 2, 1, 1, 2);
-    rot(QStringLiteral("Forma de Pagamento"), 2, 3);
-    dblID_FormaPagamento = new TDBComboLookup(ds, QStringLiteral("ID_FORMAPAGAMENTO"), DMClient->cdsFormaPagamento,
-                                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"), pnlCabecalho);
-    dblID_FormaPagamento->setObjectName(QStringLiteral("dblID_FormaPagamento"));
-    cab->addWidget(dblID_FormaPagamento, 2, 4, 1, 2);
-    lblDescontoFP = new QLabel(QStringLiteral("Desconto :%"), pnlCabecalho);
-    lblAcrescimoFP = new QLabel(QStringLiteral("Acréscimo :%"), pnlCabecalho);
-    cab->addWidget(lblDescontoFP, 2, 6);
-    cab->addWidget(lblAcrescimoFP, 2, 7);
+    dv::MontaVendedorEForma(this, cab, ds, 2);
     dados->addWidget(gbCabecalho);
 
     auto* meio = new QHBoxLayout;
@@ -321,17 +224,11 @@ void TfCadOrdemServico::montaCadastro()
         QStringLiteral("  Serviços Lançados :   (para excluir um serviço já lançado, selecione o registro e aperte DELETE no teclado)"),
         tshCadastroExtra);
     auto* gil = new QVBoxLayout(gItens);
-    GridItens = new QTableView(gItens);
-    GridItens->setObjectName(QStringLiteral("GridItens"));
-    GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    BindGrid(GridItens, &itensOS());
-    historico_cliente::ColunasFixas(
-        GridItens, &itensOS(),
+    GridItens = dv::CriaGradeItens(
+        gItens, &itensOS(),
         {{"ID", "Item"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOECF", "Descrição"},
          {"DESCRICAOSERVICO", "Descrição do Serviço"}, {"QUANTIDADE", "Quantidade"}, {"PRECO", "Preço"},
          {"TAXADESCONTO", "% Desconto"}, {"TAXAACRESCIMO", "% Acréscimo"}, {"xSubTotal", "Sub-Total"}});
-    pesquisa_vendas::TitulosInteiros(GridItens);
     // Revisions are painted red.
     GridItens->setItemDelegate(new TDelegateRevisao(GridItens));
     gil->addWidget(GridItens);
@@ -350,73 +247,28 @@ void TfCadOrdemServico::montaCadastro()
     connect(acServico, &QAction::triggered, this, [this] { RunHandler([this] { acServicoExecute(); }); });
     meio->addWidget(pnlItens, 3);
 
-    auto* resumo = new QGroupBox(QStringLiteral("Resumo da Operação :"), tshCadastroExtra);
-    auto* rl = new QVBoxLayout(resumo);
-    auto* imagens = new QHBoxLayout;
-    ImageValidadorOK = new QLabel(QStringLiteral("FECHADO"), resumo);
-    ImageValidadorOK->setObjectName(QStringLiteral("ImageValidadorOK"));
-    ImageValidadorNao = new QLabel(QStringLiteral("ABERTO"), resumo);
-    ImageValidadorNao->setObjectName(QStringLiteral("ImageValidadorNao"));
-    imagens->addWidget(ImageValidadorOK);
-    imagens->addWidget(ImageValidadorNao);
-    rl->addLayout(imagens);
-    auto* tot = new QGridLayout;
-    auto valor = [&](QLabel*& r, const char* nome) {
-        r = new QLabel(resumo);
-        r->setObjectName(QString::fromLatin1(nome));
-    };
-    valor(lblSubTotal, "lblSubTotal");
-    valor(lblDesconto, "lblDesconto");
-    valor(lblAcrescimo, "lblAcrescimo");
-    valor(lblTotal, "lblTotal");
-    valor(lblTroco, "lblTroco");
-    valor(lblTroca, "lblTroca");
-    valor(lblMargem, "lblMargem");
-    tot->addWidget(new QLabel(QStringLiteral("Sub-Total:"), resumo), 0, 0);
-    tot->addWidget(lblSubTotal, 0, 1);
-    tot->addWidget(lblDesconto, 1, 0);
-    tot->addWidget(lblAcrescimo, 1, 1);
-    tot->addWidget(new QLabel(QStringLiteral("Valor Total:"), resumo), 2, 0);
-    tot->addWidget(lblTotal, 2, 1);
-    tot->addWidget(new QLabel(QStringLiteral("Troco :"), resumo), 0, 2);
-    tot->addWidget(lblTroco, 0, 3);
-    tot->addWidget(new QLabel(QStringLiteral("Troca :"), resumo), 1, 2);
-    tot->addWidget(lblTroca, 1, 3);
-    tot->addWidget(new QLabel(QStringLiteral("Margem%"), resumo), 2, 2);
-    tot->addWidget(lblMargem, 2, 3);
-    rl->addLayout(tot);
-    auto botao = [&](const QString& t, const char* nome) {
-        auto* b = new QPushButton(t, resumo);
-        b->setObjectName(QString::fromLatin1(nome));
-        return b;
-    };
-    sbDescAcresc = botao(QStringLiteral("Desconto / Acréscimo - F11"), "sbDescAcresc");
-    sbFecharCupom = botao(QStringLiteral("Fechar Ordem de Serviço - F12"), "sbFecharCupom");
-    sbReabrirCupom = botao(QStringLiteral("Reabrir Ordem de Serviço - F12"), "sbReabrirCupom");
+    resumo_ = dv::MontaResumo(this);
+    QGroupBox* resumo = resumo_.grupo;
+    QVBoxLayout* rl = resumo_.layout;
+    lblTroca = new QLabel(resumo);
+    lblTroca->setObjectName(QStringLiteral("lblTroca"));
+    resumo_.totais->addWidget(new QLabel(QStringLiteral("Troca :"), resumo), 1, 2);
+    resumo_.totais->addWidget(lblTroca, 1, 3);
+    dv::AcabaTotais(resumo_);
+    sbDescAcresc = dv::Botao(resumo, QStringLiteral("Desconto / Acréscimo - F11"), "sbDescAcresc");
+    sbFecharCupom = dv::Botao(resumo, QStringLiteral("Fechar Ordem de Serviço - F12"), "sbFecharCupom");
+    sbReabrirCupom = dv::Botao(resumo, QStringLiteral("Reabrir Ordem de Serviço - F12"), "sbReabrirCupom");
     auto* botoes = new QGridLayout;
     botoes->addWidget(sbDescAcresc, 0, 0);
     botoes->addWidget(sbFecharCupom, 1, 0);
     botoes->addWidget(sbReabrirCupom, 1, 0);
     rl->addLayout(botoes);
-    GridPagamentos = new QTableView(resumo);
-    GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
-    GridPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridPagamentos->setMaximumHeight(110);
-    BindGrid(GridPagamentos, &pagamentosOS());
-    historico_cliente::ColunasFixas(GridPagamentos, &pagamentosOS(),
-                                    {{"lookTipoPagamento", "Tipo de Pagamento"}, {"VALOR", "Valor"}});
-    pesquisa_vendas::TitulosInteiros(GridPagamentos);
+    GridPagamentos = dv::CriaGradePagamentos(resumo, &pagamentosOS());
     rl->addWidget(GridPagamentos);
     meio->addWidget(resumo, 1);
     dados->addLayout(meio, 1);
 
-    auto liga = [this](QAbstractButton* b, void (TfCadOrdemServico::*h)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, h] {
-            QPointer<TfCadOrdemServico> self(this);
-            RunHandler([this, h] { (this->*h)(); });
-            if (self) AtualizaAcoes();
-        });
-    };
+    auto liga = [this](QAbstractButton* b, void (TfCadOrdemServico::*h)()) { dv::Liga(this, b, h); };
     liga(sbDescAcresc, &TfCadOrdemServico::sbDescAcrescClick);
     liga(sbFecharCupom, &TfCadOrdemServico::sbFecharCupomClick);
     liga(sbReabrirCupom, &TfCadOrdemServico::sbReabrirCupomClick);
@@ -609,33 +461,12 @@ void TfCadOrdemServico::FormShow()
     cbxCampos->clear();
     cbxCampos->addItems({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"), QStringLiteral("Nº do Orçamento")});
     cbxCampos->setCurrentIndex(1);
-    for (TClientDataSet* d : {DMClient->DataSet(QStringLiteral("cdsICMS")), DMClient->cdsCFOP, DMClient->cdsConfiguracoesGerais}) {
-        if (!d) continue;
-        try {
-            d->Close();
-            d->Open();
-        } catch (const EKorva& e) {
-            TDMClientBase::MostraErroSQL(d->Name(), e.message());
-        }
-    }
+    dv::ReabreTabelasFiscais();
     // The active payment forms that are not of note type "S"; those of every company when the setting is "N".
     DMClient->SelectFormaPagamento(SqlFragment(QStringLiteral(" and coalesce(TIPONOTA, '') <> ? and coalesce(ATIVO, 'S') = ?"),
                                                {QStringLiteral("S"), QStringLiteral("S")}),
                                    ConfigGerais::FormasPagamentoDeTodasEmpresas());
-    DMClient->LocalizaVendedor(SqlFragment(QStringLiteral(" and V.ID_EMPRESA = ? and V.ATIVO = ? order by V.NOME"),
-                                           {DMClient->idEmpresa_DM, QStringLiteral("S")}));
-    cboxFiltroVendedor->clear();
-    ListarCampoVendedor.assign(1, 0);
-    cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
-    TClientDataSet& vend = *DMClient->cdsConsVendedor;
-    if (vend.Active()) {
-        for (vend.First(); !vend.Eof(); vend.Next()) {
-            cboxFiltroVendedor->addItem(vend.FieldByName(QStringLiteral("NOME")).AsString());
-            ListarCampoVendedor.push_back(vend.FieldByName(QStringLiteral("ID")).AsInteger());
-        }
-        vend.First();
-    }
-    cboxFiltroVendedor->setCurrentIndex(0);
+    dv::PreencheFiltroVendedor(cboxFiltroVendedor, ListarCampoVendedor);
     dblID_Vendedor->ReloadList();
     dblID_FormaPagamento->ReloadList();
     BringApplicationToFront();
@@ -650,7 +481,7 @@ void TfCadOrdemServico::FormClose()
 void TfCadOrdemServico::FormKeyDown(int key)
 {
     TfFormBase::FormKeyDown(key);
-    if (!editandoOS(ordemOS())) return;
+    if (!dv::editando(ordemOS())) return;
     if (key == Qt::Key_F11) sbDescAcrescClick();
     else if (key == Qt::Key_F12) sbFecharCupomClick();
 }
@@ -659,7 +490,7 @@ void TfCadOrdemServico::FormKeyDown(int key)
 
 void TfCadOrdemServico::ImagemValidada()
 {
-    const bool f = fechadoOS(ordemOS());
+    const bool f = dv::fechado(ordemOS());
     ImageValidadorOK->setVisible(f);
     ImageValidadorNao->setVisible(!f);
     sbFecharCupom->setVisible(!f);
@@ -672,8 +503,8 @@ void TfCadOrdemServico::mostraTaxasForma()
     const QVariant id = dblID_FormaPagamento->Chave();
     QString d, a;
     if (id.isValid() && f.Active() && f.Locate(QStringLiteral("ID"), id)) {
-        d = FormatFloat(QStringLiteral("0.00"), valorOS(f, "DESCONTO").toDouble());
-        a = FormatFloat(QStringLiteral("0.00"), valorOS(f, "ACRESCIMO").toDouble());
+        d = FormatFloat(QStringLiteral("0.00"), dv::valor(f, "DESCONTO").toDouble());
+        a = FormatFloat(QStringLiteral("0.00"), dv::valor(f, "ACRESCIMO").toDouble());
     }
     lblDescontoFP->setText(QStringLiteral("Desconto :%") + d);
     lblAcrescimoFP->setText(QStringLiteral("Acréscimo :%") + a);
@@ -691,8 +522,8 @@ static bool localizaClienteOS(const QString& codigo)
 
 static QString documentoCliente(TClientDataSet& c)
 {
-    const QString cpf = textoOS(c, "CPF");
-    return cpf.trimmed() == QLatin1String("000.000.000-00") ? textoOS(c, "CNPJ") : cpf;
+    const QString cpf = dv::texto(c, "CPF");
+    return cpf.trimmed() == QLatin1String("000.000.000-00") ? dv::texto(c, "CNPJ") : cpf;
 }
 
 void TfCadOrdemServico::DadosClienteTela()
@@ -705,25 +536,25 @@ void TfCadOrdemServico::DadosClienteTela()
         return;
     }
     TClientDataSet& c = *DMClient->cdsConsCliente;
-    clienteAtivo_ = textoOS(c, "ATIVO").trimmed() == QLatin1String("S");
-    EditNomeCliente->setText(textoOS(c, "NOME"));
+    clienteAtivo_ = dv::texto(c, "ATIVO").trimmed() == QLatin1String("S");
+    EditNomeCliente->setText(dv::texto(c, "NOME"));
     editCpfCnpj->setText(documentoCliente(c));
-    lblClienteVIP->setVisible(textoOS(c, "VIP").trimmed() == QLatin1String("S"));
+    lblClienteVIP->setVisible(dv::texto(c, "VIP").trimmed() == QLatin1String("S"));
 }
 
 void TfCadOrdemServico::aplicaCliente(TClientDataSet& c)
 {
-    clienteAtivo_ = textoOS(c, "ATIVO").trimmed() == QLatin1String("S");
+    clienteAtivo_ = dv::texto(c, "ATIVO").trimmed() == QLatin1String("S");
     if (!clienteAtivo_) ShowMessage(QStringLiteral("Atenção...\rO Cliente esta INATIVO, antes de vender atualize o cadastro."));
     TClientDataSet& o = ordemOS();
-    if (editandoOS(o)) {
-        defineOS(o, "ID_CLIENTE", textoOS(c, "ID").toInt());
-        const int vendedor = textoOS(c, "ID_VENDEDOR").toInt();
-        if (o.State() == TDataSetState::dsInsert && vendedor > 0) defineOS(o, "ID_VENDEDOR", vendedor);
+    if (dv::editando(o)) {
+        dv::define(o, "ID_CLIENTE", dv::texto(c, "ID").toInt());
+        const int vendedor = dv::texto(c, "ID_VENDEDOR").toInt();
+        if (o.State() == TDataSetState::dsInsert && vendedor > 0) dv::define(o, "ID_VENDEDOR", vendedor);
     }
-    EditNomeCliente->setText(textoOS(c, "NOME"));
+    EditNomeCliente->setText(dv::texto(c, "NOME"));
     editCpfCnpj->setText(documentoCliente(c));
-    lblClienteVIP->setVisible(textoOS(c, "VIP").trimmed() == QLatin1String("S"));
+    lblClienteVIP->setVisible(dv::texto(c, "VIP").trimmed() == QLatin1String("S"));
     if (pnlCabecalho->isEnabled()) dblID_Vendedor->setFocus();
 }
 
@@ -745,7 +576,7 @@ void TfCadOrdemServico::DBEditIDClienteKeyPress()
         if (pnlCabecalho->isEnabled()) DBEditIDCliente->setFocus();
         return;
     }
-    if (editandoOS(ordemOS())) UpdateRecordOf(this, &ordemOS());
+    if (dv::editando(ordemOS())) UpdateRecordOf(this, &ordemOS());
     if (codigo.isEmpty()) {
         ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar o Código do Cliente."));
         return;
@@ -760,14 +591,8 @@ void TfCadOrdemServico::DBEditIDClienteKeyPress()
 
 void TfCadOrdemServico::bbLocalizaClienteClick()
 {
-    TfConsultaCliente consulta(this);
-    consulta.Confirmou = false;
-    Dialogs().ShowModal(&consulta);
+    if (!dv::ConsultaCliente(this, DBEditIDCliente)) return;
     TClientDataSet& c = *DMClient->cdsConsCliente;
-    if (!consulta.Confirmou) {
-        DBEditIDCliente->setFocus();
-        return;
-    }
     if (!c.Active() || c.IsEmpty()) {
         ShowMessage(QStringLiteral("Nenhum registro encontrado."));
         return;
@@ -778,7 +603,7 @@ void TfCadOrdemServico::bbLocalizaClienteClick()
 bool TfCadOrdemServico::VerificarCamposObrigatorios()
 {
     const bool codigoValido = codigoClienteValido(DBEditIDCliente->text()) || DBEditIDCliente->text().trimmed().isEmpty();
-    if (codigoValido && editandoOS(ordemOS())) UpdateRecordOf(this, &ordemOS());
+    if (codigoValido && dv::editando(ordemOS())) UpdateRecordOf(this, &ordemOS());
     auto recusa = [](const QString& m, QWidget* foco) {
         BringApplicationToFront();
         ShowMessage(m);
@@ -827,32 +652,16 @@ void TfCadOrdemServico::rgTipoPesquisaClick()
 
 SqlFragment TfCadOrdemServico::filtros() const
 {
-    SqlFragment s = daEmpresa("OS.");
-    if (cboxFiltro->currentIndex() == 1)
-        s.append(SqlFragment(QStringLiteral(" and upper(coalesce(OS.VALIDADO, '')) <> ?"), {QStringLiteral("S")}));
-    else if (cboxFiltro->currentIndex() == 2)
-        s.append(SqlFragment(QStringLiteral(" and upper(OS.VALIDADO) = ?"), {QStringLiteral("S")}));
-    const int v = cboxFiltroVendedor->currentIndex();
-    if (v > 0 && v < int(ListarCampoVendedor.size()))
-        s.append(SqlFragment(QStringLiteral(" and OS.ID_VENDEDOR = ?"), {ListarCampoVendedor[size_t(v)]}));
-    return s;
+    return dv::FiltrosLista(QStringLiteral("OS"), cboxFiltro->currentIndex(), cboxFiltroVendedor->currentIndex(), ListarCampoVendedor);
 }
 
 void TfCadOrdemServico::bbLocalizarClick()
 {
     if (rbPeriodo->isChecked()) {
-        if (dtpFinal->date() < dtpInicio->date()) {
-            ShowMessage(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
-            dtpInicio->setFocus();
-            return;
-        }
+        if (!dv::PeriodoValido(dtpInicio, dtpFinal)) return;
         DMClient2->RelOrdemServico(dtpInicio->date(), dtpFinal->date(), filtros(), true);
     } else {
-        const QString coluna = colunaDoCampoOS(cbxCampos->currentText());
-        SqlFragment campo;
-        if (!coluna.isEmpty())
-            campo = rotc::CondicaoCampo(coluna, rotc::TipoConsulta(qBound(0, cboxTipoConsulta->currentIndex(), 2)),
-                                       edtPesquisa->text());
+        const SqlFragment campo = dv::CondicaoDoCampo(colunaDoCampoOS(cbxCampos->currentText()), cboxTipoConsulta, edtPesquisa);
         DMClient2->RelOrdemServico(QDate(), QDate(), campo + filtros(), false);
     }
     CalcularRegistrosTela();
@@ -872,23 +681,11 @@ void TfCadOrdemServico::CalcularRegistrosTela()
                                     lblTotalLiquidoNaoFechados);
 }
 
-void TfCadOrdemServico::FiltroRapidoOS()
-{
-    bool ok = false;
-    const int id = edtFiltroID->text().trimmed().toInt(&ok);
-    if (!ok || !listaOS().Active() || !listaOS().Locate(QStringLiteral("ID"), id)) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
-    }
-}
+void TfCadOrdemServico::FiltroRapidoOS() { dv::FiltraPorNumero(listaOS(), edtFiltroID); }
 
 void TfCadOrdemServico::sbFiltraIDClick() { FiltroRapidoOS(); }
 
-int TfCadOrdemServico::NumeroListaAtual() const
-{
-    TClientDataSet& l = listaOS();
-    return l.Active() && !l.IsEmpty() ? l.FieldByName(QStringLiteral("ID")).AsInteger() : 0;
-}
+int TfCadOrdemServico::NumeroListaAtual() const { return dv::NumeroAtual(listaOS()); }
 
 // ====================================================================== totals
 
@@ -905,15 +702,15 @@ void TfCadOrdemServico::SubTotalizaCupomAtual()
         it.DisableControls();
         for (it.First(); !it.Eof(); it.Next()) {
             temItens = true;
-            const Money q = valorOS(it, "QUANTIDADE"), preco = valorOS(it, "PRECO");
+            const Money q = dv::valor(it, "QUANTIDADE"), preco = dv::valor(it, "PRECO");
             pecas += q;
-            const Money acrescimo = valorOS(it, "VALORACRESCIMO");
-            subTotal += q.mul(preco) + (acrescimo > Money() ? acrescimo : -valorOS(it, "VALORDESCONTO"));
-            custo += q.mul(valorOS(it, "PRECOCUSTO"));
+            const Money acrescimo = dv::valor(it, "VALORACRESCIMO");
+            subTotal += q.mul(preco) + (acrescimo > Money() ? acrescimo : -dv::valor(it, "VALORDESCONTO"));
+            custo += q.mul(dv::valor(it, "PRECOCUSTO"));
             if (q < Money()) {
-                const Money taxaA = valorOS(it, "TAXAACRESCIMO");
+                const Money taxaA = dv::valor(it, "TAXAACRESCIMO");
                 const Money unit = taxaA > Money() ? preco + VendaValores::R2(preco.percent(taxaA))
-                                                   : preco - VendaValores::R2(preco.percent(valorOS(it, "TAXADESCONTO")));
+                                                   : preco - VendaValores::R2(preco.percent(dv::valor(it, "TAXADESCONTO")));
                 troca += q.mul(unit);
             }
         }
@@ -923,23 +720,8 @@ void TfCadOrdemServico::SubTotalizaCupomAtual()
     subTotal = VendaValores::R2(subTotal);
     custo = VendaValores::R2(custo);
     TClientDataSet& o = ordemOS();
-    const Money desconto = valorOS(o, "DESCONTO"), acrescimo = valorOS(o, "ACRESCIMO");
-    const Money liquido = subTotal - desconto + acrescimo;
-    lblQtdPecas->setText(QStringLiteral("  Total quantidade peças : ") + FormatCurr(QStringLiteral("0.0"), pecas));
-    lblSubTotal->setText(reaisOS(subTotal));
-    lblTotal->setText(reaisOS(liquido));
-    if (acrescimo > Money()) {
-        lblDesconto->setText(QStringLiteral("Acréscimo : ") + FormatFloat(QStringLiteral("0.00%"), valorOS(o, "TAXAACRESCIMO").toDouble()));
-        lblAcrescimo->setText(reaisOS(acrescimo));
-    } else if (desconto > Money()) {
-        lblDesconto->setText(QStringLiteral("Desconto : ") + FormatFloat(QStringLiteral("0.00%"), valorOS(o, "TAXADESCONTO").toDouble()));
-        lblAcrescimo->setText(reaisOS(desconto));
-    } else {
-        lblDesconto->clear();
-        lblAcrescimo->clear();
-    }
-    lblTroco->setText(reaisOS(valorOS(o, "TROCO")));
-    lblTroca->setText(reaisOS(troca));
+    const Money liquido = dv::MostraResumo(resumo_, lblQtdPecas, o, subTotal, pecas);
+    lblTroca->setText(dv::reais(troca));
     brutoM_ = subTotal;
     liquidoM_ = liquido;
     trocaM_ = troca;
@@ -952,24 +734,9 @@ void TfCadOrdemServico::SubTotalizaCupomAtual()
     DMClient2->SelecionaOSPagamentos(temItens && o.Active() && !o.IsEmpty() ? o.FieldByName(QStringLiteral("ID")).AsInteger() : -1);
 }
 
-bool TfCadOrdemServico::escreveTotais()
-{
-    TClientDataSet& o = ordemOS();
-    if (!o.Active() || o.IsEmpty() || fechadoOS(o)) return false;
-    if (!editandoOS(o)) o.Edit();
-    o.FieldByName(QStringLiteral("TOTALBRUTO")).SetAsMoney(brutoM_);
-    o.FieldByName(QStringLiteral("TOTALLIQUIDO")).SetAsMoney(liquidoM_);
-    return true;
-}
+bool TfCadOrdemServico::escreveTotais() { return dv::EscreveTotais(ordemOS(), brutoM_, liquidoM_); }
 
-void TfCadOrdemServico::GravarTotais()
-{
-    if (!escreveTotais()) return;
-    TClientDataSet& o = ordemOS();
-    o.Post();
-    o.ApplyUpdates(0);
-    o.Edit();
-}
+void TfCadOrdemServico::GravarTotais() { dv::GravaTotais(ordemOS(), brutoM_, liquidoM_); }
 
 // ====================================================================== loading and navigation
 
@@ -1053,17 +820,11 @@ void TfCadOrdemServico::ac_incluirExecute()
     ImageValidadorNao->setVisible(true);
     sbFecharCupom->setVisible(true);
     sbReabrirCupom->setVisible(false);
-    const QDateTime agora = Clock::Now();
-    defineOS(ds, "DATA", agora.date());
-    defineOS(ds, "HORA", agora.time());
-    defineOS(ds, "DATA_ALT", agora.date());
-    defineOS(ds, "ID_USUARIO", IDUsuario);
-    for (const char* c : {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS", "TAXADESCONTO",
-                          "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO", "NUM_ORCAMENTO", "ID_ORCAMENTO_TRANSFERIDO"})
-        defineOS(ds, c, 0);
-    defineOS(ds, "VALIDADO", QStringLiteral("N"));
-    defineOS(ds, "ID_CFOP", ini_ID_CFOP);
-    defineOS(ds, "ID_EMPRESA", DMClient->idEmpresa_DM);
+    dv::IniciaDocumento(ds, IDUsuario,
+                        {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS", "TAXADESCONTO",
+                         "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO", "NUM_ORCAMENTO", "ID_ORCAMENTO_TRANSFERIDO"});
+    dv::define(ds, "ID_CFOP", ini_ID_CFOP);
+    dv::define(ds, "ID_EMPRESA", DMClient->idEmpresa_DM);
     clienteAtivo_ = true;
     EditNomeCliente->clear();
     editCpfCnpj->clear();
@@ -1075,21 +836,15 @@ void TfCadOrdemServico::ac_incluirExecute()
 
 void TfCadOrdemServico::ac_alterarExecute()
 {
-    if (!NaPaginaCadastro() && (!listaOS().Active() || listaOS().IsEmpty())) {
-        ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser alterado."));
-        return;
-    }
-    const int id = NaPaginaCadastro() && ordemOS().Active() && !ordemOS().IsEmpty()
-                       ? ordemOS().FieldByName(QStringLiteral("ID")).AsInteger()
-                       : NumeroListaAtual();
+    const std::optional<int> numero =
+        dv::NumeroParaAlterar(NaPaginaCadastro(), ordemOS(), listaOS(), QStringLiteral("Atenção... Nenhum registro a ser alterado."));
+    if (!numero) return;
+    const int id = *numero;
     DMClient2->SelecionaOrdemServicoID(id);
-    if (fechadoOS(ordemOS())) {
-        ShowMessage(kValidadoAlterar);
-        return;
-    }
+    if (dv::RecusaFechado(ordemOS(), kValidadoAlterar)) return;
     carregaOS(id);
     TfFormBase::ac_alterarExecute();
-    if (!editandoOS(ordemOS())) return;
+    if (!dv::editando(ordemOS())) return;
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     liberaEdicao(true);
     DBEditIDCliente->setFocus();
@@ -1115,25 +870,20 @@ void TfCadOrdemServico::ac_salvarExecute()
     TClientDataSet& ds = ordemOS();
     if (!VerificarCamposObrigatorios()) return;
     SubTotalizaCupomAtual();
-    if (!fechadoOS(ds)) {
+    if (!dv::fechado(ds)) {
         ds.FieldByName(QStringLiteral("TOTALBRUTO")).SetAsMoney(brutoM_);
         ds.FieldByName(QStringLiteral("TOTALLIQUIDO")).SetAsMoney(liquidoM_);
     }
-    const QString titulo = QStringLiteral("Aguarde... salvando ordem de serviço.");
-    Dialogs().ProgressShown(titulo, QStringLiteral("executando..."));
-    struct Fecha {
-        QString t;
-        ~Fecha() { Dialogs().ProgressClosed(t); }
-    } fecha{titulo};
+    dv::ProgressoSalvar progresso(QStringLiteral("Aguarde... salvando ordem de serviço."));
     const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
     const QDate data = ds.FieldByName(QStringLiteral("DATA")).AsDate();
     TfFormBase::ac_salvarExecute();
-    if (editandoOS(ds)) return;  // refused: the order stays as typed
+    if (dv::editando(ds)) return;  // refused: the order stays as typed
     liberaEdicao(false);
-    Dialogs().ProgressShown(titulo, QStringLiteral("Atualizando Dados..."));
+    progresso.Passo(QStringLiteral("Atualizando Dados..."));
     ImagemValidada();
     recarregaDia(data, id);
-    Dialogs().ProgressShown(titulo, QStringLiteral("Calcula registro tela..."));
+    progresso.Passo(QStringLiteral("Calcula registro tela..."));
     CalcularRegistrosTela();
     listaOS().Locate(QStringLiteral("ID"), id);
     labelDescricaoFornecedor->clear();
@@ -1145,14 +895,11 @@ void TfCadOrdemServico::ac_excluirExecute()
         ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser Excluido."));
         return;
     }
-    if (fechadoOS(listaOS())) {
-        ShowMessage(QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser excluido."));
-        return;
-    }
+    const QString validado = QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser excluido.");
+    if (dv::RecusaFechado(listaOS(), validado)) return;
     carregaOS(NumeroListaAtual());
     // The order as just read decides, not the list row, which another station may have closed since.
-    if (fechadoOS(ordemOS())) {
-        ShowMessage(QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser excluido."));
+    if (dv::RecusaFechado(ordemOS(), validado)) {
         bbLocalizarClick();
         return;
     }
@@ -1186,20 +933,14 @@ bool TfCadOrdemServico::ExcluiDependentes()
 
 // ====================================================================== items
 
-bool TfCadOrdemServico::recusaFechado(const QString& mensagem)
-{
-    if (!fechadoOS(ordemOS())) return false;
-    BringApplicationToFront();
-    ShowMessage(mensagem);
-    return true;
-}
+bool TfCadOrdemServico::recusaFechado(const QString& mensagem) { return dv::RecusaFechado(ordemOS(), mensagem, true); }
 
 Money TfCadOrdemServico::taxaForma(const char* campo)
 {
     TClientDataSet& f = *DMClient->cdsFormaPagamento;
     const QVariant id = ordemOS().Active() ? ordemOS().FieldByName(QStringLiteral("ID_FORMAPAGAMENTO")).Value() : QVariant();
     if (!id.isValid() || id.isNull() || !f.Active() || !f.Locate(QStringLiteral("ID"), id)) return Money();
-    return valorOS(f, campo);
+    return dv::valor(f, campo);
 }
 
 Money TfCadOrdemServico::caixa(QLineEdit* e) const
@@ -1270,35 +1011,35 @@ void TfCadOrdemServico::EdtCodigoBarraKeyPress()
         return;
     }
     TClientDataSet& p = *DMClient->cdsConsProduto;
-    if (textoOS(p, "SERVICO").trimmed().toUpper() != QLatin1String("S")) {
+    if (dv::texto(p, "SERVICO").trimmed().toUpper() != QLatin1String("S")) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção... código de barra está definido como \"PRODUTO\"."));
         EdtCodigoBarra->setFocus();
         return;
     }
-    labelDescricaoFornecedor->setText(QStringLiteral("Serviço: ") + textoOS(p, "DESCRICAOECF").trimmed());
-    const Money preco = valorOS(p, "PRVENDA");
+    labelDescricaoFornecedor->setText(QStringLiteral("Serviço: ") + dv::texto(p, "DESCRICAOECF").trimmed());
+    const Money preco = dv::valor(p, "PRVENDA");
     // The payment form's discount and surcharge on the sale price; a VIP client's class
     // discount of the product in place of the form's.
     Money desconto = preco.percent(taxaForma("DESCONTO"));
     TClientDataSet& cli = *DMClient->cdsConsCliente;
-    if (localizaClienteOS(DBEditIDCliente->text()) && textoOS(cli, "VIP").trimmed() == QLatin1String("S")) {
+    if (localizaClienteOS(DBEditIDCliente->text()) && dv::texto(cli, "VIP").trimmed() == QLatin1String("S")) {
         desconto = Money();
-        const int classe = textoOS(cli, "ID_DESCONTO_VIP").toInt();
-        if (DMClient2->SelecionarDescontoVIPProdDescontoID(textoOS(p, "ID").toInt(), classe)
+        const int classe = dv::texto(cli, "ID_DESCONTO_VIP").toInt();
+        if (DMClient2->SelecionarDescontoVIPProdDescontoID(dv::texto(p, "ID").toInt(), classe)
             && !DMClient2->cdsConsProdutoDescontoVIP->IsEmpty())
-            desconto = preco.div(Money(100)).mul(valorOS(*DMClient2->cdsConsProdutoDescontoVIP, "DESCONTO"));
+            desconto = preco.div(Money(100)).mul(dv::valor(*DMClient2->cdsConsProdutoDescontoVIP, "DESCONTO"));
     }
     poeCaixa(editValorDesconto, desconto);
     poeCaixa(editValorAcrescimo, preco.percent(taxaForma("ACRESCIMO")));
     poeCaixa(editItemValorItem, preco);
-    poeCaixa(editItemAliqICMS, valorOS(p, "PORCICMS"));
-    QString ncm = textoOS(p, "NCM_SH_1");
-    if (ncm.isEmpty()) ncm = textoOS(p, "NCM_SH");
+    poeCaixa(editItemAliqICMS, dv::valor(p, "PORCICMS"));
+    QString ncm = dv::texto(p, "NCM_SH_1");
+    if (ncm.isEmpty()) ncm = dv::texto(p, "NCM_SH");
     editItemNCM->setText(ncm.remove(QLatin1Char('.')));
-    editItemCST->setText(textoOS(p, "CST"));
-    poeCaixa(editItemAliqIPI, valorOS(p, "TAXA_IPI"));
-    poeCaixa(editItemAliqICMS_ST, valorOS(p, "TAXA_ICMS_ST"));
+    editItemCST->setText(dv::texto(p, "CST"));
+    poeCaixa(editItemAliqIPI, dv::valor(p, "TAXA_IPI"));
+    poeCaixa(editItemAliqICMS_ST, dv::valor(p, "TAXA_ICMS_ST"));
     editItemQuantidade->setText(QStringLiteral("1"));
     poeCaixa(editItemValorTotal, totalDoPainel());
     editItemQuantidade->setFocus();
@@ -1316,8 +1057,8 @@ void TfCadOrdemServico::bbLocalizaProdutoClick()
     }
     TClientDataSet& p = *DMClient->cdsConsProduto;
     if (confirmou && p.Active() && !p.IsEmpty()) {
-        labelDescricaoFornecedor->setText(QStringLiteral("Fornecedor: ") + textoOS(p, "NOMEFANTASIA"));
-        EdtCodigoBarra->setText(textoOS(p, "CODBAR"));
+        labelDescricaoFornecedor->setText(QStringLiteral("Fornecedor: ") + dv::texto(p, "NOMEFANTASIA"));
+        EdtCodigoBarra->setText(dv::texto(p, "CODBAR"));
         EdtCodigoBarra->setFocus();
     } else if (confirmou) {
         EdtCodigoBarra->clear();
@@ -1365,14 +1106,14 @@ void TfCadOrdemServico::IncluirItem()
     }
     TClientDataSet& p = *DMClient->cdsConsProduto;
     // Only services are items of an order.
-    if (textoOS(p, "SERVICO").trimmed().toUpper() != QLatin1String("S")) {
+    if (dv::texto(p, "SERVICO").trimmed().toUpper() != QLatin1String("S")) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção... código de barra está definido como \"PRODUTO\"."));
         EdtCodigoBarra->setFocus();
         return;
     }
-    labelDescricaoFornecedor->setText(QStringLiteral("Fornecedor: ") + textoOS(p, "NOMEFANTASIA"));
-    if (valorOS(p, "PRVENDA") <= Money()) {
+    labelDescricaoFornecedor->setText(QStringLiteral("Fornecedor: ") + dv::texto(p, "NOMEFANTASIA"));
+    if (dv::valor(p, "PRVENDA") <= Money()) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção... o Preço de Venda deve ser maior que zero, verifique no cadastro de produtos."));
         editItemQuantidade->setText(QStringLiteral("1"));
@@ -1391,30 +1132,17 @@ void TfCadOrdemServico::IncluirItem()
     const int n = DMClient2->SelecionaOrdemServicoItemMax(idOS);
     // The order's first write and the item go in one transaction, the order taken in it.
     TTransacao transacao(DMServer);
-    // The order exists in the database before its first item.
-    if (n == 0 && editandoOS(o)) {
-        UpdateRecordOf(this, &o);
-        o.Post();
-        const bool falhou = o.ApplyUpdates(0) > 0;
-        o.Edit();
-        if (falhou) return;
-    }
-    // An item goes only into an order still open in the database, not as this form read it: one
-    // closed at another station gets none.
-    bool livre = false;
-    try {
-        livre = TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("ORDEMSERVICO"), QStringLiteral("VALIDADO"),
-                                     QStringLiteral("ID = ? and ID_EMPRESA = ? and coalesce(upper(VALIDADO), 'N') <> 'S'"),
-                                     {idOS, DMClient->idEmpresa_DM});
-    } catch (const EKorva& e) {
-        TDMClientBase::MostraErroSQL(QStringLiteral("Gravar Item"), e.message());
-        return;
-    }
-    if (!livre) {
-        transacao.Rollback();
-        BringApplicationToFront();
-        ShowMessage(TomaRegistro::TextoRegistroAlterado());
+    // The order exists in the database before its first item; an item goes only into an order
+    // still open in the database, not as this form read it: one closed at another station gets none.
+    switch (dv::IniciaGravacaoItem(this, transacao, o, n == 0, QStringLiteral("ORDEMSERVICO"),
+                                   QStringLiteral("ID = ? and ID_EMPRESA = ? and coalesce(upper(VALIDADO), 'N') <> 'S'"),
+                                   {idOS, DMClient->idEmpresa_DM})) {
+    case dv::TomadaItem::Livre:
+        break;
+    case dv::TomadaItem::AlteradoFora:
         carregaOS(idOS);
+        return;
+    case dv::TomadaItem::Falhou:
         return;
     }
     const Money preco = caixa(editItemValorItem), desconto = caixa(editValorDesconto), acrescimo = caixa(editValorAcrescimo);
@@ -1430,9 +1158,9 @@ void TfCadOrdemServico::IncluirItem()
     poe("ID", n + 1);
     poe("ID_EMPRESA", DMClient->idEmpresa_DM);
     poe("IDOS", idOS);
-    poe("ID_PRODUTO", textoOS(p, "ID").toInt());
+    poe("ID_PRODUTO", dv::texto(p, "ID").toInt());
     poeM("PRECO", preco);
-    poeM("PRECOCUSTO", valorOS(p, "PRCUSTO"));
+    poeM("PRECOCUSTO", dv::valor(p, "PRCUSTO"));
     poe("QUANTIDADE", quantidade);
     poeM("TAXADESCONTO", taxa(desconto));
     poeM("VALORDESCONTO", q.mul(desconto));
@@ -1450,19 +1178,7 @@ void TfCadOrdemServico::IncluirItem()
     for (const char* c : {"ISS", "PIS", "COFINS", "VALOR_ISS", "VALOR_PIS", "VALOR_COFINS", "VALOR_ICMS_ST"}) poeM(c, Money());
     poe("DESCRICAOSERVICO", edtDescricaoServico->text());
     poe("TIPOITEM", 1);
-    item.Post();
-    if (item.ApplyUpdates(0) > 0) {
-        transacao.Rollback();
-        item.RestoreChangeLog(antes);
-        return;
-    }
-    try {
-        transacao.Commit();
-    } catch (const EKorva& e) {
-        item.RestoreChangeLog(antes);
-        TDMClientBase::MostraErroSQL(QStringLiteral("Gravar Item"), e.message());
-        return;
-    }
+    if (!dv::ConcluiGravacaoItem(transacao, item, antes)) return;
     DMClient2->SelecionaOrdemServicoItem(idOS);
     SubTotalizaCupomAtual();
     GravarTotais();
@@ -1475,21 +1191,12 @@ void TfCadOrdemServico::GridItensKeyDown(int key)
     if (key != Qt::Key_Delete) return;
     if (!pnlCabecalho->isEnabled()) return;
     if (recusaFechado(kValidadoAlterar)) return;
-    TClientDataSet& it = itensOS();
-    if (!it.Active() || it.IsEmpty()) return;
-    if (MessageDlg(QStringLiteral("Deseja realmente excluir o Item ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
-        return;
-    const int idOS = textoOS(it, "IDOS").toInt(), item = textoOS(it, "ID").toInt();
     // The item, its audit row and the stored totals go in one unit.
-    const bool excluiu = VendaValores::ExcluiItemComTotais(
-        ordemOS(), QStringLiteral("Auxiliar Excluir Item Ordem de Serviço"), [&] { return DMClient2->ExcluirRegOrdemServicoItem(item, idOS, IDUsuario); },
-        [&] {
-            DMClient2->SelecionaOrdemServicoItem(idOS);
-            SubTotalizaCupomAtual();
-        },
+    const bool excluiu = dv::ExcluiItemAtual(
+        ordemOS(), itensOS(), "IDOS", QStringLiteral("Auxiliar Excluir Item Ordem de Serviço"),
+        [this](int item, int id) { return DMClient2->ExcluirRegOrdemServicoItem(item, id, IDUsuario); },
+        [this](int id) { DMClient2->SelecionaOrdemServicoItem(id); SubTotalizaCupomAtual(); },
         [this] { return escreveTotais(); });
-    DMClient2->SelecionaOrdemServicoItem(idOS);
-    SubTotalizaCupomAtual();
     if (excluiu) labelDescricaoFornecedor->clear();
 }
 
@@ -1499,15 +1206,12 @@ void TfCadOrdemServico::defineTipoItem(int tipo)
                        ? ordemOS().FieldByName(QStringLiteral("ID")).AsInteger()
                        : NumeroListaAtual();
     DMClient2->SelecionaOrdemServicoID(id);
-    if (fechadoOS(ordemOS())) {
-        ShowMessage(kValidadoAlterar);
-        return;
-    }
-    if (editandoOS(ordemOS()) || pnlCabecalho->isEnabled()) ordemOS().Edit();
+    if (dv::RecusaFechado(ordemOS(), kValidadoAlterar)) return;
+    if (dv::editando(ordemOS()) || pnlCabecalho->isEnabled()) ordemOS().Edit();
     TClientDataSet& it = itensOS();
     if (!it.Active() || it.IsEmpty()) return;
-    const int item = textoOS(it, "ID").toInt(), os = textoOS(it, "IDOS").toInt(), produto = textoOS(it, "ID_PRODUTO").toInt();
-    const int empresa = textoOS(it, "ID_EMPRESA").toInt();
+    const int item = dv::texto(it, "ID").toInt(), os = dv::texto(it, "IDOS").toInt(), produto = dv::texto(it, "ID_PRODUTO").toInt();
+    const int empresa = dv::texto(it, "ID_EMPRESA").toInt();
     const bool ok = tipo == 2 ? DMClient2->DefinirItemComoRevisao(item, os, empresa, produto)
                               : DMClient2->DefinirItemComoServico(item, os, empresa, produto);
     if (!ok) {
@@ -1635,9 +1339,9 @@ void TfCadOrdemServico::sbFecharCupomClick()
         pagamento.bTodos_TipoPagamento = forma.todosTipos;
         pagamento.IdVenda = id;
         pagamento.sID = QStringLiteral("IDOS");
-        pagamento.TotalVenda = valorOS(o, "TOTALBRUTO");
-        pagamento.Acrescimo = valorOS(o, "ACRESCIMO");
-        pagamento.Desconto = valorOS(o, "DESCONTO");
+        pagamento.TotalVenda = dv::valor(o, "TOTALBRUTO");
+        pagamento.Acrescimo = dv::valor(o, "ACRESCIMO");
+        pagamento.Desconto = dv::valor(o, "DESCONTO");
         pagamento.bFormaPagto_GerarContasReceber = forma.geraCrediario;
         Dialogs().ShowModal(&pagamento);
         if (pagamento.CupomCancelado) {
@@ -1665,7 +1369,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
         TClientDataSet& it = itensOS();
         if (it.Active())
             for (it.First(); !it.Eof(); it.Next())
-                d = QLatin1Char(' ') + d + textoOS(it, "DESCRICAOECF").trimmed() + QStringLiteral(" - ") + textoOS(it, "DESCRICAOSERVICO");
+                d = QLatin1Char(' ') + d + dv::texto(it, "DESCRICAOECF").trimmed() + QStringLiteral(" - ") + dv::texto(it, "DESCRICAOSERVICO");
         f.descricao = d;
     } else {
         f.descricao = QStringLiteral("ORDEM DE SERVIÇO");
@@ -1674,31 +1378,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
     // The client cheques, collected.
     const FechamentoCupom::Somas somas = FechamentoCupom::SomaPagamentos(f.pagamentos);
     if (somas.cheques > Money()) {
-        TfCadCheque_Externo_Venda cheques(this);
-        cheques.bSomenteColetar = true;
-        cheques.iNum_Nota = 0;
-        cheques.iNum_OS = id;
-        cheques.iID_Cliente = idCliente;
-        cheques.iID_Vendedor = idVendedor;
-        cheques.iID_Usuario = IDUsuario;
-        cheques.sNomeCorrentista = EditNomeCliente->text();
-        if (DMClient->LocalizaCliente_SDS(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {idCliente, DMClient->idEmpresa_DM}))) {
-            TClientDataSet& c = *DMClient->sds_Con_2Camadas;
-            if (TField* cpf = c.FindField(QStringLiteral("CPF"))) cheques.sCPF = cpf->AsString();
-            if (TField* cnpj = c.FindField(QStringLiteral("CNPJ"))) cheques.sCNPJ = cnpj->AsString();
-        }
-        const QString valor = FormatCurr(QStringLiteral("#,##0.00"), somas.cheques);
-        for (QLineEdit* e : {cheques.editValorTotalCheques, cheques.editValorDivididoCheques, cheques.editSaldoACadastrar})
-            e->setText(valor);
-        Dialogs().ShowModal(&cheques);
-        f.cheques = cheques.ChequesColetados();
-        Money soma;
-        for (const FechamentoOS::Cheque& ch : f.cheques)
-            for (const auto& [coluna, v] : ch)
-                if (coluna == QLatin1String("VALOR"))
-                    soma += v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>() : Money::parse(v.toString());
-        if (DMClient->cdsCheque_Externo && DMClient->cdsCheque_Externo->Active()) DMClient->cdsCheque_Externo->CancelUpdates();
-        if (soma < somas.cheques) {
+        if (!dv::ColetaCheques(this, 0, id, idCliente, idVendedor, IDUsuario, EditNomeCliente->text(), somas.cheques, f.cheques)) {
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção... Operação de Fechamento Cancelada."));
             return;
@@ -1708,7 +1388,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
     // One unit: the order's pending edits and totals, then the whole closing (the cash day
     // opened on the way included). A failure anywhere commits nothing and leaves the edits in
     // the form, with one message.
-    if (editandoOS(o)) {
+    if (dv::editando(o)) {
         UpdateRecordOf(this, &o);
         o.Post();
     }
@@ -1733,7 +1413,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
     if (falhou || !erro.isEmpty()) {
         // Back to editing the order with the edits it had.
         o.RestoreChangeLog(antes);
-        if (o.Active() && !o.IsEmpty() && !fechadoOS(o)) {
+        if (o.Active() && !o.IsEmpty() && !dv::fechado(o)) {
             o.Edit();
             liberaEdicao(true);
         }
@@ -1757,7 +1437,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
 bool TfCadOrdemServico::DesvalidarOS()
 {
     const TClientDataSet& o = ordemOS();
-    if (!o.Active() || o.IsEmpty() || textoOS(ordemOS(), "VALIDADO").trimmed().toUpper() == QLatin1String("N")) return false;
+    if (!o.Active() || o.IsEmpty() || dv::texto(ordemOS(), "VALIDADO").trimmed().toUpper() == QLatin1String("N")) return false;
     try {
         FechamentoOS::Reabertura r;
         r.idOS = ordemOS().FieldByName(QStringLiteral("ID")).AsInteger();
@@ -1834,7 +1514,7 @@ void TfCadOrdemServico::sbSalvarAlteacaoVencimentosClick()
     TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
     if (!r.Active()) return;
     UpdateRecordOf(this, &r);
-    if (editandoOS(r)) r.Post();
+    if (dv::editando(r)) r.Post();
     if (!r.HasChanges()) return;
     // The same rules as the receipt's instalments: a registered document type, at least what
     // was paid, and the order's total to receive kept.
@@ -1866,7 +1546,7 @@ QStringList TfCadOrdemServico::MemoPagamentos() const
     TClientDataSet& pg = pagamentosOS();
     if (pg.Active()) {
         for (pg.First(); !pg.Eof(); pg.Next())
-            l << textoOS(pg, "lookTipoPagamento") + QStringLiteral(" -- ") + FormatCurr(QStringLiteral("#,##0.00"), valorOS(pg, "VALOR"));
+            l << dv::texto(pg, "lookTipoPagamento") + QStringLiteral(" -- ") + FormatCurr(QStringLiteral("#,##0.00"), dv::valor(pg, "VALOR"));
         pg.First();
     }
     return l;
@@ -1879,9 +1559,9 @@ QStringList TfCadOrdemServico::MemoFatura() const
     if (r.Active()) {
         for (r.First(); !r.Eof(); r.Next())
             l << r.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" | ")
-                     + QStringLiteral("%1").arg(textoOS(r, "PARCELA").toInt(), 2, 10, QLatin1Char('0')) + QLatin1Char('/')
-                     + QStringLiteral("%1").arg(textoOS(r, "PARCELA_DE").toInt(), 2, 10, QLatin1Char('0')) + QStringLiteral(" | ")
-                     + reaisOS(valorOS(r, "VALOR"));
+                     + QStringLiteral("%1").arg(dv::texto(r, "PARCELA").toInt(), 2, 10, QLatin1Char('0')) + QLatin1Char('/')
+                     + QStringLiteral("%1").arg(dv::texto(r, "PARCELA_DE").toInt(), 2, 10, QLatin1Char('0')) + QStringLiteral(" | ")
+                     + dv::reais(dv::valor(r, "VALOR"));
         r.First();
     }
     return l;
@@ -1954,11 +1634,11 @@ void TfCadOrdemServico::sbRelResumoPeriodoClick()
     Money acrescimo, desconto, troco, custo, somaMargem;
     int margens = 0;
     for (l.First(); !l.Eof(); l.Next()) {
-        acrescimo += valorOS(l, "ACRESCIMO");
-        desconto += valorOS(l, "DESCONTO");
-        troco += valorOS(l, "TROCO");
-        custo += valorOS(l, "xTotalCusto");
-        somaMargem += valorOS(l, "xMargemOS");
+        acrescimo += dv::valor(l, "ACRESCIMO");
+        desconto += dv::valor(l, "DESCONTO");
+        troco += dv::valor(l, "TROCO");
+        custo += dv::valor(l, "xTotalCusto");
+        somaMargem += dv::valor(l, "xMargemOS");
         ++margens;
     }
     l.First();

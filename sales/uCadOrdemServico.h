@@ -13,6 +13,7 @@
 
 #include "data/SqlFragment.h"
 #include "platform/Money.h"
+#include "sales/DocumentoVenda.h"
 #include "shell/base/uFormBase.h"
 
 class QDateEdit;
@@ -205,4 +206,5 @@ private:
     bool localizaServico(const QString& barra);
     bool clienteAtivo_ = true;
     Money brutoM_, liquidoM_, trocaM_;
+    documento_venda::Resumo resumo_;  // the summary box
 };

@@ -20,7 +20,7 @@
 #include "formparts/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/uAnaliseClienteCompleta.h"
-#include "formparts/uConsultaCliente.h"
+#include "sales/DocumentoVenda.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/PesquisaVendas.h"
 #include "shell/base/DBControls.h"
@@ -69,11 +69,10 @@ const QString kNenhumVisualizar = QStringLiteral("Atenção...\rNenhum registro 
 TClientDataSet& lista() { return *DMClient->cdsCupomRel; }
 TClientDataSet& cupom() { return *DMClient->cdsCupomFiscal; }
 
-QString texto(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
-    return f ? f->AsString() : QString();
-}
+using documento_venda::define;
+using documento_venda::editando;
+using documento_venda::iniCaminhos;
+using documento_venda::texto;
 
 // Moves the payment-form list to its cash form: one marked "à vista", else the first of one
 // instalment; with neither, the first form.
@@ -90,18 +89,6 @@ void PoeNaFormaAVista(TClientDataSet& formas)
     }
     formas.First();
 }
-
-void define(TClientDataSet& ds, const char* campo, const QVariant& v)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
-}
-
-bool editando(TClientDataSet& ds)
-{
-    return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit;
-}
-
-QString iniCaminhos() { return QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")); }
 
 // The wait of the separate progress program for the scope.
 struct Espera {
@@ -157,15 +144,7 @@ void TfNFCupom::montaConsulta()
     auto l = pesquisa_vendas::CriaLinha(pagConsulta, QStringLiteral("Cupom Aberto"), QStringLiteral("Cupom Fechado"));
     QFrame* topo = l.topo;
     QHBoxLayout* g = l.linha;
-    rgTipoPesquisa = l.rgTipoPesquisa;
-    rbPeriodo = l.rbPeriodo;
-    rbCampos = l.rbCampos;
-    lblPeriodo = l.lblPeriodo;
-    dtpInicio = l.dtpInicio;
-    lblPeriodoA = l.lblPeriodoA;
-    dtpFinal = l.dtpFinal;
-    cboxFiltro = l.cboxFiltro;
-    cboxFiltroVendedor = l.cboxFiltroVendedor;
+    documento_venda::PoeLinhaPesquisa(this, l);
     lblFiltroSEFAZ = new QLabel(QStringLiteral("Filtrar Status SEFAZ :"), topo);
     cboxFiltroSEFAZ = new QComboBox(topo);
     cboxFiltroSEFAZ->setObjectName(QStringLiteral("cboxFiltroSEFAZ"));
@@ -182,38 +161,25 @@ void TfNFCupom::montaConsulta()
     lblTipoConsulta = r.lblTipoConsulta;
     lblPesquisa = r.lblPesquisa;
 
-    // The receipts' list in its own grid (the base grid shows the edited receipt's dataset).
-    Grid->setVisible(false);
-    auto* gridCupons = new QTableView(pagConsulta);
-    gridCupons->setObjectName(QStringLiteral("GridCupons"));
-    gridCupons->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridCupons->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridCupons->verticalHeader()->setDefaultSectionSize(22);
-    BindGrid(gridCupons, &lista());
-    historico_cliente::ColunasFixas(
-        gridCupons, &lista(),
+    // The fiscal status column stays hidden after a reload while its filter is hidden.
+    auto escondeStatus = [this](QTableView* gridCupons) {
+        connect(gridCupons->model(), &QAbstractItemModel::modelReset, gridCupons, [this, gridCupons] {
+            if (!cboxFiltroSEFAZ->isHidden()) return;
+            auto* m = qobject_cast<TDataSetTableModel*>(gridCupons->model());
+            for (int c = 0; m && c < m->columnCount(); ++c) {
+                const int f = m->FieldIndexOfColumn(c);
+                if (f >= 0 && lista().Fields(f).FieldName() == QLatin1String("xStatusNFe")) gridCupons->setColumnHidden(c, true);
+            }
+        });
+    };
+    documento_venda::CriaGradeLista(
+        this, "GridCupons", &lista(),
         {{"IDCUPOM", "ID-Num.Cupom"}, {"NUM_ORCAMENTO", "Nº Orçamento"}, {"DATA", "Dt.Emissão"}, {"NUMERO", "Número"},
          {"SERIE", "Série"}, {"TOTALBRUTO", "Total Bruto"}, {"TAXAACRESCIMO", "% Acréscimo"}, {"TAXADESCONTO", "% Desconto"},
          {"TOTALLIQUIDO", "Total Liquido"}, {"xFechado", "Fechado"}, {"xStatusNFe", "Status Sefaz"},
          {"NOMEDIZIMISTA", "Nome Cliente"}, {"NOMEVENDEDOR", "Nome Vendedor"}, {"FORMAPAGAMENTO", "Forma de Pagamento"},
-         {"COMISSAO", "Comissão"}, {"NOMEUSUARIO", "Usuário que Vendeu"}});
-    pesquisa_vendas::TitulosInteiros(gridCupons);
-    // The fiscal status column stays hidden after a reload while its filter is hidden.
-    connect(gridCupons->model(), &QAbstractItemModel::modelReset, gridCupons, [this, gridCupons] {
-        if (!cboxFiltroSEFAZ->isHidden()) return;
-        auto* m = qobject_cast<TDataSetTableModel*>(gridCupons->model());
-        for (int c = 0; m && c < m->columnCount(); ++c) {
-            const int f = m->FieldIndexOfColumn(c);
-            if (f >= 0 && lista().Fields(f).FieldName() == QLatin1String("xStatusNFe")) gridCupons->setColumnHidden(c, true);
-        }
-    });
-    con->insertWidget(con->indexOf(Grid), gridCupons, 1);
-    GridExportacao = gridCupons;
-    connect(gridCupons, &QTableView::doubleClicked, this, [this] {
-        QPointer<TfNFCupom> self(this);
-        RunHandler([this] { GridDblClick(); });
-        if (self) AtualizaAcoes();
-    });
+         {"COMISSAO", "Comissão"}, {"NOMEUSUARIO", "Usuário que Vendeu"}},
+        escondeStatus);
 
     auto* totais = new QFrame(pagConsulta);
     totais->setObjectName(QStringLiteral("pnlTotais"));
@@ -575,13 +541,7 @@ void TfNFCupom::montaCadastro()
     BarraFerramentas->insertAction(ac_sair, ac_reimpressao);
     btnAuxiliar = qobject_cast<QToolButton*>(BarraFerramentas->widgetForAction(ac_reimpressao));
 
-    auto liga = [this](QAbstractButton* b, void (TfNFCupom::*h)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, h] {
-            QPointer<TfNFCupom> self(this);
-            RunHandler([this, h] { (this->*h)(); });
-            if (self) AtualizaAcoes();
-        });
-    };
+    auto liga = [this](QAbstractButton* b, void (TfNFCupom::*h)()) { documento_venda::Liga(this, b, h); };
     liga(sbFecharCupom, &TfNFCupom::FecharCupom);
     liga(sbReabrirCupom, &TfNFCupom::ReabrirCupom);
     liga(sbDescAcresc, &TfNFCupom::sbDescAcrescClick);
@@ -721,21 +681,7 @@ void TfNFCupom::FormShow()
     // order by description may leave behind "30/60/90".
     PoeNaFormaAVista(*DMClient->cdsFormaPagamento);
     // 7. The active salespeople of the company.
-    DMClient->LocalizaVendedor(SqlFragment(QStringLiteral(" and V.ID_EMPRESA = ? and V.ATIVO = ? order by V.NOME"),
-                                           {DMClient->idEmpresa_DM, QStringLiteral("S")}));
-    cboxFiltroVendedor->clear();
-    ListarCampoVendedor.clear();
-    cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
-    ListarCampoVendedor.push_back(0);
-    TClientDataSet& vend = *DMClient->cdsConsVendedor;
-    if (vend.Active()) {
-        for (vend.First(); !vend.Eof(); vend.Next()) {
-            cboxFiltroVendedor->addItem(vend.FieldByName(QStringLiteral("NOME")).AsString());
-            ListarCampoVendedor.push_back(vend.FieldByName(QStringLiteral("ID")).AsInteger());
-        }
-        vend.First();
-    }
-    cboxFiltroVendedor->setCurrentIndex(0);
+    documento_venda::PreencheFiltroVendedor(cboxFiltroVendedor, ListarCampoVendedor);
     dblID_Vendedor->ReloadList();
     dblFormaPagamento->ReloadList();
     // 8.
@@ -984,11 +930,7 @@ void TfNFCupom::rodaPesquisa()
     Espera espera(100);
     if (rbPeriodo->isChecked()) {
         // 5. The period.
-        if (dtpInicio->date() > dtpFinal->date()) {
-            ShowMessage(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
-            dtpInicio->setFocus();
-            return;
-        }
+        if (!documento_venda::PeriodoValido(dtpInicio, dtpFinal)) return;
         DMClient->RelCupom(dtpInicio->date(), dtpFinal->date(), filtros, true);
     } else {
         const QString coluna = rot::ColunaDoCampo(cbxCampos->currentText());
@@ -1004,22 +946,13 @@ void TfNFCupom::rodaPesquisa()
 
 void TfNFCupom::bbLocalizarClick() { rodaPesquisa(); }
 
-void TfNFCupom::FiltrarCupomPorID()
-{
-    bool ok = false;
-    const int id = edtFiltroID->text().trimmed().toInt(&ok);
-    if (!ok || !lista().Active() || !lista().Locate(QStringLiteral("IDCUPOM"), id)) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
-    }
-}
+void TfNFCupom::FiltrarCupomPorID() { documento_venda::FiltraPorNumero(lista(), edtFiltroID, QStringLiteral("IDCUPOM")); }
 
 void TfNFCupom::sbFiltraIDClick() { FiltrarCupomPorID(); }
 
 int TfNFCupom::NumeroCupomPesquisa() const
 {
-    TClientDataSet& l = lista();
-    return l.Active() && !l.IsEmpty() ? l.FieldByName(QStringLiteral("IDCUPOM")).AsInteger() : 0;
+    return documento_venda::NumeroAtual(lista(), QStringLiteral("IDCUPOM"));
 }
 
 // ====================================================================== totals
@@ -1565,48 +1498,19 @@ void TfNFCupom::ac_excluirExecute()
         return;
     // 7-8. Everything that hangs on the receipt, the receipt and its audit row, all or nothing.
     if (!ds.Active() || ds.IsEmpty()) return;
-    const QString textoLog = TextoLogExclusao(ds);
     const QString numero = texto(ds, "NUMERO"), serie = texto(ds, "SERIE");
-    const TClientDataSet::ChangeLogState antes = ds.SaveChangeLog();
-    QString erro;
-    bool recusado = false, alteradoFora = false;
-    try {
-        TTransacao t(DMServer);
-        // The status that permits the deletion is part of it: the receipt is taken (locked) only
-        // while it is still open and being typed; closed or sent meanwhile, nothing is written.
-        if (!rot::TomaCupomAberto(DMServer->Conexao(), id) || !rot::TomaCupomEmDigitacao(DMServer->Conexao(), id)) {
-            recusado = alteradoFora = true;
-            throw EDatabaseError(QString());
-        }
-        rot::ExcluiDependentes(DMServer->Conexao(), DMClient->idEmpresa_DM, id, numero, serie);
-        ds.Delete();
-        // A refused apply: the reconcile handler has told the user.
-        if (ds.ApplyUpdates(0) > 0) {
-            recusado = true;
-            throw EDatabaseError(QString());
-        }
-        if (!AuditaExclusao(IDUsuario, TabelaLog(ds), textoLog)) {
-            recusado = true;
-            throw EDatabaseError(QString());
-        }
-        t.Commit();
-    } catch (const EKorva& e) {
-        erro = ErroBanco::ParaUsuario(e);
-        if (erro.isEmpty()) erro = QStringLiteral("-");
+    // The status that permits the deletion is part of it: the receipt is taken (locked) only
+    // while it is still open and being typed; closed or sent meanwhile, nothing is written.
+    const documento_venda::Exclusao r = documento_venda::ExcluiDocumento(
+        ds, IDUsuario,
+        [&] { return rot::TomaCupomAberto(DMServer->Conexao(), id) && rot::TomaCupomEmDigitacao(DMServer->Conexao(), id); },
+        [&] { rot::ExcluiDependentes(DMServer->Conexao(), DMClient->idEmpresa_DM, id, numero, serie); });
+    if (r == documento_venda::Exclusao::AlteradaFora) {
+        BringApplicationToFront();
+        ShowMessage(rot::TextoCupomAlterado());
+        rodaPesquisa();
     }
-    if (!erro.isEmpty()) {
-        ds.RestoreChangeLog(antes);
-        if (!recusado) {
-            BringApplicationToFront();
-            ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + erro);
-        }
-        if (alteradoFora) {
-            BringApplicationToFront();
-            ShowMessage(rot::TextoCupomAlterado());
-            rodaPesquisa();
-        }
-        return;
-    }
+    if (r != documento_venda::Exclusao::Feita) return;
     bTela_Sofreu_Alteracoes = true;
     MostraPaginaConsulta();
     BringApplicationToFront();
@@ -1709,14 +1613,8 @@ void TfNFCupom::aplicaCliente(bool pelaConsulta)
 void TfNFCupom::bbLocalizaClienteClick()
 {
     // 1.
-    TfConsultaCliente consulta(this);
-    consulta.Confirmou = false;
-    Dialogs().ShowModal(&consulta);
+    if (!documento_venda::ConsultaCliente(this, DBEditIDCliente)) return;
     TClientDataSet& c = *DMClient->cdsConsCliente;
-    if (!consulta.Confirmou) {
-        DBEditIDCliente->setFocus();
-        return;
-    }
     if (!c.Active() || c.IsEmpty()) {
         bClienta_NaoExiste = true;
         DBEditIDCliente->setFocus();

@@ -5,6 +5,7 @@
 // (change, delete, the CFOP, CST and NCM adjustments, renumbering), the reopen mark and
 // the referenced receipts of the totals sub-tab.
 #include "sales/uNFCupom.h"
+#include "sales/DocumentoVenda.h"
 #include "data/OndeSeDefine.h"
 #include "data/ErroBanco.h"
 
@@ -271,13 +272,7 @@ void TfNFCupom::montaPainelItens(QVBoxLayout* il)
     sai(editItemValorTotal, &TfNFCupom::editItemValorTotalExit);
     sai(editItemCST, &TfNFCupom::editItemCSTExit);
     sai(editItemNCM, &TfNFCupom::editItemNCMExit);
-    auto liga = [this](QAbstractButton* b, void (TfNFCupom::*h)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, h] {
-            QPointer<TfNFCupom> self(this);
-            RunHandler([this, h] { (this->*h)(); });
-            if (self) AtualizaAcoes();
-        });
-    };
+    auto liga = [this](QAbstractButton* b, void (TfNFCupom::*h)()) { documento_venda::Liga(this, b, h); };
     liga(bbLocalizaProduto, &TfNFCupom::bbLocalizaProdutoClick);
     liga(btGravarItem, &TfNFCupom::btGravarItemClick);
 }

@@ -1,5 +1,6 @@
 // The receipt form's closing, reopening and exchange credit: what the operator is asked and
 // shown around the units of sales/FechamentoCupom.
+#include "sales/DocumentoVenda.h"
 #include "sales/uNFCupom.h"
 #include "data/TomaRegistro.h"
 #include "data/OndeSeDefine.h"
@@ -41,11 +42,8 @@ namespace fc = FechamentoCupom;
 
 TClientDataSet& cupomFechamento() { return *DMClient->cdsCupomFiscal; }
 
-QString textoDe(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
-    return f ? f->AsString() : QString();
-}
+// The field's text; empty on a closed or empty dataset.
+QString textoDe(TClientDataSet& ds, const char* campo) { return documento_venda::texto(ds, campo); }
 
 Money dinheiroDe(TClientDataSet& ds, const char* campo)
 {
@@ -302,32 +300,8 @@ bool TfNFCupom::ValidarCupom()
 
         const fc::Somas somas = fc::SomaPagamentos(f.pagamentos);
         if (somas.cheques > Money()) {
-            TfCadCheque_Externo_Venda cheques(this);
-            cheques.bSomenteColetar = true;
-            cheques.iNum_Nota = idCupom;
-            cheques.iID_Cliente = idCliente;
-            cheques.iID_Vendedor = idVendedor;
-            cheques.iID_Usuario = IDUsuario;
-            cheques.sNomeCorrentista = EditNomeCliente->text();
-            if (DMClient->LocalizaCliente_SDS(
-                    SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {idCliente, DMClient->idEmpresa_DM}))) {
-                TClientDataSet& c = *DMClient->sds_Con_2Camadas;
-                if (TField* cpf = c.FindField(QStringLiteral("CPF"))) cheques.sCPF = cpf->AsString();
-                if (TField* cnpj = c.FindField(QStringLiteral("CNPJ"))) cheques.sCNPJ = cnpj->AsString();
-            }
-            const QString valor = FormatCurr(QStringLiteral("#,##0.00"), somas.cheques);
-            for (QLineEdit* e : {cheques.editValorTotalCheques, cheques.editValorDivididoCheques, cheques.editSaldoACadastrar})
-                e->setText(valor);
-            Dialogs().ShowModal(&cheques);
-            f.cheques = cheques.ChequesColetados();
-            Money soma;
-            for (const fc::Cheque& ch : f.cheques)
-                for (const auto& [coluna, v] : ch)
-                    if (coluna == QLatin1String("VALOR"))
-                        soma += v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>() : Money::parse(v.toString());
-            TClientDataSet* pendentes = DMClient->cdsCheque_Externo;
-            if (pendentes && pendentes->Active()) pendentes->CancelUpdates();
-            if (soma < somas.cheques) {
+            if (!documento_venda::ColetaCheques(this, idCupom, 0, idCliente, idVendedor, IDUsuario, EditNomeCliente->text(),
+                                                somas.cheques, f.cheques)) {
                 BringApplicationToFront();
                 ShowMessage(kCancelada);
                 return false;

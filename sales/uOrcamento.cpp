@@ -23,7 +23,7 @@
 #include "formparts/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/HistoricoClienteGeral.h"
-#include "formparts/uConsultaCliente.h"
+#include "sales/DocumentoVenda.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/PesquisaVendas.h"
 #include "sales/UDescontoAcrescimo.h"
@@ -74,41 +74,13 @@
 
 namespace {
 
-namespace rotc = NFCupomRotinas;
+namespace dv = documento_venda;
 
 const QString kOrcValidadoAlterar = QStringLiteral("Atenção...\rOrçamento válidado, não pode ser alterado.");
 
 TClientDataSet& listaOrc() { return *DMClient2->cdsOrcamentoRel; }
 TClientDataSet& orcamentoOrc() { return *DMClient2->cdsOrcamento; }
 TClientDataSet& itensOrc() { return *DMClient2->cdsOrcamentoItemRel; }
-
-QString textoOrc(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
-    return f ? f->AsString() : QString();
-}
-
-Money valorOrc(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
-    return f && !f->IsNull() ? f->AsMoney() : Money();
-}
-
-void defineOrc(TClientDataSet& ds, const char* campo, const QVariant& v)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
-}
-
-bool editandoOrc(TClientDataSet& ds)
-{
-    return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit;
-}
-
-bool fechadoOrc(TClientDataSet& ds) { return textoOrc(ds, "VALIDADO").trimmed().toUpper() == QLatin1String("S"); }
-
-QString iniCaminhosOrc() { return QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")); }
-
-QString reaisOrc(const Money& m) { return FormatFloat(QStringLiteral("R$ #,##0.00"), m.toDouble()); }
 
 // The column of each entry of the search-field list.
 QString colunaDoCampoOrc(const QString& entrada)
@@ -149,14 +121,7 @@ void TfOrcamento::montaConsulta()
                                         QStringLiteral("Orçamento Fechado"));
     QFrame* topo = l.topo;
     QHBoxLayout* g = l.linha;
-    rbPeriodo = l.rbPeriodo;
-    rbCampos = l.rbCampos;
-    lblPeriodo = l.lblPeriodo;
-    dtpInicio = l.dtpInicio;
-    lblPeriodoA = l.lblPeriodoA;
-    dtpFinal = l.dtpFinal;
-    cboxFiltro = l.cboxFiltro;
-    cboxFiltroVendedor = l.cboxFiltroVendedor;
+    dv::PoeLinhaPesquisa(this, l);
     cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
     ListarCampoVendedor.assign(1, 0);
     g->addStretch();
@@ -165,50 +130,15 @@ void TfOrcamento::montaConsulta()
     lblTipoConsulta = r.lblTipoConsulta;
     lblPesquisa = r.lblPesquisa;
 
-    // The quotes' list in its own grid (the base grid shows the edited quote's dataset).
-    Grid->setVisible(false);
-    GridOrcamentos = new QTableView(pagConsulta);
-    GridOrcamentos->setObjectName(QStringLiteral("GridOrcamentos"));
-    GridOrcamentos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridOrcamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridOrcamentos->verticalHeader()->setDefaultSectionSize(22);
-    BindGrid(GridOrcamentos, &listaOrc());
-    historico_cliente::ColunasFixas(
-        GridOrcamentos, &listaOrc(),
+    GridOrcamentos = dv::CriaGradeLista(
+        this, "GridOrcamentos", &listaOrc(),
         {{"ID", "Nº Orçamento"}, {"DATA", "Data"}, {"NUM_COTACAO", "Nº de Cotação"}, {"xFechado", "Fechado"},
          {"TOTALBRUTO", "Total Bruto"}, {"TAXAACRESCIMO", "% Acréscimo"}, {"TAXADESCONTO", "% Desconto"},
          {"TOTALLIQUIDO", "Total Líquido"}, {"NOMEDIZIMISTA", "Cliente"}, {"NOMEVENDEDOR", "Vendedor"},
          {"FORMAPAGAMENTO", "Forma de Pagamento"}, {"COMISSAO", "Comissão"}, {"NOMEUSUARIO", "Usuário que Vendeu"}});
-    pesquisa_vendas::TitulosInteiros(GridOrcamentos);
-    con->insertWidget(con->indexOf(Grid), GridOrcamentos, 1);
-    GridExportacao = GridOrcamentos;
-    connect(GridOrcamentos, &QTableView::doubleClicked, this, [this] {
-        QPointer<TfOrcamento> self(this);
-        RunHandler([this] { GridDblClick(); });
-        if (self) AtualizaAcoes();
-    });
 
-    auto* totais = new QFrame(pagConsulta);
-    totais->setObjectName(QStringLiteral("pnlTotais"));
-    auto* tl = new QGridLayout(totais);
-    tl->setContentsMargins(0, 0, 0, 0);
-    auto rotulo = [&](QLabel*& l, const char* nome, const QString& titulo, int linha, int col) {
-        tl->addWidget(new QLabel(titulo, totais), linha, col);
-        l = new QLabel(totais);
-        l->setObjectName(QString::fromLatin1(nome));
-        tl->addWidget(l, linha, col + 1);
-    };
-    rotulo(lblQtdOrcamentos, "lblQtdOrcamentos", QStringLiteral("Quantidade de Orçamentos :"), 0, 0);
-    rotulo(lblTotalBruto, "lblTotalBruto", QStringLiteral("Total Geral Bruto :"), 0, 2);
-    rotulo(lblTotalLiquido, "lblTotalLiquido", QStringLiteral("Total Geral Liquido :"), 0, 4);
-    rotulo(lblQtdNaoFechados, "lblQtdNaoFechados", QStringLiteral("Quantidade de Orçamentos Não Fechados :"), 1, 0);
-    rotulo(lblTotalBrutoNaoFechados, "lblTotalBrutoNaoFechados", QStringLiteral("Total Geral Bruto Não Fechados :"), 1, 2);
-    rotulo(lblTotalLiquidoNaoFechados, "lblTotalLiquidoNaoFechados", QStringLiteral("Total Geral Liquido Não Fechados :"), 1, 4);
-    sbRelResumoPeriodo = new QPushButton(QStringLiteral("Relatório Resumido no Período"), totais);
-    sbRelResumoPeriodo->setObjectName(QStringLiteral("sbRelResumoPeriodo"));
-    tl->addWidget(sbRelResumoPeriodo, 0, 6, 2, 1);
-    connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { RunHandler([this] { sbRelResumoPeriodoClick(); }); });
-    con->addWidget(totais);
+    lblQtdOrcamentos = dv::MontaTotaisLista(this, con, "lblQtdOrcamentos", QStringLiteral("Quantidade de Orçamentos :"),
+                                            QStringLiteral("Quantidade de Orçamentos Não Fechados :")).qtd;
 
     connect(rbPeriodo, &QRadioButton::toggled, this, [this] { rgTipoPesquisaClick(); });
     connect(edtPesquisa, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { bbLocalizarClick(); }); });
@@ -225,18 +155,9 @@ void TfOrcamento::montaCadastro()
     PaginaExtra->setTabVisible(1, false);
 
     TClientDataSet* ds = &orcamentoOrc();
-    auto* dados = new QVBoxLayout(tshCadastroExtra);
-    dados->setContentsMargins(4, 4, 4, 4);
-
-    gbCabecalho = new QGroupBox(tshCadastroExtra);
-    gbCabecalho->setObjectName(QStringLiteral("gbCabecalho"));
-    auto* gl = new QVBoxLayout(gbCabecalho);
-    gl->setContentsMargins(2, 2, 2, 2);
-    pnlCabecalho = new QFrame(gbCabecalho);
-    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
-    gl->addWidget(pnlCabecalho);
-    auto* cab = new QGridLayout(pnlCabecalho);
-    cab->setContentsMargins(0, 0, 0, 0);
+    const dv::Cabecalho cabecalho = dv::MontaCabecalho(this);
+    QVBoxLayout* dados = cabecalho.dados;
+    QGridLayout* cab = cabecalho.cab;
     auto rot = [&](const QString& t, int l, int c) { cab->addWidget(new QLabel(t, pnlCabecalho), l, c); };
     rot(QStringLiteral("Número"), 0, 0);
     DBEditID = new TDBEdit(ds, QStringLiteral("ID"), pnlCabecalho);
@@ -267,41 +188,10 @@ void TfOrcamento::montaCadastro()
     cab->addWidget(DBEditTransferido, 0, 7);
 
     rot(QStringLiteral("Cliente"), 1, 0);
-    DBEditIDCliente = new TDBEdit(ds, QStringLiteral("ID_CLIENTE"), pnlCabecalho);
-    DBEditIDCliente->setObjectName(QStringLiteral("DBEditIDCliente"));
-    cab->addWidget(DBEditIDCliente, 1, 1);
-    bbLocalizaCliente = new QPushButton(QStringLiteral("..."), pnlCabecalho);
-    bbLocalizaCliente->setObjectName(QStringLiteral("bbLocalizaCliente"));
-    bbLocalizaCliente->setMaximumWidth(32);
-    EditNomeCliente = new QLineEdit(pnlCabecalho);
-    EditNomeCliente->setObjectName(QStringLiteral("EditNomeCliente"));
-    EditNomeCliente->setReadOnly(true);
-    auto* cli = new QHBoxLayout;
-    cli->addWidget(bbLocalizaCliente);
-    cli->addWidget(EditNomeCliente, 1);
-    cab->addLayout(cli, 1, 2, 1, 3);
     rot(QStringLiteral("CPF/CNPJ"), 1, 5);
-    editCpfCnpj = new QLineEdit(pnlCabecalho);
-    editCpfCnpj->setObjectName(QStringLiteral("editCpfCnpj"));
-    editCpfCnpj->setReadOnly(true);
-    cab->addWidget(editCpfCnpj, 1, 6, 1, 2);
+    dv::MontaCliente(this, cab, ds, 1, 1, 2, 3, 6, 2, true);
 
-    rot(QStringLiteral("Vendedor"), 2, 0);
-    dblID_Vendedor = new TDBComboLookup(ds, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor, QStringLiteral("ID"),
-                                        QStringLiteral("NOME"), pnlCabecalho);
-    dblID_Vendedor->setObjectName(QStringLiteral("dblID_Vendedor"));
-    cab->addWidget(dblID_Vendedor, 2, 1, 1, 2);
-    rot(QStringLiteral("Forma de Pagamento"), 2, 3);
-    dblID_FormaPagamento = new TDBComboLookup(ds, QStringLiteral("ID_FORMAPAGAMENTO"), DMClient->cdsFormaPagamento,
-                                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"), pnlCabecalho);
-    dblID_FormaPagamento->setObjectName(QStringLiteral("dblID_FormaPagamento"));
-    cab->addWidget(dblID_FormaPagamento, 2, 4, 1, 2);
-    lblDescontoFP = new QLabel(QStringLiteral("Desconto :%"), pnlCabecalho);
-    lblDescontoFP->setObjectName(QStringLiteral("lblDescontoFP"));
-    lblAcrescimoFP = new QLabel(QStringLiteral("Acréscimo :%"), pnlCabecalho);
-    lblAcrescimoFP->setObjectName(QStringLiteral("lblAcrescimoFP"));
-    cab->addWidget(lblDescontoFP, 2, 6);
-    cab->addWidget(lblAcrescimoFP, 2, 7);
+    dv::MontaVendedorEForma(this, cab, ds, 2);
     rot(QStringLiteral("Transportadora"), 3, 0);
     DMClient->garanteMunicipioTransportadora();  // the carriers' list, whichever form opens first
     dbTransportadora = new TDBComboLookup(ds, QStringLiteral("ID_TRANSPORTADORA"), DMClient->cdsTransportadora,
@@ -334,68 +224,26 @@ void TfOrcamento::montaCadastro()
         QStringLiteral("  Produtos Lançados :   (para excluir um produto já lançado, selecione o registro e aperte DELETE no teclado)"),
         tshCadastroExtra);
     auto* gil = new QVBoxLayout(gItens);
-    GridItens = new QTableView(gItens);
-    GridItens->setObjectName(QStringLiteral("GridItens"));
-    GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    BindGrid(GridItens, &itensOrc());
-    historico_cliente::ColunasFixas(
-        GridItens, &itensOrc(),
+    GridItens = dv::CriaGradeItens(
+        gItens, &itensOrc(),
         {{"ID", "Item"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOLONGA", "Descrição"}, {"REFFABRICANTE", "Ref. Fabricante"},
          {"QUANTIDADE", "Quantidade"}, {"PRECO", "Preço"}, {"TAXADESCONTO", "% Desconto"}, {"TAXAACRESCIMO", "% Acréscimo"},
          {"xSubTotal", "Sub-Total"}});
-    pesquisa_vendas::TitulosInteiros(GridItens);
     gil->addWidget(GridItens);
     il->addWidget(gItens, 1);
     meio->addWidget(pnlItens, 3);
 
-    auto* resumo = new QGroupBox(QStringLiteral("Resumo da Operação :"), tshCadastroExtra);
-    resumo->setObjectName(QStringLiteral("gbResumo"));
-    auto* rl = new QVBoxLayout(resumo);
-    auto* imagens = new QHBoxLayout;
-    ImageValidadorOK = new QLabel(QStringLiteral("FECHADO"), resumo);
-    ImageValidadorOK->setObjectName(QStringLiteral("ImageValidadorOK"));
-    ImageValidadorNao = new QLabel(QStringLiteral("ABERTO"), resumo);
-    ImageValidadorNao->setObjectName(QStringLiteral("ImageValidadorNao"));
-    imagens->addWidget(ImageValidadorOK);
-    imagens->addWidget(ImageValidadorNao);
-    rl->addLayout(imagens);
-    auto* tot = new QGridLayout;
-    lblSubTotal = new QLabel(resumo);
-    lblSubTotal->setObjectName(QStringLiteral("lblSubTotal"));
-    lblDesconto = new QLabel(resumo);
-    lblDesconto->setObjectName(QStringLiteral("lblDesconto"));
-    lblAcrescimo = new QLabel(resumo);
-    lblAcrescimo->setObjectName(QStringLiteral("lblAcrescimo"));
-    lblTotal = new QLabel(resumo);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    tot->addWidget(new QLabel(QStringLiteral("Sub-Total:"), resumo), 0, 0);
-    tot->addWidget(lblSubTotal, 0, 1);
-    tot->addWidget(lblDesconto, 1, 0);
-    tot->addWidget(lblAcrescimo, 1, 1);
-    tot->addWidget(new QLabel(QStringLiteral("Valor Total:"), resumo), 2, 0);
-    tot->addWidget(lblTotal, 2, 1);
-    lblTroco = new QLabel(resumo);
-    lblTroco->setObjectName(QStringLiteral("lblTroco"));
-    tot->addWidget(new QLabel(QStringLiteral("Troco :"), resumo), 0, 2);
-    tot->addWidget(lblTroco, 0, 3);
+    resumo_ = dv::MontaResumo(this);
+    QGroupBox* resumo = resumo_.grupo;
+    QVBoxLayout* rl = resumo_.layout;
     lblQtdPecas = new QLabel(resumo);
     lblQtdPecas->setObjectName(QStringLiteral("lblQtdPecas"));
-    tot->addWidget(lblQtdPecas, 3, 0, 1, 4);
-    lblMargem = new QLabel(resumo);
-    lblMargem->setObjectName(QStringLiteral("lblMargem"));
-    tot->addWidget(new QLabel(QStringLiteral("Margem%"), resumo), 2, 2);
-    tot->addWidget(lblMargem, 2, 3);
-    rl->addLayout(tot);
-    auto botao = [&](const QString& t, const char* nome) {
-        auto* b = new QPushButton(t, resumo);
-        b->setObjectName(QString::fromLatin1(nome));
-        return b;
-    };
-    sbDescAcresc = botao(QStringLiteral("Desconto / Acréscimo - F11"), "sbDescAcresc");
-    sbFecharOrcamento = botao(QStringLiteral("Fechar Orçamento - F12"), "sbFecharOrcamento");
-    sbReabrirOrcamento = botao(QStringLiteral("Reabrir Orçamento - F12"), "sbReabrirOrcamento");
-    sbNovoItem = botao(QStringLiteral("Novo Item - F10"), "sbNovoItem");
+    resumo_.totais->addWidget(lblQtdPecas, 3, 0, 1, 4);
+    dv::AcabaTotais(resumo_);
+    sbDescAcresc = dv::Botao(resumo, QStringLiteral("Desconto / Acréscimo - F11"), "sbDescAcresc");
+    sbFecharOrcamento = dv::Botao(resumo, QStringLiteral("Fechar Orçamento - F12"), "sbFecharOrcamento");
+    sbReabrirOrcamento = dv::Botao(resumo, QStringLiteral("Reabrir Orçamento - F12"), "sbReabrirOrcamento");
+    sbNovoItem = dv::Botao(resumo, QStringLiteral("Novo Item - F10"), "sbNovoItem");
     sbNovoItem->setVisible(false);
     // Closing and reopening share a place: only one of them is shown.
     auto* botoes = new QGridLayout;
@@ -404,15 +252,7 @@ void TfOrcamento::montaCadastro()
     botoes->addWidget(sbReabrirOrcamento, 0, 1);
     botoes->addWidget(sbNovoItem, 1, 0);
     rl->addLayout(botoes);
-    GridPagamentos = new QTableView(resumo);
-    GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
-    GridPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridPagamentos->setMaximumHeight(110);
-    GridPagamentos->setMinimumHeight(60);
-    BindGrid(GridPagamentos, DMClient2->cdsOrcamento_Pagamento);
-    historico_cliente::ColunasFixas(GridPagamentos, DMClient2->cdsOrcamento_Pagamento,
-                                    {{"lookTipoPagamento", "Tipo de Pagamento"}, {"VALOR", "Valor"}});
-    pesquisa_vendas::TitulosInteiros(GridPagamentos);
+    GridPagamentos = dv::CriaGradePagamentos(resumo, DMClient2->cdsOrcamento_Pagamento, 60);
     rl->addWidget(GridPagamentos);
     meio->addWidget(resumo, 1);
     dados->addLayout(meio, 1);
@@ -421,13 +261,7 @@ void TfOrcamento::montaCadastro()
     ac_transferir_para_venda->setObjectName(QStringLiteral("ac_transferir_para_venda"));
     BarraFerramentas->insertAction(ac_sair, ac_transferir_para_venda);
 
-    auto liga = [this](QAbstractButton* b, void (TfOrcamento::*h)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, h] {
-            QPointer<TfOrcamento> self(this);
-            RunHandler([this, h] { (this->*h)(); });
-            if (self) AtualizaAcoes();
-        });
-    };
+    auto liga = [this](QAbstractButton* b, void (TfOrcamento::*h)()) { dv::Liga(this, b, h); };
     liga(sbDescAcresc, &TfOrcamento::AplicarDescontoAcrescimo);
     liga(sbFecharOrcamento, &TfOrcamento::FecharOrcamento);
     liga(sbReabrirOrcamento, &TfOrcamento::ReabrirOrcamento);
@@ -488,7 +322,7 @@ void TfOrcamento::FormShow()
     cbxCampos->addItems({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"), QStringLiteral("Nº da Cotação")});
     cbxCampos->setCurrentIndex(0);
     // 2.
-    const QString ini = iniCaminhosOrc();
+    const QString ini = dv::iniCaminhos();
     ModeloImpressora = LerValorIni(ini, QStringLiteral("ConfiguracaoImpressoras"), QStringLiteral("MODELO_ID")).trimmed();
     PortaImpressora = LerValorIni(ini, QStringLiteral("ConfiguracaoImpressoras"), QStringLiteral("PORTA")).trimmed();
     LeConfiguracaoVenda();
@@ -499,34 +333,13 @@ void TfOrcamento::FormShow()
     cbxCampos->addItems({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"), QStringLiteral("Nº da Cotação")});
     cbxCampos->setCurrentIndex(0);
     // 4.
-    for (TClientDataSet* d : {DMClient->DataSet(QStringLiteral("cdsICMS")), DMClient->cdsCFOP, DMClient->cdsConfiguracoesGerais}) {
-        if (!d) continue;
-        try {
-            d->Close();
-            d->Open();
-        } catch (const EKorva& e) {
-            TDMClientBase::MostraErroSQL(d->Name(), e.message());
-        }
-    }
+    dv::ReabreTabelasFiscais();
     DMClient->LocalizaTransportadorasAtivas();
     // 5. The payment forms: every company's when the setting says so.
     DMClient->SelectFormaPagamento(SqlFragment(QStringLiteral(" and TIPONOTA = ? and ATIVO = ?"), {QStringLiteral("N"), QStringLiteral("S")}),
                                    ConfigGerais::FormasPagamentoDeTodasEmpresas());
     // 6.
-    DMClient->LocalizaVendedor(SqlFragment(QStringLiteral(" and V.ID_EMPRESA = ? and V.ATIVO = ? order by V.NOME"),
-                                           {DMClient->idEmpresa_DM, QStringLiteral("S")}));
-    cboxFiltroVendedor->clear();
-    ListarCampoVendedor.assign(1, 0);
-    cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
-    TClientDataSet& vend = *DMClient->cdsConsVendedor;
-    if (vend.Active()) {
-        for (vend.First(); !vend.Eof(); vend.Next()) {
-            cboxFiltroVendedor->addItem(vend.FieldByName(QStringLiteral("NOME")).AsString());
-            ListarCampoVendedor.push_back(vend.FieldByName(QStringLiteral("ID")).AsInteger());
-        }
-        vend.First();
-    }
-    cboxFiltroVendedor->setCurrentIndex(0);
+    dv::PreencheFiltroVendedor(cboxFiltroVendedor, ListarCampoVendedor);
     dblID_Vendedor->ReloadList();
     dblID_FormaPagamento->ReloadList();
     dbTransportadora->ReloadList();
@@ -546,7 +359,7 @@ void TfOrcamento::FormClose()
 void TfOrcamento::FormKeyDown(int key)
 {
     TfFormBase::FormKeyDown(key);
-    if (!editandoOrc(orcamentoOrc())) return;
+    if (!dv::editando(orcamentoOrc())) return;
     switch (key) {
     case Qt::Key_Insert: MudarQuantidade(); break;
     case Qt::Key_F10: NovoItem(); break;
@@ -560,7 +373,7 @@ void TfOrcamento::FormKeyDown(int key)
 
 void TfOrcamento::ExibirSituacao()
 {
-    const bool f = fechadoOrc(orcamentoOrc());
+    const bool f = dv::fechado(orcamentoOrc());
     ImageValidadorOK->setVisible(f);
     ImageValidadorNao->setVisible(!f);
     ac_transferir_para_venda->setEnabled(f);
@@ -586,8 +399,8 @@ void TfOrcamento::mostraTaxasForma()
     const QVariant id = dblID_FormaPagamento->Chave();
     QString d, a;
     if (id.isValid() && f.Active() && f.Locate(QStringLiteral("ID"), id)) {
-        d = FormatFloat(QStringLiteral("0.00"), valorOrc(f, "DESCONTO").toDouble());
-        a = FormatFloat(QStringLiteral("0.00"), valorOrc(f, "ACRESCIMO").toDouble());
+        d = FormatFloat(QStringLiteral("0.00"), dv::valor(f, "DESCONTO").toDouble());
+        a = FormatFloat(QStringLiteral("0.00"), dv::valor(f, "ACRESCIMO").toDouble());
     }
     lblDescontoFP->setText(QStringLiteral("Desconto :%") + d);
     lblAcrescimoFP->setText(QStringLiteral("Acréscimo :%") + a);
@@ -607,14 +420,14 @@ void TfOrcamento::PreencherCliente()
             SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {codigo.toInt(), DMClient->idEmpresa_DM})))
         return;
     TClientDataSet& c = *DMClient->cdsConsCliente;
-    bCliente_Ativo = textoOrc(c, "ATIVO").trimmed() == QLatin1String("S");
-    EditNomeCliente->setText(textoOrc(c, "NOME"));
-    editCpfCnpj->setText(textoOrc(c, "CPF"));
+    bCliente_Ativo = dv::texto(c, "ATIVO").trimmed() == QLatin1String("S");
+    EditNomeCliente->setText(dv::texto(c, "NOME"));
+    editCpfCnpj->setText(dv::texto(c, "CPF"));
 }
 
 bool TfOrcamento::ValidarCabecalho()
 {
-    if (editandoOrc(orcamentoOrc())) UpdateRecordOf(this, &orcamentoOrc());
+    if (dv::editando(orcamentoOrc())) UpdateRecordOf(this, &orcamentoOrc());
     auto recusa = [](const QString& m, QWidget* foco) {
         BringApplicationToFront();
         ShowMessage(m);
@@ -660,21 +473,21 @@ bool TfOrcamento::ValidarCabecalho()
 void TfOrcamento::aplicaCliente(TClientDataSet& c, bool pelaConsulta)
 {
     Q_UNUSED(pelaConsulta);
-    if (textoOrc(c, "ATIVO").trimmed() != QLatin1String("S")) {
+    if (dv::texto(c, "ATIVO").trimmed() != QLatin1String("S")) {
         ShowMessage(QStringLiteral("Atenção...\ro Cliente esta INATIVO, antes de vender atualize o cadastro."));
         bCliente_Ativo = false;
     } else {
         bCliente_Ativo = true;
     }
-    if (editandoOrc(orcamentoOrc())) defineOrc(orcamentoOrc(), "ID_CLIENTE", textoOrc(c, "ID").toInt());
-    EditNomeCliente->setText(textoOrc(c, "NOME"));
-    editCpfCnpj->setText(textoOrc(c, "CPF"));
+    if (dv::editando(orcamentoOrc())) dv::define(orcamentoOrc(), "ID_CLIENTE", dv::texto(c, "ID").toInt());
+    EditNomeCliente->setText(dv::texto(c, "NOME"));
+    editCpfCnpj->setText(dv::texto(c, "CPF"));
     if (pnlCabecalho->isEnabled()) dblID_Vendedor->setFocus();
 }
 
 void TfOrcamento::DBEditIDClienteKeyPress()
 {
-    if (editandoOrc(orcamentoOrc())) UpdateRecordOf(this, &orcamentoOrc());
+    if (dv::editando(orcamentoOrc())) UpdateRecordOf(this, &orcamentoOrc());
     const QString codigo = DBEditIDCliente->text().trimmed();
     if (codigo.isEmpty()) {
         ShowMessage(QStringLiteral("Atenção...\ré necessário informar o Código do Cliente."));
@@ -692,14 +505,8 @@ void TfOrcamento::DBEditIDClienteKeyPress()
 
 void TfOrcamento::bbLocalizaClienteClick()
 {
-    TfConsultaCliente consulta(this);
-    consulta.Confirmou = false;
-    Dialogs().ShowModal(&consulta);
+    if (!dv::ConsultaCliente(this, DBEditIDCliente)) return;
     TClientDataSet& c = *DMClient->cdsConsCliente;
-    if (!consulta.Confirmou) {
-        DBEditIDCliente->setFocus();
-        return;
-    }
     if (!c.Active() || c.IsEmpty()) {
         DBEditIDCliente->setFocus();
         ShowMessage(QStringLiteral("Nenhum registro encontrado."));
@@ -721,15 +528,7 @@ void TfOrcamento::rgTipoPesquisaClick()
 
 SqlFragment TfOrcamento::filtros() const
 {
-    SqlFragment s(QStringLiteral(" and O.ID_EMPRESA = ?"), {DMClient->idEmpresa_DM});
-    if (cboxFiltro->currentIndex() == 1)
-        s.append(SqlFragment(QStringLiteral(" and upper(coalesce(O.VALIDADO, '')) <> ?"), {QStringLiteral("S")}));
-    else if (cboxFiltro->currentIndex() == 2)
-        s.append(SqlFragment(QStringLiteral(" and upper(O.VALIDADO) = ?"), {QStringLiteral("S")}));
-    const int v = cboxFiltroVendedor->currentIndex();
-    if (v > 0 && v < int(ListarCampoVendedor.size()))
-        s.append(SqlFragment(QStringLiteral(" and O.ID_VENDEDOR = ?"), {ListarCampoVendedor[size_t(v)]}));
-    return s;
+    return dv::FiltrosLista(QStringLiteral("O"), cboxFiltro->currentIndex(), cboxFiltroVendedor->currentIndex(), ListarCampoVendedor);
 }
 
 void TfOrcamento::listaPeriodo(const QDate& inicio, const QDate& fim)
@@ -741,18 +540,10 @@ void TfOrcamento::listaPeriodo(const QDate& inicio, const QDate& fim)
 void TfOrcamento::bbLocalizarClick()
 {
     if (rbPeriodo->isChecked()) {
-        if (dtpFinal->date() < dtpInicio->date()) {
-            ShowMessage(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
-            dtpInicio->setFocus();
-            return;
-        }
+        if (!dv::PeriodoValido(dtpInicio, dtpFinal)) return;
         DMClient2->RelOrcamento(dtpInicio->date(), dtpFinal->date(), filtros(), true);
     } else {
-        const QString coluna = colunaDoCampoOrc(cbxCampos->currentText());
-        SqlFragment campo;
-        if (!coluna.isEmpty())
-            campo = rotc::CondicaoCampo(coluna, rotc::TipoConsulta(qBound(0, cboxTipoConsulta->currentIndex(), 2)),
-                                       edtPesquisa->text());
+        const SqlFragment campo = dv::CondicaoDoCampo(colunaDoCampoOrc(cbxCampos->currentText()), cboxTipoConsulta, edtPesquisa);
         DMClient2->RelOrcamento(QDate(), QDate(), campo + filtros(), false);
     }
     AtualizarResumoConsulta();
@@ -768,11 +559,11 @@ void TfOrcamento::AtualizarResumoConsulta()
         l.DisableControls();
         for (l.First(); !l.Eof(); l.Next()) {
             ++qtd;
-            const Money br = valorOrc(l, "TOTALBRUTO");
-            const Money lq = valorOrc(l, "TOTALLIQUIDO");
+            const Money br = dv::valor(l, "TOTALBRUTO");
+            const Money lq = dv::valor(l, "TOTALLIQUIDO");
             bruto += br;
             liquido += lq;
-            if (!fechadoOrc(l)) {
+            if (!dv::fechado(l)) {
                 ++abertos;
                 brutoAbertos += br;
                 liquidoAbertos += lq;
@@ -784,29 +575,17 @@ void TfOrcamento::AtualizarResumoConsulta()
     }
     lblQtdOrcamentos->setText(QString::number(qtd));
     lblQtdNaoFechados->setText(QString::number(abertos));
-    lblTotalBruto->setText(reaisOrc(bruto));
-    lblTotalLiquido->setText(reaisOrc(liquido));
-    lblTotalBrutoNaoFechados->setText(reaisOrc(brutoAbertos));
-    lblTotalLiquidoNaoFechados->setText(reaisOrc(liquidoAbertos));
+    lblTotalBruto->setText(dv::reais(bruto));
+    lblTotalLiquido->setText(dv::reais(liquido));
+    lblTotalBrutoNaoFechados->setText(dv::reais(brutoAbertos));
+    lblTotalLiquidoNaoFechados->setText(dv::reais(liquidoAbertos));
 }
 
-void TfOrcamento::edtFiltroIDKeyPress()
-{
-    bool ok = false;
-    const int id = edtFiltroID->text().trimmed().toInt(&ok);
-    if (!ok || !listaOrc().Active() || !listaOrc().Locate(QStringLiteral("ID"), id)) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
-    }
-}
+void TfOrcamento::edtFiltroIDKeyPress() { dv::FiltraPorNumero(listaOrc(), edtFiltroID); }
 
 void TfOrcamento::sbFiltraIDClick() { edtFiltroIDKeyPress(); }
 
-int TfOrcamento::NumeroListaAtual() const
-{
-    TClientDataSet& l = listaOrc();
-    return l.Active() && !l.IsEmpty() ? l.FieldByName(QStringLiteral("ID")).AsInteger() : 0;
-}
+int TfOrcamento::NumeroListaAtual() const { return dv::NumeroAtual(listaOrc()); }
 
 // ====================================================================== totals
 
@@ -822,30 +601,15 @@ void TfOrcamento::SubTotalizaCupomAtual()
         } controles{it};
         it.DisableControls();
         for (it.First(); !it.Eof(); it.Next()) {
-            const Money q = valorOrc(it, "QUANTIDADE");
+            const Money q = dv::valor(it, "QUANTIDADE");
             pecas += q;
-            custo += valorOrc(it, "PRECOCUSTO").mul(q);
-            subTotal += valorOrc(it, "xSubTotal");
+            custo += dv::valor(it, "PRECOCUSTO").mul(q);
+            subTotal += dv::valor(it, "xSubTotal");
         }
         it.First();
     }
     TClientDataSet& o = orcamentoOrc();
-    const Money desconto = valorOrc(o, "DESCONTO"), acrescimo = valorOrc(o, "ACRESCIMO");
-    const Money liquido = subTotal - desconto + acrescimo;
-    lblQtdPecas->setText(QStringLiteral("  Total quantidade peças : ") + FormatCurr(QStringLiteral("0.0"), pecas));
-    lblSubTotal->setText(reaisOrc(subTotal));
-    lblTotal->setText(reaisOrc(liquido));
-    if (acrescimo > Money()) {
-        lblDesconto->setText(QStringLiteral("Acréscimo : ") + FormatFloat(QStringLiteral("0.00%"), valorOrc(o, "TAXAACRESCIMO").toDouble()));
-        lblAcrescimo->setText(reaisOrc(acrescimo));
-    } else if (desconto > Money()) {
-        lblDesconto->setText(QStringLiteral("Desconto : ") + FormatFloat(QStringLiteral("0.00%"), valorOrc(o, "TAXADESCONTO").toDouble()));
-        lblAcrescimo->setText(reaisOrc(desconto));
-    } else {
-        lblDesconto->clear();
-        lblAcrescimo->clear();
-    }
-    lblTroco->setText(reaisOrc(valorOrc(o, "TROCO")));
+    const Money liquido = dv::MostraResumo(resumo_, lblQtdPecas, o, subTotal, pecas);
     brutoM_ = subTotal;
     liquidoM_ = liquido;
     pecasM_ = pecas;
@@ -856,27 +620,12 @@ void TfOrcamento::SubTotalizaCupomAtual()
     Money margem;
     if (custo > Money()) margem = (liquido.div(custo) - Money(1)).mul(Money(100));
     lblMargem->setText(FormatCurr(QStringLiteral("0.00 %"), margem));
-    DMClient2->SelecionaOrcamentoPagamentos(it.Active() && !it.IsEmpty() ? textoOrc(it, "ID_ORCAMENTO").toInt() : -1);
+    DMClient2->SelecionaOrcamentoPagamentos(it.Active() && !it.IsEmpty() ? dv::texto(it, "ID_ORCAMENTO").toInt() : -1);
 }
 
-bool TfOrcamento::escreveTotais()
-{
-    TClientDataSet& o = orcamentoOrc();
-    if (!o.Active() || o.IsEmpty() || fechadoOrc(o)) return false;
-    if (!editandoOrc(o)) o.Edit();
-    o.FieldByName(QStringLiteral("TOTALBRUTO")).SetAsMoney(brutoM_);
-    o.FieldByName(QStringLiteral("TOTALLIQUIDO")).SetAsMoney(liquidoM_);
-    return true;
-}
+bool TfOrcamento::escreveTotais() { return dv::EscreveTotais(orcamentoOrc(), brutoM_, liquidoM_); }
 
-void TfOrcamento::GravarTotais()
-{
-    TClientDataSet& o = orcamentoOrc();
-    if (!escreveTotais()) return;
-    o.Post();
-    o.ApplyUpdates(0);
-    o.Edit();
-}
+void TfOrcamento::GravarTotais() { dv::GravaTotais(orcamentoOrc(), brutoM_, liquidoM_); }
 
 // ====================================================================== loading a quote
 
@@ -939,7 +688,7 @@ void TfOrcamento::ac_visualizarExecute()
 
 void TfOrcamento::LeConfiguracaoVenda()
 {
-    const QString ini = iniCaminhosOrc();
+    const QString ini = dv::iniCaminhos();
     ini_ID_ICMS = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_ICMS"));
     ini_ID_CFOP = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_CFOP"));
 }
@@ -958,23 +707,15 @@ void TfOrcamento::ac_incluirExecute()
     sbFecharOrcamento->setVisible(true);
     ImageValidadorOK->setVisible(false);
     sbReabrirOrcamento->setVisible(false);
-    const QDateTime agora = Clock::Now();
-    defineOrc(ds, "DATA", agora.date());
-    defineOrc(ds, "HORA", agora.time());
-    defineOrc(ds, "DATA_ALT", agora.date());
-    defineOrc(ds, "ID_CLIENTE", 0);
-    defineOrc(ds, "ID_USUARIO", IDUsuario);
-    defineOrc(ds, "ID_ECF", 0);
-    defineOrc(ds, "COO", QStringLiteral("0"));
-    for (const char* c : {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS", "TAXADESCONTO",
-                          "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO"})
-        defineOrc(ds, c, 0);
-    defineOrc(ds, "VALIDADO", QStringLiteral("N"));
+    dv::IniciaDocumento(ds, IDUsuario,
+                        {"ID_CLIENTE", "ID_ECF", "COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS",
+                         "TAXADESCONTO", "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO"});
+    dv::define(ds, "COO", QStringLiteral("0"));
     LeConfiguracaoVenda();
-    defineOrc(ds, "ID_CFOP", ini_ID_CFOP);
-    defineOrc(ds, "ID_ICMS", ini_ID_ICMS.trimmed().toInt());
-    defineOrc(ds, "ID_CUPOM_TRANSFERIDO", 0);
-    defineOrc(ds, "ID_EMPRESA", DMClient->idEmpresa_DM);
+    dv::define(ds, "ID_CFOP", ini_ID_CFOP);
+    dv::define(ds, "ID_ICMS", ini_ID_ICMS.trimmed().toInt());
+    dv::define(ds, "ID_CUPOM_TRANSFERIDO", 0);
+    dv::define(ds, "ID_EMPRESA", DMClient->idEmpresa_DM);
     bCliente_Ativo = true;
     EditNomeCliente->clear();
     editCpfCnpj->clear();
@@ -986,21 +727,18 @@ void TfOrcamento::ac_incluirExecute()
 
 void TfOrcamento::ac_alterarExecute()
 {
-    if (!NaPaginaCadastro() && (!listaOrc().Active() || listaOrc().IsEmpty())) {
-        ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
-        return;
-    }
-    const int id = NaPaginaCadastro() && orcamentoOrc().Active() && !orcamentoOrc().IsEmpty()
-                       ? orcamentoOrc().FieldByName(QStringLiteral("ID")).AsInteger()
-                       : NumeroListaAtual();
+    const std::optional<int> numero = dv::NumeroParaAlterar(NaPaginaCadastro(), orcamentoOrc(), listaOrc(),
+                                                            QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
+    if (!numero) return;
+    const int id = *numero;
     DMClient2->SelecionaOrcamentoID(id);
-    if (fechadoOrc(orcamentoOrc()) || (!NaPaginaCadastro() && fechadoOrc(listaOrc()))) {
+    if (dv::fechado(orcamentoOrc()) || (!NaPaginaCadastro() && dv::fechado(listaOrc()))) {
         ShowMessage(QStringLiteral("Atenção...\rOrçamento válidado, não pode ser alterado."));
         return;
     }
     carregaOrcamento(id);
     TfFormBase::ac_alterarExecute();
-    if (!editandoOrc(orcamentoOrc())) return;
+    if (!dv::editando(orcamentoOrc())) return;
     PaginaExtra->setTabEnabled(0, true);
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     liberaEdicao(true);
@@ -1027,21 +765,16 @@ void TfOrcamento::ac_salvarExecute()
     if (!ValidarCabecalho()) return;
     SubTotalizaCupomAtual();
     escreveTotais();  // stored by the save itself
-    const QString titulo = QStringLiteral("Aguarde... salvando cupom.");
-    Dialogs().ProgressShown(titulo, QStringLiteral("executando..."));
-    struct Fecha {
-        QString t;
-        ~Fecha() { Dialogs().ProgressClosed(t); }
-    } fecha{titulo};
+    dv::ProgressoSalvar progresso(QStringLiteral("Aguarde... salvando cupom."));
     const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
     const QDate data = ds.FieldByName(QStringLiteral("DATA")).AsDate();
     TfFormBase::ac_salvarExecute();
-    if (editandoOrc(ds)) return;  // the save was refused; the quote stays as typed
+    if (dv::editando(ds)) return;  // the save was refused; the quote stays as typed
     liberaEdicao(false);
-    Dialogs().ProgressShown(titulo, QStringLiteral("Atualizando Dados..."));
+    progresso.Passo(QStringLiteral("Atualizando Dados..."));
     recarregaDia(data, id);
     ExibirSituacao();
-    Dialogs().ProgressShown(titulo, QStringLiteral("Calcula registro tela..."));
+    progresso.Passo(QStringLiteral("Calcula registro tela..."));
     AtualizarResumoConsulta();
     listaOrc().Locate(QStringLiteral("ID"), id);
     lblDescricaoProduto->clear();
@@ -1053,52 +786,25 @@ void TfOrcamento::ac_excluirExecute()
         ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser Excluido."));
         return;
     }
-    if (fechadoOrc(listaOrc())) {
-        ShowMessage(QStringLiteral("Atenção...\rOrçamento válidado, não pode ser excluido."));
-        return;
-    }
+    const QString validado = QStringLiteral("Atenção...\rOrçamento válidado, não pode ser excluido.");
+    if (dv::RecusaFechado(listaOrc(), validado)) return;
     const int id = NumeroListaAtual();
     DMClient2->SelecionaOrcamentoID(id);
     TClientDataSet& ds = orcamentoOrc();
     if (!ds.Active() || ds.IsEmpty()) return;
-    if (fechadoOrc(ds)) {
-        ShowMessage(QStringLiteral("Atenção...\rOrçamento válidado, não pode ser excluido."));
-        return;
-    }
+    if (dv::RecusaFechado(ds, validado)) return;
     if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo)
         != ModalResult::Yes)
         return;
-    // The items, the payment lines, the quote and its audit row: all or nothing.
-    const QString textoLog = TextoLogExclusao(ds);
-    const TClientDataSet::ChangeLogState antes = ds.SaveChangeLog();
-    QString erro;
-    bool recusado = false;
-    try {
-        TTransacao t(DMServer);
-        executaOrc(DMServer->Conexao(), QStringLiteral("delete from ORCAMENTO_ITEM where ID_ORCAMENTO = ?"), {id});
-        executaOrc(DMServer->Conexao(), QStringLiteral("delete from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ?"), {id});
-        ds.Delete();
-        if (ds.ApplyUpdates(0) > 0) {
-            recusado = true;
-            throw EDatabaseError(QString());
-        }
-        if (!AuditaExclusao(IDUsuario, TabelaLog(ds), textoLog)) {
-            recusado = true;
-            throw EDatabaseError(QString());
-        }
-        t.Commit();
-    } catch (const EKorva& e) {
-        erro = ErroBanco::ParaUsuario(e);
-        if (erro.isEmpty()) erro = QStringLiteral("-");
-    }
-    if (!erro.isEmpty()) {
-        ds.RestoreChangeLog(antes);
-        if (!recusado) {
-            BringApplicationToFront();
-            ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + erro);
-        }
-        return;
-    }
+    // The items, the payment lines, the quote and its audit row: all or nothing. The quote's own
+    // deletion compares every column as read, so one closed at another station since is refused there.
+    const dv::Exclusao r = dv::ExcluiDocumento(
+        ds, IDUsuario, [] { return true; },
+        [&] {
+            executaOrc(DMServer->Conexao(), QStringLiteral("delete from ORCAMENTO_ITEM where ID_ORCAMENTO = ?"), {id});
+            executaOrc(DMServer->Conexao(), QStringLiteral("delete from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ?"), {id});
+        });
+    if (r != dv::Exclusao::Feita) return;
     bTela_Sofreu_Alteracoes = true;
     MostraPaginaConsulta();
     bbLocalizarClick();
@@ -1106,20 +812,14 @@ void TfOrcamento::ac_excluirExecute()
 
 // ====================================================================== items and discount
 
-bool TfOrcamento::recusaFechado(bool trazerFrente)
-{
-    if (!fechadoOrc(orcamentoOrc())) return false;
-    if (trazerFrente) BringApplicationToFront();
-    ShowMessage(kOrcValidadoAlterar);
-    return true;
-}
+bool TfOrcamento::recusaFechado(bool trazerFrente) { return dv::RecusaFechado(orcamentoOrc(), kOrcValidadoAlterar, trazerFrente); }
 
 Money TfOrcamento::taxaForma(const char* campo)
 {
     TClientDataSet& f = *DMClient->cdsFormaPagamento;
     const QVariant id = orcamentoOrc().Active() ? orcamentoOrc().FieldByName(QStringLiteral("ID_FORMAPAGAMENTO")).Value() : QVariant();
     if (!id.isValid() || id.isNull() || !f.Active() || !f.Locate(QStringLiteral("ID"), id)) return Money();
-    return valorOrc(f, campo);
+    return dv::valor(f, campo);
 }
 
 void TfOrcamento::NovoItem()
@@ -1170,21 +870,12 @@ void TfOrcamento::GridItensKeyDown(int key)
     if (key != Qt::Key_Delete) return;
     if (!pnlCabecalho->isEnabled()) return;
     if (recusaFechado(true)) return;
-    TClientDataSet& it = itensOrc();
-    if (!it.Active() || it.IsEmpty()) return;
-    if (MessageDlg(QStringLiteral("Deseja realmente excluir o Item ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
-        return;
-    const int idOrc = textoOrc(it, "ID_ORCAMENTO").toInt(), item = textoOrc(it, "ID").toInt();
     // The item, its audit row and the stored totals go in one unit.
-    const bool excluiu = VendaValores::ExcluiItemComTotais(
-        orcamentoOrc(), QStringLiteral("Auxiliar Excluir Item Orçamento"), [&] { return DMClient2->ExcluirRegOrcamentoItem(item, idOrc, IDUsuario); },
-        [&] {
-            DMClient2->SelecionaOrcamentoItem(idOrc);
-            SubTotalizaCupomAtual();
-        },
+    const bool excluiu = dv::ExcluiItemAtual(
+        orcamentoOrc(), itensOrc(), "ID_ORCAMENTO", QStringLiteral("Auxiliar Excluir Item Orçamento"),
+        [this](int item, int id) { return DMClient2->ExcluirRegOrcamentoItem(item, id, IDUsuario); },
+        [this](int id) { DMClient2->SelecionaOrcamentoItem(id); SubTotalizaCupomAtual(); },
         [this] { return escreveTotais(); });
-    DMClient2->SelecionaOrcamentoItem(idOrc);
-    SubTotalizaCupomAtual();
     if (excluiu) lblDescricaoProduto->clear();
 }
 
@@ -1238,8 +929,8 @@ bool localizaProdutoOrc(const QString& barra)
 
 QString textoProdutoOrc(TClientDataSet& p)
 {
-    return QStringLiteral("Produto: ") + textoOrc(p, "DESCRICAOECF").trimmed() + QStringLiteral("  | Estoque: ")
-           + textoOrc(p, "ESTOQUE");
+    return QStringLiteral("Produto: ") + dv::texto(p, "DESCRICAOECF").trimmed() + QStringLiteral("  | Estoque: ")
+           + dv::texto(p, "ESTOQUE");
 }
 
 }  // namespace
@@ -1403,7 +1094,7 @@ void TfOrcamento::EntrarItemCodBarra()
         edtCodBarra->setFocus();
         return;
     }
-    if (textoOrc(*DMClient->cdsConsProduto, "SERVICO").trimmed() == QLatin1String("S")) {
+    if (dv::texto(*DMClient->cdsConsProduto, "SERVICO").trimmed() == QLatin1String("S")) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\rO código de barra está definido como \"SERVIÇO\"."));
         edtCodBarra->setFocus();
@@ -1424,21 +1115,21 @@ bool TfOrcamento::PreencherDadosItem()
     lblDescricaoProduto->setText(textoProdutoOrc(p));
     TClientDataSet* cfg = DMClient->cdsConfiguracoesGerais;
     if (cfg && !cfg->Active()) cfg->Open();
-    const bool vendeSemEstoque = cfg && textoOrc(*cfg, "VENDER_COM_ESTOQUE_ZERO").trimmed() == QLatin1String("S");
-    if (!vendeSemEstoque && valorOrc(p, "ESTOQUE") <= Money()) {
+    const bool vendeSemEstoque = cfg && dv::texto(*cfg, "VENDER_COM_ESTOQUE_ZERO").trimmed() == QLatin1String("S");
+    if (!vendeSemEstoque && dv::valor(p, "ESTOQUE") <= Money()) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\rNão é permitido a venda com o Estoque Zero ( 0 )."));
         edtCodBarra->setFocus();
         return false;
     }
-    poeCaixa(editItemValorItem, valorOrc(p, "PRVENDA"), 2);
-    poeCaixa(editItemAliqICMS, valorOrc(p, "PORCICMS"), 2);
-    QString ncm = textoOrc(p, "NCM_SH_1");
-    if (ncm.isEmpty()) ncm = textoOrc(p, "NCM_SH");
+    poeCaixa(editItemValorItem, dv::valor(p, "PRVENDA"), 2);
+    poeCaixa(editItemAliqICMS, dv::valor(p, "PORCICMS"), 2);
+    QString ncm = dv::texto(p, "NCM_SH_1");
+    if (ncm.isEmpty()) ncm = dv::texto(p, "NCM_SH");
     editItemNCM->setText(ncm.remove(QLatin1Char('.')));
-    editItemCST->setText(textoOrc(p, "CST"));
-    poeCaixa(editItemAliqIPI, valorOrc(p, "TAXA_IPI"), 2);
-    poeCaixa(editItemAliqICMS_ST, valorOrc(p, "TAXA_ICMS_ST"), 2);
+    editItemCST->setText(dv::texto(p, "CST"));
+    poeCaixa(editItemAliqIPI, dv::valor(p, "TAXA_IPI"), 2);
+    poeCaixa(editItemAliqICMS_ST, dv::valor(p, "TAXA_ICMS_ST"), 2);
     return true;
 }
 
@@ -1454,7 +1145,7 @@ void TfOrcamento::bbLocalizaProdutoClick()
     TClientDataSet& p = *DMClient->cdsConsProduto;
     if (confirmou && p.Active() && !p.IsEmpty()) {
         lblDescricaoProduto->setText(textoProdutoOrc(p));
-        edtCodBarra->setText(textoOrc(p, "CODBAR"));
+        edtCodBarra->setText(dv::texto(p, "CODBAR"));
         edtCodBarra->setFocus();
     } else if (confirmou) {
         edtCodBarra->clear();
@@ -1525,7 +1216,7 @@ void TfOrcamento::btGravarItemClick()
         QPushButton* b;
         ~Reabilita() { b->setEnabled(true); }
     } reabilita{btGravarItem};
-    if (fechadoOrc(orcamentoOrc())) {
+    if (dv::fechado(orcamentoOrc())) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
         return;
@@ -1552,7 +1243,7 @@ void TfOrcamento::GravarItem()
     }
     TClientDataSet& p = *DMClient->cdsConsProduto;
     lblDescricaoProduto->setText(textoProdutoOrc(p));
-    const Money prVenda = valorOrc(p, "PRVENDA");
+    const Money prVenda = dv::valor(p, "PRVENDA");
     if (prVenda <= Money()) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\rO Preço de Venda deve ser maior que zero, verifique no cadastro de produtos."));
@@ -1577,31 +1268,19 @@ void TfOrcamento::GravarItem()
     const int n = DMClient2->SelecionaOrcamentoItemMax(idOrc);
     // The quote's first write and the item go in one transaction, the quote taken in it.
     TTransacao transacao(DMServer);
-    // The quote exists in the database before its first item.
-    if (n == 0 && editandoOrc(o)) {
-        UpdateRecordOf(this, &o);
-        o.Post();
-        const bool falhou = o.ApplyUpdates(0) > 0;
-        o.Edit();
-        if (falhou) return;
-    }
-    // An item goes only into a quote still open and not transferred in the database, not as
-    // this form read it: one closed or turned into a sale at another station gets none.
-    bool livre = false;
-    try {
-        livre = TomaRegistro::TomaUm(DMServer->Conexao(), QStringLiteral("ORCAMENTO"), QStringLiteral("VALIDADO"),
-                                     QStringLiteral("ID = ? and coalesce(upper(VALIDADO), 'N') <> 'S' "
-                                                    "and coalesce(ID_CUPOM_TRANSFERIDO, 0) < 1"),
-                                     {idOrc});
-    } catch (const EKorva& e) {
-        TDMClientBase::MostraErroSQL(QStringLiteral("Gravar Item"), e.message());
-        return;
-    }
-    if (!livre) {
-        transacao.Rollback();
-        BringApplicationToFront();
-        ShowMessage(TomaRegistro::TextoRegistroAlterado());
+    // The quote exists in the database before its first item; an item goes only into a quote
+    // still open and not transferred in the database, not as this form read it: one closed or
+    // turned into a sale at another station gets none.
+    switch (dv::IniciaGravacaoItem(this, transacao, o, n == 0, QStringLiteral("ORCAMENTO"),
+                                   QStringLiteral("ID = ? and coalesce(upper(VALIDADO), 'N') <> 'S' "
+                                                  "and coalesce(ID_CUPOM_TRANSFERIDO, 0) < 1"),
+                                   {idOrc})) {
+    case dv::TomadaItem::Livre:
+        break;
+    case dv::TomadaItem::AlteradoFora:
         carregaOrcamento(idOrc);
+        return;
+    case dv::TomadaItem::Falhou:
         return;
     }
     const Money preco = VendaValores::R2(prVenda);
@@ -1618,28 +1297,15 @@ void TfOrcamento::GravarItem()
     item.Append();
     item.FieldByName(QStringLiteral("ID")).SetAsInteger(n + 1);
     item.FieldByName(QStringLiteral("ID_ORCAMENTO")).SetAsInteger(idOrc);
-    item.FieldByName(QStringLiteral("ID_PRODUTO")).SetAsInteger(textoOrc(p, "ID").toInt());
+    item.FieldByName(QStringLiteral("ID_PRODUTO")).SetAsInteger(dv::texto(p, "ID").toInt());
     item.FieldByName(QStringLiteral("PRECO")).SetAsMoney(preco);
-    item.FieldByName(QStringLiteral("PRECOCUSTO")).SetAsMoney(valorOrc(p, "PRCUSTO"));
+    item.FieldByName(QStringLiteral("PRECOCUSTO")).SetAsMoney(dv::valor(p, "PRCUSTO"));
     item.FieldByName(QStringLiteral("QUANTIDADE")).SetAsInteger(quantidade);
     item.FieldByName(QStringLiteral("TAXADESCONTO")).SetAsMoney(taxa(caixa(editValorDesconto)));
     item.FieldByName(QStringLiteral("TAXAACRESCIMO")).SetAsMoney(taxa(caixa(editValorAcrescimo)));
     item.FieldByName(QStringLiteral("ICMS")).SetAsMoney(icms);
     for (const char* c : {"IPI", "ISS", "PIS"}) item.FieldByName(QString::fromLatin1(c)).SetAsMoney(Money());
-    item.Post();
-    if (item.ApplyUpdates(0) > 0) {
-        // The reconcile handler showed the error; the panel keeps what was typed.
-        transacao.Rollback();
-        item.RestoreChangeLog(antes);
-        return;
-    }
-    try {
-        transacao.Commit();
-    } catch (const EKorva& e) {
-        item.RestoreChangeLog(antes);
-        TDMClientBase::MostraErroSQL(QStringLiteral("Gravar Item"), e.message());
-        return;
-    }
+    if (!dv::ConcluiGravacaoItem(transacao, item, antes)) return;
     item.Close();
     item.Open();
     DMClient2->SelecionaOrcamentoItem(idOrc);
@@ -1728,9 +1394,9 @@ bool TfOrcamento::EfetuarPagamento()
     pagamento.bSomenteColetar = true;
     pagamento.IdVenda = o.FieldByName(QStringLiteral("ID")).AsInteger();
     pagamento.sID = QStringLiteral("ID_ORCAMENTO");
-    pagamento.TotalVenda = valorOrc(o, "TOTALBRUTO");
-    pagamento.Acrescimo = valorOrc(o, "ACRESCIMO");
-    pagamento.Desconto = valorOrc(o, "DESCONTO");
+    pagamento.TotalVenda = dv::valor(o, "TOTALBRUTO");
+    pagamento.Acrescimo = dv::valor(o, "ACRESCIMO");
+    pagamento.Desconto = dv::valor(o, "DESCONTO");
     Dialogs().ShowModal(&pagamento);
     fechamentoCancelado_ = pagamento.CupomCancelado;
     if (fechamentoCancelado_) {
@@ -1750,14 +1416,14 @@ bool TfOrcamento::EfetuarPagamento()
         transacao.Rollback();
         return false;
     }
-    if (!editandoOrc(o)) o.Edit();
+    if (!dv::editando(o)) o.Edit();
     const QDateTime agora = Clock::Now();
     o.FieldByName(QStringLiteral("VALIDADO")).SetAsString(QStringLiteral("S"));
     o.FieldByName(QStringLiteral("HORA")).SetValue(agora.time());
     o.FieldByName(QStringLiteral("DATA_ALT")).SetValue(agora.date());
     // The form's save; it leaves the quote in editing when it could not save it.
     ac_salvarExecute();
-    if (editandoOrc(o)) {
+    if (dv::editando(o)) {
         transacao.Rollback();
         return false;
     }
@@ -1769,7 +1435,7 @@ void TfOrcamento::sbFecharCupomClick()
 {
     TClientDataSet& o = orcamentoOrc();
     if (!o.Active() || o.IsEmpty()) return;
-    if (fechadoOrc(o)) {
+    if (dv::fechado(o)) {
         BringApplicationToFront();
         ShowMessage(kOrcValidadoAlterar);
         return;
@@ -1808,7 +1474,7 @@ void TfOrcamento::sbFecharCupomClick()
         if (erro.isEmpty() && fechamentoCancelado_) return;  // nothing was written
         // What the database holds again in the form, the quote still being edited.
         DMClient2->SelecionaOrcamentoID(id);
-        if (o.Active() && !o.IsEmpty() && !fechadoOrc(o) && pnlCabecalho->isEnabled()) o.Edit();
+        if (o.Active() && !o.IsEmpty() && !dv::fechado(o) && pnlCabecalho->isEnabled()) o.Edit();
         ExibirSituacao();
         SubTotalizaCupomAtual();
         BringApplicationToFront();
@@ -1851,8 +1517,8 @@ void TfOrcamento::sbFecharCupomClick()
 bool TfOrcamento::MarcarOrcamentoAberto()
 {
     TClientDataSet& o = orcamentoOrc();
-    if (!o.Active() || o.IsEmpty() || textoOrc(o, "VALIDADO").trimmed().toUpper() == QLatin1String("N")) return false;
-    if (!editandoOrc(o)) o.Edit();
+    if (!o.Active() || o.IsEmpty() || dv::texto(o, "VALIDADO").trimmed().toUpper() == QLatin1String("N")) return false;
+    if (!dv::editando(o)) o.Edit();
     o.FieldByName(QStringLiteral("VALIDADO")).SetAsString(QStringLiteral("N"));
     o.Post();
     return o.ApplyUpdates(0) == 0;
@@ -1864,7 +1530,7 @@ void TfOrcamento::sbReabrirCupomClick()
     if (!o.Active() || o.IsEmpty()) return;
     // A quote already turned into a receipt stays as the receipt took it: changed, it would no
     // longer be what its receipt holds. Deleting the receipt frees it.
-    const int cupom = textoOrc(o, "ID_CUPOM_TRANSFERIDO").toInt();
+    const int cupom = dv::texto(o, "ID_CUPOM_TRANSFERIDO").toInt();
     if (cupom >= 1) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção... Orçamento já foi transferido para o Cupom Nº ") + QString::number(cupom));
@@ -1943,7 +1609,7 @@ void TfOrcamento::sbReabrirCupomClick()
 
 QString TfOrcamento::GerarArquivoTermicoOrcamento()
 {
-    const QString ini = iniCaminhosOrc();
+    const QString ini = dv::iniCaminhos();
     QStringList l;
     for (int i = 1; i <= 5; ++i)
         l << LerValorIni(ini, QStringLiteral("CabecalhoCupom"), QStringLiteral("Cabecalho%1").arg(i));
@@ -1961,13 +1627,13 @@ QString TfOrcamento::GerarArquivoTermicoOrcamento()
     if (it.Active()) {
         for (it.First(); !it.Eof(); it.Next()) {
             ++itens;
-            const Money q = valorOrc(it, "QUANTIDADE");
+            const Money q = dv::valor(it, "QUANTIDADE");
             pecas += q;
-            l << QStringLiteral("%1").arg(textoOrc(it, "ID_PRODUTO").toInt(), 6, 10, QLatin1Char('0')) + QLatin1Char(' ')
-                     + CompletarTexto(textoOrc(it, "DESCRICAOECF").left(17), 17) + QLatin1Char(' ')
+            l << QStringLiteral("%1").arg(dv::texto(it, "ID_PRODUTO").toInt(), 6, 10, QLatin1Char('0')) + QLatin1Char(' ')
+                     + CompletarTexto(dv::texto(it, "DESCRICAOECF").left(17), 17) + QLatin1Char(' ')
                      + FormatCurr(QStringLiteral("000"), q) + QStringLiteral("  ")
-                     + CompletarTexto(FormatCurr(QStringLiteral("0.00"), valorOrc(it, "PRECO")), 8) + QLatin1Char(' ')
-                     + CompletarTexto(FormatCurr(QStringLiteral("0.00"), valorOrc(it, "xSubTotal")), 8);
+                     + CompletarTexto(FormatCurr(QStringLiteral("0.00"), dv::valor(it, "PRECO")), 8) + QLatin1Char(' ')
+                     + CompletarTexto(FormatCurr(QStringLiteral("0.00"), dv::valor(it, "xSubTotal")), 8);
         }
         it.First();
     }
@@ -1980,7 +1646,7 @@ QString TfOrcamento::GerarArquivoTermicoOrcamento()
     TClientDataSet& pg = *DMClient2->cdsOrcamento_Pagamento;
     if (pg.Active()) {
         for (pg.First(); !pg.Eof(); pg.Next())
-            l << CompletarTexto(textoOrc(pg, "lookTipoPagamento"), 22) + QStringLiteral("  ") + reaisOrc(valorOrc(pg, "VALOR"));
+            l << CompletarTexto(dv::texto(pg, "lookTipoPagamento"), 22) + QStringLiteral("  ") + dv::reais(dv::valor(pg, "VALOR"));
         pg.First();
     }
     l << CompletarTexto(QStringLiteral("TROCO          "), 24) + lblTroco->text();
@@ -2018,8 +1684,8 @@ QStringList TfOrcamento::MemoPagamentos() const
     TClientDataSet& pg = *DMClient2->cdsOrcamento_Pagamento;
     if (pg.Active()) {
         for (pg.First(); !pg.Eof(); pg.Next())
-            l << textoOrc(pg, "lookTipoPagamento") + QStringLiteral(" -- ")
-                     + FormatCurr(QStringLiteral("#,##0.00"), valorOrc(pg, "VALOR"));
+            l << dv::texto(pg, "lookTipoPagamento") + QStringLiteral(" -- ")
+                     + FormatCurr(QStringLiteral("#,##0.00"), dv::valor(pg, "VALOR"));
         pg.First();
     }
     return l;
@@ -2058,11 +1724,11 @@ void TfOrcamento::ac_imprimirExecute()
     const QStringList memo = MemoPagamentos();
     relatorio.RLReport().control(QStringLiteral("RLMemoPagamentos")).lines = memo;
     TClientDataSet* emp = DMClient->cdsEmpresa;
-    auto campo = [emp](const char* c) { return emp ? textoOrc(*emp, c).trimmed() : QString(); };
+    auto campo = [emp](const char* c) { return emp ? dv::texto(*emp, c).trimmed() : QString(); };
     QString municipio;
     if (emp && emp->Active() && !emp->IsEmpty()) {
         const QVariant nome = DMClient->ConsultaValor(QStringLiteral("select NOME from MUNICIPIO where ID = ?"),
-                                                      {textoOrc(*emp, "ID_MUNICIPIO").toInt()}, QStringLiteral("Municipio Empresa"));
+                                                      {dv::texto(*emp, "ID_MUNICIPIO").toInt()}, QStringLiteral("Municipio Empresa"));
         municipio = nome.toString().trimmed();
     }
     relatorio.EscreveEmpresa(campo("RAZAOSOCIAL"), campo("NOMEFANTASIA"),
@@ -2109,8 +1775,8 @@ void TfOrcamento::sbRelResumoPeriodoClick()
         TClientDataSet& t = *DMClient2->sds_Exec_2Camadas;
         QStringList textos;
         for (t.First(); !t.Eof(); t.Next()) {
-            tipos << CompletarTexto(textoOrc(t, "DESCRICAO") + QStringLiteral("........................................"), 35);
-            textos << reaisOrc(valorOrc(t, "VALORPAGTO"));
+            tipos << CompletarTexto(dv::texto(t, "DESCRICAO") + QStringLiteral("........................................"), 35);
+            textos << dv::reais(dv::valor(t, "VALORPAGTO"));
         }
         // The column is as wide as its longest amount: no value loses a digit.
         int largura = 10;

@@ -11,6 +11,7 @@
 
 #include "data/SqlFragment.h"
 #include "platform/Money.h"
+#include "sales/DocumentoVenda.h"
 #include "shell/base/uFormBase.h"
 
 class QDateEdit;
@@ -224,4 +225,5 @@ private:
     bool fechamentoCancelado_ = false;  // the operator left the payment step
     bool alteradoEmOutraEstacao_ = false;  // the quote changed at another station while its payment window was up
     Money brutoM_, liquidoM_;  // the exact sub-total and net total behind vValorBruto, vValorLiquido
+    documento_venda::Resumo resumo_;  // the summary box
 };

@@ -362,6 +362,32 @@ TEST_F(Orcamento, DeleteTakesItemsAndPaymentLinesWithItsAuditRowOrNothing)
     EXPECT_EQ(count("LOG where ACAO = 'D'"), 1);
 }
 
+// Another station closes the quote while this one asks whether to delete it: the quote, its
+// items and payment lines stay, no audit row, and the user is told it changed elsewhere.
+TEST_F(Orcamento, AQuoteClosedAtAnotherStationWhileTheQuestionIsUpIsNotDeleted)
+{
+    orcRow(13);
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO) values (1, 13, 1, 2, 10)");
+    exec("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) values (13, 13, 1, 20, '2026-05-12')");
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_orc");
+    TfOrcamento& f = abreOrc();
+    ASSERT_TRUE(l().Locate("ID", 13));
+    dialogs->clear();
+    dialogs->onQuestion = [&](const QString&) {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec("update ORCAMENTO set VALIDADO = 'S' where ID = 13")) << q.lastError().text().toStdString();
+    };
+    dialogs->answers.push_back(IDYES);
+    f.ac_excluir->trigger();
+    dialogs->onQuestion = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(count("ORCAMENTO where ID = 13"), 1);
+    EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = 13"), 1);
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = 13"), 1);
+    EXPECT_EQ(count("LOG where ACAO = 'D'"), 0);
+    EXPECT_TRUE(dialogs->sawText("Este registro foi alterado em outra estação.")) << mensagens().join('|').toStdString();
+}
+
 TEST_F(Orcamento, SearchByFieldKindAndFiltersKeepsToTheCompany)
 {
     orcRow(21, "N", 300, 1, 7, "ABC-100");
