@@ -30,7 +30,12 @@ const QString kInsereEstoque = QStringLiteral(
 const QString kAjustaEstoque = QStringLiteral(
     "update PRODUTOESTOQUE set ESTOQUE = ?, ULTIMOBALANCO = ?, DTULTIMOBALANCO = ?, DATA_ALT = ? "
     "where ID_PRODUTO = ? and ID_EMPRESA = ?");
-const QString kZeraEstoque = QStringLiteral("update PRODUTOESTOQUE set ESTOQUE = 0 where ID_EMPRESA = ?");
+// The company's stock zeroed, as a count that found nothing: a product that held stock keeps
+// the zero as the quantity of its last count, at the moment given.
+const QString kZeraEstoque = QStringLiteral(
+    "update PRODUTOESTOQUE set ULTIMOBALANCO = case when ESTOQUE <> 0 then 0 else ULTIMOBALANCO end, "
+    "DTULTIMOBALANCO = case when ESTOQUE <> 0 then cast(? as timestamp) else DTULTIMOBALANCO end, ESTOQUE = 0 "
+    "where ID_EMPRESA = ?");
 // The stock row a count makes for a product the company has none of: prices, sector and
 // state from the product, as a new stock row takes them, and the counted quantity.
 const QString kCriaEstoqueContado = QStringLiteral(
@@ -312,7 +317,7 @@ bool TDMClient::AjustaEstoque(int iCodigo, int iEmpresa, Money fQuantidade)
 
 bool TDMClient::ZerarTodoEstoqueEmpresaCorrente(int iEmpresa)
 {
-    return Executa(dmestoque::kZeraEstoque, {iEmpresa}, QStringLiteral("Auxiliar Zerar Estoque"));
+    return Executa(dmestoque::kZeraEstoque, {Clock::Now(), iEmpresa}, QStringLiteral("Auxiliar Zerar Estoque"));
 }
 
 bool TDMClient::AtualizaEstoqueBalanco(int iEmpresa, const std::vector<TItemContado>& itens)
@@ -321,12 +326,12 @@ bool TDMClient::AtualizaEstoqueBalanco(int iEmpresa, const std::vector<TItemCont
     int produto = 0;
     try {
         TTransacao t(server_);
-        dmestoque::executaEstoque(server_->Conexao(), dmestoque::kZeraEstoque, {iEmpresa});
+        const QDateTime agora = Clock::Now();
+        dmestoque::executaEstoque(server_->Conexao(), dmestoque::kZeraEstoque, {agora, iEmpresa});
         // One statement for every counted product, as AjustaEstoque sets each.
         QSqlQuery ajusta(server_->Conexao()), cria(server_->Conexao());
         dmestoque::preparaEstoque(ajusta, dmestoque::kAjustaEstoque);
         dmestoque::preparaEstoque(cria, dmestoque::kCriaEstoqueContado);
-        const QDateTime agora = Clock::Now();
         for (const TItemContado& item : itens) {
             produto = item.idProduto;
             dmestoque::ajustaContado(ajusta, cria, item.idProduto, iEmpresa, item.quantidade, agora);
@@ -468,7 +473,7 @@ bool TDMClient::FechaBalanco(int idBalanco, int iEmpresa, const std::function<vo
                        {idBalanco, iEmpresa});
         informa(QStringLiteral("Aguarde... Zerar o Estoque geral."), 0);
         passo = QStringLiteral("Auxiliar Zerar Estoque");
-        executaEstoque(db, kZeraEstoque, {iEmpresa});
+        executaEstoque(db, kZeraEstoque, {agora, iEmpresa});
         informa(QStringLiteral("Aguarde... Atualizar Estoque com o Balanço."), 0);
         passo = QStringLiteral("Auxiliar Ajustar Estoque");
         QSqlQuery ajusta(db), cria(db);

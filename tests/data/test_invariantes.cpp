@@ -97,6 +97,70 @@ QString cupom(int id, int empresa, const char* serie, const char* numero, const 
         .arg(QString::fromLatin1(serie), QString::fromLatin1(numero), QString::fromLatin1(situacao));
 }
 
+// A closed receipt of these totals, and its items (quantity, price, discount, surcharge).
+QString cupomFechado(int id, const char* bruto, const char* descontoItens, const char* desconto, const char* liquido)
+{
+    return QStringLiteral("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, "
+                          "ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, TOTALBRUTO, DESCONTO_NO_ITEM, ACRESCIMO_NO_ITEM, DESCONTO, "
+                          "ACRESCIMO, TOTALLIQUIDO) values (%1, 1, 1, 1, 0, 1, '5102', 1, 0, '2026-02-10', '10:00:00', 'S', %2, %3, 0, "
+                          "%4, 0, %5)")
+        .arg(id)
+        .arg(QString::fromLatin1(bruto), QString::fromLatin1(descontoItens), QString::fromLatin1(desconto), QString::fromLatin1(liquido));
+}
+QString itemCupom(int id, int cupom, const char* quantidade, const char* preco, const char* desconto)
+{
+    return QStringLiteral("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, VALORDESCONTO, "
+                          "VALORACRESCIMO, VALORTOTAL) values (%1, %2, 1, 0, '5.102', %3, %4, %5, 0, 0)")
+        .arg(id)
+        .arg(cupom)
+        .arg(QString::fromLatin1(quantidade), QString::fromLatin1(preco), QString::fromLatin1(desconto));
+}
+// An instalment of a document (receipt "C", service order "O").
+QString parcela(int id, const char* tipo, int documento, const char* valor)
+{
+    return QStringLiteral("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
+                          "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, "
+                          "TOTAL_PAGO) values (%1, 1, 1, 1, 0, 1, '%2', %3, 1, 1, '2026-01-10', '2026-02-10', %4, 0)")
+        .arg(id)
+        .arg(QString::fromLatin1(tipo))
+        .arg(documento)
+        .arg(QString::fromLatin1(valor));
+}
+const QString kTiposDePagamento = QStringLiteral("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, GERAR_A_RECEBER) values (%1, '%2', '%3') "
+                                                 "matching (ID)");
+QString ordemServico(int id, const char* validado, const char* bruto, const char* desconto, const char* liquido)
+{
+    return QStringLiteral("insert into ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, "
+                          "DATA, HORA, VALIDADO, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO) values (%1, 1, 1, 1, 1, '5102', 1, "
+                          "'2026-02-10', '10:00:00', '%2', %3, %4, 0, %5)")
+        .arg(id)
+        .arg(QString::fromLatin1(validado), QString::fromLatin1(bruto), QString::fromLatin1(desconto), QString::fromLatin1(liquido));
+}
+QString itemNota(int id, int nota, const char* total, const char* desconto, const char* acrescimo, const char* ipi)
+{
+    return QStringLiteral("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_TOTAL, VALOR_DESCONTO, "
+                          "VALOR_ACRESCIMO, VALOR_IPI, VALOR_ICMS_ST) values (%1, %2, 0, '5.102', 1, %3, %4, %5, %6, 0)")
+        .arg(id)
+        .arg(nota)
+        .arg(QString::fromLatin1(total), QString::fromLatin1(desconto), QString::fromLatin1(acrescimo), QString::fromLatin1(ipi));
+}
+QString totaisNota(int id, const char* produtos, const char* ipi, const char* frete, const char* total)
+{
+    return QStringLiteral("update NOTAFISCAL set VALOR_TOTAL_PRODUTOS = %2, VALOR_DESCONTO = 0, VALOR_ACRESCIMO = 0, VALOR_IPI = %3, "
+                          "VALOR_ICMS_ST = 0, VALOR_FRETE = %4, VALOR_SEGURO = 0, OUTRAS_DESPESAS_ACESSORIAS = 0, VALOR_TOTAL_NOTA = %5 "
+                          "where ID = %1")
+        .arg(id)
+        .arg(QString::fromLatin1(produtos), QString::fromLatin1(ipi), QString::fromLatin1(frete), QString::fromLatin1(total));
+}
+const QString kVendedorConsignado = QStringLiteral("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA) values (50, 1, 1, 1)");
+QString itemConsignado(int id, const char* levou, const char* devolvidas, const char* vendidas)
+{
+    return QStringLiteral("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, "
+                          "QUANT_DEVOLVIDA, QTD_ACERTADO) values (%1, 50, 0, 'C', %2, %3, %4)")
+        .arg(id)
+        .arg(QString::fromLatin1(levou), QString::fromLatin1(devolvidas), QString::fromLatin1(vendidas));
+}
+
 struct Caso {
     const char* regra;      // the rule's words, as the report begins
     QStringList linhas;     // the rows that break it
@@ -203,6 +267,92 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
          {nota(1, "S", "001", "12", "A"), nota(2, "S", "1", "12", "E"), nota(4, "E", "1", "12", "A"),
           nota(5, "S", "2", "12", "A"), cupom(3, 1, "1", "000012", "C"), cupom(6, 2, "1", "12", "A")},
          "ID_EMPRESA=1 SERIE=1 NUMERO=12 DOCUMENTO=CUPOMFISCAL ID=3; ID_EMPRESA=1 SERIE=1 NUMERO=12 DOCUMENTO=NOTAFISCAL ID=1"},
+        // Cheque 5 is open with no entry while the company posts its cheques; the stopped one and
+        // the posted one are no fault.
+        {"com o lançamento automático de cheques, todo cheque emitido em aberto ou compensado tem o seu lançamento no extrato",
+         {"update CONFIGURACOES_GERAIS set INSERIR_CHEQUE_NO_EXTRATO_AUTO = 'S' where ID_EMPRESA = 1", chequeEmitido(5, "A", 0),
+          chequeEmitido(6, "S", 0), kExtrato.arg(558), chequeEmitido(7, "C", 558)},
+         "ID=5 ID_EMPRESA=1 STATUS=A ID_BANCO_CONTA_EXTRATO=0"},
+        // Receipt 1: 3 x 10.005 is 30.02 (30.015 to cents), 1.50 off the items; receipt 2 keeps a
+        // gross its items do not make; receipt 3, never totalled, is not read.
+        {"o bruto, os descontos e os acréscimos dos itens de cada cupom fechado são os dos seus itens",
+         {cupomFechado(1, "30.02", "1.50", "0", "28.52"), itemCupom(1, 1, "3", "10.005", "1.50"),
+          cupomFechado(2, "20", "0", "0", "20"), itemCupom(1, 2, "1", "15", "0"), cupomFechado(3, "20", "null", "0", "20")},
+         "IDCUPOM=2 ID_EMPRESA=1 TOTALBRUTO=20 BRUTO_ITENS=15 DESCONTO_NO_ITEM=0 DESCONTOS_ITENS=0 ACRESCIMO_NO_ITEM=0 "
+         "ACRESCIMOS_ITENS=0"},
+        {"o líquido de cada cupom fechado é o bruto menos os descontos e a troca, mais os acréscimos, o frete e as despesas",
+         {cupomFechado(1, "30.02", "1.50", "2", "26.52"), itemCupom(1, 1, "3", "10.005", "1.50"),
+          cupomFechado(2, "30.02", "1.50", "2", "28.52"), itemCupom(1, 2, "3", "10.005", "1.50")},
+         "IDCUPOM=2 ID_EMPRESA=1 TOTALLIQUIDO=28.52 CALCULADO=26.52"},
+        // Receipt 1 left 60 to receive by the type that makes receivables (30 paid in cash) and has
+        // instalments of 60; receipt 2's instalments make 70.
+        {"as parcelas de cada cupom fechado somam o que as suas formas de pagamento deixaram a receber",
+         {kTiposDePagamento.arg(1).arg("DINHEIRO", "N"), kTiposDePagamento.arg(2).arg("CREDIARIO", "S"),
+          cupomFechado(1, "90", "0", "0", "90"), itemCupom(1, 1, "1", "90", "0"), cupomFechado(2, "90", "0", "0", "90"),
+          itemCupom(1, 2, "1", "90", "0"),
+          "insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (1, 1, 1, 1, 30)",
+          "insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (2, 1, 1, 2, 60)",
+          "insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (3, 2, 1, 1, 30)",
+          "insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (4, 2, 1, 2, 60)",
+          parcela(11, "C", 1, "30"), parcela(12, "C", 1, "30"), parcela(13, "C", 2, "35"), parcela(14, "C", 2, "35")},
+         "IDCUPOM=2 ID_EMPRESA=1 PARCELAS=70 A_RECEBER=60"},
+        {"o líquido de cada orçamento é o bruto menos o desconto mais o acréscimo",
+         {"insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, "
+          "DATA, HORA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO) values (4, 1, 1, 1, 0, 1, '5102', 1, 0, '2026-02-10', "
+          "'10:00:00', 100, 10, 5, 100)"},
+         "ID=4 ID_EMPRESA=1 TOTALBRUTO=100 DESCONTO=10 ACRESCIMO=5 TOTALLIQUIDO=100"},
+        {"o líquido de cada ordem de serviço é o bruto menos o desconto mais o acréscimo",
+         {ordemServico(4, "N", "100", "10", "95"), ordemServico(5, "N", "100", "10", "90")},
+         "ID=4 ID_EMPRESA=1 TOTALBRUTO=100 DESCONTO=10 ACRESCIMO=0 TOTALLIQUIDO=95"},
+        {"as parcelas de cada ordem de serviço fechada somam o que as suas formas de pagamento deixaram a receber",
+         {kTiposDePagamento.arg(2).arg("CREDIARIO", "S"), ordemServico(4, "S", "100", "0", "100"),
+          "insert into OSPAGAMENTO (ID, IDOS, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (1, 4, 1, 2, 100)",
+          parcela(11, "O", 4, "50"), parcela(12, "O", 4, "40")},
+         "ID=4 ID_EMPRESA=1 PARCELAS=90 A_RECEBER=100"},
+        // Note 1: items of 40 (after 10 off) and 25.50 (after a surcharge of 0.50) make products of
+        // 75.50; note 2 keeps products of 70 and IPI of 0.
+        {"os produtos, o IPI e o ICMS-ST de cada nota são os dos seus itens",
+         {nota(1, "S", "1", "1", "E"), itemNota(1, 1, "40", "10", "0", "2"), itemNota(2, 1, "25.50", "0", "0.50", "0"),
+          totaisNota(1, "76", "2", "0", "68"), nota(2, "S", "1", "2", "E"), itemNota(1, 2, "40", "10", "0", "2"),
+          totaisNota(2, "70", "0", "0", "60")},
+         "ID=2 ID_EMPRESA=1 VALOR_TOTAL_PRODUTOS=70 PRODUTOS_ITENS=50 VALOR_IPI=0 IPI_ITENS=2 VALOR_ICMS_ST=0 ICMS_ST_ITENS=0"},
+        {"o total de cada nota é o dos produtos menos os descontos, mais os acréscimos, os impostos, o frete, o seguro e as despesas",
+         {nota(1, "S", "1", "1", "E"), itemNota(1, 1, "40", "10", "0", "2"), totaisNota(1, "50", "2", "5", "47"),
+          nota(2, "S", "1", "2", "E"), itemNota(1, 2, "40", "10", "0", "2"), totaisNota(2, "50", "2", "5", "42")},
+         "ID=2 ID_EMPRESA=1 VALOR_TOTAL_NOTA=42 CALCULADO=47"},
+        {"o líquido de cada pedido do buffet é o pacote com os adicionais, mais o acréscimo, menos o desconto",
+         {"insert into BUFFET_INF_PEDIDO (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, ID_LOCAL_SALAO, ID_TIPO_EVENTO, ID_BUFFET_INF_PACOTES, "
+          "ID_BUFFET_INF_PACOTES_PRECO, ID_AGENDAMENTO, ID_USUARIO, ID_VENDEDOR, DATA, STATUS_PEDIDO, PACOTE_PRECO_FIXO, TOTALBRUTO, "
+          "TOTAL_ADICIONAL_PESSOA, TOTAL_ADICIONAL_CARDAPIO, ACRESCIMO, DESCONTO, TOTALLIQUIDO) values (8, 1, 1, 1, 1, 1, 1, 1, 1, "
+          "1, 1, '2026-02-10', 'A', 'N', 1000, 150, 80, 0, 30, 1000)"},
+         "ID=8 ID_EMPRESA=1 TOTALBRUTO=1000 TOTAL_ADICIONAL_PESSOA=150 TOTAL_ADICIONAL_CARDAPIO=80 ACRESCIMO=0 DESCONTO=30 "
+         "TOTALLIQUIDO=1000"},
+        // Product 0 was counted at 10 and moved by nothing else than a sale of 2 and an entry of
+        // 3: its stock is 11, not 7.
+        {"o estoque de cada produto é o do seu último balanço mais os cupons e as notas fechados que o movimentam",
+         {"update CFOP set MOV_ESTOQUE = 'S' where ID in ('5.102', '1.102')",
+          "update or insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, ULTIMOBALANCO) values (1, 0, 7, 10) "
+          "matching (ID_EMPRESA, ID_PRODUTO)",
+          cupomFechado(1, "20", "0", "0", "20"), "update CUPOMFISCAL set ID_CFOP = '5.102' where IDCUPOM = 1",
+          itemCupom(1, 1, "2", "10", "0"), nota(1, "E", "1", "1", "E"),
+          "update NOTAFISCAL set STATUS_NOTA = 'V', ID_CFOP = '1.102' where ID = 1", itemNota(1, 1, "30", "0", "0", "0"),
+          "update NOTAFISCAL_ITEM set QUANTIDADE = 3 where ID_NOTAFISCAL = 1", totaisNota(1, "30", "0", "0", "30")},
+         "ID_EMPRESA=1 ID_PRODUTO=0 ESTOQUE=7 ULTIMOBALANCO=10 CUPONS=-2 NOTAS=3"},
+        // Item 2 took 10 pieces and counts 6 sold and 5 returned; item 1 still holds 2 of its 10.
+        {"um item consignado ao vendedor não tem mais peças vendidas e devolvidas do que as que levou",
+         {kVendedorConsignado, itemConsignado(1, "10", "8", "0"), itemConsignado(2, "10", "5", "6"),
+          "insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+          "QUANTIDADE) values (50, 2, 3, 1, 6)"},
+         "ID_VENDEDORCONSIGNADO=50 ID=2 QUANTIDADE=10 QUANT_DEVOLVIDA=5 QTD_ACERTADO=6"},
+        {"as peças vendidas de cada item consignado ao vendedor são as dos cupons que as venderam",
+         {kVendedorConsignado, itemConsignado(1, "10", "0", "4"),
+          "insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+          "QUANTIDADE) values (50, 1, 3, 1, 3)"},
+         "ID_VENDEDORCONSIGNADO=50 ID=1 QTD_ACERTADO=4 VENDIDAS_EM_CUPONS=3"},
+        {"um item consignado ao cliente não tem mais peças devolvidas do que as que levou",
+         {"insert into CLIENTECONSIGNADO (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, ID_USUARIO, ID_PRODUTO, STATUS, QUANTIDADE, "
+          "QUANT_DEVOLVIDA, DATA_ALT) values (3, 1, 1, 1, 1, 0, 'A', 4, 5, '2026-02-10 10:00:00')"},
+         "ID=3 ID_EMPRESA=1 QUANTIDADE=4 QUANT_DEVOLVIDA=5"},
     };
     QStringList cobertas;
     for (const Caso& c : casos) {

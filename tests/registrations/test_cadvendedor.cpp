@@ -591,6 +591,11 @@ protected:
         Consignado(1, 1, 7);
         Item(1, 1, 1, "C", "5", "1", "1", "10", "6");
         Item(1, 2, 2, "V", "2", "0", "2", "20", "12");
+        // The pieces settled were sold through receipts 77 and 78.
+        Exec("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+             "QUANTIDADE) values (1, 1, 77, 1, 1)");
+        Exec("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+             "QUANTIDADE) values (1, 2, 78, 1, 2)");
         Consignado(23, 1, 7, "S");
         Item(23, 3, 1, "C", "3", "0", "0", "10", "6");
         Consignado(5, 1, 7);
@@ -698,8 +703,6 @@ TEST_F(ConsignadoVendedor, ExcluirDeletesOpenItemsAndRecomputesTheTotals)
     EXPECT_EQ(Count("VENDEDORCONSIGNADO_ITEM"), 7);
     // Item 1 of consignment 1 has a piece sold in receipt 77: nothing is deleted, and the
     // message names the item and the receipt.
-    Exec("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
-         "QUANTIDADE) values (1, 1, 77, 1, 1)");
     Autoriza();
     f->btnExcluirConsig->click();
     EXPECT_TRUE(dialogs->sawText("Atenção...\nO item 1 do consignado 1 tem peças vendidas no Cupom nº 77 e não pode ser excluído."

@@ -105,6 +105,20 @@ protected:
     {
         exec("update PRODUTOESTOQUE set ESTOQUE = ? where ID_PRODUTO = ? and ID_EMPRESA = ?", {quantidade, produto, empresa});
     }
+    // Pieces of a product sold at the counter: a closed receipt (`cupom`) of one item at 1.00
+    // whose CFOP moves stock, and the stock it took, as its closing leaves them.
+    void vendidas(int cupom, int produto, int pecas)
+    {
+        exec("update CFOP set MOV_ESTOQUE = 'S' where ID = '5.102'");
+        exec("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, "
+             "ID_ECF, DATA, HORA, VALIDADO, TIPO_OPERACAO, TOTALBRUTO, DESCONTO, ACRESCIMO, DESCONTO_NO_ITEM, ACRESCIMO_NO_ITEM, "
+             "TOTALLIQUIDO) values (?, 1, 1, 1, 1, 1, '5.102', 1, 0, ?, '10:00:00', 'S', 'C', ?, 0, 0, 0, 0, ?)",
+             {cupom, kHoje, pecas, pecas});
+        exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORDESCONTO, VALORACRESCIMO, "
+             "VALORTOTAL, ID_CFOP) values (1, ?, 1, ?, ?, 1, 0, 0, ?, '5.102')",
+             {cupom, produto, pecas, pecas});
+        exec("update PRODUTOESTOQUE set ESTOQUE = ESTOQUE - ? where ID_PRODUTO = ? and ID_EMPRESA = 1", {pecas, produto});
+    }
     // A product ready for a consignment: its CST set.
     void produtoCompleto(int id, const QString& codbar, const QString& custo, const QString& venda, const QString& estoqueInicial,
                          const QList<int>& empresas = {1})

@@ -73,7 +73,7 @@ TEST_F(AjustaEstoque, APastAdjustmentIsNotAlteredAndNeverSetsTheStockAgain)
     auto f = preenche("7", "QUEBRA NO DEPOSITO");
     f->ac_salvar->trigger();
     ASSERT_EQ(estoque(1), Money(7));
-    defineEstoque(1, "5");  // two sold since
+    vendidas(80, 1, 2);  // two sold since
     dialogs->clear();
     EXPECT_FALSE(f->ac_alterar->isVisible());
     EXPECT_FALSE(f->ac_alterar->isEnabled());

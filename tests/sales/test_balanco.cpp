@@ -288,6 +288,9 @@ TEST_F(Balanco, OnlyAClosedConsignmentsBalanceIsImported)
     exec("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, DATA_SAIDA, FECHADO) values (30, 7, 1, 1, '2026-05-10', 'N')");
     exec("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
          "QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 30, 2, 'C', 5, 1, 1, 7, 3)");
+    // The piece settled was sold through a receipt.
+    exec("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+         "QUANTIDADE) values (30, 1, 930, 1, 1)");
     exec("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
          "QTD_ACERTADO, PRECO, PRECOCUSTO) values (2, 30, 3, 'D', 2, 2, 0, 2, 1)");
     auto f = novo();
@@ -319,6 +322,9 @@ TEST_F(Balanco, AnImportThatLeavesAProductOutSaysSo)
     exec("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, DATA_SAIDA, FECHADO) values (31, 7, 1, 1, '2026-05-10', 'S')");
     exec("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
          "QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 31, 2, 'C', 5, 1, 1, 7, 3)");
+    // The piece settled was sold through a receipt.
+    exec("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+         "QUANTIDADE) values (31, 1, 931, 1, 1)");
     exec("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
          "QTD_ACERTADO, PRECO, PRECOCUSTO) values (2, 31, 5, 'C', 2, 0, 0, 2, 1)");
     auto f = novo();

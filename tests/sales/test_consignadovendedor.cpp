@@ -60,6 +60,14 @@ protected:
                  .arg(produto)
                  .arg(QString::fromLatin1(status), QString::fromLatin1(qtd), QString::fromLatin1(devolvida),
                       QString::fromLatin1(acertado)));
+        // The pieces sold were sold through a receipt (900 + the consignment), which links them.
+        if (QByteArray(acertado) != "0")
+            exec(QStringLiteral("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, "
+                                "ID_CUPOM_ITEM, QUANTIDADE) values (%1, %2, %3, %2, %4)")
+                     .arg(consig)
+                     .arg(id)
+                     .arg(900 + consig)
+                     .arg(QString::fromLatin1(acertado)));
     }
     // The form showing consignment `id` on its record page.
     std::unique_ptr<TfConsignadoVendedor> mostra(int id)

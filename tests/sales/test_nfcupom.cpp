@@ -566,9 +566,11 @@ protected:
              "values (1, 40, 50, 'V', 5, 4)");
         exec("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
              "QUANTIDADE) values (40, 1, 20, 1, 3)");
-        // Another receipt's rows stay.
+        // Another receipt's rows stay: it sold the fourth piece settled.
         cupomRow(21, "C", "N", "E", kHoje);
         exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP) values (1, 21, 1, 50, 1, 2, 2, '5.102')");
+        exec("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+             "QUANTIDADE) values (40, 1, 21, 1, 1)");
     }
     QString estado()
     {

@@ -72,6 +72,7 @@ protected:
     {
         cupomRow(900, modo);
         exec("update CUPOMFISCAL set NUM_ORCAMENTO = 0, ID_FORMAPAGAMENTO = ?, ID_CFOP = ?, NUMERO = '00000321', TOTALTROCA = 0, "
+             "TOTALBRUTO = 100, TOTALLIQUIDO = 100, "
              "DESCONTO = 0, ACRESCIMO = 0, DESCONTO_NO_ITEM = 0, ACRESCIMO_NO_ITEM = 0, TOTAL_FRETE = 0, "
              "OUTRAS_DESPESAS_ACESSORIAS = 0, INFORMACOES_ADD_COMPLEMENTARES = 'OBS' where IDCUPOM = 900",
              {forma, QString::fromLatin1(cfop)});

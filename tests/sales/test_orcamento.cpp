@@ -1019,7 +1019,7 @@ TEST_F(OrcamentoFechamento, AnotherStationClosingOrChangingTheQuoteWhileThePayme
     };
     const Caso casos[] = {
         {"closes it", "update ORCAMENTO set VALIDADO = 'S' where ID = %1", "S"},
-        {"changes its amounts", "update ORCAMENTO set TOTALBRUTO = TOTALBRUTO + 10 where ID = %1", "N"},
+        {"changes its amounts", "update ORCAMENTO set TOTALBRUTO = TOTALBRUTO + 10, TOTALLIQUIDO = TOTALLIQUIDO + 10 where ID = %1", "N"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.oQue);

@@ -28,6 +28,14 @@ bool desligadas = false;
 #define KORVA_PAGAMENTO_ORFAO(TITULO, PAGAMENTO, CHAVE)                                             \
     "select pg.ID, pg.ID_EMPRESA, pg." CHAVE " from " PAGAMENTO " pg where not exists (select 1 "   \
     "from " TITULO " t where t.ID = pg." CHAVE " and t.ID_EMPRESA = pg.ID_EMPRESA) order by pg.ID"
+// A column as the report prints it: a decimal the driver reads as a double to its 15 digits
+// (30.02, not 30.020000000000003).
+QString texto(const QVariant& v)
+{
+    if (v.isNull()) return QStringLiteral("null");
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString().trimmed();
+}
 }  // namespace
 
 const QList<Invariante>& Invariantes()
@@ -106,6 +114,120 @@ const QList<Invariante>& Invariantes()
          "coalesce(cast(" KORVA_INTEIRO("SERIE") " as varchar(20)), trim(SERIE)), " KORVA_INTEIRO("NUMERO") ", 'CUPOMFISCAL', "
          "IDCUPOM from CUPOMFISCAL where NFE_SITUACAO in ('A', 'D', 'C', 'N')) x where x.NUMERO is not null) "
          "where VEZES > 1 order by 1, 2, 3, 4, 5"},
+        // An own cheque is a debit of its account from its issue until it is stopped or
+        // cancelled: with the automatic posting of cheques each open or cleared one has its entry.
+        {"com o lançamento automático de cheques, todo cheque emitido em aberto ou compensado tem o seu lançamento no extrato",
+         "select ch.ID, ch.ID_EMPRESA, ch.STATUS, ch.ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO ch where ch.ID <> 0 and "
+         "trim(ch.STATUS) in ('A', 'C') and coalesce(ch.ID_BANCO_CONTA_EXTRATO, 0) = 0 and exists (select 1 from "
+         "CONFIGURACOES_GERAIS g where g.ID_EMPRESA = ch.ID_EMPRESA and g.INSERIR_CHEQUE_NO_EXTRATO_AUTO = 'S') order by ch.ID"},
+        // The documents' totals are read on the documents their totals routine wrote: it always
+        // stores the items' discount sum of a receipt, the discount of a quote, an order or a
+        // service order, and the IPI of an outgoing note. A header written by hand without them
+        // (rows typed into a fixture) was never totalled and is not read.
+        // A receipt's totals as its subtotal leaves them: the gross is the items' quantity times
+        // price (to cents), the items' discounts and surcharges their sums (a complementary
+        // receipt carries its own figures).
+        {"o bruto, os descontos e os acréscimos dos itens de cada cupom fechado são os dos seus itens",
+         "select c.IDCUPOM, c.ID_EMPRESA, c.TOTALBRUTO, coalesce(i.BRUTO, 0) as BRUTO_ITENS, c.DESCONTO_NO_ITEM, "
+         "coalesce(i.DESCONTOS, 0) as DESCONTOS_ITENS, c.ACRESCIMO_NO_ITEM, coalesce(i.ACRESCIMOS, 0) as ACRESCIMOS_ITENS "
+         "from CUPOMFISCAL c left join (select IDCUPOM, ID_EMPRESA, round(round(sum(coalesce(QUANTIDADE, 0) * coalesce(PRECO, 0)), "
+         "4), 2) as BRUTO, sum(coalesce(VALORDESCONTO, 0)) as DESCONTOS, sum(coalesce(VALORACRESCIMO, 0)) as ACRESCIMOS "
+         "from CUPOMITEM group by 1, 2) i on i.IDCUPOM = c.IDCUPOM and i.ID_EMPRESA = c.ID_EMPRESA where trim(c.VALIDADO) = 'S' "
+         "and c.DESCONTO_NO_ITEM is not null and coalesce(c.FINALIDADE, 0) <> 2 and (coalesce(c.TOTALBRUTO, 0) <> coalesce(i.BRUTO, 0) or "
+         "coalesce(c.DESCONTO_NO_ITEM, 0) <> coalesce(i.DESCONTOS, 0) or coalesce(c.ACRESCIMO_NO_ITEM, 0) <> "
+         "coalesce(i.ACRESCIMOS, 0)) order by c.IDCUPOM, c.ID_EMPRESA"},
+        {"o líquido de cada cupom fechado é o bruto menos os descontos e a troca, mais os acréscimos, o frete e as despesas",
+         "select IDCUPOM, ID_EMPRESA, TOTALLIQUIDO, round(coalesce(TOTALBRUTO, 0) + coalesce(ACRESCIMO, 0) + "
+         "coalesce(ACRESCIMO_NO_ITEM, 0) - coalesce(DESCONTO, 0) - coalesce(DESCONTO_NO_ITEM, 0) + coalesce(TOTAL_FRETE, 0) + "
+         "coalesce(OUTRAS_DESPESAS_ACESSORIAS, 0) - coalesce(TOTALTROCA, 0), 2) as CALCULADO from CUPOMFISCAL where "
+         "trim(VALIDADO) = 'S' and DESCONTO_NO_ITEM is not null and coalesce(TOTALLIQUIDO, 0) <> round(coalesce(TOTALBRUTO, 0) + coalesce(ACRESCIMO, 0) + "
+         "coalesce(ACRESCIMO_NO_ITEM, 0) - coalesce(DESCONTO, 0) - coalesce(DESCONTO_NO_ITEM, 0) + coalesce(TOTAL_FRETE, 0) + "
+         "coalesce(OUTRAS_DESPESAS_ACESSORIAS, 0) - coalesce(TOTALTROCA, 0), 2) order by IDCUPOM, ID_EMPRESA"},
+        // The instalments of a closed document (its number, company and client) are what its
+        // payment lines left to receive (the lines of the types that make receivables); the rest
+        // was paid at the closing.
+        {"as parcelas de cada cupom fechado somam o que as suas formas de pagamento deixaram a receber",
+         "select c.IDCUPOM, c.ID_EMPRESA, r.PARCELAS, coalesce(p.A_RECEBER, 0) as A_RECEBER from CUPOMFISCAL c join (select "
+         "NUM_NOTA, ID_EMPRESA, ID_CLIENTE, sum(VALOR) as PARCELAS from LANCAMENTO_A_RECEBER where TIPO_LANCAMENTO = 'C' "
+         "group by 1, 2, 3) r on r.NUM_NOTA = c.IDCUPOM and r.ID_EMPRESA = c.ID_EMPRESA and r.ID_CLIENTE = c.ID_CLIENTE left join (select cp.IDCUPOM, cp.ID_EMPRESA, sum(cp.VALOR) "
+         "as A_RECEBER from CUPOMPAGAMENTO cp join TIPOPAGAMENTO t on t.ID = cp.ID_TIPOPAGAMENTO where t.GERAR_A_RECEBER = 'S' "
+         "group by 1, 2) p on p.IDCUPOM = c.IDCUPOM and p.ID_EMPRESA = c.ID_EMPRESA where trim(c.VALIDADO) = 'S' and "
+         "c.DESCONTO_NO_ITEM is not null and r.PARCELAS <> coalesce(p.A_RECEBER, 0) order by c.IDCUPOM, c.ID_EMPRESA"},
+        {"o líquido de cada orçamento é o bruto menos o desconto mais o acréscimo",
+         "select ID, ID_EMPRESA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO from ORCAMENTO where DESCONTO is not null and "
+         "coalesce(TOTALLIQUIDO, 0) <> "
+         "coalesce(TOTALBRUTO, 0) - coalesce(DESCONTO, 0) + coalesce(ACRESCIMO, 0) order by ID"},
+        {"o líquido de cada ordem de serviço é o bruto menos o desconto mais o acréscimo",
+         "select ID, ID_EMPRESA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO from ORDEMSERVICO where DESCONTO is not null and "
+         "coalesce(TOTALLIQUIDO, 0) <> "
+         "coalesce(TOTALBRUTO, 0) - coalesce(DESCONTO, 0) + coalesce(ACRESCIMO, 0) order by ID"},
+        {"as parcelas de cada ordem de serviço fechada somam o que as suas formas de pagamento deixaram a receber",
+         "select o.ID, o.ID_EMPRESA, r.PARCELAS, coalesce(p.A_RECEBER, 0) as A_RECEBER from ORDEMSERVICO o join (select "
+         "NUM_NOTA, ID_EMPRESA, ID_CLIENTE, sum(VALOR) as PARCELAS from LANCAMENTO_A_RECEBER where TIPO_LANCAMENTO = 'O' "
+         "group by 1, 2, 3) r on r.NUM_NOTA = o.ID and r.ID_EMPRESA = o.ID_EMPRESA and r.ID_CLIENTE = o.ID_CLIENTE left join (select op.IDOS, op.ID_EMPRESA, sum(op.VALOR) as "
+         "A_RECEBER from OSPAGAMENTO op join TIPOPAGAMENTO t on t.ID = op.ID_TIPOPAGAMENTO where t.GERAR_A_RECEBER = 'S' "
+         "group by 1, 2) p on p.IDOS = o.ID and p.ID_EMPRESA = o.ID_EMPRESA where trim(o.VALIDADO) = 'S' and "
+         "o.DESCONTO is not null and r.PARCELAS <> coalesce(p.A_RECEBER, 0) order by o.ID"},
+        // An outgoing note's totals as its items leave them: the products are the items' totals
+        // before their discounts and surcharges, the IPI and the ICMS-ST the items' sums (to
+        // cents). A purchase note keeps the totals of the supplier's document.
+        {"os produtos, o IPI e o ICMS-ST de cada nota são os dos seus itens",
+         "select n.ID, n.ID_EMPRESA, n.VALOR_TOTAL_PRODUTOS, i.PRODUTOS as PRODUTOS_ITENS, n.VALOR_IPI, i.IPI as IPI_ITENS, "
+         "n.VALOR_ICMS_ST, i.ICMS_ST as ICMS_ST_ITENS from NOTAFISCAL n join (select ID_NOTAFISCAL, round(sum(coalesce(VALOR_TOTAL, "
+         "0) + abs(coalesce(VALOR_ACRESCIMO, 0)) + coalesce(VALOR_DESCONTO, 0)), 2) as PRODUTOS, round(sum(coalesce(VALOR_IPI, 0)), "
+         "2) as IPI, round(sum(coalesce(VALOR_ICMS_ST, 0)), 2) as ICMS_ST from NOTAFISCAL_ITEM group by 1) i on i.ID_NOTAFISCAL = "
+         "n.ID where n.TIPO_OPERACAO = 'S' and n.VALOR_IPI is not null and (coalesce(n.VALOR_TOTAL_PRODUTOS, 0) <> i.PRODUTOS or "
+         "n.VALOR_IPI <> i.IPI or coalesce(n.VALOR_ICMS_ST, 0) <> i.ICMS_ST) order by n.ID"},
+        {"o total de cada nota é o dos produtos menos os descontos, mais os acréscimos, os impostos, o frete, o seguro e as despesas",
+         "select n.ID, n.ID_EMPRESA, n.VALOR_TOTAL_NOTA, round(coalesce(n.VALOR_TOTAL_PRODUTOS, 0) - coalesce(n.VALOR_DESCONTO, 0) - "
+         "i.DESCONTOS + coalesce(n.VALOR_ACRESCIMO, 0) + coalesce(n.VALOR_ICMS_ST, 0) + coalesce(n.VALOR_FRETE, 0) + "
+         "coalesce(n.VALOR_SEGURO, 0) + coalesce(n.VALOR_IPI, 0) + coalesce(n.OUTRAS_DESPESAS_ACESSORIAS, 0) + i.IMPORTACAO, 2) as "
+         "CALCULADO from NOTAFISCAL n join (select ID_NOTAFISCAL, sum(coalesce(VALOR_DESCONTO, 0)) as DESCONTOS, "
+         "sum(coalesce(VALOR_IMPOSTO_IMPORT, 0)) as IMPORTACAO from NOTAFISCAL_ITEM group by 1) i on i.ID_NOTAFISCAL = n.ID where "
+         "n.TIPO_OPERACAO = 'S' and n.VALOR_IPI is not null and coalesce(n.VALOR_TOTAL_NOTA, 0) <> round(coalesce(n.VALOR_TOTAL_PRODUTOS, 0) - coalesce(n.VALOR_DESCONTO, 0) - "
+         "i.DESCONTOS + coalesce(n.VALOR_ACRESCIMO, 0) + coalesce(n.VALOR_ICMS_ST, 0) + coalesce(n.VALOR_FRETE, 0) + "
+         "coalesce(n.VALOR_SEGURO, 0) + coalesce(n.VALOR_IPI, 0) + coalesce(n.OUTRAS_DESPESAS_ACESSORIAS, 0) + i.IMPORTACAO, 2) "
+         "order by n.ID"},
+        // A buffet order's net: the package, the extra guests and problems, the charged extra
+        // dishes, plus its surcharge less its discount.
+        {"o líquido de cada pedido do buffet é o pacote com os adicionais, mais o acréscimo, menos o desconto",
+         "select ID, ID_EMPRESA, TOTALBRUTO, TOTAL_ADICIONAL_PESSOA, TOTAL_ADICIONAL_CARDAPIO, ACRESCIMO, DESCONTO, TOTALLIQUIDO "
+         "from BUFFET_INF_PEDIDO where DESCONTO is not null and coalesce(TOTALLIQUIDO, 0) <> coalesce(TOTALBRUTO, 0) + coalesce(TOTAL_ADICIONAL_PESSOA, 0) + "
+         "coalesce(TOTAL_ADICIONAL_CARDAPIO, 0) + coalesce(ACRESCIMO, 0) - coalesce(DESCONTO, 0) order by ID"},
+        // A product's stock is what its last count or adjustment set (a new stock row starts at
+        // 0), moved by the closed receipts (a sale takes, an exchange gives back) and the closed
+        // notes (an entry gives, an exit takes) whose CFOP moves stock. A product counted or
+        // adjusted is checked while no document moved it: the check has no clock to tell the
+        // documents before its count from those after. A stock row without the quantity of a
+        // count (written by hand) has no opening to start from.
+        {"o estoque de cada produto é o do seu último balanço mais os cupons e as notas fechados que o movimentam",
+         "select pe.ID_EMPRESA, pe.ID_PRODUTO, pe.ESTOQUE, pe.ULTIMOBALANCO, coalesce(c.MOVIMENTO, 0) as CUPONS, "
+         "coalesce(n.MOVIMENTO, 0) as NOTAS from PRODUTOESTOQUE pe left join (select ci.ID_EMPRESA, ci.ID_PRODUTO, "
+         "sum(case when c.TIPO_OPERACAO = 'T' then coalesce(ci.QUANTIDADE, 0) else -coalesce(ci.QUANTIDADE, 0) end) as MOVIMENTO "
+         "from CUPOMITEM ci join CUPOMFISCAL c on c.IDCUPOM = ci.IDCUPOM and c.ID_EMPRESA = ci.ID_EMPRESA join CFOP f on "
+         "f.ID = c.ID_CFOP where trim(c.VALIDADO) = 'S' and trim(f.MOV_ESTOQUE) = 'S' group by 1, 2) c on c.ID_EMPRESA = "
+         "pe.ID_EMPRESA and c.ID_PRODUTO = pe.ID_PRODUTO left join (select n.ID_EMPRESA, ni.ID_PRODUTO, sum(case when "
+         "n.TIPO_OPERACAO = 'E' then coalesce(ni.QUANTIDADE, 0) else -coalesce(ni.QUANTIDADE, 0) end) as MOVIMENTO from "
+         "NOTAFISCAL_ITEM ni join NOTAFISCAL n on n.ID = ni.ID_NOTAFISCAL join CFOP f on f.ID = n.ID_CFOP where "
+         "trim(n.STATUS_NOTA) = 'V' and trim(f.MOV_ESTOQUE) = 'S' group by 1, 2) n on n.ID_EMPRESA = pe.ID_EMPRESA and "
+         "n.ID_PRODUTO = pe.ID_PRODUTO where pe.ULTIMOBALANCO is not null and pe.ESTOQUE <> pe.ULTIMOBALANCO + "
+         "coalesce(c.MOVIMENTO, 0) + coalesce(n.MOVIMENTO, 0) and ((c.ID_PRODUTO is null and n.ID_PRODUTO is null) or (not "
+         "exists (select 1 from PRODUTOAJUSTAESTOQUE a where a.ID_EMPRESA = pe.ID_EMPRESA and a.ID_PRODUTO = pe.ID_PRODUTO) "
+         "and not exists (select 1 from BALANCOITEM bi join BALANCO b on b.IDBALANCO = bi.IDBALANCO where b.ID_EMPRESA = "
+         "pe.ID_EMPRESA and bi.ID_PRODUTO = pe.ID_PRODUTO and trim(b.VALIDADO) = 'S'))) order by 1, 2"},
+        // A consigned item's pieces: those taken are those sold, returned and still held.
+        {"um item consignado ao vendedor não tem mais peças vendidas e devolvidas do que as que levou",
+         "select ID_VENDEDORCONSIGNADO, ID, QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO from VENDEDORCONSIGNADO_ITEM where "
+         "coalesce(QUANT_DEVOLVIDA, 0) < 0 or coalesce(QTD_ACERTADO, 0) < 0 or coalesce(QUANT_DEVOLVIDA, 0) + "
+         "coalesce(QTD_ACERTADO, 0) > coalesce(QUANTIDADE, 0) order by 1, 2"},
+        {"as peças vendidas de cada item consignado ao vendedor são as dos cupons que as venderam",
+         "select i.ID_VENDEDORCONSIGNADO, i.ID, i.QTD_ACERTADO, coalesce(l.VENDIDAS, 0) as VENDIDAS_EM_CUPONS from "
+         "VENDEDORCONSIGNADO_ITEM i left join (select ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, sum(QUANTIDADE) as "
+         "VENDIDAS from VENDEDORCONSIG_ITEM_CUPOM group by 1, 2) l on l.ID_VENDEDORCONSIGNADO = i.ID_VENDEDORCONSIGNADO and "
+         "l.ID_VENDEDORCONSIGNADO_ITEM = i.ID where coalesce(i.QTD_ACERTADO, 0) <> coalesce(l.VENDIDAS, 0) order by 1, 2"},
+        {"um item consignado ao cliente não tem mais peças devolvidas do que as que levou",
+         "select ID, ID_EMPRESA, QUANTIDADE, QUANT_DEVOLVIDA from CLIENTECONSIGNADO where coalesce(QUANT_DEVOLVIDA, 0) < 0 or "
+         "coalesce(QUANT_DEVOLVIDA, 0) > coalesce(QUANTIDADE, 0) order by ID"},
     };
     return regras;
 }
@@ -125,7 +247,7 @@ QStringList VerificaInvariantes(QSqlDatabase db)
             const QSqlRecord rec = q.record();
             QStringList campos;
             for (int i = 0; i < rec.count(); ++i)
-                campos << rec.fieldName(i) + QLatin1Char('=') + (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString().trimmed());
+                campos << rec.fieldName(i) + QLatin1Char('=') + texto(q.value(i));
             linhas << campos.join(QLatin1Char(' '));
         }
         if (!linhas.isEmpty()) relatorio << QString::fromUtf8(r.nome) + QStringLiteral(": ") + linhas.join(QStringLiteral("; "));

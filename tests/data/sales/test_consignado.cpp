@@ -58,8 +58,21 @@ protected:
     QStringList itens() { return linhas("select ID_VENDEDORCONSIGNADO, ID, STATUS, QUANTIDADE, QUANT_DEVOLVIDA from VENDEDORCONSIGNADO_ITEM order by 1, 2"); }
     QStringList cabecalhos() { return linhas("select ID, TOTAL, TOTAL_SALDO, TOTAL_PECAS, TOTAL_PECAS_SALDO from VENDEDORCONSIGNADO order by ID"); }
 
-    // Salesperson 7: consignment 1 (C, D and V items), 2 (spared, a C item), 3 (a C item
-    // partly settled through a receipt); salesperson 8: consignment 4 (a C item).
+    // The receipt that sold pieces of a consigned item, with its link.
+    void vendidas(int consig, int id, int cupom, int itemCupom, const char* pecas)
+    {
+        db->Exec(QStringLiteral("INSERT INTO VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, "
+                                "ID_CUPOM_ITEM, QUANTIDADE) VALUES (%1, %2, %3, %4, %5)")
+                     .arg(consig)
+                     .arg(id)
+                     .arg(cupom)
+                     .arg(itemCupom)
+                     .arg(QString::fromLatin1(pecas)));
+    }
+
+    // Salesperson 7: consignment 1 (C, D and V items, the V one sold in receipt 500), 2 (spared,
+    // a C item), 3 (a C item partly settled through receipt 55); salesperson 8: consignment 4
+    // (a C item).
     void quatroConsignados()
     {
         for (int p = 1; p <= 2; ++p) produto(p, QString::number(p), "6", "10");
@@ -67,10 +80,12 @@ protected:
         item(1, 1, 1, "C", "3", "0", "0");
         item(1, 2, 1, "D", "2", "2", "0");
         item(1, 3, 2, "V", "1", "0", "1");
+        vendidas(1, 3, 500, 2, "1");
         consignado(2, 7, "50, 50, 5, 5");
         item(2, 1, 1, "C", "5", "0", "0");
         consignado(3, 7, "40, 40, 4, 4");
         item(3, 1, 2, "C", "4", "0", "1");
+        vendidas(3, 1, 55, 1, "1");
         consignado(4, 8, "20, 20, 2, 2");
         item(4, 1, 1, "C", "2", "0", "0");
     }
@@ -83,6 +98,7 @@ TEST_F(ConsignadoTest, SettlingReturnsTheOpenItemsOfTheSalespersonAndZeroesTheOp
     quatroConsignados();
     // Consignment 3 also holds 5 pieces taken, 1 returned and 2 sold.
     item(3, 2, 1, "C", "5", "1", "2");
+    vendidas(3, 2, 55, 2, "2");
     ASSERT_TRUE(DMClient->SaldarConsignadoVendedor(7, "2"));
     // What comes back is what the salesperson still holds: taken = sold + returned + held, so
     // 4 taken with 1 sold gives 3 returned, and 5 taken with 2 sold gives 3 returned.
@@ -119,14 +135,12 @@ TEST_F(ConsignadoTest, DeletingTheOpenItemsRecomputesTotalsAndOpenTotals)
     quatroConsignados();
     // The piece of consignment 3 sold in receipt 55: its item is not deleted, and neither is
     // anything else of the run; the message names the receipt.
-    db->Exec("INSERT INTO VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
-             "QUANTIDADE) VALUES (3, 1, 55, 1, 1)");
     const QStringList comVendida = itens() + cabecalhos();
     EXPECT_FALSE(DMClient->ExcluirConsignadoVendedor(7, "2"));
     EXPECT_EQ(itens() + cabecalhos(), comVendida);
     EXPECT_EQ(dialogs->lastText(), "Atenção...\nO item 1 do consignado 3 tem peças vendidas no Cupom nº 55 e não pode ser excluído."
                                    "\nInforme esse consignado nas exceções para excluir os demais.");
-    EXPECT_EQ(linhas("select count(*) from VENDEDORCONSIG_ITEM_CUPOM"), QStringList({"1"}));
+    EXPECT_EQ(linhas("select count(*) from VENDEDORCONSIG_ITEM_CUPOM where ID_VENDEDORCONSIGNADO = 3"), QStringList({"1"}));
     // Spared, the rest goes.
     ASSERT_TRUE(DMClient->ExcluirConsignadoVendedor(7, "2,3"));
     EXPECT_EQ(itens(), QStringList({"1|2|D|2|2", "1|3|V|1|0", "2|1|C|5|0", "3|1|C|4|0", "4|1|C|2|0"}));
@@ -192,8 +206,6 @@ TEST_F(ConsignadoTest, SelectionsNumberingSaleMarkAndItemDeletion)
     EXPECT_FALSE(DMClient->ExcluirRegVendedorConsignadoItem(9, 1, 1));
     EXPECT_TRUE(dialogs->shown.empty());
     // Item 3 of consignment 1 has its piece sold in receipt 500: it stays, with its link.
-    db->Exec("INSERT INTO VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
-             "QUANTIDADE) VALUES (1, 3, 500, 2, 1)");
     EXPECT_FALSE(DMClient->ExcluirRegVendedorConsignadoItem(3, 1, 1));
     EXPECT_EQ(dialogs->lastText(), "Atenção...\nO item 3 do consignado 1 tem peças vendidas no Cupom nº 500 e não pode ser excluído.");
     EXPECT_EQ(linhas("select count(*) from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 1"), QStringList({"3"}));
@@ -204,10 +216,7 @@ TEST_F(ConsignadoTest, SelectionsNumberingSaleMarkAndItemDeletion)
     EXPECT_EQ(linhas("select TABELA, CAMPOS from LOG where ACAO = 'D'"),
               QStringList({"Vendedor Consignado Item|ID=2 | ID_VENDEDORCONSIGNADO=1 | ID_PRODUTO=1 | DATA_ACERTO= | STATUS=D | "
                            "QUANTIDADE=2 | QUANT_DEVOLVIDA=2 | PRECO=10 | PRECOCUSTO=6 | QTD_ACERTADO=0"}));
-    db->Exec("DELETE FROM VENDEDORCONSIG_ITEM_CUPOM");
 
-    db->Exec("INSERT INTO VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
-             "QUANTIDADE) VALUES (3, 1, 500, 1, 1)");
     ASSERT_TRUE(DMClient->SelecionaVendedorConsignadoItemCupom(SqlFragment(" and ID_CUPOM = ?", {500})));
     EXPECT_FALSE(DMClient->SelecionaVendedorConsignadoItemCupom(SqlFragment(" and ID_CUPOM = ?", {501})));
 }

@@ -148,7 +148,10 @@ TEST_F(EstoqueTest, CountCloseIsAllOrNothing)
     EXPECT_EQ(dinheiro(valor("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 4")), Money(6));
     EXPECT_EQ(valor("select DTULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 4").toDateTime(),
               QDateTime(QDate(2026, 3, 4), QTime(15, 30)));
-    EXPECT_TRUE(valor("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 5").isNull());
+    // Not counted, its 50 were zeroed by the count: the count's zero is its last count.
+    EXPECT_EQ(dinheiro(valor("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 5")), Money(0));
+    EXPECT_EQ(valor("select DTULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 5").toDateTime(),
+              QDateTime(QDate(2026, 3, 4), QTime(15, 30)));
 }
 
 TEST_F(EstoqueTest, SingleAdjustmentAndZeroing)
@@ -160,6 +163,8 @@ TEST_F(EstoqueTest, SingleAdjustmentAndZeroing)
     EXPECT_EQ(estoque(1), Money::parse("12.5"));
     ASSERT_TRUE(DMClient->ZerarTodoEstoqueEmpresaCorrente(1));
     EXPECT_EQ(estoque(1), Money(0));
+    // The zero is the product's last count now, not the 12.5 the stock no longer holds.
+    EXPECT_EQ(dinheiro(valor("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 1 and ID_EMPRESA = 1")), Money(0));
     EXPECT_EQ(estoque(1, 2), Money(5));
     EXPECT_EQ(DMClient->SelecionaEstoqueProdutoEmpresa(1, 2), Money(5));
     EXPECT_EQ(DMClient->sdsEtoque->FieldByName("CODBAR").AsString(), "1");
