@@ -721,24 +721,13 @@ TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly
     AbrePedido();
     Split s;
     s.dinheiro = "300,00";
-    s.crediario = "200,00";
-    s.parcelas = "1";
+    s.debito = "50,00";
+    s.crediario = "150,00";
+    s.parcelas = "2";
     Fecha(s);
-    ASSERT_EQ(Receber().size(), 2u);
-    // The crediário instalment paid twice more at the counter.
-    const int cred = Value("select ID from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 7").toInt();
-    for (const char* v : {"50", "70"}) {
-        BaixaReceber::Pagamento p;
-        p.idLancamento = cred;
-        p.vencimento = p.dataPagamento = kHoje;
-        p.idTipoPagamento = 1;
-        p.valor = Money::parse(v);
-        p.descricaoCaixa = "PAGAMENTO";
-        p.documentoCaixa = "CREDIARIO";
-        BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa, nullptr);
-    }
-    ASSERT_EQ(Pagamentos(), 3);
-    ASSERT_EQ(Movimentos(), 3);
+    ASSERT_EQ(Receber().size(), 4u);
+    ASSERT_EQ(Pagamentos(), 2);
+    ASSERT_EQ(Movimentos(), 2);
     // Another client's receivable with the same number.
     Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
          "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9000, 1, 4, 1, 0, 5, 'P', 20, 1, 1, '2026-03-01', "
@@ -746,7 +735,7 @@ TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly
     // A refused password changes nothing.
     dialogs->supervisorPasswords = {"errada"};
     f->bbReabrirPedido->click();
-    EXPECT_EQ(Pagamentos(), 3);
+    EXPECT_EQ(Pagamentos(), 2);
     EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
 
     dialogs->clear();
@@ -761,7 +750,155 @@ TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly
     const auto a = Agendamento(20).front();
     EXPECT_EQ(a[0].toString().trimmed(), "A");
     EXPECT_EQ(a[1].toString().trimmed(), "C");
-    EXPECT_GE(Linhas("LOG", "ACAO = 'D' and TABELA = 'Buffet_Inf_Pedido'"), 3);
+    EXPECT_GE(Linhas("LOG", "ACAO = 'D' and TABELA = 'Buffet_Inf_Pedido'"), 2);
+}
+
+// Money received after the closing is no part of what reopening gives back: while a
+// crediário or wallet instalment paid since, a second payment, an anticipated instalment or a
+// deposited cheque of the order stands, reopening is refused with nothing changed, also when it
+// happens while the questions are up.
+TEST_F(PedidoFinanceiro, ReopeningIsRefusedWhileMoneyReceivedSinceTheClosingStands)
+{
+    struct Caso {
+        const char* oQue;
+        std::function<void()> faz;
+        const char* mensagem;
+    };
+    const auto paga = [this](int tipo, const char* valor) {
+        return [this, tipo, valor] {
+            BaixaReceber::Pagamento p;
+            p.idLancamento = Value(QStringLiteral("select min(ID) from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = %1")
+                                         .arg(tipo))
+                                 .toInt();
+            p.vencimento = p.dataPagamento = QDate(2026, 3, 1);
+            p.idTipoPagamento = 1;
+            p.valor = Money::parse(valor);
+            p.encargos.saldo = p.valor;
+            p.descricaoCaixa = "PAGAMENTO";
+            p.documentoCaixa = "PARCELA";
+            BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa, nullptr);
+        };
+    };
+    const char* pagas = "pagas depois do fechamento";
+    const Caso casos[] = {
+        {"a crediário instalment paid in part", paga(7, "50"), pagas},
+        {"the wallet paid whole", paga(6, "50"), pagas},
+        {"the cash receivable's second payment after a reversal of part", [this] {
+             // The closing's payment reversed and paid again in two: two payments now.
+             const int lr = Value("select ID from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 1").toInt();
+             Exec(QStringLiteral("delete from CAIXA_MOVIMENTO where ID in (select ID_CAIXA_MOVIMENTO from LANCAMENTO_A_RECEBER_PG where "
+                                   "ID_LANCAMENTO_A_RECEBER = %1)").arg(lr));
+             Exec(QStringLiteral("delete from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = %1").arg(lr));
+             Exec(QStringLiteral("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 0, QTD_PAGTOS = 0, DT_ULT_PAGTO = null where ID = %1").arg(lr));
+             BaixaReceber::Pagamento p;
+             p.idLancamento = lr;
+             p.vencimento = p.dataPagamento = QDate(2026, 3, 1);
+             p.idTipoPagamento = 1;
+             p.descricaoCaixa = "PAGAMENTO";
+             p.documentoCaixa = "PARCELA";
+             for (const char* v : {"100", "200"}) {
+                 p.valor = Money::parse(v);
+                 p.encargos.saldo = Money::parse("300") - (QString::fromLatin1(v) == "100" ? Money() : Money(100));
+                 BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa, nullptr);
+             }
+         }, pagas},
+        {"a crediário instalment anticipated", [this] {
+             Exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 7");
+         }, "antecipadas no banco"},
+        {"the cheque deposited", [this] {
+             Exec("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where NUM_PEDIDO = 20");
+         }, "Este Cheque foi Depositado"},
+    };
+    for (const Caso& c : casos) {
+        for (bool duranteAPergunta : {false, true}) {
+            SCOPED_TRACE(std::string(c.oQue) + (duranteAPergunta ? " during the question" : ""));
+            Caixa(kHoje);
+            AbrePedido();
+            // 300,00 cash, a 100,00 cheque à vista (cheque 555), 50,00 wallet, 50,00 crediário.
+            dialogs->onShowModal = [](QDialog* d) {
+                if (auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d)) {
+                    ch->show();
+                    ch->CalculaProposta();
+                    TClientDataSet& ds = *DMClient->cdsCheque_Externo;
+                    ds.FieldByName("NUM_CHEQUE").SetAsInteger(555);
+                    ds.FieldByName("AGENCIA").SetAsString("0202");
+                    ds.FieldByName("NUM_CONTA").SetAsString("7788");
+                    ch->bbGravarCheques->click();
+                    return 1;
+                }
+                auto* p = qobject_cast<TfBuffet_inf_FecharPedido*>(d);
+                if (!p) return 1;
+                p->show();
+                p->edtDinheiro->setText("300,00");
+                p->edtChequeAVista->setText("100,00");
+                p->edtCarteira->setText("50,00");
+                p->edtCrediario->setText("50,00");
+                p->bbGravar->click();
+                if (p->isVisible()) p->bbCancelar->click();
+                return p->result() == QDialog::Accepted ? 1 : 2;
+            };
+            f->bbFecharPedido->click();
+            ASSERT_EQ(Pedido20()[0].toString().trimmed(), "F");
+            ASSERT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_PEDIDO = 20"), 1);
+            if (!duranteAPergunta) c.faz();
+            // What stands once the money came in: reopening leaves it so.
+            int pagamentos = Pagamentos(), movimentos = Movimentos();
+            auto receber = Receber();
+            dialogs->clear();
+            dialogs->supervisorPasswords = {kSenhaSupervisor};
+            if (duranteAPergunta)
+                dialogs->onQuestion = [&](const QString&) {
+                    c.faz();
+                    pagamentos = Pagamentos();
+                    movimentos = Movimentos();
+                    receber = Receber();
+                };
+            f->bbReabrirPedido->click();
+            dialogs->onQuestion = nullptr;
+            EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.mensagem))) << dialogs->texts().join('|').toStdString();
+            EXPECT_FALSE(dialogs->sawText("Pedido reaberto com sucesso !!!"));
+            EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
+            EXPECT_TRUE(Receber() == receber);
+            EXPECT_EQ(Pagamentos(), pagamentos);
+            EXPECT_EQ(Movimentos(), movimentos);
+            EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_PEDIDO = 20"), 1);
+            EXPECT_EQ(Linhas("LOG", "ACAO = 'D' and TABELA = 'Buffet_Inf_Pedido'"), 0);
+            f.reset();
+            Exec("delete from CAIXA_MOVIMENTO where ID <> 0");
+            Exec("delete from LANCAMENTO_A_RECEBER_PG");
+            Exec("delete from LANCAMENTO_A_RECEBER");
+            Exec("delete from CHEQUE_EXTERNO");
+            Exec("delete from CAIXA");
+            Exec("delete from LOG");
+            Exec("delete from BUFFET_INF_PEDIDO where ID = 20");
+            Exec("delete from EVENTOS_AGENDAMENTO where ID = 20");
+        }
+    }
+}
+
+// The cheque a closing registered goes with the reopening: closed again all in cash, the order
+// holds its cash receivable and no cheque.
+TEST_F(PedidoFinanceiro, ReopeningTakesTheChequesTheClosingRegisteredAndAClosingAgainDoesNotCountThem)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    ComChequeAVista();
+    f->bbFecharPedido->click();
+    ASSERT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_PEDIDO = 20 and NUM_CHEQUE = 555"), 1);
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    f->bbReabrirPedido->click();
+    EXPECT_TRUE(dialogs->sawText("Pedido reaberto com sucesso !!!")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_PEDIDO = 20"), 0);
+    EXPECT_EQ(Linhas("LOG", "ACAO = 'D' and TABELA = 'Cheque_Externo'"), 1);
+    EXPECT_TRUE(Receber().empty());
+    Split s;
+    s.dinheiro = "500,00";
+    Fecha(s);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][3].toString(), "500.00");
+    EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_PEDIDO = 20"), 0);
 }
 
 // Another station reopens the order, or reopens and closes it again, while this one asks whether
@@ -951,10 +1088,41 @@ TEST_F(PedidoFinanceiroAbas, TheAdditionalReceivablesNeedAClosedOrder)
     EXPECT_TRUE(Receber().empty());
 }
 
+// An order of 1.000,00 with 2 extra persons at 25,00 and 10,00 of other costs is worth 1.060,00,
+// and its closing books the 1.060,00: the additional is not billed a second time.
+TEST_F(PedidoFinanceiroAbas, TheAdditionalTheClosingBookedInTheNetTotalIsNotBilledAgain)
+{
+    Caixa(kHoje);
+    PedidoCompleto(20, dia, "A", 1, "1000", "1060");
+    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10, "
+         "TOTAL_ADICIONAL_PESSOA = 60 where ID = 20");
+    Abre(20, false);
+    Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
+        EXPECT_EQ(d.edtTotalPedido->text(), "1.060,00");
+        d.bbGravar->click();
+    });
+    f->bbFecharPedido->click();
+    ASSERT_EQ(Pedido20()[0].toString().trimmed(), "F");
+    dialogs->clear();
+    bool dialogo = false;
+    Conduz<TfBuffet_inf_FecharPedido>([&](TfBuffet_inf_FecharPedido& d) {
+        dialogo = true;
+        d.bbGravar->click();
+    });
+    f->sbGerarVencimentoAdicional->click();
+    EXPECT_FALSE(dialogo);
+    EXPECT_TRUE(dialogs->sawText("não há valor adicional a gerar")) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Contas a Receber do Adicional gerado com sucesso!!!"));
+    EXPECT_EQ(Value("select cast(sum(VALOR) as varchar(20)) from LANCAMENTO_A_RECEBER where NUM_NOTA = 20").toString(), "1060.00");
+    EXPECT_EQ(Movimentos(), 1);
+}
+
 TEST_F(PedidoFinanceiroAbas, TheAdditionalAmountBecomesReceivablesOfTheClosedOrder)
 {
     Fechado();
-    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10 where ID = 20");
+    // Extras the order's net total holds and its receivables do not.
+    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10, "
+         "TOTAL_ADICIONAL_PESSOA = 60, TOTALLIQUIDO = 560 where ID = 20");
     f->SetarCRUD(20);
     Split s;
     s.dinheiro = "60,00";
@@ -971,7 +1139,8 @@ TEST_F(PedidoFinanceiroAbas, TheAdditionalAmountBecomesReceivablesOfTheClosedOrd
 TEST_F(PedidoFinanceiroAbas, AnAdditionalAmountGeneratedAtAnotherStationMeanwhileIsNotGeneratedAgain)
 {
     Fechado();
-    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10 where ID = 20");
+    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10, "
+         "TOTAL_ADICIONAL_PESSOA = 60, TOTALLIQUIDO = 560 where ID = 20");
     f->SetarCRUD(20);
     QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_adicional");
     QString naOutra = QStringLiteral("-");
