@@ -155,8 +155,6 @@ public:
     QList<int> ListarCampoVendedor;
 
     // ---- routines
-    // The receivables tab's totals label from the sums of VALOR and TOTAL_PAGO.
-    void TotaisLancamentosAReceber(const Money& valor, const Money& pago);
     void SetarCRUD(int id);
     bool Verifica_Validacoes();
     void TotalAdicionalPessoas();

@@ -653,14 +653,12 @@ void TfCadBuffet_Inf_Pedido::CalcularDiferencaPedidoFinanceiro()
     TClientDataSet* lr = DMClient2->cdsLancamento_A_Receber;
     DMClient2->SelecionarLancamento_Receber_Pedido(id, d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(),
                                                   d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger());
-    Money valor, pago;
+    Money valor;
     if (lr->Active()) {
         lr->DisableControls();
         for (lr->First(); !lr->Eof(); lr->Next()) {
             const TField& v = lr->FieldByName(QStringLiteral("VALOR"));
-            const TField& p = lr->FieldByName(QStringLiteral("TOTAL_PAGO"));
             valor += v.IsNull() ? Money() : v.AsMoney();
-            pago += p.IsNull() ? Money() : p.AsMoney();
         }
         lr->First();
         lr->EnableControls();
@@ -680,14 +678,8 @@ void TfCadBuffet_Inf_Pedido::CalcularDiferencaPedidoFinanceiro()
                        + FormatCurr(QStringLiteral("#,##0.00"), dDiferencaPedido_Financeiro.abs()),
                    QStringLiteral("Modulo - Pedido Buffet"), kVermelho);
     }
-    TotaisLancamentosAReceber(valor, pago);
-}
-
-void TfCadBuffet_Inf_Pedido::TotaisLancamentosAReceber(const Money& valor, const Money& pago)
-{
-    const QString m = QStringLiteral("R$ #,##0.00");
-    LTotaisLancamentosAReceber->setText(QStringLiteral("Total Valor : ") + FormatCurr(m, valor) + QStringLiteral("           Total Pago :")
-                                        + FormatCurr(m, pago) + QStringLiteral("           Saldo à Receber :") + FormatCurr(m, valor - pago));
+    // The totals label of the list just selected, by the panel's one routine.
+    PainelReceber->Totaliza();
 }
 
 void TfCadBuffet_Inf_Pedido::sbAlteraDataContratoClick() { alteraData(false); }

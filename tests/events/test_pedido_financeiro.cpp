@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include "finance/BaixaReceber.h"
+#include "finance/EncargosReceber.h"
 #include "tests/support/FalhaNaEscrita.h"
 #include "bankslips/ZUZuBoleto.h"
 #include "sales/BoletosCupom.h"
@@ -1017,6 +1018,51 @@ TEST_F(PedidoFinanceiroAbas, TheReceivablesTabListsTheOrdersReceivablesAndRefuse
     EXPECT_TRUE(dialogs->sawText(">>>Observação...\nAbra o Caixo do Usuário Id:1para efetuar o procedimento de Estorno."));
     EXPECT_EQ(Pagamentos(), 1);
     EXPECT_EQ(dialogs->supervisorPasswords.size(), 1u);
+}
+
+// "Saldo à Receber" is what the order's receivables still owe: the crediário of 200,00 paid with
+// 190,00 and a discount of 10,00 owes nothing, whatever the filter shows; a wallet of 100,00 with
+// 5,00 of interest paid 60,00 still owes 45,00.
+TEST_F(PedidoFinanceiroAbas, TheBalanceToReceiveIsWhatTheReceivablesStillOweAfterDiscountsAndInterest)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "200,00";
+    s.carteira = "100,00";
+    s.crediario = "200,00";
+    Fecha(s);
+    ASSERT_EQ(Pedido20()[0].toString().trimmed(), "F");
+    const auto paga = [this](int tipo, const char* valor, const char* desconto, const char* juros, const char* saldo) {
+        BaixaReceber::Pagamento p;
+        p.idLancamento = IdTipo(tipo);
+        p.vencimento = p.dataPagamento = kHoje;
+        p.idTipoPagamento = 1;
+        p.valor = Money::parse(valor);
+        p.encargos.saldo = Money::parse(saldo);
+        p.encargos.desconto = Money::parse(desconto);
+        p.encargos.juros = Money::parse(juros);
+        EncargosReceber::TaxasDosValores(p.encargos);
+        p.descricaoCaixa = "PAGAMENTO";
+        p.documentoCaixa = "PARCELA";
+        BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa, nullptr);
+    };
+    paga(7, "190", "10", "0", "200");
+    paga(6, "60", "0", "5", "100");
+    ASSERT_EQ(BaixaReceber::SaldoDoLancamento(IdTipo(7)), Money());
+    ASSERT_EQ(BaixaReceber::SaldoDoLancamento(IdTipo(6)), Money::parse("45"));
+    dialogs->clear();
+    f->PaginaExtra->setCurrentWidget(f->tshReceber);
+    EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
+              "Total Valor : R$ 500,00           Total Pago :R$ 450,00           Saldo à Receber :R$ 45,00");
+    // Net total 500,00 against receivables of 500,00: no difference is told.
+    EXPECT_FALSE(dialogs->sawText("Diferença Pedido vs Financeiro"));
+    f->PainelReceber->btnMostrarSaldado->click();
+    EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
+              "Total Valor : R$ 400,00           Total Pago :R$ 390,00           Saldo à Receber :R$ 0,00");
+    f->PainelReceber->btnMostrarSaldo->click();
+    EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
+              "Total Valor : R$ 100,00           Total Pago :R$ 60,00           Saldo à Receber :R$ 45,00");
 }
 
 TEST_F(PedidoFinanceiroAbas, AnotherSalesReceivableWithTheOrdersNumberStaysOutOfEveryView)
