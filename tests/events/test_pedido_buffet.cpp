@@ -376,7 +376,9 @@ TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
          "MATCHING (ID, ID_EMPRESA)");
     PedidoCompleto(8, dia, "A", 1, "1000", "900");
     PedidoCompleto(9, dia.addDays(1), "F", 2, "2000", "1800.50");
-    Exec("update EVENTOS_AGENDAMENTO set ID_CLIENTE = 4 where ID = 9");
+    // The order is BRUNO's, its booking still ANA's (the order's client is chosen in the order
+    // form): the list and its search go by the order's own client, whose money it is.
+    Exec("update BUFFET_INF_PEDIDO set ID_CLIENTE = 4 where ID = 9");
     Abre(0, false, true);
     auto busca = [this](int tipo, const QDate& de, const QDate& ate, int status = 0, int vendedor = 0) {
         f->SetTipoPesquisa(tipo);
@@ -393,6 +395,9 @@ TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
     };
     ASSERT_EQ(f->cboxFiltroVendedor->count(), 3);  // "Nenhum" and both salespeople
     EXPECT_EQ(busca(0, dia, dia.addDays(1)), QList<int>({8, 9}));
+    ASSERT_TRUE(ev->cdsConsulta_Buffet_Inf_Pedido->Locate("PED_ID", 9));
+    EXPECT_EQ(ev->cdsConsulta_Buffet_Inf_Pedido->FieldByName("NOME").AsString(), "BRUNO LIMA");
+    EXPECT_EQ(ev->cdsConsulta_Buffet_Inf_Pedido->FieldByName("ID_CLIENTE").AsInteger(), 4);
     EXPECT_EQ(f->LQuantidade->text(), "2");
     EXPECT_TRUE(f->LTotalValorBruto->text().contains("3.000,00") || f->LTotalValorBruto->text().contains("3,000.00"));
     EXPECT_TRUE(f->LTotalValorLiquido->text().contains("2.700,50") || f->LTotalValorLiquido->text().contains("2,700.50"));
