@@ -1210,6 +1210,50 @@ TEST_F(PedidoFinanceiroAbas, AnAdditionalAmountGeneratedAtAnotherStationMeanwhil
     EXPECT_EQ(Movimentos(), 1);
 }
 
+// A closed order of price 1.000,00 with 2 extra persons at 25,00, 10,00 of other costs, charged
+// extra menu of 2 × 40,00 (a courtesy beside it) and 100,00 of discount is worth 1.040,00; moved
+// to the price of 1.500,00 it is worth 1.540,00, its extras and discount kept.
+TEST_F(PedidoFinanceiroAbas, APackageChangeKeepsTheExtrasAndTheDiscountInTheNetTotal)
+{
+    Caixa(kHoje);
+    Preco(2, 1, "SEX A DOM", "1500", 60);
+    PedidoCompleto(20, dia, "A", 1, "1000", "1040");
+    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10, "
+         "TOTAL_ADICIONAL_PESSOA = 60, TOTAL_ADICIONAL_CARDAPIO = 80, DESCONTO = 100, TAXADESCONTO = 8.7719 where ID = 20");
+    Cardapio(1, "SALGADOS", "40");
+    Cardapio(2, "DOCES", "15");
+    Adicional(20, 1, "2", "40", "N");
+    Adicional(20, 2, "3", "15", "S");
+    Abre(20, false);
+    Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
+        EXPECT_EQ(d.edtTotalPedido->text(), "1.040,00");
+        d.bbGravar->click();
+    });
+    f->bbFecharPedido->click();
+    ASSERT_EQ(Pedido20()[0].toString().trimmed(), "F");
+    // The form opened again on the closed order, as the operator comes back to it.
+    f.reset();
+    Abre(20, false);
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    Conduz<TfBuffet_Inf_Pedido_TrocarPacote>([](TfBuffet_Inf_Pedido_TrocarPacote& d) {
+        d.DBLCBoxPrecos->setCurrentIndex(d.DBLCBoxPrecos->findData(2));
+        d.bbGravar->click();
+    });
+    f->sbTrocarPacote->click();
+    EXPECT_TRUE(dialogs->sawText("Pacote alterado com sucesso.")) << dialogs->texts().join('|').toStdString();
+    const auto p = Rows("select cast(TOTALBRUTO as varchar(20)), cast(TOTAL_ADICIONAL_PESSOA as varchar(20)), "
+                        "cast(TOTAL_ADICIONAL_CARDAPIO as varchar(20)), cast(DESCONTO as varchar(20)), cast(TOTALLIQUIDO as varchar(20)), "
+                        "cast(TAXADESCONTO as varchar(20)) from BUFFET_INF_PEDIDO where ID = 20");
+    EXPECT_EQ(p[0][0].toString(), "1500.00");
+    EXPECT_EQ(p[0][1].toString(), "60.00");
+    EXPECT_EQ(p[0][2].toString(), "80.00");
+    EXPECT_EQ(p[0][3].toString(), "100.00");
+    EXPECT_EQ(p[0][4].toString(), "1540.00");
+    EXPECT_EQ(Money::parse(p[0][5].toString()), Money::parse("6.0976"));  // 100 / 1.640 × 100
+    EXPECT_TRUE(dialogs->sawText("Falta lançar no Contas à Receber : 500,00")) << dialogs->texts().join('|').toStdString();
+}
+
 TEST_F(PedidoFinanceiroAbas, ThePackageChangeWritesTheOrderAndItsAuditTogether)
 {
     Fechado();
