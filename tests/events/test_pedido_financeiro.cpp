@@ -460,6 +460,35 @@ TEST_F(PedidoFinanceiro, RegisteredChequesCountByTheirDatesAndUnregisteredOnesMa
     EXPECT_TRUE(dialogs->sawText("Para ser considerado A Vista no cadastro, a data de Emissão deve ser igual a data de Vencimento."));
 }
 
+// The cheques registered for the order make its cheque receivables: when they do not sum to the
+// cheque amounts typed (150,00 registered against 200,00 typed), the closing is refused with
+// nothing written, instead of closing the order of 500,00 into 450,00 of receivables.
+TEST_F(PedidoFinanceiro, RegisteredChequesThatDoNotSumToTheTypedChequeAmountsRefuseTheClosing)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Exec("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_PEDIDO, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, "
+         "CORRENTISTA) VALUES (900, 1, 3, 20, 20, 123, '2026-03-01', '2026-04-01', 150, 'ANA MARIA SOUZA')");
+    bool recusado = false;
+    Conduz<TfBuffet_inf_FecharPedido>([&recusado](TfBuffet_inf_FecharPedido& d) {
+        d.edtDinheiro->setText("300,00");
+        d.edtChequePre->setText("200,00");
+        d.bbGravar->click();
+        recusado = d.isVisible() && !d.bConfirmado;
+        if (d.isVisible()) d.bbCancelar->click();
+    });
+    f->bbFecharPedido->click();
+    EXPECT_TRUE(recusado);
+    EXPECT_TRUE(dialogs->sawText("Os Cheques cadastrados \"Pré Datado\" não bate com o valor informado no Fechamento.\nFechamento: 200,00\n"
+                                 "Valor Cadastrado: 150,00"));
+    EXPECT_TRUE(dialogs->sawText("o Contas a Receber não somaria o Total do Pedido")) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+    EXPECT_TRUE(Receber().empty());
+    EXPECT_EQ(Pagamentos(), 0);
+    EXPECT_EQ(Movimentos(), 0);
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "A");
+}
+
 TEST_F(PedidoFinanceiro, ACancelledChequeDialogGivesOneReceivablePerChequeKind)
 {
     Caixa(kHoje);
