@@ -709,9 +709,12 @@ void TfCadBuffet_Inf_Pedido::alteraData(bool evento)
     const QString rotulo = evento ? QStringLiteral("Alterar Data do Evento") : QStringLiteral("Alterar Data do Contrato");
     // The booking form's test of the hall: its bookings of the new day, counted with no lock
     // held while the question is up, and again under the hall's lock before the write.
+    const bool atravessa = TDM_Eventos_Client::AtravessaMeiaNoite(d.FieldByName(QStringLiteral("HORARIO_INICIO")).Value().toTime(),
+                                                                  d.FieldByName(QStringLiteral("HORARIO_FIM")).Value().toTime());
     const auto ocupacao = [&] {
         return EventosClient().Verificar_Local_Agendamento_Dia(
-            novaData, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {emp, agenda, salao}));
+            novaData, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {emp, agenda, salao}), QString(),
+            atravessa);
     };
     int aceitos = 0;  // the other bookings of that day the operator chose to go on with
     for (;;) {

@@ -578,14 +578,23 @@ QString TDM_Eventos_Client::CidadeEmpresa(int iID_Empresa)
     return cidade;
 }
 
-int TDM_Eventos_Client::Verificar_Local_Agendamento_Dia(const QDate& dtData, const SqlFragment& sWhere, const QString& sOrdem)
+bool TDM_Eventos_Client::AtravessaMeiaNoite(const QTime& inicio, const QTime& fim)
+{
+    return inicio.isValid() && fim.isValid() && fim < inicio && fim > QTime(0, 0);
+}
+
+int TDM_Eventos_Client::Verificar_Local_Agendamento_Dia(const QDate& dtData, const SqlFragment& sWhere, const QString& sOrdem,
+                                                        bool atravessaMeiaNoite)
 {
     const QString titulo = QStringLiteral("Verificar mais de um Agendamento no Local/Salão");
     QString ordem;
     if (!SqlParametros::OrdemPermitida(sOrdem, ColunasOrdem(), titulo, &ordem)) return 0;
     const bool achou = AbreRascunho(
         *sds_Exec_2Camadas,
-        SqlFragment(QStringLiteral(" Select Count(ID) as QTD from EVENTOS_AGENDAMENTO where DATA = ? "), {dtData}) + sWhere + SqlFragment(ordem),
+        SqlFragment(QStringLiteral(" Select Count(ID) as QTD from EVENTOS_AGENDAMENTO where (DATA = ? or (DATA = ? and HORARIO_FIM < "
+                                   "HORARIO_INICIO and HORARIO_FIM > '00:00:00') or (DATA = ? and ? = 1)) "),
+                    {dtData, dtData.addDays(-1), dtData.addDays(1), atravessaMeiaNoite ? 1 : 0})
+            + sWhere + SqlFragment(ordem),
         titulo);
     int qtd = 0;
     if (achou) qtd = sds_Exec_2Camadas->FieldByName(QStringLiteral("QTD")).AsInteger();
