@@ -76,6 +76,38 @@ TEST_F(PedidoBuffet, SaveWritesTheOrderAndConfirmsTheBookingTogether)
     EXPECT_EQ(f->LQuantidade->text(), "1");
 }
 
+// The booking follows its order's hall and day: an order moved onto a hall booked that day (booking
+// 7, hall 2) warns and asks as the booking form does; No writes nothing, Yes moves the booking too,
+// and a move to a free day asks nothing.
+TEST_F(PedidoBuffet, AnOrderMovedOntoABookedHallWarnsAndItsBookingFollows)
+{
+    PedidoCompleto(20, dia, "A", 1, "1000", "1000");
+    Abre(20, false);
+    auto salao = [this] { return Value("select ID_LOCAL_SALAO from EVENTOS_AGENDAMENTO where ID = 20").toInt(); };
+    auto salaoPedido = [this] { return Value("select ID_LOCAL_SALAO from BUFFET_INF_PEDIDO where ID = 20").toInt(); };
+    ASSERT_EQ(salao(), 1);
+    for (int resposta : {IDNO, IDYES}) {
+        SCOPED_TRACE(resposta);
+        if (D().State() == TDataSetState::dsBrowse) f->ac_alterar->trigger();
+        ASSERT_NE(D().State(), TDataSetState::dsBrowse);
+        Poe("ID_LOCAL_SALAO", 2);
+        dialogs->clear();
+        dialogs->answers = {resposta};
+        f->ac_salvar->trigger();
+        EXPECT_TRUE(dialogs->sawText("Atenção... Já existe agendamento para o Local/Salão neste Dia.")) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->sawText("Deseja continuar mesmo com o conflito de Local/Salão ?"));
+        EXPECT_EQ(salaoPedido(), resposta == IDYES ? 2 : 1);
+        EXPECT_EQ(salao(), resposta == IDYES ? 2 : 1);
+    }
+    // To a free day: no question, the booking's day follows.
+    f->ac_alterar->trigger();
+    Poe("DATA_EVENTO", dia.addDays(1));
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_FALSE(dialogs->sawText("Já existe agendamento")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(Agendamento(20).front()[2].toDate(), dia.addDays(1));
+}
+
 TEST_F(PedidoBuffet, AFailedBookingUpdateLeavesNeitherWritten)
 {
     Exec("CREATE EXCEPTION E_TESTE_AGENDA 'agenda recusada'");
