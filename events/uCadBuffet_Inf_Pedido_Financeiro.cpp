@@ -525,7 +525,7 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
     // Money received since the closing keeps the order closed: told before the questions.
     if (const QString motivo = PedidoBuffetFechamento::MotivoRecusaReabertura(
             DMServer->Conexao(), d.FieldByName(QStringLiteral("ID")).AsInteger(), d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger(),
-            d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger());
+            d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(), IDUsuario);
         !motivo.isEmpty()) {
         BringApplicationToFront();
         ShowMessage(motivo);
@@ -549,7 +549,8 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
         PedidoBuffetFechamento::TravaFechadoComoLido(DMServer->Conexao(), id, emp, lido);
         // Under the order's lock: nothing paid, anticipated or deposited since (another station
         // may have done it while the questions were up).
-        if (const QString motivo = PedidoBuffetFechamento::MotivoRecusaReabertura(DMServer->Conexao(), id, emp, cliente); !motivo.isEmpty())
+        if (const QString motivo = PedidoBuffetFechamento::MotivoRecusaReabertura(DMServer->Conexao(), id, emp, cliente, IDUsuario);
+            !motivo.isEmpty())
             throw PedidoBuffetFechamento::ERecusa(motivo);
         // Every payment of every receivable of the order leaves its cash day, then the rows go.
         QSqlQuery q(DMServer->Conexao());

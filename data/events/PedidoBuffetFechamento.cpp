@@ -74,7 +74,7 @@ void TravaFechadoComoLido(QSqlDatabase db, int idPedido, int idEmpresa, const QD
 const char* const kReceberDoPedido = "NUM_NOTA = ? and ID_CLIENTE = ? and ID_EMPRESA = ? and TIPO_LANCAMENTO = 'P'";
 const char* const kChequesDoPedido = "NUM_PEDIDO = ? and ID_CLIENTE = ? and ID_EMPRESA = ?";
 
-QString MotivoRecusaReabertura(QSqlDatabase db, int idPedido, int idEmpresa, int idCliente)
+QString MotivoRecusaReabertura(QSqlDatabase db, int idPedido, int idEmpresa, int idCliente, int idUsuario)
 {
     QSqlQuery q(db);
     const auto executa = [&q](const QString& sql, const QVariantList& valores) {
@@ -104,6 +104,15 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idPedido, int idEmpresa, int
     if (q.next() && q.value(0).toInt() > 0)
         return QStringLiteral("Atenção...\nEste Pedido possui parcelas do Contas à Receber antecipadas no banco.\n"
                               "Estorne a antecipação antes de reabrir o Pedido.");
+    q.finish();
+    executa(QStringLiteral("select min(P.ID_USUARIO) from LANCAMENTO_A_RECEBER_PG P join LANCAMENTO_A_RECEBER L on L.ID = "
+                           "P.ID_LANCAMENTO_A_RECEBER and L.ID_EMPRESA = P.ID_EMPRESA where L.NUM_NOTA = ? and L.ID_CLIENTE = ? and "
+                           "L.ID_EMPRESA = ? and L.TIPO_LANCAMENTO = 'P' and P.ID_USUARIO <> ?"),
+            {idPedido, idCliente, idEmpresa, idUsuario});
+    if (q.next() && !q.value(0).isNull())
+        return QStringLiteral("Atenção...\nO USUÁRIO que baixou os pagamentos deste Pedido (Usuário Id:%1) não é o mesmo que esta "
+                              "tentando Reabrir.\n>>>Observação...\nAbra o Caixa do Usuário Id:%1 para efetuar a Reabertura.")
+            .arg(q.value(0).toInt());
     q.finish();
     return cheques_comum::MotivoRecusaChequesDoDocumento(db, QLatin1String(kChequesDoPedido), {idPedido, idCliente, idEmpresa}, idEmpresa,
                                                          QStringLiteral("O Pedido não pode ser reaberto"));

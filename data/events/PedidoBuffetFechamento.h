@@ -48,6 +48,8 @@ extern const char* const kChequesDoPedido;
 // receivable paid since (a wallet or crediário instalment, a second payment, a payment other
 // than its whole value), one anticipated at the bank, or a cheque deposited, anticipated or paid
 // back after its return keeps the order closed until that is reversed. Raises EDatabaseError.
-QString MotivoRecusaReabertura(QSqlDatabase db, int idPedido, int idEmpresa, int idCliente);
+// A payment recorded in another operator's cash is reversed only by that operator (as a single
+// payment is): reopening by anyone else is refused too (`idUsuario`: the operator reopening).
+QString MotivoRecusaReabertura(QSqlDatabase db, int idPedido, int idEmpresa, int idCliente, int idUsuario);
 
 }  // namespace PedidoBuffetFechamento

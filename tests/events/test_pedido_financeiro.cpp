@@ -838,6 +838,10 @@ TEST_F(PedidoFinanceiro, ReopeningIsRefusedWhileMoneyReceivedSinceTheClosingStan
         {"the cheque deposited", [this] {
              Exec("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where NUM_PEDIDO = 20");
          }, "Este Cheque foi Depositado"},
+        // As a single payment is reversed only by the operator who recorded it.
+        {"the closing's payments in another operator's cash", [this] {
+             Exec("update LANCAMENTO_A_RECEBER_PG set ID_USUARIO = 1");
+         }, "(Usuário Id:1) não é o mesmo que esta tentando Reabrir"},
     };
     for (const Caso& c : casos) {
         for (bool duranteAPergunta : {false, true}) {
