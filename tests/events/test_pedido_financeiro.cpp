@@ -180,6 +180,37 @@ TEST(FecharPedidoRegras, TheCrediarioSplitsIntoWholeCentsWithTheRemainderOnTheFi
     EXPECT_TRUE(Parcelas(Money::parse("100"), 0, 30, QDate(2026, 3, 1)).isEmpty());
 }
 
+// The interval is counted in days from the closing day, across month ends and February: the
+// first instalment falls due one interval after the closing, never on the closing day.
+TEST(FecharPedidoRegras, InstalmentsFallDueEveryIntervalOfDaysAcrossMonthEnds)
+{
+    struct Caso {
+        QDate hoje;
+        int quantidade, intervalo;
+        const char* valor;
+        std::vector<QDate> vencimentos;
+        std::vector<const char*> valores;
+    };
+    const Caso casos[] = {
+        {QDate(2027, 1, 31), 2, 30, "100", {QDate(2027, 3, 2), QDate(2027, 4, 1)}, {"50.00", "50.00"}},
+        {QDate(2028, 1, 31), 2, 30, "100", {QDate(2028, 3, 1), QDate(2028, 3, 31)}, {"50.00", "50.00"}},
+        {QDate(2026, 12, 31), 1, 1, "10", {QDate(2027, 1, 1)}, {"10.00"}},
+        {QDate(2026, 1, 31), 3, 28, "10", {QDate(2026, 2, 28), QDate(2026, 3, 28), QDate(2026, 4, 25)}, {"3.34", "3.33", "3.33"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.hoje.toString(Qt::ISODate).toStdString());
+        const QList<Receber> p = Parcelas(Money::parse(c.valor), c.quantidade, c.intervalo, c.hoje);
+        ASSERT_EQ(p.size(), c.quantidade);
+        Money soma;
+        for (int i = 0; i < c.quantidade; ++i) {
+            EXPECT_EQ(p[i].vencimento, c.vencimentos[i]) << i;
+            EXPECT_EQ(p[i].valor.toSqlText(2), c.valores[i]) << i;
+            soma += p[i].valor;
+        }
+        EXPECT_EQ(soma, Money::parse(c.valor));
+    }
+}
+
 TEST(FecharPedidoRegras, ChequesFallInTheRangesOfDaysToTheirDueDate)
 {
     const std::pair<int, int> casos[] = {{0, 0},   {30, 0},  {31, 1},  {60, 1},  {61, 2},  {90, 2},  {91, 3}, {120, 3},
