@@ -477,6 +477,17 @@ void TfBuffet_inf_FecharPedido::confirma()
                     + reais(v.chequePre) + QStringLiteral("\nValor Cadastrado: ") + reais(somaPre));
         ShowMessage(QStringLiteral("Observação:\nVerifique se não deixou de cadastrar algum cheque. "));
     }
+    // The registered cheques are the cheque receivables: whichever kind each falls in, together
+    // they must be the cheque amounts typed, or the order would close short of (or beyond) its
+    // total. Nothing is written; the operator registers what is missing or corrects the amounts.
+    if (somaVista >= Money() && somaVista + somaPre != v.chequeAVista + v.chequePre) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nOs Cheques cadastrados para o Pedido somam ") + reais(somaVista + somaPre)
+                    + QStringLiteral(" e os valores em Cheque informados no Fechamento somam ") + reais(v.chequeAVista + v.chequePre)
+                    + QStringLiteral(": o Contas a Receber não somaria o Total do Pedido.\n"
+                                     "Cadastre os cheques que faltam ou corrija os valores; nada foi gravado."));
+        Abort();
+    }
 
     TTransacao t(DMServer);
     if (TravaPedido) TravaPedido();

@@ -423,8 +423,11 @@ int TfCadAgendamento_Enventos::AgendamentosDoSalaoNoDia()
     const QDate dia = d->FieldByName(QStringLiteral("DATA")).AsDate();
     const int id = d->FieldByName(QStringLiteral("ID")).AsInteger();
     const QVariant salao = DBlcboxLocalSalao->Chave();
+    const bool atravessa = TDM_Eventos_Client::AtravessaMeiaNoite(d->FieldByName(QStringLiteral("HORARIO_INICIO")).Value().toTime(),
+                                                                  d->FieldByName(QStringLiteral("HORARIO_FIM")).Value().toTime());
     return ev().Verificar_Local_Agendamento_Dia(
-        dia, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {empresaAg(), id, salao.isNull() ? 0 : salao.toInt()}));
+        dia, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {empresaAg(), id, salao.isNull() ? 0 : salao.toInt()}),
+        QString(), atravessa);
 }
 
 void TfCadAgendamento_Enventos::avisaSalaoOcupado()

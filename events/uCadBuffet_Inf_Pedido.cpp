@@ -4,6 +4,7 @@
 #include "data/TomaRegistro.h"
 #include "data/Transacao.h"
 #include "events/EventosControles.h"
+#include "events/uCadAgendamento_Enventos.h"
 #include "events/uBuffet_Inf_Opcao_Cardapio.h"
 #include "events/uCadHomenageadosEventos.h"
 #include "reports/uRelEventosPedidoResumidoPeriodo.h"
@@ -40,6 +41,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QGuiApplication>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -897,7 +900,49 @@ void TfCadBuffet_Inf_Pedido::ac_salvarExecute()
         }
         Abort();
     }
-    TfFormBase::ac_salvarExecute();
+    // The booking follows the order's day, hall and hours: moved onto a hall booked that day, the
+    // save warns and asks as the booking form does (no lock held while asking; counted again under
+    // the hall's lock in the save's transaction).
+    salaoSalvo_ = d.FieldByName(QStringLiteral("ID_LOCAL_SALAO")).AsInteger();
+    const QVariant inicio = d.FieldByName(QStringLiteral("HORARIO_INICIO")).Value();
+    const QVariant fim = d.FieldByName(QStringLiteral("HORARIO_FIM")).Value();
+    atravessaSalvo_ = TDM_Eventos_Client::AtravessaMeiaNoite(inicio.toTime(), fim.toTime());
+    salaoAceitos_ = -1;
+    salaoOcupadoNaGravacao_ = false;
+    {
+        QSqlQuery q(DMServer->Conexao());
+        q.prepare(QStringLiteral("select DATA, ID_LOCAL_SALAO, HORARIO_INICIO, HORARIO_FIM from EVENTOS_AGENDAMENTO where ID = ? and ID_EMPRESA = ?"));
+        q.addBindValue(agendamentoSalvo_);
+        q.addBindValue(empresaSalva_);
+        const bool moveu = q.exec() && q.next()
+                           && (q.value(0).toDate() != dataSalva_ || q.value(1).toInt() != salaoSalvo_ || q.value(2).toTime() != inicio.toTime()
+                               || q.value(3).toTime() != fim.toTime());
+        q.finish();
+        if (moveu) {
+            const int vistos = ocupacaoDoSalao();
+            if (vistos > 0) {
+                BringApplicationToFront();
+                Dialogs().MessagePanel(QStringLiteral("Atenção... Já existe agendamento para o Local/Salão neste Dia."),
+                                       QGuiApplication::applicationDisplayName(), QStringLiteral("Modulo - Agendamento"), 0x00FFFF);
+                if (MessageDlg(QStringLiteral("Atenção...\nDeseja continuar mesmo com o conflito de Local/Salão ?"), MsgType::Confirmation,
+                               mbYesNo, mbNo)
+                    != ModalResult::Yes)
+                    Abort();
+            }
+            salaoAceitos_ = vistos;
+        }
+    }
+    try {
+        TfFormBase::ac_salvarExecute();
+    } catch (const EAbort&) {
+        if (salaoOcupadoNaGravacao_) {
+            // Booked at another station after the question: nothing was written; the next save asks.
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nO Local/Salão foi agendado para este Dia em outra estação enquanto o Pedido era "
+                                       "gravado: nada foi gravado.\nGrave novamente para confirmar o conflito."));
+        }
+        throw;
+    }
     mostraAbas(true);
     HabilitarEdicao(false);
     HabilitarStatusPedido();
@@ -905,12 +950,33 @@ void TfCadBuffet_Inf_Pedido::ac_salvarExecute()
     CalcularDiferencaPedidoFinanceiro();
 }
 
+int TfCadBuffet_Inf_Pedido::ocupacaoDoSalao()
+{
+    return EventosClient().Verificar_Local_Agendamento_Dia(
+        dataSalva_, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {empresaSalva_, agendamentoSalvo_, salaoSalvo_}),
+        QString(), atravessaSalvo_);
+}
+
 bool TfCadBuffet_Inf_Pedido::GravaDependentes()
 {
-    // The booking follows its order, in the save's transaction.
-    return DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set FECHADO = ?, STATUS = 'C', DATA = ? "
+    if (salaoAceitos_ >= 0) {
+        BloqueiaSalao(DMServer->Conexao(), salaoSalvo_);
+        if (ocupacaoDoSalao() > salaoAceitos_) {
+            salaoOcupadoNaGravacao_ = true;
+            return false;
+        }
+    }
+    // The booking follows its order (its day, hall, hours, client, salesperson and event type), in
+    // the save's transaction.
+    TClientDataSet& d = *DsPrinc();
+    return DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set FECHADO = ?, STATUS = 'C', DATA = ?, ID_LOCAL_SALAO = ?, "
+                                            "HORARIO_INICIO = ?, HORARIO_FIM = ?, ID_CLIENTE = ?, ID_VENDEDOR = ?, ID_TIPO_EVENTO = ? "
                                             "where ID_EMPRESA = ? and ID = ?"),
-                             {statusSalvo_, dataSalva_, empresaSalva_, agendamentoSalvo_}, QStringLiteral("Pedido Buffet"));
+                             {statusSalvo_, dataSalva_, salaoSalvo_, d.FieldByName(QStringLiteral("HORARIO_INICIO")).Value(),
+                              d.FieldByName(QStringLiteral("HORARIO_FIM")).Value(), d.FieldByName(QStringLiteral("ID_CLIENTE")).Value(),
+                              d.FieldByName(QStringLiteral("ID_VENDEDOR")).Value(), d.FieldByName(QStringLiteral("ID_TIPO_EVENTO")).Value(),
+                              empresaSalva_, agendamentoSalvo_},
+                             QStringLiteral("Pedido Buffet"));
 }
 
 void TfCadBuffet_Inf_Pedido::ac_excluirExecute()

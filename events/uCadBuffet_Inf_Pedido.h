@@ -155,8 +155,6 @@ public:
     QList<int> ListarCampoVendedor;
 
     // ---- routines
-    // The receivables tab's totals label from the sums of VALOR and TOTAL_PAGO.
-    void TotaisLancamentosAReceber(const Money& valor, const Money& pago);
     void SetarCRUD(int id);
     bool Verifica_Validacoes();
     void TotalAdicionalPessoas();
@@ -292,4 +290,12 @@ private:
     int empresaSalva_ = 0;
     QDate dataSalva_;
     QString statusSalvo_;
+    // The hall test of a save that moves the booking (day, hall or hours): the other bookings of
+    // the hall that day the operator chose to go on with (-1: not moved, nothing to test), and
+    // whether one more was found under the hall's lock.
+    int salaoSalvo_ = 0;
+    bool atravessaSalvo_ = false;
+    int salaoAceitos_ = -1;
+    bool salaoOcupadoNaGravacao_ = false;
+    int ocupacaoDoSalao();
 };

@@ -5,6 +5,7 @@
 #include "data/LinhaDaConsulta.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -76,6 +77,19 @@ QString statusGravado(int id, int emp)
     q.addBindValue(emp);
     exige(q.exec(), QStringLiteral("Fechar Pedido"));
     return q.next() ? q.value(0).toString().trimmed() : QStringLiteral("X");
+}
+
+// What the order's receivables sum to (their face values).
+Money receberDoPedido(int id, int emp, int cliente)
+{
+    QSqlQuery q(DMServer->Conexao());
+    q.prepare(QStringLiteral("select cast(coalesce(sum(VALOR), 0) as varchar(30)) from LANCAMENTO_A_RECEBER where ")
+              + QString::fromLatin1(PedidoBuffetFechamento::kReceberDoPedido));
+    q.addBindValue(id);
+    q.addBindValue(cliente);
+    q.addBindValue(emp);
+    exige(q.exec(), QStringLiteral("Gerar Contas do Adicional"));
+    return q.next() ? Money::parse(q.value(0).toString().trimmed()) : Money();
 }
 
 }  // namespace pedido_financeiro
@@ -296,20 +310,40 @@ void TfCadBuffet_Inf_Pedido::sbGerarVencimentoAdicionalClick()
         ShowMessage(QStringLiteral("Atenção...\nPedido/Contrato deve estar Fechado, não pode Gerar o Contas a Receber do Adicional."));
         return;
     }
+    const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
+    const int emp = d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+    const int cliente = d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    const TField& l = d.FieldByName(QStringLiteral("TOTALLIQUIDO"));
+    const Money liquido = l.IsNull() ? Money() : l.AsMoney();
+    // The extra persons and other costs are part of the order's net total, which the closing
+    // booked whole: only what the net total still lacks in receivables is generated, never more
+    // than the additional amount.
+    const Money falta = liquido - receberDoPedido(id, emp, cliente);
+    const Money adicional = std::min(dTotalGeralAdicionalPedido, falta);
+    if (adicional <= Money()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nO Contas a Receber deste Pedido já soma o seu Total Líquido, no qual o Adicional (")
+                    + FormatCurr(QStringLiteral("R$ #,##0.00"), dTotalGeralAdicionalPedido)
+                    + QStringLiteral(") está incluído: não há valor adicional a gerar."));
+        return;
+    }
     if (MessageDlg(QStringLiteral("Deseja realmente Gerar Contas a Receber dos Valores Adicionais?"), MsgType::Confirmation, mbYesNo, mbNo)
         != ModalResult::Yes)
         return;
     if (!caixaAberto(Clock::Today(), QStringLiteral("Atenção... O Caixa do Dia ("))) return;
-    const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
-    const int emp = d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
     // The additional amount was computed from the order as read here: under its lock it must
     // still be so (another station generating it meanwhile changed its DATA_ALT).
     const QDateTime lido = d.FieldByName(QStringLiteral("DATA_ALT")).AsDateTime();
-    const bool gerou = pagamentoDoPedido(dTotalGeralAdicionalPedido, [id, emp] {
+    const bool gerou = pagamentoDoPedido(adicional, [id, emp] {
         exige(DMClient->ExecutaAlterando(QStringLiteral("update BUFFET_INF_PEDIDO set DATA_ALT = ? where ID = ? and ID_EMPRESA = ?"),
                                          {Clock::Now(), id, emp}, QStringLiteral("Gerar Contas do Adicional")),
               QStringLiteral("Gerar Contas do Adicional"));
-    }, [id, emp, lido] { PedidoBuffetFechamento::TravaFechadoComoLido(DMServer->Conexao(), id, emp, lido); });
+    }, [id, emp, cliente, lido, liquido, adicional] {
+        PedidoBuffetFechamento::TravaFechadoComoLido(DMServer->Conexao(), id, emp, lido);
+        // Receivables of the order written at another station meanwhile leave less to generate.
+        if (liquido - receberDoPedido(id, emp, cliente) < adicional)
+            throw PedidoBuffetFechamento::ERecusa(PedidoBuffetFechamento::kAlteradoEmOutraEstacao);
+    });
     if (!gerou) return;
     recarregaPedido(id);
     painel(QStringLiteral("Contas a Receber do Adicional gerado com sucesso!!!"), kModuloPedido);
@@ -488,6 +522,15 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
     const QDateTime fechamento = d.FieldByName(QStringLiteral("DATA_FECHAMENTO")).AsDateTime();
     const QDate dia = fechamento.isValid() ? fechamento.date() : Clock::Today();
     if (!caixaAberto(dia, QStringLiteral("Atenção... O Caixa Dia("))) return;
+    // Money received since the closing keeps the order closed: told before the questions.
+    if (const QString motivo = PedidoBuffetFechamento::MotivoRecusaReabertura(
+            DMServer->Conexao(), d.FieldByName(QStringLiteral("ID")).AsInteger(), d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger(),
+            d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(), IDUsuario);
+        !motivo.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(motivo);
+        return;
+    }
     painel(QStringLiteral("Atenção...Com a Reabertura as Faturas criadas para este Pedido serão excluidas !!!"), kModuloPedido, kAmarelo);
     if (MessageDlg(QStringLiteral("Deseja realmente Reabrir o Pedido ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes) return;
     if (!SenhaMasterConfirmada(this)) return;
@@ -504,6 +547,11 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
         // is still closed as this station read it (another station may have reopened or closed it
         // again meanwhile, with receivables this one never showed).
         PedidoBuffetFechamento::TravaFechadoComoLido(DMServer->Conexao(), id, emp, lido);
+        // Under the order's lock: nothing paid, anticipated or deposited since (another station
+        // may have done it while the questions were up).
+        if (const QString motivo = PedidoBuffetFechamento::MotivoRecusaReabertura(DMServer->Conexao(), id, emp, cliente, IDUsuario);
+            !motivo.isEmpty())
+            throw PedidoBuffetFechamento::ERecusa(motivo);
         // Every payment of every receivable of the order leaves its cash day, then the rows go.
         QSqlQuery q(DMServer->Conexao());
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -545,6 +593,34 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
                                                     {emp, id, cliente}, rotulo)
                                 .toInt();
         if (receber > 0) exige(DMClient->ExcluirRegPedidoAReceber(id, IDUsuario, cliente), rotulo);
+        // The cheques registered for the order go with the receivables they paid (their pass-on
+        // and return rows with them): a closing again registers those it takes.
+        {
+            const QString cheques = QString::fromLatin1(PedidoBuffetFechamento::kChequesDoPedido);
+            QSqlQuery c(DMServer->Conexao());
+            c.prepare(QStringLiteral("select * from CHEQUE_EXTERNO where ") + cheques);
+            for (const QVariant& v : QVariantList{id, cliente, emp}) c.addBindValue(v);
+            exige(c.exec(), rotulo);
+            QStringList textos;
+            while (c.next()) {
+                const QSqlRecord r = c.record();
+                QString texto;
+                for (int i = 0; i < r.count(); ++i) texto += r.fieldName(i) + QStringLiteral(":") + r.value(i).toString() + QStringLiteral(" | ");
+                textos << texto;
+            }
+            c.finish();
+            if (!textos.isEmpty()) {
+                for (const char* detalhe : {"CHEQUE_EXTERNO_REPASSADO", "CHEQUE_EXTERNO_DEVOLVIDO"})
+                    exige(DMClient->Executa(QStringLiteral("delete from %1 where ID_EMPRESA = ? and ID_CHEQUE_EXTERNO in (select ID from "
+                                                           "CHEQUE_EXTERNO where %2)")
+                                                .arg(QLatin1String(detalhe), cheques),
+                                            {emp, id, cliente, emp}, rotulo),
+                          rotulo);
+                exige(DMClient->Executa(QStringLiteral("delete from CHEQUE_EXTERNO where ") + cheques, {id, cliente, emp}, rotulo), rotulo);
+                for (const QString& texto : textos)
+                    GravaLogDaUnidade(IDUsuario, QStringLiteral("D"), QStringLiteral("Cheque_Externo"), Clock::Now(), texto);
+            }
+        }
         exige(DMClient->ExecutaAlterando(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'A', DATA_ALT = ? where ID = ? and ID_EMPRESA = ?"),
                                          {Clock::Now(), id, emp}, rotulo),
               rotulo);
@@ -554,9 +630,10 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
         t.Commit();
     } catch (const EAbort&) {
         return;  // a closed cash day: its message was shown, nothing changed
-    } catch (const PedidoBuffetFechamento::ERecusa&) {
+    } catch (const PedidoBuffetFechamento::ERecusa& e) {
         BringApplicationToFront();
-        ShowMessage(TomaRegistro::TextoRegistroAlterado());
+        // A payment or cheque of the order changed meanwhile is told in its own words.
+        ShowMessage(e.message() == PedidoBuffetFechamento::kAlteradoEmOutraEstacao ? TomaRegistro::TextoRegistroAlterado() : e.message());
         recarregaPedido(id);
         return;
     } catch (const EKorva& e) {
@@ -577,14 +654,12 @@ void TfCadBuffet_Inf_Pedido::CalcularDiferencaPedidoFinanceiro()
     TClientDataSet* lr = DMClient2->cdsLancamento_A_Receber;
     DMClient2->SelecionarLancamento_Receber_Pedido(id, d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(),
                                                   d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger());
-    Money valor, pago;
+    Money valor;
     if (lr->Active()) {
         lr->DisableControls();
         for (lr->First(); !lr->Eof(); lr->Next()) {
             const TField& v = lr->FieldByName(QStringLiteral("VALOR"));
-            const TField& p = lr->FieldByName(QStringLiteral("TOTAL_PAGO"));
             valor += v.IsNull() ? Money() : v.AsMoney();
-            pago += p.IsNull() ? Money() : p.AsMoney();
         }
         lr->First();
         lr->EnableControls();
@@ -604,14 +679,8 @@ void TfCadBuffet_Inf_Pedido::CalcularDiferencaPedidoFinanceiro()
                        + FormatCurr(QStringLiteral("#,##0.00"), dDiferencaPedido_Financeiro.abs()),
                    QStringLiteral("Modulo - Pedido Buffet"), kVermelho);
     }
-    TotaisLancamentosAReceber(valor, pago);
-}
-
-void TfCadBuffet_Inf_Pedido::TotaisLancamentosAReceber(const Money& valor, const Money& pago)
-{
-    const QString m = QStringLiteral("R$ #,##0.00");
-    LTotaisLancamentosAReceber->setText(QStringLiteral("Total Valor : ") + FormatCurr(m, valor) + QStringLiteral("           Total Pago :")
-                                        + FormatCurr(m, pago) + QStringLiteral("           Saldo à Receber :") + FormatCurr(m, valor - pago));
+    // The totals label of the list just selected, by the panel's one routine.
+    PainelReceber->Totaliza();
 }
 
 void TfCadBuffet_Inf_Pedido::sbAlteraDataContratoClick() { alteraData(false); }
@@ -641,9 +710,12 @@ void TfCadBuffet_Inf_Pedido::alteraData(bool evento)
     const QString rotulo = evento ? QStringLiteral("Alterar Data do Evento") : QStringLiteral("Alterar Data do Contrato");
     // The booking form's test of the hall: its bookings of the new day, counted with no lock
     // held while the question is up, and again under the hall's lock before the write.
+    const bool atravessa = TDM_Eventos_Client::AtravessaMeiaNoite(d.FieldByName(QStringLiteral("HORARIO_INICIO")).Value().toTime(),
+                                                                  d.FieldByName(QStringLiteral("HORARIO_FIM")).Value().toTime());
     const auto ocupacao = [&] {
         return EventosClient().Verificar_Local_Agendamento_Dia(
-            novaData, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {emp, agenda, salao}));
+            novaData, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {emp, agenda, salao}), QString(),
+            atravessa);
     };
     int aceitos = 0;  // the other bookings of that day the operator chose to go on with
     for (;;) {

@@ -661,17 +661,20 @@ void TPainelReceberCliente::CarregaPagamentos()
 void TPainelReceberCliente::Totaliza()
 {
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
-    Money valor, pago;
+    Money valor, pago, saldo;
     if (!hc::Vazio(ds)) {
         TPosicaoPreservada posicao(*ds);
         for (ds->First(); !ds->Eof(); ds->Next()) {
             valor += hc::Dinheiro(*ds, "VALOR");
             pago += hc::Dinheiro(*ds, "TOTAL_PAGO");
+            // What each still owes, by the one balance rule: a discount given or interest charged
+            // at a payment is no money still to receive or already received.
+            saldo += BaixaReceber::SaldoDaLinha(*ds, BaixaReceber::Carteira::Receber);
         }
     }
     lblTotais->setText(opcoes_.rotuloTotal + FormatCurr(hc::kReais, valor) + QStringLiteral("           Total Pago :")
                        + FormatCurr(hc::kReais, pago)
-                       + (opcoes_.saldoNoTotal ? QStringLiteral("           Saldo à Receber :") + FormatCurr(hc::kReais, valor - pago)
+                       + (opcoes_.saldoNoTotal ? QStringLiteral("           Saldo à Receber :") + FormatCurr(hc::kReais, saldo)
                                                : QString()));
 }
 

@@ -37,4 +37,19 @@ void TravaAbertoComTotal(QSqlDatabase db, int idPedido, int idEmpresa, const Mon
 // `dataAlt`); ERecusa(kAlteradoEmOutraEstacao) otherwise, or when another station holds it.
 void TravaFechadoComoLido(QSqlDatabase db, int idPedido, int idEmpresa, const QDateTime& dataAlt);
 
+// The order's receivables (type 'P', its number, client and company) and its cheques
+// (NUM_PEDIDO, client, company), as reopening takes them.
+extern const char* const kReceberDoPedido;
+extern const char* const kChequesDoPedido;
+
+// Why the order may not be reopened, empty when it may: reopening gives back what the closing
+// (and the additional's receivables) made, the payments settled at once with their receivables
+// and the cheques registered with them. Money received afterwards is no part of that: a
+// receivable paid since (a wallet or crediário instalment, a second payment, a payment other
+// than its whole value), one anticipated at the bank, or a cheque deposited, anticipated or paid
+// back after its return keeps the order closed until that is reversed. Raises EDatabaseError.
+// A payment recorded in another operator's cash is reversed only by that operator (as a single
+// payment is): reopening by anyone else is refused too (`idUsuario`: the operator reopening).
+QString MotivoRecusaReabertura(QSqlDatabase db, int idPedido, int idEmpresa, int idCliente, int idUsuario);
+
 }  // namespace PedidoBuffetFechamento

@@ -163,11 +163,11 @@ const QString kColunasResumoAgenda = QStringLiteral(
     "EA.STATUS as STATUS_AGENDA, EA.FECHADO, EA.ID as ID_AGENDA, EA.ID_CLIENTE, EA.ID_TIPO_EVENTO, EA.ID_LOCAL_SALAO, "
     "EA.ID_USUARIO, EA.ID_VENDEDOR");
 
-// An order with its booking, package, price row and theme; the client, hall and event type
-// of the booking (the order's own client when the booking is gone), or (reports) the order's
-// own client. Every order is listed and counted: a package, price row, theme, hall, event
-// type, user or salesperson deleted since leaves its columns empty, never the order out.
-QString JuncoesPedido(bool clienteDoPedido)
+// An order with its booking, package, price row and theme, its own client (whose receivables,
+// cheques and contract they are, whoever the booking named) and the booking's hall and event
+// type. Every order is listed and counted: a package, price row, theme, hall, event type, user
+// or salesperson deleted since leaves its columns empty, never the order out.
+QString JuncoesPedido()
 {
     return QStringLiteral(
                " from BUFFET_INF_PEDIDO BIP"
@@ -175,14 +175,13 @@ QString JuncoesPedido(bool clienteDoPedido)
                " left join BUFFET_INF_PACOTES BP on BP.ID = BIP.ID_BUFFET_INF_PACOTES and BP.ID_EMPRESA = BIP.ID_EMPRESA"
                " left join BUFFET_INF_PACOTES_PRECOS BPP on BPP.ID = BIP.ID_BUFFET_INF_PACOTES_PRECO and BPP.ID_EMPRESA = BIP.ID_EMPRESA"
                " left join EVENTOS_TEMA ET on ET.ID = BIP.ID_TEMA and ET.ID_EMPRESA = BIP.ID_EMPRESA"
-               " inner join CLIENTE C on C.ID = %1 and C.ID_EMPRESA = BIP.ID_EMPRESA"
+               " inner join CLIENTE C on C.ID = BIP.ID_CLIENTE and C.ID_EMPRESA = BIP.ID_EMPRESA"
                " left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
                " left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
                " left join EVENTOS_TIPO_EVENTO ETE on ETE.ID = EA.ID_TIPO_EVENTO and ETE.ID_EMPRESA = EA.ID_EMPRESA"
                " left join EVENTOS_LOCAL_SALAO ELS on ELS.ID = EA.ID_LOCAL_SALAO"
                " left join USUARIO U on U.PKIDUSUARIO = BIP.ID_USUARIO"
-               " left join VENDEDOR V on V.ID = BIP.ID_VENDEDOR and V.ID_EMPRESA = BIP.ID_EMPRESA")
-        .arg(clienteDoPedido ? QStringLiteral("BIP.ID_CLIENTE") : QStringLiteral("coalesce(EA.ID_CLIENTE, BIP.ID_CLIENTE)"));
+               " left join VENDEDOR V on V.ID = BIP.ID_VENDEDOR and V.ID_EMPRESA = BIP.ID_EMPRESA");
 }
 
 const QString kTotaisPedido = QStringLiteral(
@@ -579,14 +578,23 @@ QString TDM_Eventos_Client::CidadeEmpresa(int iID_Empresa)
     return cidade;
 }
 
-int TDM_Eventos_Client::Verificar_Local_Agendamento_Dia(const QDate& dtData, const SqlFragment& sWhere, const QString& sOrdem)
+bool TDM_Eventos_Client::AtravessaMeiaNoite(const QTime& inicio, const QTime& fim)
+{
+    return inicio.isValid() && fim.isValid() && fim < inicio && fim > QTime(0, 0);
+}
+
+int TDM_Eventos_Client::Verificar_Local_Agendamento_Dia(const QDate& dtData, const SqlFragment& sWhere, const QString& sOrdem,
+                                                        bool atravessaMeiaNoite)
 {
     const QString titulo = QStringLiteral("Verificar mais de um Agendamento no Local/Salão");
     QString ordem;
     if (!SqlParametros::OrdemPermitida(sOrdem, ColunasOrdem(), titulo, &ordem)) return 0;
     const bool achou = AbreRascunho(
         *sds_Exec_2Camadas,
-        SqlFragment(QStringLiteral(" Select Count(ID) as QTD from EVENTOS_AGENDAMENTO where DATA = ? "), {dtData}) + sWhere + SqlFragment(ordem),
+        SqlFragment(QStringLiteral(" Select Count(ID) as QTD from EVENTOS_AGENDAMENTO where (DATA = ? or (DATA = ? and HORARIO_FIM < "
+                                   "HORARIO_INICIO and HORARIO_FIM > '00:00:00') or (DATA = ? and ? = 1)) "),
+                    {dtData, dtData.addDays(-1), dtData.addDays(1), atravessaMeiaNoite ? 1 : 0})
+            + sWhere + SqlFragment(ordem),
         titulo);
     int qtd = 0;
     if (achou) qtd = sds_Exec_2Camadas->FieldByName(QStringLiteral("QTD")).AsInteger();
@@ -870,7 +878,7 @@ bool TDM_Eventos_Client::Consulta_Buffet_Inf_Periodo(const QString& sCampoData, 
                           "BIP.TOTAL_ADICIONAL_PESSOA as PED_TOTAL_ADICIONAL_PESSOA, BIP.TOTAL_ADICIONAL_CARDAPIO as PED_TOTAL_ADICIONAL_CARDAPIO, "
                           "BIP.TOTAL_CUSTO_PROBLEMAS as PED_TOTAL_CUSTO_PROBLEMAS, BIP.QTD_CONVIDADOS as PED_QTD_CONVIDADOS, "
                           "BIP.COMISSAO_VALOR as PED_COMISSAO_VALOR")
-                    + ev::JuncoesPedido(false) + QStringLiteral(" where 1=1 "));
+                    + ev::JuncoesPedido() + QStringLiteral(" where 1=1 "));
     if (bUsarData) {
         const QString coluna = SqlParametros::ColunaPermitida(sCampoData, ev::kColunasData, titulo);
         if (coluna.isEmpty()) {
@@ -963,7 +971,7 @@ bool TDM_Eventos_Client::abreRelatorio(TClientDataSet& ds, const QString& seleca
 bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_Resumo(const QString& sCampoData, const QDate& pDtInicio, const QDate& pDtFim,
                                                              const SqlFragment& pSqlCompl, bool)
 {
-    return relatorio(*cdsRel_Pedido_Buffet_inf_Resumo, ev::kAbertoFechado + ev::kTotaisPedido, ev::JuncoesPedido(true), sCampoData,
+    return relatorio(*cdsRel_Pedido_Buffet_inf_Resumo, ev::kAbertoFechado + ev::kTotaisPedido, ev::JuncoesPedido(), sCampoData,
                      pDtInicio, pDtFim, pSqlCompl, QString(), QStringLiteral("Relatório Resumo - Periodo Buffet Infantil Pedido"));
 }
 
@@ -977,7 +985,7 @@ bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_Diario(const QString& sCam
         return false;
     }
     return abreRelatorio(*cdsRel_Pedido_inf_Diario, QStringLiteral("BIP.DATA_EVENTO, BIP.DATA, ") + ev::kTotaisPedido,
-                     ev::JuncoesPedido(true), coluna, pDtInicio, pDtFim, pSqlCompl,
+                     ev::JuncoesPedido(), coluna, pDtInicio, pDtFim, pSqlCompl,
                      QStringLiteral(" group by BIP.DATA_EVENTO, BIP.DATA order by %1").arg(coluna),
                      QStringLiteral("Relatório Resumo Diario- Periodo Buffet Infantil Pedido"));
 }
@@ -990,7 +998,7 @@ bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_Mensal(const QString& sCam
                      QStringLiteral("cast(extract(month from BIP.DATA_EVENTO) as smallint) as MES, "
                                     "cast(extract(year from BIP.DATA_EVENTO) as smallint) as ANO, ")
                          + ev::kAbertoFechado + ev::kTotaisPedido,
-                     ev::JuncoesPedido(true), sCampoData, pDtInicio, pDtFim, pSqlCompl, QStringLiteral(" group by 2, 1 order by 2, 1"),
+                     ev::JuncoesPedido(), sCampoData, pDtInicio, pDtFim, pSqlCompl, QStringLiteral(" group by 2, 1 order by 2, 1"),
                      QStringLiteral("Relatório Resumo Mensal- Periodo Buffet Infantil Pedido"));
 }
 
@@ -1006,7 +1014,7 @@ bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_Cliente(const QString& sCa
     }
     // One row per client (or salesperson): by its id as well, so that two of one name stay apart.
     const QString id = nome.startsWith(QLatin1String("C."), Qt::CaseInsensitive) ? QStringLiteral("C.ID") : QStringLiteral("V.ID");
-    return relatorio(*cdsRel_Pedido_inf_Cliente, nome + QStringLiteral(", ") + ev::kTotaisPedido, ev::JuncoesPedido(true), sCampoData,
+    return relatorio(*cdsRel_Pedido_inf_Cliente, nome + QStringLiteral(", ") + ev::kTotaisPedido, ev::JuncoesPedido(), sCampoData,
                      pDtInicio, pDtFim, pSqlCompl, QStringLiteral(" group by %1, %2 order by %1, %2").arg(nome, id), titulo);
 }
 
@@ -1033,7 +1041,7 @@ bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_CR_Resumo(const QString& s
                                                                 const SqlFragment& pSqlCompl, bool)
 {
     return relatorio(*cdsRel_Pedido_inf_CR_Resumo, QStringLiteral("TD.DESCRICAO as TIDO_DOCUMENTO, ") + ev::kSomasReceber,
-                     ev::JuncoesPedido(true) + ev::kReceberDoPedido + ev::kTipoDocumento, sCampoData, pDtInicio, pDtFim, pSqlCompl,
+                     ev::JuncoesPedido() + ev::kReceberDoPedido + ev::kTipoDocumento, sCampoData, pDtInicio, pDtFim, pSqlCompl,
                      QStringLiteral(" group by TD.DESCRICAO"),
                      QStringLiteral("Relatório Contas a Receber Resumo - Periodo Buffet Infantil Pedido"));
 }
@@ -1043,7 +1051,7 @@ bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_CR_Vendedor_Resumo(const Q
 {
     return relatorio(*cdsRel_Pedido_inf_CR_Vendedor_Resumo,
                      QStringLiteral("V.NOME as NOME_VENDEDOR, TD.DESCRICAO as TIDO_DOCUMENTO, ") + ev::kSomasReceber,
-                     ev::JuncoesPedido(true) + ev::kReceberDoPedido + ev::kTipoDocumento, sCampoData, pDtInicio, pDtFim, pSqlCompl,
+                     ev::JuncoesPedido() + ev::kReceberDoPedido + ev::kTipoDocumento, sCampoData, pDtInicio, pDtFim, pSqlCompl,
                      QStringLiteral(" group by V.NOME, TD.DESCRICAO"),
                      QStringLiteral("Relatório Contas a Receber Resumo Comissão - Periodo Buffet Infantil Pedido"));
 }
@@ -1052,7 +1060,7 @@ bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_CRP_Resumo(const QString& 
                                                                  const SqlFragment& pSqlCompl, bool)
 {
     return relatorio(*sds_Con_2Camadas, QStringLiteral("TP.DESCRICAO as TIDO_PAGTO, ") + ev::kSomasPagamentos,
-                     ev::JuncoesPedido(true) + ev::kReceberDoPedido + ev::kPagamentos, sCampoData, pDtInicio, pDtFim, pSqlCompl,
+                     ev::JuncoesPedido() + ev::kReceberDoPedido + ev::kPagamentos, sCampoData, pDtInicio, pDtFim, pSqlCompl,
                      QStringLiteral(" group by TP.DESCRICAO"),
                      QStringLiteral("Relatório Contas a Receber Pago Resumo Comissão Auxiliar - Periodo Buffet Infantil Pedido"));
 }
@@ -1062,7 +1070,7 @@ bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_CRP_Vendedor_Resumo(const 
 {
     return relatorio(*cdsRel_Pedido_inf_CRP_Vendedor_Resumo,
                      QStringLiteral("V.NOME as NOME_VENDEDOR, TP.DESCRICAO as TIDO_PAGTO, ") + ev::kSomasPagamentos,
-                     ev::JuncoesPedido(true) + ev::kReceberDoPedido + ev::kPagamentos, sCampoData, pDtInicio, pDtFim, pSqlCompl,
+                     ev::JuncoesPedido() + ev::kReceberDoPedido + ev::kPagamentos, sCampoData, pDtInicio, pDtFim, pSqlCompl,
                      QStringLiteral(" group by V.NOME, TP.DESCRICAO"),
                      QStringLiteral("Relatório Contas a Receber Pago Resumo Comissão - Periodo Buffet Infantil Pedido"));
 }

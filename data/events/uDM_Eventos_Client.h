@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QDate>
+#include <QTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -106,10 +107,15 @@ public:
     // The highest honoree ID under the condition (0 when none matches, and after an error).
     int SelecionaHomenageadosBuffet_Inf_MaxID(const SqlFragment& sWhere);
     // The bookings of the day dtData under the condition, whatever their hours and state (0
-    // after an error). Runs on the main connection, so inside the caller's transaction when one
-    // is open there (the booking save runs it under its lock).
+    // after an error). A party that ends after midnight (its end before its start) takes the
+    // next day too: those of the day before that cross into dtData count, and, when the booking
+    // looked at crosses itself (`atravessaMeiaNoite`), those of the day after. Runs on the main
+    // connection, so inside the caller's transaction when one is open there (the booking save
+    // runs it under its lock).
     int Verificar_Local_Agendamento_Dia(const QDate& dtData, const SqlFragment& sWhere = SqlFragment(),
-                                        const QString& sOrdem = QString());
+                                        const QString& sOrdem = QString(), bool atravessaMeiaNoite = false);
+    // Whether a party from `inicio` to `fim` ends on the next day (an end at midnight does not).
+    static bool AtravessaMeiaNoite(const QTime& inicio, const QTime& fim);
     // The name of the municipality of company iID_Empresa (accented when the table has it;
     // empty when unknown).
     QString CidadeEmpresa(int iID_Empresa);

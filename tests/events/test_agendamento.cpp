@@ -164,6 +164,48 @@ TEST_F(Agendamento, AHallTakenThatDayWarnsAsksAndNoLeavesTheBookingUnsaved)
     EXPECT_EQ(Agendas("ID_LOCAL_SALAO = 2 and ID_EMPRESA = 1"), 1);
 }
 
+// A party that ends after midnight holds its hall into the next day: a booking of that hall on
+// the next day is warned of, as one whose own party crosses into a day the hall is booked; a
+// party ending at midnight, or one in another hall, takes nothing of the next day.
+TEST_F(Agendamento, APartyEndingAfterMidnightHoldsItsHallIntoTheNextDay)
+{
+    const QDate dia = Clock::Today().addDays(10);
+    struct Caso {
+        const char* oQue;
+        int outroDia;           // the other booking's day, from `dia`
+        const char* outroInicio, *outroFim;
+        int outroSalao;
+        const char* inicio, *fim;  // this booking's times, on `dia`
+        bool aviso;
+    };
+    const Caso casos[] = {
+        {"the evening before ends at 02:00", -1, "20:00:00", "02:00:00", 1, "10:00:00", "14:00:00", true},
+        {"the evening before ends at midnight", -1, "18:00:00", "00:00:00", 1, "10:00:00", "14:00:00", false},
+        {"the evening before is in another hall", -1, "20:00:00", "02:00:00", 2, "10:00:00", "14:00:00", false},
+        {"this party crosses into a booked day", 1, "10:00:00", "14:00:00", 1, "21:00:00", "03:00:00", true},
+        {"a party two days before", -2, "20:00:00", "02:00:00", 1, "10:00:00", "14:00:00", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.oQue);
+        Exec("delete from EVENTOS_AGENDAMENTO");
+        Exec(QStringLiteral("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, "
+                            "ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM, STATUS, FECHADO) VALUES (1, 1, 3, 1, %1, 5, 1, '%2', '%3', '%4', "
+                            "'R', 'N')")
+                 .arg(c.outroSalao)
+                 .arg(dia.addDays(c.outroDia).toString(Qt::ISODate), QString::fromLatin1(c.outroInicio), QString::fromLatin1(c.outroFim)));
+        auto f = Abre();
+        Preenche(*f, dia);
+        f->DsPrinc()->FieldByName("HORARIO_INICIO").SetValue(QTime::fromString(QString::fromLatin1(c.inicio), "HH:mm:ss"));
+        f->DsPrinc()->FieldByName("HORARIO_FIM").SetValue(QTime::fromString(QString::fromLatin1(c.fim), "HH:mm:ss"));
+        dialogs->clear();
+        dialogs->answers = {IDNO};
+        f->ac_salvar->trigger();
+        EXPECT_EQ(dialogs->sawText("Já existe agendamento para o Local/Salão neste Dia."), c.aviso) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(Agendas(), c.aviso ? 1 : 2);
+        f.reset();
+    }
+}
+
 TEST_F(Agendamento, TheConflictQuestionHoldsNoLockAndABookingMadeMeanwhileIsAskedAboutToo)
 {
     const QDate dia = Clock::Today().addDays(10);

@@ -336,6 +336,23 @@ TEST_F(ContratoBuffet, TheOrderSheetFillsItsMemosAndHidesTheEmptyOnes)
     // The list is whole again afterwards.
     EXPECT_FALSE(ev->cdsConsulta_Buffet_Inf_Pedido->Filtered());
 
+    // The order's client chosen in the order form is BRUNO, its booking still ANA's: the sheet
+    // names the order's client, with the cheques and instalments of the order.
+    Exec("update BUFFET_INF_PEDIDO set ID_CLIENTE = 4 where ID = 42");
+    Exec("update CHEQUE_EXTERNO set ID_CLIENTE = 4 where NUM_PEDIDO = 42");
+    Exec("update LANCAMENTO_A_RECEBER set ID_CLIENTE = 4 where NUM_NOTA = 42 and TIPO_LANCAMENTO = 'P'");
+    f->ac_visualizar->trigger();
+    ev->cdsConsulta_Buffet_Inf_Pedido->Refresh();
+    ASSERT_TRUE(ev->cdsConsulta_Buffet_Inf_Pedido->Locate("PED_ID", 42));
+    docs.clear();
+    f->ac_imprimirExecute();
+    ASSERT_EQ(docs.size(), 1u);
+    const QStringList b = docs[0].texts();
+    EXPECT_TRUE(b.join(" | ").contains("BRUNO LIMA")) << b.join(" | ").toStdString();
+    EXPECT_FALSE(b.join(" | ").contains("ANA MARIA SOUZA")) << b.join(" | ").toStdString();
+    EXPECT_TRUE(b.contains(QString::fromUtf8("BANCO DO BRASIL  Agência:0202  Conta:5555  Nº Cheque:000077  Vencimento: 20/04/2026  Valor: 300,00")))
+        << b.join(" | ").toStdString();
+
     // Without extra menu and cheques: no extra band, no cheque memo.
     Exec("delete from BUFFET_INF_PED_CARD_ADIC");
     Exec("delete from CHEQUE_EXTERNO");

@@ -76,6 +76,38 @@ TEST_F(PedidoBuffet, SaveWritesTheOrderAndConfirmsTheBookingTogether)
     EXPECT_EQ(f->LQuantidade->text(), "1");
 }
 
+// The booking follows its order's hall and day: an order moved onto a hall booked that day (booking
+// 7, hall 2) warns and asks as the booking form does; No writes nothing, Yes moves the booking too,
+// and a move to a free day asks nothing.
+TEST_F(PedidoBuffet, AnOrderMovedOntoABookedHallWarnsAndItsBookingFollows)
+{
+    PedidoCompleto(20, dia, "A", 1, "1000", "1000");
+    Abre(20, false);
+    auto salao = [this] { return Value("select ID_LOCAL_SALAO from EVENTOS_AGENDAMENTO where ID = 20").toInt(); };
+    auto salaoPedido = [this] { return Value("select ID_LOCAL_SALAO from BUFFET_INF_PEDIDO where ID = 20").toInt(); };
+    ASSERT_EQ(salao(), 1);
+    for (int resposta : {IDNO, IDYES}) {
+        SCOPED_TRACE(resposta);
+        if (D().State() == TDataSetState::dsBrowse) f->ac_alterar->trigger();
+        ASSERT_NE(D().State(), TDataSetState::dsBrowse);
+        Poe("ID_LOCAL_SALAO", 2);
+        dialogs->clear();
+        dialogs->answers = {resposta};
+        f->ac_salvar->trigger();
+        EXPECT_TRUE(dialogs->sawText("Atenção... Já existe agendamento para o Local/Salão neste Dia.")) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->sawText("Deseja continuar mesmo com o conflito de Local/Salão ?"));
+        EXPECT_EQ(salaoPedido(), resposta == IDYES ? 2 : 1);
+        EXPECT_EQ(salao(), resposta == IDYES ? 2 : 1);
+    }
+    // To a free day: no question, the booking's day follows.
+    f->ac_alterar->trigger();
+    Poe("DATA_EVENTO", dia.addDays(1));
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_FALSE(dialogs->sawText("Já existe agendamento")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(Agendamento(20).front()[2].toDate(), dia.addDays(1));
+}
+
 TEST_F(PedidoBuffet, AFailedBookingUpdateLeavesNeitherWritten)
 {
     Exec("CREATE EXCEPTION E_TESTE_AGENDA 'agenda recusada'");
@@ -376,7 +408,9 @@ TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
          "MATCHING (ID, ID_EMPRESA)");
     PedidoCompleto(8, dia, "A", 1, "1000", "900");
     PedidoCompleto(9, dia.addDays(1), "F", 2, "2000", "1800.50");
-    Exec("update EVENTOS_AGENDAMENTO set ID_CLIENTE = 4 where ID = 9");
+    // The order is BRUNO's, its booking still ANA's (the order's client is chosen in the order
+    // form): the list and its search go by the order's own client, whose money it is.
+    Exec("update BUFFET_INF_PEDIDO set ID_CLIENTE = 4 where ID = 9");
     Abre(0, false, true);
     auto busca = [this](int tipo, const QDate& de, const QDate& ate, int status = 0, int vendedor = 0) {
         f->SetTipoPesquisa(tipo);
@@ -393,6 +427,9 @@ TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
     };
     ASSERT_EQ(f->cboxFiltroVendedor->count(), 3);  // "Nenhum" and both salespeople
     EXPECT_EQ(busca(0, dia, dia.addDays(1)), QList<int>({8, 9}));
+    ASSERT_TRUE(ev->cdsConsulta_Buffet_Inf_Pedido->Locate("PED_ID", 9));
+    EXPECT_EQ(ev->cdsConsulta_Buffet_Inf_Pedido->FieldByName("NOME").AsString(), "BRUNO LIMA");
+    EXPECT_EQ(ev->cdsConsulta_Buffet_Inf_Pedido->FieldByName("ID_CLIENTE").AsInteger(), 4);
     EXPECT_EQ(f->LQuantidade->text(), "2");
     EXPECT_TRUE(f->LTotalValorBruto->text().contains("3.000,00") || f->LTotalValorBruto->text().contains("3,000.00"));
     EXPECT_TRUE(f->LTotalValorLiquido->text().contains("2.700,50") || f->LTotalValorLiquido->text().contains("2,700.50"));

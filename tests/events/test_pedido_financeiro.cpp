@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include "finance/BaixaReceber.h"
+#include "finance/EncargosReceber.h"
 #include "tests/support/FalhaNaEscrita.h"
 #include "bankslips/ZUZuBoleto.h"
 #include "sales/BoletosCupom.h"
@@ -177,6 +178,37 @@ TEST(FecharPedidoRegras, TheCrediarioSplitsIntoWholeCentsWithTheRemainderOnTheFi
         EXPECT_EQ(p[i].de, 3);
     }
     EXPECT_TRUE(Parcelas(Money::parse("100"), 0, 30, QDate(2026, 3, 1)).isEmpty());
+}
+
+// The interval is counted in days from the closing day, across month ends and February: the
+// first instalment falls due one interval after the closing, never on the closing day.
+TEST(FecharPedidoRegras, InstalmentsFallDueEveryIntervalOfDaysAcrossMonthEnds)
+{
+    struct Caso {
+        QDate hoje;
+        int quantidade, intervalo;
+        const char* valor;
+        std::vector<QDate> vencimentos;
+        std::vector<const char*> valores;
+    };
+    const Caso casos[] = {
+        {QDate(2027, 1, 31), 2, 30, "100", {QDate(2027, 3, 2), QDate(2027, 4, 1)}, {"50.00", "50.00"}},
+        {QDate(2028, 1, 31), 2, 30, "100", {QDate(2028, 3, 1), QDate(2028, 3, 31)}, {"50.00", "50.00"}},
+        {QDate(2026, 12, 31), 1, 1, "10", {QDate(2027, 1, 1)}, {"10.00"}},
+        {QDate(2026, 1, 31), 3, 28, "10", {QDate(2026, 2, 28), QDate(2026, 3, 28), QDate(2026, 4, 25)}, {"3.34", "3.33", "3.33"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.hoje.toString(Qt::ISODate).toStdString());
+        const QList<Receber> p = Parcelas(Money::parse(c.valor), c.quantidade, c.intervalo, c.hoje);
+        ASSERT_EQ(p.size(), c.quantidade);
+        Money soma;
+        for (int i = 0; i < c.quantidade; ++i) {
+            EXPECT_EQ(p[i].vencimento, c.vencimentos[i]) << i;
+            EXPECT_EQ(p[i].valor.toSqlText(2), c.valores[i]) << i;
+            soma += p[i].valor;
+        }
+        EXPECT_EQ(soma, Money::parse(c.valor));
+    }
 }
 
 TEST(FecharPedidoRegras, ChequesFallInTheRangesOfDaysToTheirDueDate)
@@ -459,6 +491,35 @@ TEST_F(PedidoFinanceiro, RegisteredChequesCountByTheirDatesAndUnregisteredOnesMa
     EXPECT_TRUE(dialogs->sawText("Para ser considerado A Vista no cadastro, a data de Emissão deve ser igual a data de Vencimento."));
 }
 
+// The cheques registered for the order make its cheque receivables: when they do not sum to the
+// cheque amounts typed (150,00 registered against 200,00 typed), the closing is refused with
+// nothing written, instead of closing the order of 500,00 into 450,00 of receivables.
+TEST_F(PedidoFinanceiro, RegisteredChequesThatDoNotSumToTheTypedChequeAmountsRefuseTheClosing)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Exec("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_PEDIDO, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, "
+         "CORRENTISTA) VALUES (900, 1, 3, 20, 20, 123, '2026-03-01', '2026-04-01', 150, 'ANA MARIA SOUZA')");
+    bool recusado = false;
+    Conduz<TfBuffet_inf_FecharPedido>([&recusado](TfBuffet_inf_FecharPedido& d) {
+        d.edtDinheiro->setText("300,00");
+        d.edtChequePre->setText("200,00");
+        d.bbGravar->click();
+        recusado = d.isVisible() && !d.bConfirmado;
+        if (d.isVisible()) d.bbCancelar->click();
+    });
+    f->bbFecharPedido->click();
+    EXPECT_TRUE(recusado);
+    EXPECT_TRUE(dialogs->sawText("Os Cheques cadastrados \"Pré Datado\" não bate com o valor informado no Fechamento.\nFechamento: 200,00\n"
+                                 "Valor Cadastrado: 150,00"));
+    EXPECT_TRUE(dialogs->sawText("o Contas a Receber não somaria o Total do Pedido")) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+    EXPECT_TRUE(Receber().empty());
+    EXPECT_EQ(Pagamentos(), 0);
+    EXPECT_EQ(Movimentos(), 0);
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "A");
+}
+
 TEST_F(PedidoFinanceiro, ACancelledChequeDialogGivesOneReceivablePerChequeKind)
 {
     Caixa(kHoje);
@@ -721,24 +782,13 @@ TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly
     AbrePedido();
     Split s;
     s.dinheiro = "300,00";
-    s.crediario = "200,00";
-    s.parcelas = "1";
+    s.debito = "50,00";
+    s.crediario = "150,00";
+    s.parcelas = "2";
     Fecha(s);
-    ASSERT_EQ(Receber().size(), 2u);
-    // The crediário instalment paid twice more at the counter.
-    const int cred = Value("select ID from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 7").toInt();
-    for (const char* v : {"50", "70"}) {
-        BaixaReceber::Pagamento p;
-        p.idLancamento = cred;
-        p.vencimento = p.dataPagamento = kHoje;
-        p.idTipoPagamento = 1;
-        p.valor = Money::parse(v);
-        p.descricaoCaixa = "PAGAMENTO";
-        p.documentoCaixa = "CREDIARIO";
-        BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa, nullptr);
-    }
-    ASSERT_EQ(Pagamentos(), 3);
-    ASSERT_EQ(Movimentos(), 3);
+    ASSERT_EQ(Receber().size(), 4u);
+    ASSERT_EQ(Pagamentos(), 2);
+    ASSERT_EQ(Movimentos(), 2);
     // Another client's receivable with the same number.
     Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
          "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9000, 1, 4, 1, 0, 5, 'P', 20, 1, 1, '2026-03-01', "
@@ -746,7 +796,7 @@ TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly
     // A refused password changes nothing.
     dialogs->supervisorPasswords = {"errada"};
     f->bbReabrirPedido->click();
-    EXPECT_EQ(Pagamentos(), 3);
+    EXPECT_EQ(Pagamentos(), 2);
     EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
 
     dialogs->clear();
@@ -761,7 +811,159 @@ TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly
     const auto a = Agendamento(20).front();
     EXPECT_EQ(a[0].toString().trimmed(), "A");
     EXPECT_EQ(a[1].toString().trimmed(), "C");
-    EXPECT_GE(Linhas("LOG", "ACAO = 'D' and TABELA = 'Buffet_Inf_Pedido'"), 3);
+    EXPECT_GE(Linhas("LOG", "ACAO = 'D' and TABELA = 'Buffet_Inf_Pedido'"), 2);
+}
+
+// Money received after the closing is no part of what reopening gives back: while a
+// crediário or wallet instalment paid since, a second payment, an anticipated instalment or a
+// deposited cheque of the order stands, reopening is refused with nothing changed, also when it
+// happens while the questions are up.
+TEST_F(PedidoFinanceiro, ReopeningIsRefusedWhileMoneyReceivedSinceTheClosingStands)
+{
+    struct Caso {
+        const char* oQue;
+        std::function<void()> faz;
+        const char* mensagem;
+    };
+    const auto paga = [this](int tipo, const char* valor) {
+        return [this, tipo, valor] {
+            BaixaReceber::Pagamento p;
+            p.idLancamento = Value(QStringLiteral("select min(ID) from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = %1")
+                                         .arg(tipo))
+                                 .toInt();
+            p.vencimento = p.dataPagamento = QDate(2026, 3, 1);
+            p.idTipoPagamento = 1;
+            p.valor = Money::parse(valor);
+            p.encargos.saldo = p.valor;
+            p.descricaoCaixa = "PAGAMENTO";
+            p.documentoCaixa = "PARCELA";
+            BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa, nullptr);
+        };
+    };
+    const char* pagas = "pagas depois do fechamento";
+    const Caso casos[] = {
+        {"a crediário instalment paid in part", paga(7, "50"), pagas},
+        {"the wallet paid whole", paga(6, "50"), pagas},
+        {"the cash receivable's second payment after a reversal of part", [this] {
+             // The closing's payment reversed and paid again in two: two payments now.
+             const int lr = Value("select ID from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 1").toInt();
+             Exec(QStringLiteral("delete from CAIXA_MOVIMENTO where ID in (select ID_CAIXA_MOVIMENTO from LANCAMENTO_A_RECEBER_PG where "
+                                   "ID_LANCAMENTO_A_RECEBER = %1)").arg(lr));
+             Exec(QStringLiteral("delete from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = %1").arg(lr));
+             Exec(QStringLiteral("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 0, QTD_PAGTOS = 0, DT_ULT_PAGTO = null where ID = %1").arg(lr));
+             BaixaReceber::Pagamento p;
+             p.idLancamento = lr;
+             p.vencimento = p.dataPagamento = QDate(2026, 3, 1);
+             p.idTipoPagamento = 1;
+             p.descricaoCaixa = "PAGAMENTO";
+             p.documentoCaixa = "PARCELA";
+             for (const char* v : {"100", "200"}) {
+                 p.valor = Money::parse(v);
+                 p.encargos.saldo = Money::parse("300") - (QString::fromLatin1(v) == "100" ? Money() : Money(100));
+                 BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa, nullptr);
+             }
+         }, pagas},
+        {"a crediário instalment anticipated", [this] {
+             Exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 7");
+         }, "antecipadas no banco"},
+        {"the cheque deposited", [this] {
+             Exec("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where NUM_PEDIDO = 20");
+         }, "Este Cheque foi Depositado"},
+        // As a single payment is reversed only by the operator who recorded it.
+        {"the closing's payments in another operator's cash", [this] {
+             Exec("update LANCAMENTO_A_RECEBER_PG set ID_USUARIO = 1");
+         }, "(Usuário Id:1) não é o mesmo que esta tentando Reabrir"},
+    };
+    for (const Caso& c : casos) {
+        for (bool duranteAPergunta : {false, true}) {
+            SCOPED_TRACE(std::string(c.oQue) + (duranteAPergunta ? " during the question" : ""));
+            Caixa(kHoje);
+            AbrePedido();
+            // 300,00 cash, a 100,00 cheque à vista (cheque 555), 50,00 wallet, 50,00 crediário.
+            dialogs->onShowModal = [](QDialog* d) {
+                if (auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d)) {
+                    ch->show();
+                    ch->CalculaProposta();
+                    TClientDataSet& ds = *DMClient->cdsCheque_Externo;
+                    ds.FieldByName("NUM_CHEQUE").SetAsInteger(555);
+                    ds.FieldByName("AGENCIA").SetAsString("0202");
+                    ds.FieldByName("NUM_CONTA").SetAsString("7788");
+                    ch->bbGravarCheques->click();
+                    return 1;
+                }
+                auto* p = qobject_cast<TfBuffet_inf_FecharPedido*>(d);
+                if (!p) return 1;
+                p->show();
+                p->edtDinheiro->setText("300,00");
+                p->edtChequeAVista->setText("100,00");
+                p->edtCarteira->setText("50,00");
+                p->edtCrediario->setText("50,00");
+                p->bbGravar->click();
+                if (p->isVisible()) p->bbCancelar->click();
+                return p->result() == QDialog::Accepted ? 1 : 2;
+            };
+            f->bbFecharPedido->click();
+            ASSERT_EQ(Pedido20()[0].toString().trimmed(), "F");
+            ASSERT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_PEDIDO = 20"), 1);
+            if (!duranteAPergunta) c.faz();
+            // What stands once the money came in: reopening leaves it so.
+            int pagamentos = Pagamentos(), movimentos = Movimentos();
+            auto receber = Receber();
+            dialogs->clear();
+            dialogs->supervisorPasswords = {kSenhaSupervisor};
+            if (duranteAPergunta)
+                dialogs->onQuestion = [&](const QString&) {
+                    c.faz();
+                    pagamentos = Pagamentos();
+                    movimentos = Movimentos();
+                    receber = Receber();
+                };
+            f->bbReabrirPedido->click();
+            dialogs->onQuestion = nullptr;
+            EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.mensagem))) << dialogs->texts().join('|').toStdString();
+            EXPECT_FALSE(dialogs->sawText("Pedido reaberto com sucesso !!!"));
+            EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
+            EXPECT_TRUE(Receber() == receber);
+            EXPECT_EQ(Pagamentos(), pagamentos);
+            EXPECT_EQ(Movimentos(), movimentos);
+            EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_PEDIDO = 20"), 1);
+            EXPECT_EQ(Linhas("LOG", "ACAO = 'D' and TABELA = 'Buffet_Inf_Pedido'"), 0);
+            f.reset();
+            Exec("delete from CAIXA_MOVIMENTO where ID <> 0");
+            Exec("delete from LANCAMENTO_A_RECEBER_PG");
+            Exec("delete from LANCAMENTO_A_RECEBER");
+            Exec("delete from CHEQUE_EXTERNO");
+            Exec("delete from CAIXA");
+            Exec("delete from LOG");
+            Exec("delete from BUFFET_INF_PEDIDO where ID = 20");
+            Exec("delete from EVENTOS_AGENDAMENTO where ID = 20");
+        }
+    }
+}
+
+// The cheque a closing registered goes with the reopening: closed again all in cash, the order
+// holds its cash receivable and no cheque.
+TEST_F(PedidoFinanceiro, ReopeningTakesTheChequesTheClosingRegisteredAndAClosingAgainDoesNotCountThem)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    ComChequeAVista();
+    f->bbFecharPedido->click();
+    ASSERT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_PEDIDO = 20 and NUM_CHEQUE = 555"), 1);
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    f->bbReabrirPedido->click();
+    EXPECT_TRUE(dialogs->sawText("Pedido reaberto com sucesso !!!")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_PEDIDO = 20"), 0);
+    EXPECT_EQ(Linhas("LOG", "ACAO = 'D' and TABELA = 'Cheque_Externo'"), 1);
+    EXPECT_TRUE(Receber().empty());
+    Split s;
+    s.dinheiro = "500,00";
+    Fecha(s);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][3].toString(), "500.00");
+    EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_PEDIDO = 20"), 0);
 }
 
 // Another station reopens the order, or reopens and closes it again, while this one asks whether
@@ -882,6 +1084,51 @@ TEST_F(PedidoFinanceiroAbas, TheReceivablesTabListsTheOrdersReceivablesAndRefuse
     EXPECT_EQ(dialogs->supervisorPasswords.size(), 1u);
 }
 
+// "Saldo à Receber" is what the order's receivables still owe: the crediário of 200,00 paid with
+// 190,00 and a discount of 10,00 owes nothing, whatever the filter shows; a wallet of 100,00 with
+// 5,00 of interest paid 60,00 still owes 45,00.
+TEST_F(PedidoFinanceiroAbas, TheBalanceToReceiveIsWhatTheReceivablesStillOweAfterDiscountsAndInterest)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "200,00";
+    s.carteira = "100,00";
+    s.crediario = "200,00";
+    Fecha(s);
+    ASSERT_EQ(Pedido20()[0].toString().trimmed(), "F");
+    const auto paga = [this](int tipo, const char* valor, const char* desconto, const char* juros, const char* saldo) {
+        BaixaReceber::Pagamento p;
+        p.idLancamento = IdTipo(tipo);
+        p.vencimento = p.dataPagamento = kHoje;
+        p.idTipoPagamento = 1;
+        p.valor = Money::parse(valor);
+        p.encargos.saldo = Money::parse(saldo);
+        p.encargos.desconto = Money::parse(desconto);
+        p.encargos.juros = Money::parse(juros);
+        EncargosReceber::TaxasDosValores(p.encargos);
+        p.descricaoCaixa = "PAGAMENTO";
+        p.documentoCaixa = "PARCELA";
+        BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa, nullptr);
+    };
+    paga(7, "190", "10", "0", "200");
+    paga(6, "60", "0", "5", "100");
+    ASSERT_EQ(BaixaReceber::SaldoDoLancamento(IdTipo(7)), Money());
+    ASSERT_EQ(BaixaReceber::SaldoDoLancamento(IdTipo(6)), Money::parse("45"));
+    dialogs->clear();
+    f->PaginaExtra->setCurrentWidget(f->tshReceber);
+    EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
+              "Total Valor : R$ 500,00           Total Pago :R$ 450,00           Saldo à Receber :R$ 45,00");
+    // Net total 500,00 against receivables of 500,00: no difference is told.
+    EXPECT_FALSE(dialogs->sawText("Diferença Pedido vs Financeiro"));
+    f->PainelReceber->btnMostrarSaldado->click();
+    EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
+              "Total Valor : R$ 400,00           Total Pago :R$ 390,00           Saldo à Receber :R$ 0,00");
+    f->PainelReceber->btnMostrarSaldo->click();
+    EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
+              "Total Valor : R$ 100,00           Total Pago :R$ 60,00           Saldo à Receber :R$ 45,00");
+}
+
 TEST_F(PedidoFinanceiroAbas, AnotherSalesReceivableWithTheOrdersNumberStaysOutOfEveryView)
 {
     Fechado();
@@ -951,10 +1198,41 @@ TEST_F(PedidoFinanceiroAbas, TheAdditionalReceivablesNeedAClosedOrder)
     EXPECT_TRUE(Receber().empty());
 }
 
+// An order of 1.000,00 with 2 extra persons at 25,00 and 10,00 of other costs is worth 1.060,00,
+// and its closing books the 1.060,00: the additional is not billed a second time.
+TEST_F(PedidoFinanceiroAbas, TheAdditionalTheClosingBookedInTheNetTotalIsNotBilledAgain)
+{
+    Caixa(kHoje);
+    PedidoCompleto(20, dia, "A", 1, "1000", "1060");
+    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10, "
+         "TOTAL_ADICIONAL_PESSOA = 60 where ID = 20");
+    Abre(20, false);
+    Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
+        EXPECT_EQ(d.edtTotalPedido->text(), "1.060,00");
+        d.bbGravar->click();
+    });
+    f->bbFecharPedido->click();
+    ASSERT_EQ(Pedido20()[0].toString().trimmed(), "F");
+    dialogs->clear();
+    bool dialogo = false;
+    Conduz<TfBuffet_inf_FecharPedido>([&](TfBuffet_inf_FecharPedido& d) {
+        dialogo = true;
+        d.bbGravar->click();
+    });
+    f->sbGerarVencimentoAdicional->click();
+    EXPECT_FALSE(dialogo);
+    EXPECT_TRUE(dialogs->sawText("não há valor adicional a gerar")) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Contas a Receber do Adicional gerado com sucesso!!!"));
+    EXPECT_EQ(Value("select cast(sum(VALOR) as varchar(20)) from LANCAMENTO_A_RECEBER where NUM_NOTA = 20").toString(), "1060.00");
+    EXPECT_EQ(Movimentos(), 1);
+}
+
 TEST_F(PedidoFinanceiroAbas, TheAdditionalAmountBecomesReceivablesOfTheClosedOrder)
 {
     Fechado();
-    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10 where ID = 20");
+    // Extras the order's net total holds and its receivables do not.
+    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10, "
+         "TOTAL_ADICIONAL_PESSOA = 60, TOTALLIQUIDO = 560 where ID = 20");
     f->SetarCRUD(20);
     Split s;
     s.dinheiro = "60,00";
@@ -971,7 +1249,8 @@ TEST_F(PedidoFinanceiroAbas, TheAdditionalAmountBecomesReceivablesOfTheClosedOrd
 TEST_F(PedidoFinanceiroAbas, AnAdditionalAmountGeneratedAtAnotherStationMeanwhileIsNotGeneratedAgain)
 {
     Fechado();
-    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10 where ID = 20");
+    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10, "
+         "TOTAL_ADICIONAL_PESSOA = 60, TOTALLIQUIDO = 560 where ID = 20");
     f->SetarCRUD(20);
     QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_adicional");
     QString naOutra = QStringLiteral("-");
@@ -993,6 +1272,50 @@ TEST_F(PedidoFinanceiroAbas, AnAdditionalAmountGeneratedAtAnotherStationMeanwhil
     // The closing's cash and the other station's additional: not a second one.
     EXPECT_EQ(Linhas("LANCAMENTO_A_RECEBER", "NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 1"), 2);
     EXPECT_EQ(Movimentos(), 1);
+}
+
+// A closed order of price 1.000,00 with 2 extra persons at 25,00, 10,00 of other costs, charged
+// extra menu of 2 × 40,00 (a courtesy beside it) and 100,00 of discount is worth 1.040,00; moved
+// to the price of 1.500,00 it is worth 1.540,00, its extras and discount kept.
+TEST_F(PedidoFinanceiroAbas, APackageChangeKeepsTheExtrasAndTheDiscountInTheNetTotal)
+{
+    Caixa(kHoje);
+    Preco(2, 1, "SEX A DOM", "1500", 60);
+    PedidoCompleto(20, dia, "A", 1, "1000", "1040");
+    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10, "
+         "TOTAL_ADICIONAL_PESSOA = 60, TOTAL_ADICIONAL_CARDAPIO = 80, DESCONTO = 100, TAXADESCONTO = 8.7719 where ID = 20");
+    Cardapio(1, "SALGADOS", "40");
+    Cardapio(2, "DOCES", "15");
+    Adicional(20, 1, "2", "40", "N");
+    Adicional(20, 2, "3", "15", "S");
+    Abre(20, false);
+    Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
+        EXPECT_EQ(d.edtTotalPedido->text(), "1.040,00");
+        d.bbGravar->click();
+    });
+    f->bbFecharPedido->click();
+    ASSERT_EQ(Pedido20()[0].toString().trimmed(), "F");
+    // The form opened again on the closed order, as the operator comes back to it.
+    f.reset();
+    Abre(20, false);
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    Conduz<TfBuffet_Inf_Pedido_TrocarPacote>([](TfBuffet_Inf_Pedido_TrocarPacote& d) {
+        d.DBLCBoxPrecos->setCurrentIndex(d.DBLCBoxPrecos->findData(2));
+        d.bbGravar->click();
+    });
+    f->sbTrocarPacote->click();
+    EXPECT_TRUE(dialogs->sawText("Pacote alterado com sucesso.")) << dialogs->texts().join('|').toStdString();
+    const auto p = Rows("select cast(TOTALBRUTO as varchar(20)), cast(TOTAL_ADICIONAL_PESSOA as varchar(20)), "
+                        "cast(TOTAL_ADICIONAL_CARDAPIO as varchar(20)), cast(DESCONTO as varchar(20)), cast(TOTALLIQUIDO as varchar(20)), "
+                        "cast(TAXADESCONTO as varchar(20)) from BUFFET_INF_PEDIDO where ID = 20");
+    EXPECT_EQ(p[0][0].toString(), "1500.00");
+    EXPECT_EQ(p[0][1].toString(), "60.00");
+    EXPECT_EQ(p[0][2].toString(), "80.00");
+    EXPECT_EQ(p[0][3].toString(), "100.00");
+    EXPECT_EQ(p[0][4].toString(), "1540.00");
+    EXPECT_EQ(Money::parse(p[0][5].toString()), Money::parse("6.0976"));  // 100 / 1.640 × 100
+    EXPECT_TRUE(dialogs->sawText("Falta lançar no Contas à Receber : 500,00")) << dialogs->texts().join('|').toStdString();
 }
 
 TEST_F(PedidoFinanceiroAbas, ThePackageChangeWritesTheOrderAndItsAuditTogether)
