@@ -148,6 +148,33 @@ int ExtratoDoCheque(int idChequeInterno, int empresa)
     return id.isNull() ? 0 : id.toInt();
 }
 
+// An own cheque posted at its issue is the only money its payments take out of the bank:
+// together they may not pay more than its value. Its row is locked for the payment's
+// transaction, so that two stations paying with it do not both pass; refused (the message
+// shown, nothing written) when the payments made with it and this one exceed the cheque.
+void ConfereValorDoCheque(const BaixaReceber::Pagamento& p, int empresa)
+{
+    const QString rotulo = QStringLiteral("Valor do Cheque Interno");
+    if (!lancamentos_comum::BloqueiaLinha(*DMClient2, QStringLiteral("CHEQUE_INTERNO"), p.idChequeInterno, rotulo))
+        throw EDatabaseError(rotulo);
+    QVariantList linha;
+    if (!lancamentos_comum::ConsultaLinha(
+            *DMClient2,
+            QStringLiteral("select cast(C.VALOR as varchar(30)), cast(coalesce((select sum(P.VALOR) from LANCAMENTO_A_PAGAR_PG P "
+                           "where P.ID_CHEQUE_INTERNO = C.ID and P.ID_EMPRESA = C.ID_EMPRESA), 0) as varchar(30)), C.NUM_CHEQUE "
+                           "from CHEQUE_INTERNO C where C.ID = ? and C.ID_EMPRESA = ?"),
+            {p.idChequeInterno, empresa}, rotulo, linha)
+        || linha.size() < 3)
+        throw EDatabaseError(rotulo);
+    const Money valor = linha[0].isNull() ? Money() : Money::parse(linha[0].toString());
+    const Money pago = Money::parse(linha[1].toString());
+    if (pago + p.valor.roundedHalfUp(2) <= valor) return;
+    Aviso(QStringLiteral("O cheque Nº ") + linha[2].toString() + QStringLiteral(" vale ") + FormatCurr(QStringLiteral("#,##0.00"), valor)
+          + QStringLiteral(" e já pagou ") + FormatCurr(QStringLiteral("#,##0.00"), pago) + QStringLiteral(": não paga ")
+          + FormatCurr(QStringLiteral("#,##0.00"), p.valor) + QStringLiteral(".\nNada foi gravado."));
+    throw EAbort();
+}
+
 // The batch's bank posting puts a payment's interest, fine and other charges in an entry of
 // their own next to the linked one, and the payment keeps both links. A payment recorded
 // before it kept the second one: its entry is the one of "JUROS/" and the linked entry's
@@ -336,6 +363,7 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
     // An own cheque already posted to the statement at its issue pays out through that entry:
     // the payment leaves the bank's zero trace in the cash day and writes no entry of its own.
     const bool chequeLancado = pagar && ExtratoDoCheque(p.idChequeInterno, empresa) > 0;
+    if (chequeLancado) ConfereValorDoCheque(p, empresa);
     const bool banco = destino == Destino::Banco || chequeLancado;
     // Money in is a credit of the cash day, money out a debit; the bank leaves a zero trace.
     const Money movido = banco ? Money() : p.valor;
