@@ -352,10 +352,14 @@ Money SaldoDoLancamento(int idLancamento, Carteira carteira)
     return v.isNull() ? Money() : Money::parse(v.toString());
 }
 
-int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
+int Grava(const Pagamento& pagamento, Destino destino, TfCadBancoContaExtrato* extrato)
 {
     const int empresa = Empresa(), usuario = Usuario();
-    const bool pagar = Pagar(p.carteira);
+    const bool pagar = Pagar(pagamento.carteira);
+    // A receivable's early discount goes with what this payment pays (a part paid early
+    // earns its part of it); the payable's discount is the one the operator typed.
+    Pagamento p = pagamento;
+    if (!pagar) p.encargos = EncargosReceber::DoPagamento(p.encargos, p.valor);
     const int plano = pagar ? p.idPlanoConta : DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
     TTransacao t(DMServer);
     const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(p.dataPagamento, empresa, usuario);

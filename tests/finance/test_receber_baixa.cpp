@@ -853,3 +853,43 @@ TEST_F(Baixa, AnEntryPaidAtAnotherStationDuringThePasswordIsNotDeleted)
     EXPECT_EQ(count("LOG where ACAO = 'D'"), registros);
     EXPECT_TRUE(dialogs->sawText("Este registro foi alterado em outra estação. Nada foi gravado")) << mensagens().join('|').toStdString();
 }
+
+// The early discount is earned by what is paid early: 1.000,00 due in 10 days owes 995,00
+// settled today (0,5 % off). Paid 500,00 today, that settles 502,51 of the balance (500,00 at
+// 0,5 % off) and leaves 497,49; a single cent paid early earns no discount at all.
+TEST_F(BaixaDialogo, APartialPaymentEarnsTheEarlyDiscountOnlyOnWhatItPays)
+{
+    const QDate venc = kHoje.addDays(10);
+    const int id = receber(venc);
+    TfLancamentosAReceberBaixa dlg;
+    prepara(dlg, id, venc);
+    mostra(dlg, [&](TfLancamentosAReceberBaixa& m) {
+        EXPECT_EQ(m.edtDesconto->text(), "5,00");
+        EXPECT_EQ(m.edtValorPagar->text(), "995,00");
+        m.edtValorPagar->setText("500,00");
+        emit m.edtValorPagar->editingFinished();
+        EXPECT_EQ(m.edtSaldoRestar->text(), "497,49");
+        m.cboTipoPagamento->setCurrentIndex(m.cboTipoPagamento->findData(1));
+        m.bbGravar->click();
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("2.51"));
+    EXPECT_EQ(money("select TAXA_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("0.2510"));
+    EXPECT_EQ(total(id, "TOTAL_DESCONTO"), Money::parse("2.51"));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("497.49"));
+
+    // The rest on the due date owes it without a discount; a cent paid early earns none.
+    auto resto = pagamento(id, venc, kHoje);
+    ASSERT_EQ(resto.encargos.desconto, Money::parse("2.49")) << "10 days early on 497,49";
+    resto.valor = Money::parse("0.01");
+    int pgId = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, resto, &pgId)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID = ?", {pgId}), Money());
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("497.48"));
+    // Paid in full early, the whole discount of the date.
+    auto tudo = pagamento(id, venc, kHoje);
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, tudo, &pgId)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID = ?", {pgId}), Money::parse("2.49"));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("995.00"));
+}
