@@ -264,6 +264,16 @@ bool ExtratoDePagamentoAntigo(QWidget* owner, int empresa, int movimento, const 
 
 }  // namespace baixareceber_impl
 
+namespace baixareceber_impl {
+
+// A receivable L the bank holds: flagged, a batch's title or an anticipated bank title.
+const QString kAntecipado = QStringLiteral(
+    "(coalesce(L.ANTECIPADO, 'N') = 'S' or exists (select 1 from LANCAMENTO_A_RECEBER_ANT A "
+    "where A.ID_LANCAMENTO_A_RECEBER = L.ID and A.ID_EMPRESA = L.ID_EMPRESA) or exists (select 1 from "
+    "LANCAMENTO_A_RECEBER_ANTECIPADO T where T.ID_LANCAMENTO_A_RECEBER = L.ID and T.ID_EMPRESA = L.ID_EMPRESA))");
+
+}  // namespace baixareceber_impl
+
 namespace BaixaReceber {
 
 using namespace baixareceber_impl;
@@ -627,6 +637,20 @@ bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira, bool 
         Aviso(QStringLiteral("Este lançamento possui pagamentos e não pode ser excluído.\nEstorne os pagamentos antes de excluí-lo."));
         return false;
     }
+    // A receivable the bank holds (a batch's title or an anticipated bank title) keeps its
+    // anticipation: it goes only once freed from it.
+    if (!pagar) {
+        const QVariant ant = DMClient2->ConsultaValor(
+            QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER L where L.ID = ? and L.ID_EMPRESA = ? and ")
+                + kAntecipado,
+            {idLancamento, Empresa()}, QStringLiteral("Antecipação do Lançamento a Receber"));
+        if (ant.isNull()) return false;
+        if (ant.toInt() > 0) {
+            Aviso(QStringLiteral("Este lançamento está antecipado ao banco e não pode ser excluído.\n"
+                                 "Estorne a antecipação antes de excluí-lo."));
+            return false;
+        }
+    }
     if (!SenhaMasterConfirmada(owner)) return false;
     // The count above was read before the supervisor's window: the entry is taken (locked) in the
     // deletion's transaction only while it still has no payment, so one paid at another station
@@ -634,11 +658,11 @@ bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira, bool 
     try {
         TTransacao t(DMServer);
         const QString tabela = Tabela(carteira);
-        const bool livre = TomaRegistro::TomaUm(
-            DMServer->Conexao(), tabela, QStringLiteral("VALOR"),
+        QString condicao =
             QStringLiteral("ID = ? and ID_EMPRESA = ? and not exists (select 1 from %2 P where P.%3 = %1.ID and P.ID_EMPRESA = %1.ID_EMPRESA)")
-                .arg(tabela, TabelaPg(carteira), pagar ? QStringLiteral("ID_LANCAMENTO_A_PAGAR") : QStringLiteral("ID_LANCAMENTO_A_RECEBER")),
-            {idLancamento, Empresa()});
+                .arg(tabela, TabelaPg(carteira), pagar ? QStringLiteral("ID_LANCAMENTO_A_PAGAR") : QStringLiteral("ID_LANCAMENTO_A_RECEBER"));
+        if (!pagar) condicao += QStringLiteral(" and not ") + QString(kAntecipado).replace(QStringLiteral("L."), tabela + QStringLiteral("."));
+        const bool livre = TomaRegistro::TomaUm(DMServer->Conexao(), tabela, QStringLiteral("VALOR"), condicao, {idLancamento, Empresa()});
         if (!livre) {
             t.Rollback();
             BringApplicationToFront();

@@ -819,6 +819,45 @@ TEST_F(Baixa, DeletingAsksRefusesOneWithPaymentsAndNeedsThePassword)
     EXPECT_FALSE(logs("D").isEmpty());
 }
 
+// A receivable the bank holds (in an anticipation batch, or anticipated as a bank title) is
+// not deleted: the batch would keep a title that no longer exists (or the operation lose it
+// with its interest) while the bank's advance stands. Freed from the anticipation, it goes.
+TEST_F(Baixa, AnAnticipatedReceivableIsNotDeleted)
+{
+    const int lote = receber(kHoje.addDays(30));
+    const int titulo = receber(kHoje.addDays(30));
+    exec("insert into LANCAMENTO_ANTECIPACAO (ID, ID_BANCO_CONTA, ID_EMPRESA, ID_USUARIO, DATA_MARCADO_ANTECIPADO, REMESSA_ENVIADA, "
+         "DATA_ENVIO, TAXA_JUROS, VALOR_EMISSAO_TITULO, QUANTIDADE_TITULOS, TOTAL_TITULOS, TOTAL_TITULOS_JUROS) "
+         "values (900, ?, 1, 1, ?, 'N', ?, 3, 0, 1, 1000, 30)",
+         {kConta, QDateTime(kHoje, QTime(9, 0)), QDateTime(kHoje, QTime(9, 0))});
+    exec("insert into LANCAMENTO_A_RECEBER_ANT (ID, ID_EMPRESA, ID_LANCAMENTO_A_RECEBER, ID_LANCAMENTO_ANTECIPACAO, NOSSO_NUMERO, "
+         "VALOR_JUROS, VALOR_TITULO) values (901, 1, ?, 900, 0, 30, 1000)",
+         {lote});
+    exec("insert into LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, "
+         "DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS, VALOR_TITULO) values (?, 1, 1, ?, ?, 30, 3, 30, 1000)",
+         {titulo, kConta, kHoje});
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID in (?, ?)", {lote, titulo});
+    for (const int id : {lote, titulo}) {
+        SCOPED_TRACE(id == lote ? "batch" : "bank title");
+        dialogs->clear();
+        dialogs->answers = {IDYES};
+        dialogs->supervisorPasswords = {kSenha};
+        EXPECT_FALSE(BaixaReceber::ExcluiLancamento(nullptr, id));
+        EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste lançamento está antecipado ao banco e não pode ser excluído.\n"
+                                       "Estorne a antecipação antes de excluí-lo.");
+        EXPECT_EQ(dialogs->supervisorPasswords.size(), 1u) << "refused before the password";
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {id}), 1);
+    }
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {lote}), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_ANTECIPADO where ID_LANCAMENTO_A_RECEBER = ?", {titulo}), 1);
+
+    exec("delete from LANCAMENTO_A_RECEBER_ANTECIPADO");
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'N' where ID = ?", {titulo});
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenha};
+    EXPECT_TRUE(BaixaReceber::ExcluiLancamento(nullptr, titulo)) << dialogs->texts().join('|').toStdString();
+}
+
 // Another station pays the entry while the supervisor's window is up (after the count of its
 // payments): it is not deleted, and its payment keeps its entry.
 TEST_F(Baixa, AnEntryPaidAtAnotherStationDuringThePasswordIsNotDeleted)
