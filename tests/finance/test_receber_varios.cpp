@@ -189,3 +189,43 @@ TEST_F(Varios, TheDialogFiltersByDueDateMarksAndChangesTheMarkedOnes)
 }
 
 }  // namespace
+
+namespace {
+
+// The balance filter of the dialog is the receivables' one balance: 1.000,00 paid of a title
+// that owes 1.030,00 with its interest and fine still owes 30,00 ("com Saldo"); one settled with
+// 995,00 and its 5,00 discount owes nothing ("Saldados").
+TEST_F(Varios, TheBalanceFilterCountsChargesAndDiscounts)
+{
+    const int atrasado = receber(kHoje.addDays(-10));
+    BaixaReceber::Pagamento p = pagamento(atrasado, kHoje.addDays(-10), kHoje);
+    p.valor = Money::parse("1000.00");
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p)) << mensagens().join('|').toStdString();
+    const int adiantado = receber(kHoje.addDays(10));
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamento(adiantado, kHoje.addDays(10), kHoje)));
+    ASSERT_EQ(BaixaReceber::SaldoDoLancamento(atrasado), Money::parse("30.00"));
+    ASSERT_EQ(BaixaReceber::SaldoDoLancamento(adiantado), Money());
+    TfAlterarVariosCR dlg;
+    QList<QList<int>> listados;
+    outro = [&](QDialog* d) {
+        auto* m = qobject_cast<TfAlterarVariosCR*>(d);
+        if (!m) return int(QDialog::Accepted);
+        m->show();
+        for (int filtro : {1, 2}) {
+            m->cboFiltroSaldo->setCurrentIndex(filtro);
+            m->bbLocalizar->click();
+            TClientDataSet& ds = *DMClient2->cdsConsulta_A_Receber;
+            QList<int> ids;
+            for (ds.First(); !ds.Eof(); ds.Next()) ids << ds.FieldByName("ID").AsInteger();
+            listados << ids;
+        }
+        m->hide();
+        return 0;
+    };
+    Dialogs().ShowModal(&dlg);
+    ASSERT_EQ(listados.size(), 2);
+    EXPECT_EQ(listados[0], QList<int>({atrasado})) << "Somente com Saldo";
+    EXPECT_EQ(listados[1], QList<int>({adiantado})) << "Somente Saldados";
+}
+
+}  // namespace
