@@ -288,6 +288,15 @@ bool Excede(const Pagamento& p, const EncargosReceber::Encargos& e)
 
 bool Confere(const Pagamento& p)
 {
+    // A charge below zero would be a discount booked as a charge, a discount below zero an
+    // overpayment past the rule below.
+    const EncargosReceber::Encargos& e = p.encargos;
+    for (const Money& m : {e.juros, e.multa, e.outros, e.honorarios, e.desconto, e.txJuros, e.txMulta, e.txOutros,
+                           e.txHonorarios, e.txDesconto})
+        if (m < Money()) {
+            Aviso(QStringLiteral("Juros, multa, outros, honorários e desconto não podem ser negativos."));
+            return false;
+        }
     if (Excede(p, p.encargos)) {
         Aviso(QStringLiteral("Para pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa."));
         return false;

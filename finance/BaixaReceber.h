@@ -68,7 +68,8 @@ struct Pagamento {
     int idExtratoEncargos = 0;
 };
 
-// The checks that refuse a payment before anything is asked: true when it may go on
+// The checks that refuse a payment before anything is asked (a charge or discount below zero,
+// then the amount against the sum due, the amount itself, the type): true when it may go on
 // (else the message was shown). A payable compares the amount and the sum due each cut
 // to two decimals (100.019 due allows 100.01 and refuses 100.02).
 bool Confere(const Pagamento& p);

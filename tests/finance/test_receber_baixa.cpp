@@ -932,3 +932,38 @@ TEST_F(BaixaDialogo, APartialPaymentEarnsTheEarlyDiscountOnlyOnWhatItPays)
     EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
     EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("995.00"));
 }
+
+namespace {
+
+// A charge or a discount below zero is no charge: a discount of −50,00 would take 1.050,00 for
+// a balance of 1.000,00 past the overpayment rule, a negative interest would be a discount
+// booked as interest. Either side refuses it before anything is asked.
+TEST_F(Baixa, ANegativeChargeOrDiscountIsRefused)
+{
+    const int id = receber(kHoje);
+    struct Caso { const char* nome; Money EncargosReceber::Encargos::*campo; };
+    const Caso casos[] = {{"juros", &EncargosReceber::Encargos::juros}, {"multa", &EncargosReceber::Encargos::multa},
+                          {"outros", &EncargosReceber::Encargos::outros}, {"honorarios", &EncargosReceber::Encargos::honorarios},
+                          {"desconto", &EncargosReceber::Encargos::desconto}};
+    for (BaixaReceber::Carteira lado : {BaixaReceber::Carteira::Receber, BaixaReceber::Carteira::Pagar})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (lado == BaixaReceber::Carteira::Pagar ? " payable" : " receivable"));
+            BaixaReceber::Pagamento p = pagamento(id, kHoje, kHoje);
+            p.carteira = lado;
+            p.idPlanoConta = 6;
+            p.encargos.*c.campo = Money::parse("-50.00");
+            EncargosReceber::TaxasDosValores(p.encargos);
+            p.valor = EncargosReceber::Total(p.encargos);
+            dialogs->clear();
+            EXPECT_FALSE(BaixaReceber::Confere(p));
+            EXPECT_EQ(dialogs->lastText(), "Atenção...\nJuros, multa, outros, honorários e desconto não podem ser negativos.");
+        }
+    // The dialog: a discount typed as −50,00.
+    BaixaReceber::Pagamento p = pagamento(id, kHoje, kHoje);
+    p.encargos.desconto = Money::parse("-50.00");
+    p.valor = EncargosReceber::Total(p.encargos);
+    EXPECT_FALSE(BaixaReceber::Baixa(nullptr, p));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+}
+
+}  // namespace
