@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "data/ConfiguracoesGerais.h"
 #include "data/ErroBanco.h"
 #include "data/ErrosDaUnidade.h"
 #include "data/Transacao.h"
@@ -77,7 +78,19 @@ bool ConfereLinha(TClientDataSet& ds, Carteira c)
     const EncargosReceber::Encargos e = EncargosDaLinha(ds);
     const Money valor = EncargosReceber::Total(e);
     QString erro;
-    if (BaixaReceber::Saldado(real))
+    // With the authorisation of payments in use, a payable is paid only once authorised (read
+    // in the batch's transaction, as the payment buttons read it).
+    const bool naoAutorizado =
+        Pagar(c) && ConfigGerais::Flag(QStringLiteral("IND_AUTORIZACAO"))
+        && DMClient2->ConsultaValor(QStringLiteral("select coalesce(IND_AUTORIZACAO, 'N') from LANCAMENTO_A_PAGAR where ID = ? "
+                                                   "and ID_EMPRESA = ?"),
+                                    {F(ds, "ID").AsInteger(), DMClient->idEmpresa_DM}, QStringLiteral("Autorização do Lançamento a Pagar"))
+                   .toString()
+                   .trimmed()
+               != QLatin1String("S");
+    if (naoAutorizado)
+        erro = QStringLiteral("Este registro não esta autorizado para ser pago.");
+    else if (BaixaReceber::Saldado(real))
         erro = QStringLiteral("Lançamento já Saldado, não pode ser mais pago.");
     else if (e.saldo > real)
         erro = QStringLiteral("O Saldo informado é maior que o saldo do lançamento (") + FormatCurr(QStringLiteral("#,##0.00"), real)

@@ -682,3 +682,36 @@ TEST(BaixaEmLoteLista, ABalanceThatRoundsToZeroIsLeftOut)
 }
 
 }  // namespace
+
+namespace {
+
+// With the authorisation of payments in use, a payable not authorised is not paid by the batch
+// either (the form's and the supplier's pay buttons refuse it): the batch stops with nothing
+// written and names it; authorised, it is paid.
+TEST_F(BaixaLote, APayableNotAuthorisedIsNotPaidByTheBatch)
+{
+    exec("delete from LANCAMENTO_A_PAGAR");
+    exec("update CONFIGURACOES_GERAIS set IND_AUTORIZACAO = 'S' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    const int sim = pagar(kHoje, "200.00", "S", "NF-SIM");
+    const int nao = pagar(kHoje, "80.00", "N", "NF-NAO");
+    roteiro = [&](TfBaixaEmLoteBase& l) {
+        tipo(l);
+        l.sbMarcarTodos->click();
+        l.bbBaixar->click();
+        confirmou = l.bConfirmar;
+    };
+    baixaPagar();
+    EXPECT_FALSE(confirmou);
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nEste registro não esta autorizado para ser pago.\nFornecedor : FORNEC\nDocumento : NF-NAO"))
+        << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+
+    exec("update LANCAMENTO_A_PAGAR set IND_AUTORIZACAO = 'S' where ID = ?", {nao});
+    baixaPagar();
+    EXPECT_TRUE(confirmou) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(totalPagar(sim, "TOTAL_PAGO") + totalPagar(nao, "TOTAL_PAGO"), Money::parse("280.00"));
+}
+
+}  // namespace
