@@ -632,6 +632,15 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
     return false;
 }
 
+bool Antecipado(int idLancamento)
+{
+    const QVariant ant = DMClient2->ConsultaValor(
+        QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER L where L.ID = ? and L.ID_EMPRESA = ? and ") + kAntecipado,
+        {idLancamento, Empresa()}, QStringLiteral("Antecipação do Lançamento a Receber"));
+    if (ant.isNull()) throw EDatabaseError(QStringLiteral("Antecipação do Lançamento a Receber"));
+    return ant.toInt() > 0;
+}
+
 bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira, bool auditoriaCompleta)
 {
     const bool pagar = Pagar(carteira);
@@ -649,12 +658,13 @@ bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira, bool 
     // A receivable the bank holds (a batch's title or an anticipated bank title) keeps its
     // anticipation: it goes only once freed from it.
     if (!pagar) {
-        const QVariant ant = DMClient2->ConsultaValor(
-            QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER L where L.ID = ? and L.ID_EMPRESA = ? and ")
-                + kAntecipado,
-            {idLancamento, Empresa()}, QStringLiteral("Antecipação do Lançamento a Receber"));
-        if (ant.isNull()) return false;
-        if (ant.toInt() > 0) {
+        bool antecipado = false;
+        try {
+            antecipado = Antecipado(idLancamento);
+        } catch (const EKorva&) {
+            return false;  // the reading's error was shown
+        }
+        if (antecipado) {
             Aviso(QStringLiteral("Este lançamento está antecipado ao banco e não pode ser excluído.\n"
                                  "Estorne a antecipação antes de excluí-lo."));
             return false;

@@ -114,6 +114,11 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira = Carteira::Rece
 // "Lancamento_A_Receber").
 bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira = Carteira::Receber, bool auditoriaCompleta = false);
 
+// True when the bank holds receivable idLancamento of the current company: flagged
+// anticipated, a title of an anticipation batch or an anticipated bank title. Its value and
+// due date are what the bank advanced on; it is not deleted.
+bool Antecipado(int idLancamento);
+
 // The receivable's open balance: VALOR + TOTAL_MULTA + TOTAL_JUROS + TOTAL_HONORARIOS +
 // TOTAL_OUTROS − TOTAL_DESCONTO − TOTAL_PAGO (0 when not found); a payable's the same
 // without fees.

@@ -229,3 +229,34 @@ TEST_F(Varios, TheBalanceFilterCountsChargesAndDiscounts)
 }
 
 }  // namespace
+
+namespace {
+
+// Changing several: a new value or due date for a receivable the bank holds refuses the whole
+// change; a new document number still goes.
+TEST_F(Varios, AnAnticipatedReceivableKeepsItsValueAndDueDateAndStopsTheChange)
+{
+    const QList<int> ids = cinco();
+    exec("insert into LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, "
+         "DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS, VALOR_TITULO) values (?, 1, 1, ?, ?, 0, 3, 0, 300)",
+         {ids[2], kConta, kHoje});
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ?", {ids[2]});
+    AlteracaoReceber::Alteracao valor;
+    valor.valor = Money::parse("999.00");
+    AlteracaoReceber::Alteracao vencimento;
+    vencimento.vencimento = kHoje.addDays(5);
+    for (const auto& a : {valor, vencimento}) {
+        dialogs->clear();
+        EXPECT_FALSE(AlteracaoReceber::AlteraVarios(ids, a));
+        EXPECT_TRUE(dialogs->lastText().contains(QString("o lançamento ID %1 está antecipado ao banco").arg(ids[2])))
+            << dialogs->lastText().toStdString();
+        EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER"), Money::parse("1500.00"));
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER where DT_VENCIMENTO <> ?", {kHoje}), 0);
+    }
+    AlteracaoReceber::Alteracao documento;
+    documento.numDocumento = "NOVO";
+    EXPECT_TRUE(AlteracaoReceber::AlteraVarios(ids, documento)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_DOCUMENTO = 'NOVO'"), 5);
+}
+
+}  // namespace
