@@ -46,6 +46,11 @@ bool AlteraVarios(const QList<int>& ids, const Alteracao& a)
     try {
         TTransacao t(DMServer);
         for (int id : ids) {
+            // The bank advanced on the value and due date of a receivable it holds.
+            if ((a.valor > Money() || a.vencimento.isValid()) && BaixaReceber::Antecipado(id))
+                throw EDatabaseError(QStringLiteral("o lançamento ID %1 está antecipado ao banco: seu valor e seu vencimento "
+                                                    "não mudam; nada foi alterado.")
+                                         .arg(id));
             // What was already received stays covered: a new value below it would leave a negative balance.
             if (a.valor > Money()) {
                 const QVariant atual = DMClient2->ConsultaValor(

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "data/ConfiguracoesGerais.h"
 #include "data/ErroBanco.h"
 #include "data/ErrosDaUnidade.h"
 #include "data/Transacao.h"
@@ -77,7 +78,19 @@ bool ConfereLinha(TClientDataSet& ds, Carteira c)
     const EncargosReceber::Encargos e = EncargosDaLinha(ds);
     const Money valor = EncargosReceber::Total(e);
     QString erro;
-    if (BaixaReceber::Saldado(real))
+    // With the authorisation of payments in use, a payable is paid only once authorised (read
+    // in the batch's transaction, as the payment buttons read it).
+    const bool naoAutorizado =
+        Pagar(c) && ConfigGerais::Flag(QStringLiteral("IND_AUTORIZACAO"))
+        && DMClient2->ConsultaValor(QStringLiteral("select coalesce(IND_AUTORIZACAO, 'N') from LANCAMENTO_A_PAGAR where ID = ? "
+                                                   "and ID_EMPRESA = ?"),
+                                    {F(ds, "ID").AsInteger(), DMClient->idEmpresa_DM}, QStringLiteral("Autorização do Lançamento a Pagar"))
+                   .toString()
+                   .trimmed()
+               != QLatin1String("S");
+    if (naoAutorizado)
+        erro = QStringLiteral("Este registro não esta autorizado para ser pago.");
+    else if (BaixaReceber::Saldado(real))
         erro = QStringLiteral("Lançamento já Saldado, não pode ser mais pago.");
     else if (e.saldo > real)
         erro = QStringLiteral("O Saldo informado é maior que o saldo do lançamento (") + FormatCurr(QStringLiteral("#,##0.00"), real)
@@ -169,6 +182,10 @@ void CriaLista(TClientDataSet& ds, Carteira carteira)
         campo("Num_Nota", TFieldType::ftInteger, 0, "Nota", false);
         // What the receivable's earlier payments charged: its fine and the days of interest.
         campo("MultaCobrada", TFieldType::ftString, 1, "Multa cobrada", false);
+        // The instalment's whole balance when listed: the charges are those of all of it, the
+        // row's Saldo the part of it this batch settles.
+        dinheiro("SaldoLancamento", "Saldo do Lançamento");
+        ds.FieldByName(QStringLiteral("SaldoLancamento")).SetVisible(false);
         campo("JurosCobradosAte", TFieldType::ftDate, 0, "Juros cobrados até", false);
     }
     ds.CreateDataSet();
@@ -183,6 +200,12 @@ void AtualizaValorPagar(TClientDataSet& ds)
     F(ds, "Valor_Pagar").SetAsMoney(e.saldo + e.juros + e.multa - e.desconto);
 }
 
+Money DescontoDaParte(Money desconto, Money saldoTodo, Money parte)
+{
+    if (!(saldoTodo > Money()) || parte >= saldoTodo || parte < Money()) return desconto;
+    return desconto.mul(parte).div(saldoTodo, Rounding::HalfAwayFromZero).roundedHalfUp(2);
+}
+
 void CalculaLinha(TClientDataSet& ds, Carteira carteira, const QDate& data, const EncargosReceber::Regras& regras)
 {
     const QDate venc = F(ds, "Vencimento").AsDate();
@@ -191,8 +214,14 @@ void CalculaLinha(TClientDataSet& ds, Carteira carteira, const QDate& data, cons
     if (!Pagar(carteira)) {
         e.cobrados.multa = F(ds, "MultaCobrada").AsString() == QLatin1String("S");
         if (!F(ds, "JurosCobradosAte").IsNull()) e.cobrados.jurosAte = F(ds, "JurosCobradosAte").AsDate();
+        // The rule on the instalment's whole balance; the discount then goes with the part settled.
+        const Money parte = e.saldo;
+        const Money todo = F(ds, "SaldoLancamento").IsNull() ? parte : M(ds, "SaldoLancamento");
+        e.saldo = todo > parte ? todo : parte;
+        EncargosReceber::DasDatas(e, EncargosReceber::Variante::Lote, regras, venc, data);
+        e.desconto = DescontoDaParte(e.desconto, e.saldo, parte);
+        e.saldo = parte;
     }
-    if (!Pagar(carteira)) EncargosReceber::DasDatas(e, EncargosReceber::Variante::Lote, regras, venc, data);
     F(ds, "Atraso").SetAsInteger(static_cast<int>(data.daysTo(venc)));
     F(ds, "Juros").SetAsMoney(e.juros);
     F(ds, "Multa").SetAsMoney(e.multa);
@@ -224,6 +253,7 @@ bool Acrescenta(TClientDataSet& ds, Carteira carteira, const Origem& o, const QD
         F(ds, "ID_PLANO_CONTA").SetAsInteger(o.idPlanoConta);
     else {
         F(ds, "Num_Nota").SetAsInteger(o.numNota);
+        F(ds, "SaldoLancamento").SetAsMoney(o.saldo);
         F(ds, "MultaCobrada").SetAsString(o.cobrados.multa ? QStringLiteral("S") : QStringLiteral("N"));
         if (o.cobrados.jurosAte.isValid()) F(ds, "JurosCobradosAte").SetAsDate(o.cobrados.jurosAte);
     }

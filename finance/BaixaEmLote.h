@@ -3,7 +3,8 @@
 // recalculation, and the settlement of every marked row.
 //
 // A receivable row gets the charges of the receivables rule (every figure from 0 for each
-// row); a payable row starts with no charges, the operator types them. Settling checks
+// row) on the instalment's whole balance, its discount in proportion to the part the row's
+// balance settles; a payable row starts with no charges, the operator types them. Settling checks
 // the payment type, the bank entry, the safety days (with the supervisor password) and
 // every marked row against the instalment's balance in the database before anything is
 // written; then every marked row settles in ONE transaction (cash movement or zero trace,
@@ -57,6 +58,11 @@ void CalculaLinha(TClientDataSet& ds, Carteira carteira, const QDate& data, cons
 // The amount of the current row from its figures: balance + interest + fine − discount
 // (the percentages follow the amounts). The row must be in edit or insert state.
 void AtualizaValorPagar(TClientDataSet& ds);
+
+// The discount of a receivable row when only `parte` of the instalment's balance `saldoTodo`
+// is settled: the discount of the whole in that proportion, at 2 decimals (the whole, or more,
+// keeps it).
+Money DescontoDaParte(Money desconto, Money saldoTodo, Money parte);
 
 // Recomputes every row for `data`; `passo` is called after each row (the gauge).
 void RecalculaTodos(TClientDataSet& ds, Carteira carteira, const QDate& data, const EncargosReceber::Regras& regras,

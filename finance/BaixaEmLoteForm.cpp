@@ -310,6 +310,13 @@ void TfBaixaEmLoteBase::GravaLinha()
             return;
         }
     }
+    // A balance lowered to settle part of a receivable keeps the interest and fine of the whole;
+    // the discount shown (not one typed now) follows the part settled.
+    const Money saldoAntes = cds_Baixar->FieldByName(QStringLiteral("Saldo")).AsMoney();
+    const Money descontoAntes = cds_Baixar->FieldByName(QStringLiteral("Desconto")).AsMoney();
+    if (carteira_ == BaixaEmLote::Carteira::Receber && valores[0] != saldoAntes && valores[3] == descontoAntes
+        && saldoAntes > Money() && valores[0] >= Money())
+        valores[3] = descontoAntes.mul(valores[0]).div(saldoAntes, Rounding::HalfAwayFromZero).roundedHalfUp(2);
     cds_Baixar->Edit();
     for (int i = 0; i < 4; ++i) cds_Baixar->FieldByName(QString::fromLatin1(campos[i].nome)).SetAsMoney(valores[i].roundedHalfUp(2));
     BaixaEmLote::AtualizaValorPagar(*cds_Baixar);

@@ -148,6 +148,33 @@ int ExtratoDoCheque(int idChequeInterno, int empresa)
     return id.isNull() ? 0 : id.toInt();
 }
 
+// An own cheque posted at its issue is the only money its payments take out of the bank:
+// together they may not pay more than its value. Its row is locked for the payment's
+// transaction, so that two stations paying with it do not both pass; refused (the message
+// shown, nothing written) when the payments made with it and this one exceed the cheque.
+void ConfereValorDoCheque(const BaixaReceber::Pagamento& p, int empresa)
+{
+    const QString rotulo = QStringLiteral("Valor do Cheque Interno");
+    if (!lancamentos_comum::BloqueiaLinha(*DMClient2, QStringLiteral("CHEQUE_INTERNO"), p.idChequeInterno, rotulo))
+        throw EDatabaseError(rotulo);
+    QVariantList linha;
+    if (!lancamentos_comum::ConsultaLinha(
+            *DMClient2,
+            QStringLiteral("select cast(C.VALOR as varchar(30)), cast(coalesce((select sum(P.VALOR) from LANCAMENTO_A_PAGAR_PG P "
+                           "where P.ID_CHEQUE_INTERNO = C.ID and P.ID_EMPRESA = C.ID_EMPRESA), 0) as varchar(30)), C.NUM_CHEQUE "
+                           "from CHEQUE_INTERNO C where C.ID = ? and C.ID_EMPRESA = ?"),
+            {p.idChequeInterno, empresa}, rotulo, linha)
+        || linha.size() < 3)
+        throw EDatabaseError(rotulo);
+    const Money valor = linha[0].isNull() ? Money() : Money::parse(linha[0].toString());
+    const Money pago = Money::parse(linha[1].toString());
+    if (pago + p.valor.roundedHalfUp(2) <= valor) return;
+    Aviso(QStringLiteral("O cheque Nº ") + linha[2].toString() + QStringLiteral(" vale ") + FormatCurr(QStringLiteral("#,##0.00"), valor)
+          + QStringLiteral(" e já pagou ") + FormatCurr(QStringLiteral("#,##0.00"), pago) + QStringLiteral(": não paga ")
+          + FormatCurr(QStringLiteral("#,##0.00"), p.valor) + QStringLiteral(".\nNada foi gravado."));
+    throw EAbort();
+}
+
 // The batch's bank posting puts a payment's interest, fine and other charges in an entry of
 // their own next to the linked one, and the payment keeps both links. A payment recorded
 // before it kept the second one: its entry is the one of "JUROS/" and the linked entry's
@@ -237,6 +264,16 @@ bool ExtratoDePagamentoAntigo(QWidget* owner, int empresa, int movimento, const 
 
 }  // namespace baixareceber_impl
 
+namespace baixareceber_impl {
+
+// A receivable L the bank holds: flagged, a batch's title or an anticipated bank title.
+const QString kAntecipado = QStringLiteral(
+    "(coalesce(L.ANTECIPADO, 'N') = 'S' or exists (select 1 from LANCAMENTO_A_RECEBER_ANT A "
+    "where A.ID_LANCAMENTO_A_RECEBER = L.ID and A.ID_EMPRESA = L.ID_EMPRESA) or exists (select 1 from "
+    "LANCAMENTO_A_RECEBER_ANTECIPADO T where T.ID_LANCAMENTO_A_RECEBER = L.ID and T.ID_EMPRESA = L.ID_EMPRESA))");
+
+}  // namespace baixareceber_impl
+
 namespace BaixaReceber {
 
 using namespace baixareceber_impl;
@@ -251,6 +288,15 @@ bool Excede(const Pagamento& p, const EncargosReceber::Encargos& e)
 
 bool Confere(const Pagamento& p)
 {
+    // A charge below zero would be a discount booked as a charge, a discount below zero an
+    // overpayment past the rule below.
+    const EncargosReceber::Encargos& e = p.encargos;
+    for (const Money& m : {e.juros, e.multa, e.outros, e.honorarios, e.desconto, e.txJuros, e.txMulta, e.txOutros,
+                           e.txHonorarios, e.txDesconto})
+        if (m < Money()) {
+            Aviso(QStringLiteral("Juros, multa, outros, honorários e desconto não podem ser negativos."));
+            return false;
+        }
     if (Excede(p, p.encargos)) {
         Aviso(QStringLiteral("Para pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa."));
         return false;
@@ -325,10 +371,14 @@ Money SaldoDoLancamento(int idLancamento, Carteira carteira)
     return v.isNull() ? Money() : Money::parse(v.toString());
 }
 
-int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
+int Grava(const Pagamento& pagamento, Destino destino, TfCadBancoContaExtrato* extrato)
 {
     const int empresa = Empresa(), usuario = Usuario();
-    const bool pagar = Pagar(p.carteira);
+    const bool pagar = Pagar(pagamento.carteira);
+    // A receivable's early discount goes with what this payment pays (a part paid early
+    // earns its part of it); the payable's discount is the one the operator typed.
+    Pagamento p = pagamento;
+    if (!pagar) p.encargos = EncargosReceber::DoPagamento(p.encargos, p.valor);
     const int plano = pagar ? p.idPlanoConta : DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
     TTransacao t(DMServer);
     const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(p.dataPagamento, empresa, usuario);
@@ -336,6 +386,7 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
     // An own cheque already posted to the statement at its issue pays out through that entry:
     // the payment leaves the bank's zero trace in the cash day and writes no entry of its own.
     const bool chequeLancado = pagar && ExtratoDoCheque(p.idChequeInterno, empresa) > 0;
+    if (chequeLancado) ConfereValorDoCheque(p, empresa);
     const bool banco = destino == Destino::Banco || chequeLancado;
     // Money in is a credit of the cash day, money out a debit; the bank leaves a zero trace.
     const Money movido = banco ? Money() : p.valor;
@@ -581,6 +632,15 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
     return false;
 }
 
+bool Antecipado(int idLancamento)
+{
+    const QVariant ant = DMClient2->ConsultaValor(
+        QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER L where L.ID = ? and L.ID_EMPRESA = ? and ") + kAntecipado,
+        {idLancamento, Empresa()}, QStringLiteral("Antecipação do Lançamento a Receber"));
+    if (ant.isNull()) throw EDatabaseError(QStringLiteral("Antecipação do Lançamento a Receber"));
+    return ant.toInt() > 0;
+}
+
 bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira, bool auditoriaCompleta)
 {
     const bool pagar = Pagar(carteira);
@@ -595,6 +655,21 @@ bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira, bool 
         Aviso(QStringLiteral("Este lançamento possui pagamentos e não pode ser excluído.\nEstorne os pagamentos antes de excluí-lo."));
         return false;
     }
+    // A receivable the bank holds (a batch's title or an anticipated bank title) keeps its
+    // anticipation: it goes only once freed from it.
+    if (!pagar) {
+        bool antecipado = false;
+        try {
+            antecipado = Antecipado(idLancamento);
+        } catch (const EKorva&) {
+            return false;  // the reading's error was shown
+        }
+        if (antecipado) {
+            Aviso(QStringLiteral("Este lançamento está antecipado ao banco e não pode ser excluído.\n"
+                                 "Estorne a antecipação antes de excluí-lo."));
+            return false;
+        }
+    }
     if (!SenhaMasterConfirmada(owner)) return false;
     // The count above was read before the supervisor's window: the entry is taken (locked) in the
     // deletion's transaction only while it still has no payment, so one paid at another station
@@ -602,11 +677,11 @@ bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira, bool 
     try {
         TTransacao t(DMServer);
         const QString tabela = Tabela(carteira);
-        const bool livre = TomaRegistro::TomaUm(
-            DMServer->Conexao(), tabela, QStringLiteral("VALOR"),
+        QString condicao =
             QStringLiteral("ID = ? and ID_EMPRESA = ? and not exists (select 1 from %2 P where P.%3 = %1.ID and P.ID_EMPRESA = %1.ID_EMPRESA)")
-                .arg(tabela, TabelaPg(carteira), pagar ? QStringLiteral("ID_LANCAMENTO_A_PAGAR") : QStringLiteral("ID_LANCAMENTO_A_RECEBER")),
-            {idLancamento, Empresa()});
+                .arg(tabela, TabelaPg(carteira), pagar ? QStringLiteral("ID_LANCAMENTO_A_PAGAR") : QStringLiteral("ID_LANCAMENTO_A_RECEBER"));
+        if (!pagar) condicao += QStringLiteral(" and not ") + QString(kAntecipado).replace(QStringLiteral("L."), tabela + QStringLiteral("."));
+        const bool livre = TomaRegistro::TomaUm(DMServer->Conexao(), tabela, QStringLiteral("VALOR"), condicao, {idLancamento, Empresa()});
         if (!livre) {
             t.Rollback();
             BringApplicationToFront();

@@ -68,7 +68,8 @@ struct Pagamento {
     int idExtratoEncargos = 0;
 };
 
-// The checks that refuse a payment before anything is asked: true when it may go on
+// The checks that refuse a payment before anything is asked (a charge or discount below zero,
+// then the amount against the sum due, the amount itself, the type): true when it may go on
 // (else the message was shown). A payable compares the amount and the sum due each cut
 // to two decimals (100.019 due allows 100.01 and refuses 100.02).
 bool Confere(const Pagamento& p);
@@ -112,6 +113,11 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira = Carteira::Rece
 // `auditoriaCompleta` the one of the client and buffet-order tabs (every column, table
 // "Lancamento_A_Receber").
 bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira = Carteira::Receber, bool auditoriaCompleta = false);
+
+// True when the bank holds receivable idLancamento of the current company: flagged
+// anticipated, a title of an anticipation batch or an anticipated bank title. Its value and
+// due date are what the bank advanced on; it is not deleted.
+bool Antecipado(int idLancamento);
 
 // The receivable's open balance: VALOR + TOTAL_MULTA + TOTAL_JUROS + TOTAL_HONORARIOS +
 // TOTAL_OUTROS − TOTAL_DESCONTO − TOTAL_PAGO (0 when not found); a payable's the same

@@ -81,6 +81,20 @@ void ValoresDasTaxas(Encargos& e)
 
 Money Total(const Encargos& e) { return e.saldo + e.juros + e.multa + e.outros + e.honorarios - e.desconto; }
 
+Encargos DoPagamento(const Encargos& e, Money valor)
+{
+    const Money total = Total(e);
+    if (!(e.desconto > Money()) || !(total > Money()) || valor >= total) return e;
+    Encargos p = e;
+    const Money v = valor > Money() ? valor : Money();
+    // desconto × valor ÷ total, in hundredths.
+    p.desconto = DeCentesimos(Divide(Raw(e.desconto.raw()) * Raw(v.raw()) * 100, Raw(total.raw()) * Money::Scale));
+    p.txDesconto = Taxa(p.desconto, p.saldo);
+    return p;
+}
+
+Money SaldoARestar(const Encargos& e, Money valor) { return Total(DoPagamento(e, valor)) - valor; }
+
 void DasDatas(Encargos& e, Variante v, const Regras& r, const QDate& vencimento, const QDate& pagamento)
 {
     if (v == Variante::Lote) {

@@ -66,6 +66,12 @@ void TaxasDosValores(Encargos& e);
 void ValoresDasTaxas(Encargos& e);
 // Balance + interest + fine + others + fees − discount: the most that may be paid.
 Money Total(const Encargos& e);
+// The charges of a payment of `valor`: the discount is earned by what is paid, in the
+// proportion of `valor` to the total (discount × valor ÷ Total, at 2 decimals; its rate
+// follows); a payment of the whole total or more, or no discount, keeps the figures.
+Encargos DoPagamento(const Encargos& e, Money valor);
+// What is left owed after a payment of `valor` with these charges.
+Money SaldoARestar(const Encargos& e, Money valor);
 
 // The days between a payment date and today beyond which the supervisor password is asked.
 bool ForaDosDiasDeSeguranca(const QDate& pagamento, const QDate& hoje, int diasSeguranca, int* dias = nullptr);

@@ -138,8 +138,11 @@ void TfAlterarVariosCR::bbLocalizarClick()
     if (!cli.isEmpty() && cli != QLatin1String("*")) c.andWhere(QStringLiteral("LANCAMENTO_A_RECEBER.ID_CLIENTE = ?"), cli.toInt());
     const QString doc = edtNumDocumentoFiltro->text().trimmed();
     if (!doc.isEmpty()) c.andWhere(QStringLiteral("LANCAMENTO_A_RECEBER.NUM_DOCUMENTO = ?"), doc);
-    if (cboFiltroSaldo->currentIndex() == 1) c.sql += QStringLiteral(" and coalesce(LANCAMENTO_A_RECEBER.TOTAL_PAGO, 0) < LANCAMENTO_A_RECEBER.VALOR");
-    if (cboFiltroSaldo->currentIndex() == 2) c.sql += QStringLiteral(" and coalesce(LANCAMENTO_A_RECEBER.TOTAL_PAGO, 0) >= LANCAMENTO_A_RECEBER.VALOR");
+    // The receivable's one open balance (its charges owed and discounts given counted), as the
+    // receivables form filters it.
+    const QString saldo = TDMClient2::SqlSaldoReceber(QStringLiteral("LANCAMENTO_A_RECEBER"));
+    if (cboFiltroSaldo->currentIndex() == 1) c.sql += QStringLiteral(" and ") + saldo + QStringLiteral(" > 0");
+    if (cboFiltroSaldo->currentIndex() == 2) c.sql += QStringLiteral(" and ") + saldo + QStringLiteral(" <= 0");
     const int tipo = cboFiltroDocumento->currentData().toInt();
     if (tipo > 0) c.andWhere(QStringLiteral("LANCAMENTO_A_RECEBER.ID_TIPO_DOCUMENTO = ?"), tipo);
     if (Data(edtVencInicio).isValid()) c.andWhere(QStringLiteral("LANCAMENTO_A_RECEBER.DT_VENCIMENTO >= ?"), Data(edtVencInicio));

@@ -140,6 +140,9 @@ void TfAntecipacaoRecebeiveis::bbGravarClick()
         recusaAnt(QStringLiteral("Atenção...\nNão é permitido Valor Bruto menor ou igual a zero (0)."), edtValorLiquido);
     if (liquido <= Money())
         recusaAnt(QStringLiteral("Atenção...\nNão é permitido Valor Liquido menor ou igual a zero (0)."), edtValorLiquido);
+    // What the bank hands over is the documents' worth less its discount, never more.
+    if (liquido > bruto)
+        recusaAnt(QStringLiteral("Atenção...\nNão é permitido Valor Liquido maior que o Valor Bruto."), edtValorLiquido);
     if (!cboPlanoContas->currentData().isValid() || cboPlanoContas->currentData().toInt() <= 0)
         recusaAnt(QStringLiteral("Atenção...\nÉ necessário informar um plano de contas."), cboPlanoContas);
     TClientDataSet* ds = dsPrinc();

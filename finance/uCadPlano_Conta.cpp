@@ -252,9 +252,28 @@ bool TfCadPlano_Conta::ExcluiDependentes()
         {"LANCAMENTO_A_PAGAR", "Contas a Pagar"},   {"LANCAMENTO_A_PAGAR_PG", "Pagamentos de Contas a Pagar"}};
     const QStringList tem =
         consultas_cadastro::EmUso(QStringLiteral("ID_PLANO_CONTA"), DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger(), false, lancamentos);
-    if (tem.isEmpty()) return true;
+    if (!tem.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nEsta Conta não pode ser excluída, possui lançamentos em : ") + tem.join(QStringLiteral(", "))
+                    + QLatin1Char('.'));
+        return false;
+    }
+    // Where the account is named for postings to come, or a stored operation is booked on it:
+    // deleted, those would point to an account that no longer exists.
+    const int id = DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger();
+    static const std::vector<std::pair<const char*, const char*>> indicacoes = {
+        {"select first 1 1 from CONFIGURACOES_GERAIS where CONTA_RECEBER_ID_PLANO_CONTA = ?", "Configurações Gerais (Contas a Receber)"},
+        {"select first 1 1 from CONFIGURACOES_GERAIS where CONTA_PAGAR_ID_PLANO_CONTA = ?", "Configurações Gerais (Contas a Pagar)"},
+        {"select first 1 1 from CONFIGURACOES_GERAIS where CHEQUE_DEV_PG_ID_PLANO_CONTA = ?", "Configurações Gerais (Cheques Devolvidos)"},
+        {"select first 1 1 from ANTECIPACAO_RECEBIVEIS where ID_PLANO_CONTA = ?", "Antecipações de Recebíveis"},
+        {"select first 1 1 from FORNECEDOR where ID_PLANO_CONTA = ?", "Fornecedores"},
+    };
+    QStringList onde;
+    for (const auto& [sql, texto] : indicacoes)
+        if (DMClient->Verificar_Registro_Existe(QString::fromLatin1(sql), {id})) onde << QString::fromUtf8(texto);
+    if (onde.isEmpty()) return true;
     BringApplicationToFront();
-    ShowMessage(QStringLiteral("Atenção...\nEsta Conta não pode ser excluída, possui lançamentos em : ") + tem.join(QStringLiteral(", "))
+    ShowMessage(QStringLiteral("Atenção...\nEsta Conta não pode ser excluída, está indicada em : ") + onde.join(QStringLiteral(", "))
                 + QLatin1Char('.'));
     return false;
 }

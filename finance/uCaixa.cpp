@@ -69,6 +69,44 @@ private:
 };
 
 const QString kMoeda = QStringLiteral("R$ #,##0.00");
+
+// The documents whose money a movement can be (their rows keep the movement's ID), with the
+// words that name them in the day's refusal and in the movement's.
+struct Ligacao { const char* tabela; const char* oque; const char* um; };
+const Ligacao kLigacoes[] = {
+    {"LANCAMENTO_A_PAGAR_PG", "pagamentos de Contas a Pagar", "um pagamento de Contas a Pagar"},
+    {"CUPOMFISCAL_CAIXA_MOVIMENTO", "vendas (cupons)", "uma venda (cupom)"},
+    {"ORDEMSERVICO_CAIXA_MOVIMENTO", "ordens de serviço", "uma ordem de serviço"},
+    {"LANCAMENTO_A_RECEBER_PG", "recebimentos de Contas à Receber (também de pedidos)",
+     "um recebimento de Contas à Receber (ou de pedido)"},
+    {"CHEQUE_EXTERNO_DEV_PAGTO", "pagamentos de cheques devolvidos", "um pagamento de cheque devolvido"},
+    {"CL_TRATAMENTO_CAIXA_MOVIMENTO", "tratamentos", "um tratamento"},
+};
+
+// Whether a document of `l` holds one of the movements M that `onde` selects (its values,
+// then the company's), the placeholder movement 0 aside.
+bool temDocumento(const Ligacao& l, const QString& onde, const QVariantList& valores)
+{
+    return DMClient->Verificar_Registro_Existe(
+        QStringLiteral("select first 1 1 from %1 L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
+                       "and M.ID_EMPRESA = L.ID_EMPRESA where %2 and M.ID_EMPRESA = ? and M.ID <> 0")
+            .arg(QString::fromLatin1(l.tabela), onde),
+        valores);
+}
+
+// A movement that is a document's money is changed or removed only with that document (its
+// reversal or reopening): refused here with the document named.
+void recusaMovimentoDeDocumento(int idMovimento)
+{
+    for (const Ligacao& l : kLigacoes)
+        if (temDocumento(l, QStringLiteral("M.ID = ?"), {idMovimento, DMClient ? DMClient->idEmpresa_DM : 0})) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nEste movimento é o dinheiro de %1. Estorne ou reabra o documento "
+                                       "em vez de alterar ou excluir o movimento.")
+                            .arg(QString::fromUtf8(l.um)));
+            Abort();
+        }
+}
 const QString kNenhumDia = QStringLiteral("Atenção...\nNenhum registro a ser visualizado.");
 const QString kFechadoMovimento = QStringLiteral("Atenção...\nO Caixa esta fechado, não é permitido movimenta-lo.");
 
@@ -1205,32 +1243,16 @@ void TfCaixa::ac_excluirExecute()
     // The money a receipt, a service order, a receivable's payment (an order's too), a returned
     // cheque's payment or a treatment posted in the day is that document's: deleting its
     // movement would leave the document closed or settled with its money gone from the cash.
-    struct Ligacao { const char* sql; const char* oque; };
-    static const Ligacao ligacoes[] = {
-        {"select first 1 1 from CUPOMFISCAL_CAIXA_MOVIMENTO L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
-         "and M.ID_EMPRESA = L.ID_EMPRESA where M.ID_CAIXA = ? and M.ID_EMPRESA = ? and M.ID <> 0",
-         "vendas (cupons)"},
-        {"select first 1 1 from ORDEMSERVICO_CAIXA_MOVIMENTO L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
-         "and M.ID_EMPRESA = L.ID_EMPRESA where M.ID_CAIXA = ? and M.ID_EMPRESA = ? and M.ID <> 0",
-         "ordens de serviço"},
-        {"select first 1 1 from LANCAMENTO_A_RECEBER_PG L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
-         "and M.ID_EMPRESA = L.ID_EMPRESA where M.ID_CAIXA = ? and M.ID_EMPRESA = ? and M.ID <> 0",
-         "recebimentos de Contas à Receber (também de pedidos)"},
-        {"select first 1 1 from CHEQUE_EXTERNO_DEV_PAGTO L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
-         "and M.ID_EMPRESA = L.ID_EMPRESA where M.ID_CAIXA = ? and M.ID_EMPRESA = ? and M.ID <> 0",
-         "pagamentos de cheques devolvidos"},
-        {"select first 1 1 from CL_TRATAMENTO_CAIXA_MOVIMENTO L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
-         "and M.ID_EMPRESA = L.ID_EMPRESA where M.ID_CAIXA = ? and M.ID_EMPRESA = ? and M.ID <> 0",
-         "tratamentos"},
-    };
-    for (const Ligacao& l : ligacoes)
-        if (DMClient->Verificar_Registro_Existe(QString::fromLatin1(l.sql), {id, emp})) {
+    for (const ucaixa::Ligacao& l : ucaixa::kLigacoes) {
+        if (QLatin1String(l.tabela) == QLatin1String("LANCAMENTO_A_PAGAR_PG")) continue;  // asked above
+        if (ucaixa::temDocumento(l, QStringLiteral("M.ID_CAIXA = ?"), {id, emp})) {
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção...\nEste Caixa possui movimentos de %1. Estorne ou reabra esses documentos "
                                        "antes de excluir o Caixa.")
                             .arg(QString::fromUtf8(l.oque)));
             Abort();
         }
+    }
     if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo)
         != ModalResult::Yes)
         return;
@@ -1281,6 +1303,7 @@ void TfCaixa::movimento(bool credito, bool inserir)
         ShowMessage(QStringLiteral("Atenção...\nNenhum Registro para ser Alterado."));
         Abort();
     }
+    if (!inserir) ucaixa::recusaMovimentoDeDocumento(mov->FieldByName(QStringLiteral("ID")).AsInteger());
     TfCadCaixaMovimento dlg(this);
     dlg.bPagar_Baixar = false;
     dlg.bInserir = inserir;
@@ -1323,6 +1346,7 @@ void TfCaixa::sbExluirLancamentoClick()
         ShowMessage(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         Abort();
     }
+    ucaixa::recusaMovimentoDeDocumento(mov->FieldByName(QStringLiteral("ID")).AsInteger());
     if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo)
         != ModalResult::Yes)
         return;

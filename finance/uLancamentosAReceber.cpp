@@ -720,7 +720,7 @@ void TfLancamentosAReceber::CalcularValorAPagar_Edit()
 void TfLancamentosAReceber::CalcularSaldoARestar_Edit()
 {
     if (pagando_)
-        edtSaldoRestante->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::Total(leCaixas()) - cf::LeValor(edtValorPagar, cf::kCasasValor)));
+        edtSaldoRestante->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::SaldoARestar(leCaixas(), cf::LeValor(edtValorPagar, cf::kCasasValor))));
 }
 
 void TfLancamentosAReceber::VisualizarEditsPagamentos(bool visivel)

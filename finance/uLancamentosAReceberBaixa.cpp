@@ -159,7 +159,7 @@ void TfLancamentosAReceberBaixa::CalcularValorAPagar() { edtValorPagar->setText(
 
 void TfLancamentosAReceberBaixa::CalcularSaldoARestar()
 {
-    edtSaldoRestar->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::Total(LeCaixas()) - cf::LeValor(edtValorPagar, cf::kCasasValor)));
+    edtSaldoRestar->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::SaldoARestar(LeCaixas(), cf::LeValor(edtValorPagar, cf::kCasasValor))));
 }
 
 void TfLancamentosAReceberBaixa::bbGravarClick()

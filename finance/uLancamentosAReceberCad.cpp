@@ -1,5 +1,7 @@
 #include "finance/uLancamentosAReceberCad.h"
 
+#include "data/finance/LancamentosComum.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -143,6 +145,22 @@ void TfLancamentosAReceberCad::bbGravarClick()
                    + FormatCurr(QStringLiteral("#,##0.00"), ds->FieldByName(QStringLiteral("TOTAL_PAGO")).AsMoney())
                    + QStringLiteral(") menos os acréscimos."),
                edtValor);
+    // The bank advanced on the value and due date of a receivable it holds: they stay as stored.
+    if (!bInserir) {
+        const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();
+        QVariantList guardado;
+        if (lancamentos_comum::ConsultaLinha(*DMClient2,
+                                             QStringLiteral("select cast(VALOR as varchar(30)), DT_VENCIMENTO from LANCAMENTO_A_RECEBER "
+                                                            "where ID = ? and ID_EMPRESA = ?"),
+                                             {id, ds->FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger()},
+                                             QStringLiteral("Lançamento a Receber"), guardado)
+            && guardado.size() == 2
+            && (Money::parse(guardado[0].toString()) != ds->FieldByName(QStringLiteral("VALOR")).AsMoney()
+                || guardado[1].toDate() != ds->FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate())
+            && BaixaReceber::Antecipado(id))
+            recusa(QStringLiteral("Este lançamento está antecipado ao banco: seu valor e seu vencimento não podem ser alterados."),
+                   edtValor);
+    }
     if (!loockupTipoDocumento->currentData().isValid())
         recusa(QStringLiteral("O campo \"Tipo de Documento\" deve ser preenchido."), loockupTipoDocumento);
     if (!lookupVendedor->currentData().isValid())

@@ -1,5 +1,7 @@
 #include "data/finance/ParcelasVenda.h"
 
+#include "platform/Formats.h"
+
 #include "data/finance/FormaCalculo.h"
 
 namespace ParcelasVenda {
@@ -59,6 +61,15 @@ bool Gera(Money total, int quantidade, const QList<int>& dias, const QDate& base
         return false;
     }
     const QList<Money> valores = regra.dividir ? Divide(total, quantidade) : QList<Money>(quantidade, total);
+    // Split, a value of fewer cents than instalments would leave one of them with nothing owed.
+    if (regra.dividir && total > Money())
+        for (const Money& v : valores)
+            if (v <= Money()) {
+                erro = QStringLiteral("Atenção...\rO valor de R$ %1 não se divide em %2 parcelas: alguma ficaria sem valor.")
+                           .arg(FormatCurr(QStringLiteral("#,##0.00"), total))
+                           .arg(quantidade);
+                return false;
+            }
     QDate vencimento = base;
     for (int k = 0; k < quantidade; ++k) {
         if (regra.prazos == Prazos::DaData) {

@@ -51,8 +51,9 @@ Money Proxima(Money total, int quantidade);
 QList<int> DiasACada(int intervalo, int quantidade);
 
 // The instalments of `total` over the day offsets `dias`, by `regra`; false, with the reason
-// in `erro`, when the number is not positive or there are fewer offsets than instalments
-// (`formaCalculo`, the form's text, names it in the message).
+// in `erro`, when the number is not positive, there are fewer offsets than instalments
+// (`formaCalculo`, the form's text, names it in the message) or, split, a positive total has
+// fewer cents than instalments (one would owe nothing).
 bool Gera(Money total, int quantidade, const QList<int>& dias, const QDate& base, const Regra& regra,
           QList<Parcela>& parcelas, QString& erro, const QString& formaCalculo = QString());
 

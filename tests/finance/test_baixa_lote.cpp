@@ -682,3 +682,73 @@ TEST(BaixaEmLoteLista, ABalanceThatRoundsToZeroIsLeftOut)
 }
 
 }  // namespace
+
+namespace {
+
+// With the authorisation of payments in use, a payable not authorised is not paid by the batch
+// either (the form's and the supplier's pay buttons refuse it): the batch stops with nothing
+// written and names it; authorised, it is paid.
+TEST_F(BaixaLote, APayableNotAuthorisedIsNotPaidByTheBatch)
+{
+    exec("delete from LANCAMENTO_A_PAGAR");
+    exec("update CONFIGURACOES_GERAIS set IND_AUTORIZACAO = 'S' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    const int sim = pagar(kHoje, "200.00", "S", "NF-SIM");
+    const int nao = pagar(kHoje, "80.00", "N", "NF-NAO");
+    roteiro = [&](TfBaixaEmLoteBase& l) {
+        tipo(l);
+        l.sbMarcarTodos->click();
+        l.bbBaixar->click();
+        confirmou = l.bConfirmar;
+    };
+    baixaPagar();
+    EXPECT_FALSE(confirmou);
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nEste registro não esta autorizado para ser pago.\nFornecedor : FORNEC\nDocumento : NF-NAO"))
+        << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+
+    exec("update LANCAMENTO_A_PAGAR set IND_AUTORIZACAO = 'S' where ID = ?", {nao});
+    baixaPagar();
+    EXPECT_TRUE(confirmou) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(totalPagar(sim, "TOTAL_PAGO") + totalPagar(nao, "TOTAL_PAGO"), Money::parse("280.00"));
+}
+
+}  // namespace
+
+namespace {
+
+// A row's balance lowered to settle part of a receivable: the interest and the fine stay those
+// of the whole balance (the whole of it was late, as the single settlement charges them, and the
+// days they cover are not charged again), the early discount goes with the part settled. 1.000,00
+// ten days late, 500,00 settled: 530,00 and 500,00 left; ten days early: 497,50 (0,5 % off the
+// 500,00) and 500,00 left. "Recalcular todos" gives the same.
+TEST_F(BaixaLote, APartOfAReceivableSettledKeepsTheWholeChargesAndEarnsItsPartOfTheDiscount)
+{
+    const int atrasado = titulo(kHoje.addDays(-10), "1000.00", "DOC-ATR");
+    const int adiantado = titulo(kHoje.addDays(10), "1000.00", "DOC-ADI");
+    roteiro = [&](TfBaixaEmLoteBase& l) {
+        tipo(l);
+        digita(l, atrasado, "Saldo", "500,00");
+        digita(l, adiantado, "Saldo", "500,00");
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez == 0 ? "typed" : "recalculated");
+            EXPECT_EQ(linha(l, atrasado).juros, Money::parse("10.00"));
+            EXPECT_EQ(linha(l, atrasado).multa, Money::parse("20.00"));
+            EXPECT_EQ(linha(l, atrasado).valorPagar, Money::parse("530.00"));
+            EXPECT_EQ(linha(l, adiantado).desconto, Money::parse("2.50"));
+            EXPECT_EQ(linha(l, adiantado).valorPagar, Money::parse("497.50"));
+            l.sbRecalcular->click();
+        }
+        l.sbMarcarTodos->click();
+        l.bbBaixar->click();
+        confirmou = l.bConfirmar;
+    };
+    baixaReceber(kHoje.addDays(-10), kHoje.addDays(10));
+    ASSERT_TRUE(confirmou) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(atrasado), Money::parse("500.00"));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(adiantado), Money::parse("500.00"));
+    EXPECT_EQ(total(adiantado, "TOTAL_DESCONTO"), Money::parse("2.50"));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The daily cash book driven through its actions on a new database.
 #include "tests/finance/CaixaFixture.h"
+#include "tests/finance/PagarFixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -688,6 +689,85 @@ TEST_F(CaixaForm, AnOpenDayCountsASaleWithChangeAtWhatTheDrawerKept)
     ASSERT_GE(i, 0) << textos.join('|').toStdString();
     EXPECT_EQ(textos.mid(i, 7), (QStringList{"10,00", "200,00", "120,00", "15,00", "120,00", "85,00", "200,00"}))
         << textos.join('|').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The cash day with the money of settled titles in it: a receivable paid in cash, a payable
+// paid in cash and a payable paid through the bank (its zero trace in the day).
+class CaixaComPagamentos : public pagar_teste::PagarTest {
+protected:
+    std::unique_ptr<TfCaixa> abre()
+    {
+        auto f = std::make_unique<TfCaixa>();
+        f->SetNameMenuAction("ac_mov_caixa_tesouraria");
+        f->resize(1366, 768);
+        f->show();
+        return f;
+    }
+};
+
+// A movement that is a settled title's money is that payment's: deleting it would leave the
+// receivable settled with nothing in the cash (and takes a payable's payment row with it, its
+// payable still counted paid), changing it would make the cash and the payment disagree. Both
+// are refused before the question, the password or the dialog; a movement typed by hand
+// still goes.
+TEST_F(CaixaComPagamentos, AMovementThatIsAPaymentsMoneyIsNeitherDeletedNorChanged)
+{
+    lancamento(kConta, kHoje, "500.00", "0");
+    const int r = receber(kHoje);
+    BaixaReceber::Pagamento pr = pagamento(r, kHoje, kHoje);
+    pr.valor = Money::parse("100.00");
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pr)) << mensagens().join('|').toStdString();
+    const int p1 = pagar(kHoje, "30.00"), p2 = pagar(kHoje, "50.00");
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(p1, kHoje, kHoje, "30.00")));
+    destinos = {1};
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(p2, kHoje, kHoje, "50.00")));
+    const int dia = value("select ID from CAIXA where ID <> 0 and ID_USUARIO = 1").toInt();
+    ASSERT_NE(dia, 0);
+    const int avulso = movimento(dia, "20", "0");
+    ASSERT_EQ(count("CAIXA_MOVIMENTO where ID_CAIXA = ?", {dia}), 4);
+
+    auto f = abre();
+    ASSERT_TRUE(DMClient2->cdsCaixa->Locate("ID", dia));
+    f->PaginaExtra->setCurrentWidget(f->tsMovimentacao);
+    f->AtualizaInfoTelaCadastro();
+    TClientDataSet& mov = *DMClient2->cdsCaixa_Movimento;
+    for (const char* credito : {"100.00", "30.00", "0"}) {
+        SCOPED_TRACE(credito);
+        const int id = value("select ID from CAIXA_MOVIMENTO where ID_CAIXA = ? and VALOR_CREDITO + VALOR_DEBITO = ?",
+                             {dia, QString::fromLatin1(credito)})
+                           .toInt();
+        ASSERT_TRUE(mov.Locate("ID", id));
+        dialogs->clear();
+        dialogs->answers = {IDYES};
+        dialogs->supervisorPasswords = {kSenha};
+        f->sbExluirLancamento->click();
+        ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->lastText().startsWith("Atenção...\nEste movimento é o dinheiro de ")) << dialogs->lastText().toStdString();
+        EXPECT_EQ(dialogs->supervisorPasswords.size(), 1u) << "refused before the password";
+        EXPECT_EQ(count("CAIXA_MOVIMENTO where ID = ?", {id}), 1);
+        ASSERT_TRUE(mov.Locate("ID", id));
+        dialogs->clear();
+        bool abriu = false;
+        dialogs->onShowModal = [&](QDialog*) { abriu = true; return int(QDialog::Rejected); };
+        f->sbAlterarLancamento->click();
+        EXPECT_FALSE(abriu) << "refused before the dialog";
+        EXPECT_TRUE(dialogs->lastText().startsWith("Atenção...\nEste movimento é o dinheiro de ")) << dialogs->lastText().toStdString();
+        dialogs->onShowModal = [this](QDialog* d) { return conduz(d); };
+    }
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 2);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+
+    ASSERT_TRUE(mov.Locate("ID", avulso));
+    dialogs->clear();
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenha};
+    f->sbExluirLancamento->click();
+    EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID = ?", {avulso}), 0);
 }
 
 }  // namespace

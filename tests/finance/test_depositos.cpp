@@ -245,6 +245,17 @@ TEST_F(Depositos, HeaderRefusesGrossOrNetNotAboveZero)
     }
 }
 
+// The bank never hands over more than the documents are worth: a net of 1.000,01 for a gross of
+// 1.000,00 (a discount below zero) is a slip of typing, refused with nothing written.
+TEST_F(Depositos, HeaderRefusesANetAboveTheGross)
+{
+    liquidoDigitado = QStringLiteral("1.000,01");
+    EXPECT_FALSE(TfAntecipacaoRecebeiveis::Abre(nullptr, operacao("1000.00", "970.00")));
+    ASSERT_FALSE(recusasCabecalho.isEmpty());
+    EXPECT_EQ(recusasCabecalho.front(), QString::fromUtf8("Atenção...\nNão é permitido Valor Liquido maior que o Valor Bruto."));
+    EXPECT_EQ(cabecalhos(da::kTipoChequeDepositado), 0);
+}
+
 TEST_F(Depositos, HeaderAcceptsNetEqualToGrossAndReopeningEditsIt)
 {
     ASSERT_TRUE(TfAntecipacaoRecebeiveis::Abre(nullptr, operacao("1000.00", "970.00"))) << recusasCabecalho.join("|").toStdString();

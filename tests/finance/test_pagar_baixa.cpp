@@ -588,3 +588,49 @@ TEST_F(PagarBaixaDialogo, AnOwnChequeIsLookedUpByItsIDAndStoredWithThePayment)
 }
 
 }  // namespace
+
+namespace {
+
+// An own cheque posted to the statement at its issue is the payments' only way out of the
+// bank: the payables it pays together cannot take more than its value (a cheque of 100,00
+// pays 60,00 of one and 40,00 of another; 10,00 more, or 250,00 at once, would be money paid
+// out that left no account). A reversal gives its part back to the cheque.
+TEST_F(PagarBaixa, AChequePostedAtItsIssuePaysNoMoreThanItsValue)
+{
+    configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
+    lancamento(kConta, kHoje, "500.00", "0");
+    const int t = talao(kConta, 100, 120);
+    const int debito = lancamento(kConta, kHoje, "0", "100.00", "N", 105, "FORNECEDOR");
+    const int ch = cheque(t, 105, "100.00", debito);
+    auto paga = [&](int id, const char* valor, int* pgId = nullptr) {
+        BaixaReceber::Pagamento p = pagamentoPagar(id, kHoje, kHoje, valor);
+        p.idChequeInterno = ch;
+        p.numChequeEmitido = 105;
+        dialogs->clear();
+        return BaixaReceber::Baixa(nullptr, p, pgId);
+    };
+    const int grande = pagar(kHoje, "250.00");
+    EXPECT_FALSE(paga(grande, "250.00"));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO cheque Nº 105 vale 100,00 e já pagou 0,00: não paga 250,00.\n"
+                                   "Nada foi gravado.");
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+
+    const int a = pagar(kHoje, "60.00"), b = pagar(kHoje, "40.00"), c = pagar(kHoje, "10.00");
+    int pgB = 0;
+    ASSERT_TRUE(paga(a, "60.00")) << mensagens().join('|').toStdString();
+    ASSERT_TRUE(paga(b, "40.00", &pgB)) << mensagens().join('|').toStdString();
+    EXPECT_FALSE(paga(c, "10.00"));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO cheque Nº 105 vale 100,00 e já pagou 100,00: não paga 10,00.\n"
+                                   "Nada foi gravado.");
+    EXPECT_EQ(totalPagar(c, "TOTAL_PAGO"), Money());
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG where ID_CHEQUE_INTERNO = ?", {ch}), 2);
+
+    dialogs->supervisorPasswords = {kSenha};
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pgB, Carteira::Pagar)) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(paga(c, "10.00")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select sum(VALOR_DEBITO) from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}),
+              Money::parse("100.00"));
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The instalments of a supplier bill and the payable entry dialog.
 #include "tests/finance/PagarFixture.h"
 
+#include "platform/Formats.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -74,6 +76,33 @@ TEST(ParcelasPagar, ValuesAndDueDates)
         if (c.dividir) EXPECT_EQ(soma, e.valor) << c.nome;
     }
     EXPECT_TRUE(ParcelasPagar::Gera(ParcelasPagar::Entrada{0, Money(10), true, jan31}).isEmpty());
+}
+
+// A value too small to split into the instalments would leave one of them with nothing
+// (0,02 in three: 0,00, 0,01, 0,01): refused, no instalment made; one cent a piece goes.
+TEST(ParcelasPagar, AValueThatLeavesAnInstalmentWithNothingIsNotSplit)
+{
+    const struct { const char* valor; int n; bool aceito; } casos[] = {
+        {"0.02", 3, false}, {"0.01", 2, false}, {"0.03", 3, true}, {"0.02", 1, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + " in " + std::to_string(c.n));
+        ParcelasPagar::Entrada e;
+        e.quantidade = c.n;
+        e.valor = Money::parse(c.valor);
+        e.dividir = true;
+        e.vencimento = QDate(2026, 6, 1);
+        QList<ParcelasPagar::Parcela> l;
+        QString erro;
+        EXPECT_EQ(ParcelasPagar::Gera(e, l, erro), c.aceito);
+        if (c.aceito) {
+            for (const auto& p : l) EXPECT_GT(p.valor, Money());
+        } else {
+            EXPECT_TRUE(l.isEmpty());
+            EXPECT_EQ(erro, QString("Atenção...\rO valor de R$ %1 não se divide em %2 parcelas: alguma ficaria sem valor.")
+                                .arg(FormatCurr("#,##0.00", e.valor))
+                                .arg(c.n));
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the dialog

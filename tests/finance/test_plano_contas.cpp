@@ -245,3 +245,54 @@ TEST_F(PlanoContas, PrintingListsTheChart)
 }
 
 }  // namespace
+
+namespace {
+
+// An account the settings post the company's receivables, payables or returned cheques on, or
+// an anticipation's header is booked on, is not deleted either: the next posting would go to an
+// account that no longer exists, the header would lose its account.
+TEST_F(PlanoContas, AnAccountTheSettingsOrAnAnticipationNameIsNotDeleted)
+{
+    Plano(1, 6);
+    auto id = [&](const char* conta) {
+        return value("select ID from PLANO_CONTA where ID_EMPRESA = 1 and CONTA = ?", {QString::fromLatin1(conta)}).toInt();
+    };
+    exec("update CONFIGURACOES_GERAIS set CONTA_RECEBER_ID_PLANO_CONTA = ?, CONTA_PAGAR_ID_PLANO_CONTA = ?, "
+         "CHEQUE_DEV_PG_ID_PLANO_CONTA = ? where ID_EMPRESA = 1",
+         {id("1"), id("2"), id("3")});
+    exec("insert into BANCO (ID, CODIGO, NOME) values (1, 341, 'ITAU')");
+    exec("insert into BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, IP_PLANO_CONTA, TIPO_CONTA, AGENCIA, NUM_CONTA, CORRENTISTA, ATIVA) "
+         "values (11, 1, 1, 0, 'C', '0101', '12345', 'BUFFET', 'S')");
+    exec("insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, DATA, ID_USUARIO, TIPO_RECEBIVEL, "
+         "VALOR_BRUTO, VALOR_LIQUIDO) values (1, 11, ?, ?, 1, 'ANTECIPAÇÃO TITULO', 1000, 970)",
+         {id("4"), kHoje});
+    exec("insert into MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) values (9001, 'CIDADE', 'SP', 'CIDADE')");
+    exec("insert into FORNECEDOR (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_FORNECEDORTIPO, PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, "
+         "ID_MUNICIPIO, ID_PLANO_CONTA, ID_PAIS) values (77, 'FORNEC', 'FORNEC LTDA', 0, 'J', 0, 0, 9001, ?, 1)",
+         {id("5")});
+    auto f = Abre();
+    const struct { const char* conta; const char* onde; } casos[] = {
+        {"1", "Configurações Gerais (Contas a Receber)"},
+        {"2", "Configurações Gerais (Contas a Pagar)"},
+        {"3", "Configurações Gerais (Cheques Devolvidos)"},
+        {"4", "Antecipações de Recebíveis"},
+        {"5", "Fornecedores"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conta);
+        const int conta = id(c.conta);
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", conta));
+        dialogs->clear();
+        dialogs->answers = {IDYES};
+        f->ac_excluir->trigger();
+        EXPECT_EQ(dialogs->lastText(), QString("Atenção...\nEsta Conta não pode ser excluída, está indicada em : %1.").arg(QString::fromUtf8(c.onde)));
+        EXPECT_EQ(value("select count(*) from PLANO_CONTA where ID = ?", {conta}).toInt(), 1);
+    }
+    const int livre = id("6");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", livre));
+    dialogs->answers = {IDYES};
+    f->ac_excluir->trigger();
+    EXPECT_EQ(value("select count(*) from PLANO_CONTA where ID = ?", {livre}).toInt(), 0) << dialogs->texts().join('|').toStdString();
+}
+
+}  // namespace

@@ -819,6 +819,45 @@ TEST_F(Baixa, DeletingAsksRefusesOneWithPaymentsAndNeedsThePassword)
     EXPECT_FALSE(logs("D").isEmpty());
 }
 
+// A receivable the bank holds (in an anticipation batch, or anticipated as a bank title) is
+// not deleted: the batch would keep a title that no longer exists (or the operation lose it
+// with its interest) while the bank's advance stands. Freed from the anticipation, it goes.
+TEST_F(Baixa, AnAnticipatedReceivableIsNotDeleted)
+{
+    const int lote = receber(kHoje.addDays(30));
+    const int titulo = receber(kHoje.addDays(30));
+    exec("insert into LANCAMENTO_ANTECIPACAO (ID, ID_BANCO_CONTA, ID_EMPRESA, ID_USUARIO, DATA_MARCADO_ANTECIPADO, REMESSA_ENVIADA, "
+         "DATA_ENVIO, TAXA_JUROS, VALOR_EMISSAO_TITULO, QUANTIDADE_TITULOS, TOTAL_TITULOS, TOTAL_TITULOS_JUROS) "
+         "values (900, ?, 1, 1, ?, 'N', ?, 3, 0, 1, 1000, 30)",
+         {kConta, QDateTime(kHoje, QTime(9, 0)), QDateTime(kHoje, QTime(9, 0))});
+    exec("insert into LANCAMENTO_A_RECEBER_ANT (ID, ID_EMPRESA, ID_LANCAMENTO_A_RECEBER, ID_LANCAMENTO_ANTECIPACAO, NOSSO_NUMERO, "
+         "VALOR_JUROS, VALOR_TITULO) values (901, 1, ?, 900, 0, 30, 1000)",
+         {lote});
+    exec("insert into LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, "
+         "DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS, VALOR_TITULO) values (?, 1, 1, ?, ?, 30, 3, 30, 1000)",
+         {titulo, kConta, kHoje});
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID in (?, ?)", {lote, titulo});
+    for (const int id : {lote, titulo}) {
+        SCOPED_TRACE(id == lote ? "batch" : "bank title");
+        dialogs->clear();
+        dialogs->answers = {IDYES};
+        dialogs->supervisorPasswords = {kSenha};
+        EXPECT_FALSE(BaixaReceber::ExcluiLancamento(nullptr, id));
+        EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste lançamento está antecipado ao banco e não pode ser excluído.\n"
+                                       "Estorne a antecipação antes de excluí-lo.");
+        EXPECT_EQ(dialogs->supervisorPasswords.size(), 1u) << "refused before the password";
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {id}), 1);
+    }
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {lote}), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_ANTECIPADO where ID_LANCAMENTO_A_RECEBER = ?", {titulo}), 1);
+
+    exec("delete from LANCAMENTO_A_RECEBER_ANTECIPADO");
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'N' where ID = ?", {titulo});
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenha};
+    EXPECT_TRUE(BaixaReceber::ExcluiLancamento(nullptr, titulo)) << dialogs->texts().join('|').toStdString();
+}
+
 // Another station pays the entry while the supervisor's window is up (after the count of its
 // payments): it is not deleted, and its payment keeps its entry.
 TEST_F(Baixa, AnEntryPaidAtAnotherStationDuringThePasswordIsNotDeleted)
@@ -853,3 +892,78 @@ TEST_F(Baixa, AnEntryPaidAtAnotherStationDuringThePasswordIsNotDeleted)
     EXPECT_EQ(count("LOG where ACAO = 'D'"), registros);
     EXPECT_TRUE(dialogs->sawText("Este registro foi alterado em outra estação. Nada foi gravado")) << mensagens().join('|').toStdString();
 }
+
+// The early discount is earned by what is paid early: 1.000,00 due in 10 days owes 995,00
+// settled today (0,5 % off). Paid 500,00 today, that settles 502,51 of the balance (500,00 at
+// 0,5 % off) and leaves 497,49; a single cent paid early earns no discount at all.
+TEST_F(BaixaDialogo, APartialPaymentEarnsTheEarlyDiscountOnlyOnWhatItPays)
+{
+    const QDate venc = kHoje.addDays(10);
+    const int id = receber(venc);
+    TfLancamentosAReceberBaixa dlg;
+    prepara(dlg, id, venc);
+    mostra(dlg, [&](TfLancamentosAReceberBaixa& m) {
+        EXPECT_EQ(m.edtDesconto->text(), "5,00");
+        EXPECT_EQ(m.edtValorPagar->text(), "995,00");
+        m.edtValorPagar->setText("500,00");
+        emit m.edtValorPagar->editingFinished();
+        EXPECT_EQ(m.edtSaldoRestar->text(), "497,49");
+        m.cboTipoPagamento->setCurrentIndex(m.cboTipoPagamento->findData(1));
+        m.bbGravar->click();
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("2.51"));
+    EXPECT_EQ(money("select TAXA_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("0.2510"));
+    EXPECT_EQ(total(id, "TOTAL_DESCONTO"), Money::parse("2.51"));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("497.49"));
+
+    // The rest on the due date owes it without a discount; a cent paid early earns none.
+    auto resto = pagamento(id, venc, kHoje);
+    ASSERT_EQ(resto.encargos.desconto, Money::parse("2.49")) << "10 days early on 497,49";
+    resto.valor = Money::parse("0.01");
+    int pgId = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, resto, &pgId)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID = ?", {pgId}), Money());
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("497.48"));
+    // Paid in full early, the whole discount of the date.
+    auto tudo = pagamento(id, venc, kHoje);
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, tudo, &pgId)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID = ?", {pgId}), Money::parse("2.49"));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("995.00"));
+}
+
+namespace {
+
+// A charge or a discount below zero is no charge: a discount of −50,00 would take 1.050,00 for
+// a balance of 1.000,00 past the overpayment rule, a negative interest would be a discount
+// booked as interest. Either side refuses it before anything is asked.
+TEST_F(Baixa, ANegativeChargeOrDiscountIsRefused)
+{
+    const int id = receber(kHoje);
+    struct Caso { const char* nome; Money EncargosReceber::Encargos::*campo; };
+    const Caso casos[] = {{"juros", &EncargosReceber::Encargos::juros}, {"multa", &EncargosReceber::Encargos::multa},
+                          {"outros", &EncargosReceber::Encargos::outros}, {"honorarios", &EncargosReceber::Encargos::honorarios},
+                          {"desconto", &EncargosReceber::Encargos::desconto}};
+    for (BaixaReceber::Carteira lado : {BaixaReceber::Carteira::Receber, BaixaReceber::Carteira::Pagar})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (lado == BaixaReceber::Carteira::Pagar ? " payable" : " receivable"));
+            BaixaReceber::Pagamento p = pagamento(id, kHoje, kHoje);
+            p.carteira = lado;
+            p.idPlanoConta = 6;
+            p.encargos.*c.campo = Money::parse("-50.00");
+            EncargosReceber::TaxasDosValores(p.encargos);
+            p.valor = EncargosReceber::Total(p.encargos);
+            dialogs->clear();
+            EXPECT_FALSE(BaixaReceber::Confere(p));
+            EXPECT_EQ(dialogs->lastText(), "Atenção...\nJuros, multa, outros, honorários e desconto não podem ser negativos.");
+        }
+    // The dialog: a discount typed as −50,00.
+    BaixaReceber::Pagamento p = pagamento(id, kHoje, kHoje);
+    p.encargos.desconto = Money::parse("-50.00");
+    p.valor = EncargosReceber::Total(p.encargos);
+    EXPECT_FALSE(BaixaReceber::Baixa(nullptr, p));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+}
+
+}  // namespace

@@ -173,3 +173,40 @@ TEST_F(ReceberCad, AnEditOfAReceivablePaidOrChangedAtAnotherStationIsNotWritten)
 }
 
 }  // namespace
+
+namespace {
+
+// A receivable the bank holds keeps the value and due date the bank advanced on (the batch's
+// title value, the days of its interest): an edit of either is refused; its notes still change.
+TEST_F(ReceberCad, AnAnticipatedReceivableKeepsItsValueAndDueDate)
+{
+    const int id = receber(kHoje.addDays(30));
+    exec("insert into LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, "
+         "DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS, VALOR_TITULO) values (?, 1, 1, ?, ?, 30, 3, 30, 1000)",
+         {id, kConta, kHoje});
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ?", {id});
+    const struct { const char* nome; std::function<void(TfLancamentosAReceberCad&)> muda; bool aceito; } casos[] = {
+        {"value", [](TfLancamentosAReceberCad& m) { digita(m.edtValor, "800,00"); }, false},
+        {"due date", [](TfLancamentosAReceberCad& m) { m.edtVencimento->setDate(kHoje.addDays(40)); }, false},
+        {"notes", [](TfLancamentosAReceberCad& m) { m.memObs->setPlainText("ANTECIPADO NO BANCO"); }, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_PorID(id, 1));
+        TfLancamentosAReceberCad ed;
+        ed.bInserir = false;
+        dialogs->clear();
+        mostra(ed, [&](TfLancamentosAReceberCad& m) {
+            c.muda(m);
+            m.bbGravar->click();
+        });
+        EXPECT_EQ(ed.bConfirmar, c.aceito) << mensagens().join('|').toStdString();
+        if (!c.aceito)
+            EXPECT_EQ(dialogs->lastText(),
+                      "Atenção... \nEste lançamento está antecipado ao banco: seu valor e seu vencimento não podem ser alterados.");
+        EXPECT_EQ(total(id, "VALOR"), Money::parse("1000.00"));
+        EXPECT_EQ(value("select DT_VENCIMENTO from LANCAMENTO_A_RECEBER where ID = ?", {id}).toDate(), kHoje.addDays(30));
+    }
+}
+
+}  // namespace

@@ -728,3 +728,26 @@ TEST_F(ReceberForm, ChangingSeveralRepeatsTheSearchAfterwards)
 }
 
 }  // namespace
+
+namespace {
+
+// In place too the early discount goes with what is paid early: 500,00 of the 995,00 that
+// settle 1.000,00 ten days early earns 2,51 of the 5,00 and leaves 497,49 owed.
+TEST_F(ReceberForm, InPlaceAPartialEarlyPaymentEarnsTheDiscountOnWhatItPays)
+{
+    const QDate venc = kHoje.addDays(10);
+    const int id = titulo(venc, "1000.00");
+    auto f = abre();
+    periodo(*f, venc, venc);
+    f->ac_incluir->trigger();
+    EXPECT_EQ(f->edtDesconto->text(), "5,00");
+    tipoPagamento(*f);
+    digita(f->edtValorPagar, "500,00");
+    EXPECT_EQ(f->edtSaldoRestante->text(), "497,49");
+    f->ac_salvar->trigger();
+    ASSERT_FALSE(f->Pagando()) << mensagens().join('|').toStdString();
+    EXPECT_EQ(total(id, "TOTAL_DESCONTO"), Money::parse("2.51"));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("497.49"));
+}
+
+}  // namespace

@@ -189,3 +189,74 @@ TEST_F(Varios, TheDialogFiltersByDueDateMarksAndChangesTheMarkedOnes)
 }
 
 }  // namespace
+
+namespace {
+
+// The balance filter of the dialog is the receivables' one balance: 1.000,00 paid of a title
+// that owes 1.030,00 with its interest and fine still owes 30,00 ("com Saldo"); one settled with
+// 995,00 and its 5,00 discount owes nothing ("Saldados").
+TEST_F(Varios, TheBalanceFilterCountsChargesAndDiscounts)
+{
+    const int atrasado = receber(kHoje.addDays(-10));
+    BaixaReceber::Pagamento p = pagamento(atrasado, kHoje.addDays(-10), kHoje);
+    p.valor = Money::parse("1000.00");
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p)) << mensagens().join('|').toStdString();
+    const int adiantado = receber(kHoje.addDays(10));
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamento(adiantado, kHoje.addDays(10), kHoje)));
+    ASSERT_EQ(BaixaReceber::SaldoDoLancamento(atrasado), Money::parse("30.00"));
+    ASSERT_EQ(BaixaReceber::SaldoDoLancamento(adiantado), Money());
+    TfAlterarVariosCR dlg;
+    QList<QList<int>> listados;
+    outro = [&](QDialog* d) {
+        auto* m = qobject_cast<TfAlterarVariosCR*>(d);
+        if (!m) return int(QDialog::Accepted);
+        m->show();
+        for (int filtro : {1, 2}) {
+            m->cboFiltroSaldo->setCurrentIndex(filtro);
+            m->bbLocalizar->click();
+            TClientDataSet& ds = *DMClient2->cdsConsulta_A_Receber;
+            QList<int> ids;
+            for (ds.First(); !ds.Eof(); ds.Next()) ids << ds.FieldByName("ID").AsInteger();
+            listados << ids;
+        }
+        m->hide();
+        return 0;
+    };
+    Dialogs().ShowModal(&dlg);
+    ASSERT_EQ(listados.size(), 2);
+    EXPECT_EQ(listados[0], QList<int>({atrasado})) << "Somente com Saldo";
+    EXPECT_EQ(listados[1], QList<int>({adiantado})) << "Somente Saldados";
+}
+
+}  // namespace
+
+namespace {
+
+// Changing several: a new value or due date for a receivable the bank holds refuses the whole
+// change; a new document number still goes.
+TEST_F(Varios, AnAnticipatedReceivableKeepsItsValueAndDueDateAndStopsTheChange)
+{
+    const QList<int> ids = cinco();
+    exec("insert into LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, "
+         "DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS, VALOR_TITULO) values (?, 1, 1, ?, ?, 0, 3, 0, 300)",
+         {ids[2], kConta, kHoje});
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ?", {ids[2]});
+    AlteracaoReceber::Alteracao valor;
+    valor.valor = Money::parse("999.00");
+    AlteracaoReceber::Alteracao vencimento;
+    vencimento.vencimento = kHoje.addDays(5);
+    for (const auto& a : {valor, vencimento}) {
+        dialogs->clear();
+        EXPECT_FALSE(AlteracaoReceber::AlteraVarios(ids, a));
+        EXPECT_TRUE(dialogs->lastText().contains(QString("o lançamento ID %1 está antecipado ao banco").arg(ids[2])))
+            << dialogs->lastText().toStdString();
+        EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER"), Money::parse("1500.00"));
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER where DT_VENCIMENTO <> ?", {kHoje}), 0);
+    }
+    AlteracaoReceber::Alteracao documento;
+    documento.numDocumento = "NOVO";
+    EXPECT_TRUE(AlteracaoReceber::AlteraVarios(ids, documento)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_DOCUMENTO = 'NOVO'"), 5);
+}
+
+}  // namespace
