@@ -257,6 +257,30 @@ TEST_F(PagarModelos, TheChartOfAccountsFiltersOnlyWhereItIsShown)
     EXPECT_FALSE(TextsOf(*doc, "rlParametros").value(0).contains("Plano de Contas"));
 }
 
+// With an account chosen, the payments of the days, their payment types and their supplier types
+// are those of that account alone: the memo per supplier type adds no payment the listing leaves out.
+TEST_F(PagarModelos, TheSummariesOfThePaymentsKeepTheChosenAccount)
+{
+    struct Caso {
+        int modelo;
+        const char* tipos;
+        const char* fornecedores;
+    };
+    const Caso casos[] = {{5, "RLMemoTipoPagamento", "RLMemoTipoContasPagar"}, {8, "RLMemo1", "RLMemo2"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modelo);
+        f->rgModeloRelatorio->SetItemIndex(c.modelo);
+        f->rgModeloRelatorioClick();
+        f->edtCodPlanoConta->setText("6");
+        f->lblPLano->setText("DESPESAS");
+        const ReportDocument* doc = Visualiza(c.modelo);
+        ASSERT_TRUE(doc);
+        // The 10th: 100 in cash to DOCES (material), 50 by PIX to BALOES (material); the 300 of SOM FESTA is another account.
+        EXPECT_EQ(TextsOf(*doc, c.tipos), (QStringList{"DINHEIRO -- 100,00", "PIX -- 50,00"}));
+        EXPECT_EQ(TextsOf(*doc, c.fornecedores), QStringList{"MATERIAL -- 150,00"});
+    }
+}
+
 TEST_F(PagarModelos, SupplierTypeSummariesApplyTheSupplierAndItsType)
 {
     const ReportDocument* doc = Visualiza(6);
