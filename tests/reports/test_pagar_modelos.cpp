@@ -14,6 +14,7 @@
 #include "reports/TRadioGroup.h"
 #include "reports/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelLancamentosAPagar.h"
+#include "reports/uRelLancamentosAPagar.h"
 
 namespace {
 
@@ -347,6 +348,35 @@ TEST_F(PagarModelos, EmptyPeriodStopsAndExportOfficeShowsEachModelsRows)
         ASSERT_TRUE(mostrado);
         EXPECT_EQ(mostrado->Name(), QString::fromLatin1(c.dataset));
         EXPECT_EQ(mostrado->RecordCount(), c.linhas);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The proof of a payment of a payable, as the payables form prints it for the payment chosen in
+// its list: it identifies the instalment (its id and its parcel of the document), with what
+// that payment paid and what is still owed.
+TEST_F(PagarModelos, TheProofOfAPaymentIdentifiesTheInstalment)
+{
+    Exec("UPDATE LANCAMENTO_A_PAGAR SET PARCELA = 2, PARCELA_DE = 3, TOTAL_PAGO = 80 WHERE ID = 2");
+    Pagamento(9, 2, QDate(2026, 3, 12), "30.00", "0", 1, 6);
+    Exec("UPDATE LANCAMENTO_A_PAGAR_PG SET PARCELA_PG = 2 WHERE ID = 9");
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Pagar(SqlFragment(" and LANCAMENTO_A_PAGAR.ID = ?", {2}), SqlFragment()));
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Pagar_Notas_PG(2));
+    TClientDataSet& pg = *DMClient2->cdsLancamento_A_Pagar_PG;
+    ASSERT_TRUE(pg.Locate("ID", 9));
+    TfRelLancamentosAPagarPagamentos::Recibo(nullptr, *DMClient2->cdsConsulta_A_Pagar, pg);
+    ASSERT_EQ(previewCount, 1) << Juntos(dialogs->texts()).toStdString();
+    const ReportDocument& doc = previews.back();
+    for (const char* via : {"", "2"}) {
+        SCOPED_TRACE(via);
+        EXPECT_EQ(TextsOf(doc, QStringLiteral("rlID") + via), QStringList{"2"});
+        EXPECT_EQ(TextsOf(doc, QStringLiteral("rlParcela") + via), QStringList{"2/3"});
+        EXPECT_EQ(TextsOf(doc, QStringLiteral("rlIDCliente") + via), QStringList{"11"});
+        EXPECT_EQ(TextsOf(doc, QStringLiteral("rlValorPago") + via).value(0).right(5), "30,00");
+        EXPECT_EQ(TextsOf(doc, QStringLiteral("rlSaldo") + via).value(0).right(6), "120,00");
     }
 }
 
