@@ -235,6 +235,11 @@ void TDMRelClient::criaDataSetsVendasAdm()
 
 // ---------------------------------------------------------------------- best sellers and turnover
 
+QString TDMRelClient::CondicaoCupomVendido()
+{
+    return QStringLiteral("CU.VALIDADO = 'S' and coalesce(CU.PDV_CANCELADO, 'N') <> 'S'");
+}
+
 bool TDMRelClient::SelecionaRelCupomItemMaisVendidos(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem,
                                                      const QDate& pDtInicio, const QDate& pDtFim)
 {
@@ -266,7 +271,7 @@ bool TDMRelClient::SelecionaGiroVenda(const SqlFragment& pSqlComp, const SqlFrag
                         "sum(cast(CUI.QUANTIDADE as decimal(10,2)) * coalesce(CUI.PRECOCUSTO, 0)) as Saida_PrCusto, "
                         "cast(sum(CUI.QUANTIDADE) as decimal(10,2)) as Saida_Qtd, PE.ESTOQUE, PE.ESTOQUEMIN")
                     + rcva::kJuncoesCupom)
-        + rcva::periodo(QStringLiteral("CU.DATA"), pDtInicio, pDtFim) + SqlFragment(QStringLiteral(" and CU.VALIDADO = 'S'"));
+        + rcva::periodo(QStringLiteral("CU.DATA"), pDtInicio, pDtFim) + SqlFragment(QStringLiteral(" and ") + CondicaoCupomVendido());
     return Seleciona(*cdsItemVendaParaGiro, MontaSQL(fixo, pSqlComp, SqlFragment(rcva::kGrupoGiro) + pSqlOrdem),
                      QStringLiteral("Produtos Giro VENDA"));
 }
