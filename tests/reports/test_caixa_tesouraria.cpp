@@ -290,3 +290,30 @@ TEST_F(CaixaTesouraria, TotalsOfTheBooksOfThisCompanyUpToTheLastEvening)
 }
 
 }  // namespace
+
+namespace {
+
+// The point-of-sale amounts of the day summary are those of the days it lists: with "Caixa
+// Fechado" chosen, the open day's declared amounts stay out as its row does.
+TEST_F(CaixaTesouraria, ThePointOfSaleAmountsFollowTheStatusOfTheDaysListed)
+{
+    Exec("INSERT INTO CAIXA_VALORES_ADIC (ID, ID_EMPRESA, ID_CAIXA, ID_TIPOPAGTO, VALOR) VALUES (1, 1, 1, 1, 80.00)");
+    Exec("INSERT INTO CAIXA_VALORES_ADIC (ID, ID_EMPRESA, ID_CAIXA, ID_TIPOPAGTO, VALOR) VALUES (2, 1, 2, 1, 30.00)");
+    struct Caso {
+        int status;
+        QStringList dias, informado;
+    };
+    const Caso casos[] = {{0, {"11/03/2026", "10/03/2026"}, {"110,00"}},
+                          {2, {"10/03/2026"}, {"80,00"}},
+                          {1, {"11/03/2026"}, {"30,00"}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.status);
+        f->cboxFiltro->setCurrentIndex(c.status);
+        const ReportDocument* doc = Visualiza(0);
+        ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
+        EXPECT_EQ(TextsOf(*doc, "RLDBDATA"), c.dias);
+        EXPECT_EQ(TextsOf(*doc, "rlValorCartaoPDV"), c.informado);
+    }
+}
+
+}  // namespace
