@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include "data/sales/PagamentoSemTroco.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
@@ -469,7 +470,9 @@ bool TDMRelClient::SelecionaRelOrcamentoResumoVendedor(const SqlFragment& pSqlCo
 {
     const SqlFragment fixo =
         SqlFragment(QStringLiteral("select V.ID as ID_Vendedor, V.NOME as NomeVendedor, ORCP.ID_TIPOPAGAMENTO, "
-                                   "TP.DESCRICAO as Descr_TipodePagamento, sum(ORCP.VALOR) as ValorTipoPagamento, TP.COMISSAO"
+                                   "TP.DESCRICAO as Descr_TipodePagamento, sum(")
+                        + PagamentoSemTroco::ValorOrcamento(QStringLiteral("ORCP"), QStringLiteral("O"))
+                        + QStringLiteral(") as ValorTipoPagamento, TP.COMISSAO"
                                    " from ORCAMENTO O"
                                    " inner join ORCAMENTO_PAGAMENTO ORCP on ORCP.ID_ORCAMENTO = O.ID"
                                    " inner join VENDEDOR V on V.ID = O.ID_VENDEDOR and V.ID_EMPRESA = O.ID_EMPRESA"
