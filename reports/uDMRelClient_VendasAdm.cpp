@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include "data/sales/CupomVenda.h"
 #include "data/sales/PagamentoSemTroco.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
@@ -238,7 +239,7 @@ void TDMRelClient::criaDataSetsVendasAdm()
 
 QString TDMRelClient::CondicaoCupomVendido()
 {
-    return QStringLiteral("CU.VALIDADO = 'S' and coalesce(CU.PDV_CANCELADO, 'N') <> 'S'");
+    return CupomVenda::Condicao(QStringLiteral("CU"));
 }
 
 bool TDMRelClient::SelecionaRelCupomItemMaisVendidos(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem,

@@ -324,14 +324,17 @@ TEST_F(VendasAdm, FilterRowsTextsAndTheirAllLinks)
     EXPECT_EQ(r.Produto.codigo->text(), "1");
 }
 
-// What the form tells ("Somente Fechados") is what every report counts: the open receipt and a
-// receipt cancelled at the point of sale sold nothing, in the best sellers, the ABC curve, the
-// profit and the turnover alike.
+// What the form tells ("Somente Fechados") is what every report counts: the open receipt, a
+// receipt cancelled at the point of sale and an exchange sold nothing, in the best sellers, the
+// ABC curve, the profit and the turnover alike.
 TEST_F(VendasAdm, OnlyClosedReceiptsNotCancelledCountAsSold)
 {
     Venda(4, "2026-03-08", "S");
     Exec("UPDATE CUPOMFISCAL SET PDV_CANCELADO = 'S' WHERE IDCUPOM = 4");
     Item(4, 5, 1, "3", "120", "60");  // 360 of balloons, cancelled
+    Venda(5, "2026-03-09", "S");
+    Exec("UPDATE CUPOMFISCAL SET TIPO_OPERACAO = 'T' WHERE IDCUPOM = 5");
+    Item(5, 6, 1, "4", "120", "60");  // an exchange: no sale
     ASSERT_NE(Visualiza(TfParamRelVendasAdm::kMaisVendidos), nullptr) << Juntos(dialogs->texts()).toStdString();
     TClientDataSet& mais = *RelClient().cdsItensMaisVendido;
     EXPECT_EQ(Coluna(mais, "DESCRICAOECF"), (QStringList{"VELA", "BALAO", "CHAPEU"}));
