@@ -1235,7 +1235,9 @@ public:
     // DMClient->cdsAuxiliar__: valor (declared, each amount once), valor_venda (total of
     // the receipts linked to those days' movements that have a payment of the type, each
     // receipt once) and diferenca, by description.
-    bool SelecionaCaixaValoresAdic_Periodo(const QDate& pDtInicial, const QDate& pDtFinal, int pID_Empresa);
+    // `pCondicaoDia`: a further condition on the cash days (alias C), as the listing of the days has it.
+    bool SelecionaCaixaValoresAdic_Periodo(const QDate& pDtInicial, const QDate& pDtFinal, int pID_Empresa,
+                                           const QString& pCondicaoDia = QString());
     // Sales of the payment type in the current rows of cdsCaixa (company, user, day) and
     // cdsCaixa_Valores_Adic (type); 0 when none. The explicit form takes them as arguments.
     Money ValorVendaTipoPagto();

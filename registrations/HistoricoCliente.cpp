@@ -986,8 +986,9 @@ void TPainelReceberCliente::btnReciboClick()
     const auto layout = opcoes_.reciboDeCobranca && DMClient->bModuloClinica ? TfRelComprovantePagtoAReceber::Clinica
                                                                              : TfRelComprovantePagtoAReceber::Comprovante;
     TfRelComprovantePagtoAReceber rel;
-    rel.SetCampo(QStringLiteral("rlID"), hc::Texto(*pg, "ID"), layout);
-    rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(*pg, "PARCELA_PG"), layout);
+    // The instalment paid: its own id and its parcel of the document.
+    rel.SetCampo(QStringLiteral("rlID"), hc::Texto(*ds, "ID"), layout);
+    rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(*ds, "PARCELA") + QStringLiteral("/") + hc::Texto(*ds, "PARCELA_DE"), layout);
     // A document's receipt names the document (a buffet order's number); the client's, the client.
     rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(opcoes_.numNota > 0 ? opcoes_.numNota : IdCliente()), layout);
     rel.SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"), layout);
@@ -1017,7 +1018,7 @@ void TPainelReceberCliente::reciboDeCobranca()
     const auto layout = TfRelComprovantePagtoAReceber::Recibo;
     TfRelComprovantePagtoAReceber rel;
     rel.SetCampo(QStringLiteral("rlID"), hc::Texto(ds, "ID"), layout);
-    rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(ds, "PARCELA"), layout);
+    rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(ds, "PARCELA") + QStringLiteral("/") + hc::Texto(ds, "PARCELA_DE"), layout);
     rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(IdCliente()), layout);
     rel.SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"), layout);
     rel.SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(ds, "DT_VENCIMENTO"), layout);

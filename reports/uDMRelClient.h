@@ -302,6 +302,8 @@ public:
     bool SelecionarRelCupomCurvaABC(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFinal);
     // The ABC class of a running share (per cent): up to 70 "A", up to 90 "B", above "C".
     static QString ClasseABC(double acumulado);
+    // The receipts (alias CU) that sold what they list: the sales' one condition.
+    static QString CondicaoCupomVendido();
     // The products in stock sold in the period with their profit (a product without cost or
     // stock leaves its divided columns empty), into cdsLucroProduto.
     bool SelecionarRelLucroProduto(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFinal);

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include "data/sales/CupomVenda.h"
+#include "data/sales/PagamentoSemTroco.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
@@ -235,6 +237,11 @@ void TDMRelClient::criaDataSetsVendasAdm()
 
 // ---------------------------------------------------------------------- best sellers and turnover
 
+QString TDMRelClient::CondicaoCupomVendido()
+{
+    return CupomVenda::Condicao(QStringLiteral("CU"));
+}
+
 bool TDMRelClient::SelecionaRelCupomItemMaisVendidos(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem,
                                                      const QDate& pDtInicio, const QDate& pDtFim)
 {
@@ -266,7 +273,7 @@ bool TDMRelClient::SelecionaGiroVenda(const SqlFragment& pSqlComp, const SqlFrag
                         "sum(cast(CUI.QUANTIDADE as decimal(10,2)) * coalesce(CUI.PRECOCUSTO, 0)) as Saida_PrCusto, "
                         "cast(sum(CUI.QUANTIDADE) as decimal(10,2)) as Saida_Qtd, PE.ESTOQUE, PE.ESTOQUEMIN")
                     + rcva::kJuncoesCupom)
-        + rcva::periodo(QStringLiteral("CU.DATA"), pDtInicio, pDtFim) + SqlFragment(QStringLiteral(" and CU.VALIDADO = 'S'"));
+        + rcva::periodo(QStringLiteral("CU.DATA"), pDtInicio, pDtFim) + SqlFragment(QStringLiteral(" and ") + CondicaoCupomVendido());
     return Seleciona(*cdsItemVendaParaGiro, MontaSQL(fixo, pSqlComp, SqlFragment(rcva::kGrupoGiro) + pSqlOrdem),
                      QStringLiteral("Produtos Giro VENDA"));
 }
@@ -464,7 +471,9 @@ bool TDMRelClient::SelecionaRelOrcamentoResumoVendedor(const SqlFragment& pSqlCo
 {
     const SqlFragment fixo =
         SqlFragment(QStringLiteral("select V.ID as ID_Vendedor, V.NOME as NomeVendedor, ORCP.ID_TIPOPAGAMENTO, "
-                                   "TP.DESCRICAO as Descr_TipodePagamento, sum(ORCP.VALOR) as ValorTipoPagamento, TP.COMISSAO"
+                                   "TP.DESCRICAO as Descr_TipodePagamento, sum(")
+                        + PagamentoSemTroco::ValorOrcamento(QStringLiteral("ORCP"), QStringLiteral("O"))
+                        + QStringLiteral(") as ValorTipoPagamento, TP.COMISSAO"
                                    " from ORCAMENTO O"
                                    " inner join ORCAMENTO_PAGAMENTO ORCP on ORCP.ID_ORCAMENTO = O.ID"
                                    " inner join VENDEDOR V on V.ID = O.ID_VENDEDOR and V.ID_EMPRESA = O.ID_EMPRESA"

@@ -20,13 +20,22 @@ namespace param_rel_caixa {
 
 enum Modelo { kResumoDia, kMovimentoTipo, kMovimentoDia };
 
+// The open or closed days, on the days' column under the alias `prefixo` ("C." or none).
+QString StatusDoDia(int item, const QString& prefixo)
+{
+    if (item != 1 && item != 2) return QString();
+    const QString fechado = item == 2 ? QStringLiteral("upper(coalesce(%1FECHADO, 'N')) = 'S'")
+                                      : QStringLiteral("upper(coalesce(%1FECHADO, 'N')) <> 'S'");
+    return QStringLiteral(" and ") + fechado.arg(prefixo) + QLatin1Char(' ');
+}
+
 // The open or closed days: their own column for the days, through their day for the movements.
 QString Status(int item, bool movimentos)
 {
     if (item != 1 && item != 2) return QString();
     const QString fechado = item == 2 ? QStringLiteral("upper(coalesce(%1FECHADO, 'N')) = 'S'")
                                       : QStringLiteral("upper(coalesce(%1FECHADO, 'N')) <> 'S'");
-    if (!movimentos) return QStringLiteral(" and ") + fechado.arg(QString()) + QLatin1Char(' ');
+    if (!movimentos) return StatusDoDia(item, QString());
     return QStringLiteral(" and exists (select 1 from CAIXA C where C.ID = CAIXA_MOVIMENTO.ID_CAIXA and "
                           "C.ID_EMPRESA = CAIXA_MOVIMENTO.ID_EMPRESA and ")
            + fechado.arg(QStringLiteral("C.")) + QStringLiteral(") ");
@@ -124,7 +133,9 @@ void TfParamRelCaixaTesouraria::bbVisualizarClick()
         TfRelCaixaResumoPeriodo rel(this);
         rel.RLReport().control(QStringLiteral("rlMensagem")).caption = periodo;
         const int empresa = ds->FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
-        if (DMClient2->SelecionaCaixaValoresAdic_Periodo(DataInicio(), DataFim(), empresa)) {
+        // The amounts of the days listed: the same status of the day.
+        if (DMClient2->SelecionaCaixaValoresAdic_Periodo(DataInicio(), DataFim(), empresa,
+                                                         prcaixa::StatusDoDia(cboxFiltro->currentIndex(), QStringLiteral("C.")))) {
             TClientDataSet& v = *DMClient->cdsAuxiliar__;
             rel.MostraValoresPDV(true);
             QStringList tipos, informados, vendidos, diferencas;

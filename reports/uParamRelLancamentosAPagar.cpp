@@ -280,7 +280,11 @@ void TfParamRelLancamentosAPagar::GerarConsultaSQL()
     }
     case prp::kPagamentos:
     case prp::kPagamentosPorFornecedor: {
-        if (plano) w.andWhere(QStringLiteral("LANCAMENTO_A_PAGAR_PG.ID_PLANO_CONTA = ?"), *plano);
+        if (plano) {
+            w.andWhere(QStringLiteral("LANCAMENTO_A_PAGAR_PG.ID_PLANO_CONTA = ?"), *plano);
+            // The sums per supplier type are of the same payments the listing shows.
+            fragmentoTipoFornecedor_.andWhere(QStringLiteral("LANCAMENTO_A_PAGAR_PG.ID_PLANO_CONTA = ?"), *plano);
+        }
         const SqlFragment ordemPagamentos(modelo == prp::kPagamentosPorFornecedor
                                               ? QStringLiteral(" Order by FORNECEDOR.RAZAOSOCIAL, LANCAMENTO_A_PAGAR.ID_FORNECEDOR, V_DT_PAGAMENTO ")
                                               : QStringLiteral(" Order by V_DT_PAGAMENTO, FORNECEDOR.RAZAOSOCIAL "));

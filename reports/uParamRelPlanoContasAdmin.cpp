@@ -102,8 +102,16 @@ void TfParamRelPlanoContasAdmin::CalculaValoresContas()
         cdsPlanoContasAdm->FieldByName(QStringLiteral("Descricao")).SetAsString(descricao);
         cdsPlanoContasAdm->FieldByName(QStringLiteral("Sinal")).SetAsString(plano.FieldByName(QStringLiteral("SINAL")).AsString());
         cdsPlanoContasAdm->FieldByName(QStringLiteral("Tipo")).SetAsString(plano.FieldByName(QStringLiteral("TIPO")).AsString());
+        // A movement of a receipt or a service order closed at the till counts through its link
+        // rows, which book it on its accounts; the movement itself would count it a second time.
+        const SqlFragment movimentosSemVinculo(
+            QStringLiteral(" and ID_EMPRESA = ? and not exists (select 1 from CUPOMFISCAL_CAIXA_MOVIMENTO L "
+                           "where L.ID_CAIXA_MOVIMENTO = CAIXA_MOVIMENTO.ID and L.ID_EMPRESA = CAIXA_MOVIMENTO.ID_EMPRESA) "
+                           "and not exists (select 1 from ORDEMSERVICO_CAIXA_MOVIMENTO L "
+                           "where L.ID_CAIXA_MOVIMENTO = CAIXA_MOVIMENTO.ID and L.ID_EMPRESA = CAIXA_MOVIMENTO.ID_EMPRESA)"),
+            {empresa});
         const Money tesouraria =
-            DMClient2->SomaCaixaMovimentoPeriodo_PlanoConta(de, ate, id, SqlFragment(QStringLiteral(" and ID_EMPRESA = ?"), {empresa}))
+            DMClient2->SomaCaixaMovimentoPeriodo_PlanoConta(de, ate, id, movimentosSemVinculo)
             + DMClient2->SomaCupom_CaixaMovimentoPeriodo_PlanoConta(de, ate, id, SqlFragment(QStringLiteral(" and c.ID_EMPRESA = ?"), {empresa}))
             + DMClient2->SomaOS_CaixaMovimentoPeriodo_PlanoConta(de, ate, id, SqlFragment(QStringLiteral(" and c.ID_EMPRESA = ?"), {empresa}));
         const SqlFragment banco(QStringLiteral(" and BC.id_empresa = ?"), {empresa});

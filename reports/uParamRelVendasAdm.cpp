@@ -138,6 +138,9 @@ SqlFragment TfParamRelVendasAdm::FragmentoConsulta() const
         return q;
     }
     q.andWhere(QStringLiteral("CU.ID_EMPRESA = ?"), empresa);
+    // Closed sales only, as the form says: a receipt cancelled (at the point of sale or its
+    // NF-e) or an exchange sold nothing.
+    q.sql += QStringLiteral(" and ") + TDMRelClient::CondicaoCupomVendido() + QLatin1Char(' ');
     if (const auto c = TFiltrosCodigoRel::Codigo(filtros->Cliente)) q.andWhere(QStringLiteral("CU.ID_Cliente = ?"), *c);
     if (const auto v = TFiltrosCodigoRel::Codigo(filtros->Vendedor)) q.andWhere(QStringLiteral("CU.ID_Vendedor = ?"), *v);
     if (produto) q.andWhere(QStringLiteral("P.ID = ?"), *produto);

@@ -77,14 +77,18 @@ namespace rch = rel_cheques;
 using namespace rel_receber;
 
 void TfRelCheque_Externo_Lista::TotaisDetalhada::Conta(const QString& depositado, const QString& antecipado, const QString& devolvido,
-                                                       const QString& repassado, const QString& quitado, const Money& valor)
+                                                       const QString& repassado, const QString& quitado, const Money& valor,
+                                                       const Money& saldo)
 {
     const QString sim = QStringLiteral("Sim");
+    const bool quitadoSim = quitado.trimmed() == QLatin1String("S");
     if (depositado == sim) { ++qtdDepositado; totalDepositado += valor; }
     if (antecipado == sim) { ++qtdAntecipado; totalAntecipado += valor; }
     if (devolvido == sim) { ++qtdDevolvido; totalDevolvido += valor; }
     if (repassado == sim) { ++qtdRepassado; totalRepassado += valor; }
-    if (quitado.trimmed() == QLatin1String("S")) { ++qtdDevQuitado; totalDevQuitado += valor; }
+    if (quitadoSim) { ++qtdDevQuitado; totalDevQuitado += valor; }
+    // A returned cheque partly paid owes its balance, not its face value.
+    if (devolvido == sim && !quitadoSim) saldoDevolvido += saldo;
 }
 
 TfRelCheque_Externo_Lista::TfRelCheque_Externo_Lista(QObject* owner) : TfFormBaseRelatorio(owner)
@@ -162,7 +166,7 @@ TfRelCheque_Externo_Lista::TfRelCheque_Externo_Lista(QObject* owner) : TfFormBas
             if (!ds || !ds->Active()) return;
             auto texto = [ds](const char* f) { return ds->FieldByName(QString::fromLatin1(f)).AsString(); };
             totais.Conta(texto("xDepositado"), texto("xAntecipado"), texto("xDevolvido"), texto("xRepassado"), texto("QUITADO"),
-                         ds->FieldByName(QStringLiteral("VALOR")).AsMoney());
+                         ds->FieldByName(QStringLiteral("VALOR")).AsMoney(), ds->FieldByName(QStringLiteral("xSaldoPagar")).AsMoney());
         };
         Report* rel = &r;
         s.beforePrint = [this, rel](bool&) {
@@ -173,7 +177,7 @@ TfRelCheque_Externo_Lista::TfRelCheque_Externo_Lista(QObject* owner) : TfFormBas
             rel->control(QStringLiteral("rlTotalRepassado")).caption = rch::TotalQuantidade(t.totalRepassado, t.qtdRepassado);
             rel->control(QStringLiteral("rlTotalDevQuitado")).caption = rch::TotalQuantidade(t.totalDevQuitado, t.qtdDevQuitado);
             rel->control(QStringLiteral("rlTotalDevolvidoSaldo")).caption =
-                rch::TotalQuantidade(t.totalDevolvido - t.totalDevQuitado, t.qtdDevolvido - t.qtdDevQuitado);
+                rch::TotalQuantidade(t.saldoDevolvido, t.qtdDevolvido - t.qtdDevQuitado);
         };
     }
 

@@ -24,9 +24,11 @@ public:
     // What the detailed listing counts line by line; a cheque may count in several pairs.
     struct TotaisDetalhada {
         Money totalDepositado, totalAntecipado, totalDevolvido, totalDevQuitado, totalRepassado;
+        // What is still owed on the returned cheques not settled.
+        Money saldoDevolvido;
         int qtdDepositado = 0, qtdAntecipado = 0, qtdDevolvido = 0, qtdDevQuitado = 0, qtdRepassado = 0;
         void Conta(const QString& depositado, const QString& antecipado, const QString& devolvido, const QString& repassado,
-                   const QString& quitado, const Money& valor);
+                   const QString& quitado, const Money& valor, const Money& saldo);
     };
     TotaisDetalhada totais;
 

@@ -105,8 +105,10 @@ void TfRelLancamentosAPagarPagamentos::Recibo(QWidget* parent, TClientDataSet& l
     rel.RLReport().control(QStringLiteral("rlViaCliente")).caption = QStringLiteral("1ª Via - Fornecedor:");
     for (const char* rotulo : {"rlClientePrimeiraVia", "rlClienteSegundaVia"})
         rel.RLReport().control(QString::fromLatin1(rotulo)).caption = QStringLiteral("Fornecedor:");
-    rel.SetCampo(QStringLiteral("rlID"), rlp::Texto(p, "ID"));
-    rel.SetCampo(QStringLiteral("rlParcela"), rlp::Texto(p, "PARCELA_PG"));
+    // The instalment paid: its own id and its parcel of the document (the payment row's id and
+    // number identify nothing the supplier holds).
+    rel.SetCampo(QStringLiteral("rlID"), rlp::Texto(l, "ID"));
+    rel.SetCampo(QStringLiteral("rlParcela"), rlp::Texto(l, "PARCELA") + QStringLiteral("/") + rlp::Texto(l, "PARCELA_DE"));
     rel.SetCampo(QStringLiteral("rlIDCliente"), rlp::Texto(l, "ID_FORNECEDOR"));
     rel.SetCampo(QStringLiteral("rlNomeCliente"), nomeFornecedor.isEmpty() ? rlp::Texto(l, "NOMEFANTASIA") : nomeFornecedor);
     rel.SetCampo(QStringLiteral("rlDataVencimento"), rlp::Data(l, "DT_VENCIMENTO"));

@@ -890,7 +890,8 @@ bool TDMClient2::SelecionaCaixaValoresAdic_Caixa(int pID_Caixa, int pID_Empresa)
                      QStringLiteral("Seleciona Caixa Valores Adicionais (Caixa)"));
 }
 
-bool TDMClient2::SelecionaCaixaValoresAdic_Periodo(const QDate& pDtInicial, const QDate& pDtFinal, int pID_Empresa)
+bool TDMClient2::SelecionaCaixaValoresAdic_Periodo(const QDate& pDtInicial, const QDate& pDtFinal, int pID_Empresa,
+                                                   const QString& pCondicaoDia)
 {
     if (!main_ || !main_->cdsAuxiliar__) return false;
     // Declared amounts per payment type, each once; against them what the receipts linked to
@@ -903,7 +904,7 @@ bool TDMClient2::SelecionaCaixaValoresAdic_Periodo(const QDate& pDtInicial, cons
         "coalesce(S.VALOR_VENDA, 0) as VALOR_VENDA, D.VALOR - coalesce(S.VALOR_VENDA, 0) as DIFERENCA "
         "from (select V.ID_EMPRESA, V.ID_TIPOPAGTO, sum(V.VALOR) as VALOR from CAIXA_VALORES_ADIC V "
         "      join CAIXA C on C.ID = V.ID_CAIXA and C.ID_EMPRESA = V.ID_EMPRESA "
-        "      where C.ID_EMPRESA = ? and C.DATA between ? and ? group by V.ID_EMPRESA, V.ID_TIPOPAGTO) D "
+        "      where C.ID_EMPRESA = ? and C.DATA between ? and ? ") + pCondicaoDia + QStringLiteral(" group by V.ID_EMPRESA, V.ID_TIPOPAGTO) D "
         "left join (select P.ID_TIPOPAGAMENTO as ID_TIPOPAGTO, sum(")
         + PagamentoSemTroco::Valor(QStringLiteral("P"), QStringLiteral("CF")) + QStringLiteral(") as VALOR_VENDA from CUPOMPAGAMENTO P "
         "      join CUPOMFISCAL CF on CF.IDCUPOM = P.IDCUPOM and CF.ID_EMPRESA = P.ID_EMPRESA "
@@ -911,7 +912,7 @@ bool TDMClient2::SelecionaCaixaValoresAdic_Periodo(const QDate& pDtInicial, cons
         "      and exists (select 1 from CUPOMFISCAL_CAIXA_MOVIMENTO L "
         "         join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO and M.ID_EMPRESA = L.ID_EMPRESA "
         "         join CAIXA C on C.ID = M.ID_CAIXA and C.ID_EMPRESA = M.ID_EMPRESA "
-        "         where L.ID_CUPOM = CF.IDCUPOM and L.ID_EMPRESA = CF.ID_EMPRESA and C.DATA between ? and ? "
+        "         where L.ID_CUPOM = CF.IDCUPOM and L.ID_EMPRESA = CF.ID_EMPRESA and C.DATA between ? and ? ") + pCondicaoDia + QStringLiteral(" "
         "         and exists (select 1 from CAIXA_VALORES_ADIC V where V.ID_CAIXA = C.ID and V.ID_EMPRESA = C.ID_EMPRESA "
         "                     and V.ID_TIPOPAGTO = P.ID_TIPOPAGAMENTO)) "
         "      group by P.ID_TIPOPAGAMENTO) S on S.ID_TIPOPAGTO = D.ID_TIPOPAGTO "

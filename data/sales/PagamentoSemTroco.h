@@ -31,6 +31,20 @@ inline QString ValorOS(const QString& p, const QString& ordem)
     return Valor(p, ordem, QStringLiteral("OSPAGAMENTO"), QStringLiteral("IDOS"));
 }
 
+// The same for a quote's payment line (ORCAMENTO_PAGAMENTO, alias `p`, whose lines name their
+// quote by its id alone) and its ORCAMENTO row `orcamento`: the quote's payment window keeps
+// what was handed over, with the change in the quote's TROCO, as the receipt's does.
+inline QString ValorOrcamento(const QString& p, const QString& orcamento)
+{
+    return QStringLiteral(
+               "(%1.VALOR - case when %1.ID = coalesce("
+               "(select max(PT.ID) from ORCAMENTO_PAGAMENTO PT join TIPOPAGAMENTO TT on TT.ID = PT.ID_TIPOPAGAMENTO "
+               "where PT.ID_ORCAMENTO = %1.ID_ORCAMENTO and TT.SOMAR_CAIXA = 'S'), "
+               "(select max(PU.ID) from ORCAMENTO_PAGAMENTO PU where PU.ID_ORCAMENTO = %1.ID_ORCAMENTO)) "
+               "then coalesce(%2.TROCO, 0) else 0 end)")
+        .arg(p, orcamento);
+}
+
 // SQL expression of the change a receipt's drawer gave back: its `TROCO` when one of its lines
 // is of a payment type that counts in the drawer, else 0 (the change then came off a line the
 // drawer does not count). Summing `Valor` over a receipt's drawer lines gives the same as

@@ -129,7 +129,9 @@ bool TDMClient2::SelecionaOrcamentoPagamentosPeriodo(const QDate& dInicio, const
                                                      bool bUsarData)
 {
     return AbreRascunho(*sds_Exec_2Camadas,
-                        SqlFragment(QStringLiteral("select TP.DESCRICAO, sum(OP.VALOR) as ValorPagto from ORCAMENTO O"
+                        SqlFragment(QStringLiteral("select TP.DESCRICAO, sum(")
+                                        + PagamentoSemTroco::ValorOrcamento(QStringLiteral("OP"), QStringLiteral("O"))
+                                        + QStringLiteral(") as ValorPagto from ORCAMENTO O"
                                                    " inner join ORCAMENTO_PAGAMENTO OP on OP.ID_ORCAMENTO = O.ID"
                                                    " inner join TIPOPAGAMENTO TP on TP.ID = OP.ID_TIPOPAGAMENTO"))
                             + vorc::Condicoes(QStringLiteral("O.DATA"), bUsarData, dInicio, dFim, pSqlCompl)

@@ -288,4 +288,40 @@ TEST_F(ClienteBuffetReceber, RecalculatingAndTheReceiptOfThePayment)
     EXPECT_EQ(t.count(kHoje.toString("dd/MM/yyyy")), 2);
 }
 
+// The proof of a second payment identifies the instalment paid (its id and its parcel of the
+// document, 1 of 2), not the payment row.
+TEST_F(ClienteBuffetReceber, TheReceiptOfAPaymentIdentifiesTheInstalment)
+{
+    const QDate venc = kHoje.addDays(-10);
+    // Another instalment paid twice before: the payment rows' ids run ahead of the instalments'.
+    const int antes = titulo(venc, "100.00", "DOC-0");
+    for (const char* valor : {"10.00", "20.00"}) {
+        BaixaReceber::Pagamento pg = pagamento(antes, venc, kHoje);
+        pg.valor = Money::parse(valor);
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pg));
+    }
+    const int id = titulo(venc, "1000.00");
+    for (const char* valor : {"200.00", "300.00"}) {
+        BaixaReceber::Pagamento pg = pagamento(id, venc, kHoje);
+        pg.valor = Money::parse(valor);
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pg));
+    }
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    seleciona(id);
+    p.btnRecibo->click();
+    ASSERT_EQ(previews.size(), 1u);
+    const ReportDocument& doc = previews[0];
+    for (const char* via : {"rlID", "rlID2"}) {
+        SCOPED_TRACE(via);
+        ASSERT_EQ(doc.itemsOf(via).size(), 1u);
+        EXPECT_EQ(doc.itemsOf(via).front()->text, QString::number(id));
+    }
+    for (const char* via : {"rlParcela", "rlParcela2"}) {
+        SCOPED_TRACE(via);
+        ASSERT_EQ(doc.itemsOf(via).size(), 1u);
+        EXPECT_EQ(doc.itemsOf(via).front()->text, "1/2");
+    }
+}
+
 }  // namespace cliente_buffet_receber

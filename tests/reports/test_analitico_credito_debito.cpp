@@ -227,3 +227,34 @@ TEST_F(AnaliticoCreditoDebito, ExportChecksThePeriodAndShowsTheRows)
 }
 
 }  // namespace
+
+namespace {
+
+// Another company's payments of the same days, in each of the three sources, stay out of the
+// rows and of the results.
+TEST_F(AnaliticoCreditoDebito, AnotherCompanysPaymentsOfThePeriodStayOut)
+{
+    Exec("INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, CNPJ) "
+         "VALUES (2, 'OUTRA LTDA', 'OUTRA', 3550308, '22.333.444/0001-55')");
+    // The other company's placeholder cash day and movement, as its registration writes them.
+    Exec("INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO) VALUES (0, 2, 1, '2000-01-01', 'T', 'N')");
+    Exec("INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO) "
+         "VALUES (0, 2, 0, 0, '2000-01-01 00:00:00', 'Não Movimenta Caixa', 0, 0)");
+    Exec("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (90, 4, 2, 1, 1, 1, 0, 0, '2026-03-20', 900)");
+    Exec("INSERT INTO CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, DT_PAGAMENTO, VALOR) VALUES (91, 1, 2, 1, 1, 0, 0, 1, '2026-03-20', 800)");
+    Exec("INSERT INTO LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, "
+         "TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, NUM_DOCUMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, "
+         "TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS) VALUES (92, 2, 10, 1, 0, 0, 1, 'D', 92, '1', 'DOC92', 1, 1, "
+         "'2026-03-01', '2026-03-20', 700, 700, 0, 0, 0, 0)");
+    Exec("INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, "
+         "ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_MULTA, VALOR_DESCONTO, "
+         "VALOR_OUTROS) VALUES (92, 92, 2, 1, 1, 0, 0, 0, 0, 1, '2026-03-20', 700, 0, 0, 0, 0)");
+    const ReportDocument* doc = Visualiza();
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLResultadoDetalhe"), (QStringList{"Resultado : R$ 100,00", "Resultado : R$ 30,00", "Resultado : -R$ 60,00"}));
+    EXPECT_EQ(TextsOf(*doc, "RLResultadoFinal"), QStringList{"Resultado Geral        R$ 70,00"});
+}
+
+}  // namespace

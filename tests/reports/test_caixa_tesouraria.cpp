@@ -16,6 +16,7 @@
 #include "reports/uDMRelClient.h"
 #include "reports/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelCaixaTesouraria.h"
+#include "tests/support/TitulosDeTeste.h"
 
 namespace {
 
@@ -244,6 +245,75 @@ TEST_F(CaixaTesouraria, TheColumnTitlesPrintWhole)
     const QString texto = Juntos(doc->texts());
     EXPECT_TRUE(texto.contains("Soma Gaveta"));
     EXPECT_TRUE(texto.contains("Diferença (+ - )"));
+}
+
+}  // namespace
+
+namespace {
+
+// The movement and day reports against a hand count: another company's day and movements in the
+// same period stay out, a movement of the last day late in the evening is in, one of the next
+// day's first second is out; the day summary adds each day once.
+TEST_F(CaixaTesouraria, TotalsOfTheBooksOfThisCompanyUpToTheLastEvening)
+{
+    Exec("INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, CNPJ) "
+         "VALUES (2, 'OUTRA LTDA', 'OUTRA', 3550308, '22.333.444/0001-55')");
+    Exec("INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO, SALDO_INICIAL, MOEDA, DINHEIRO, "
+         "CHEQUE_AVISTA, SALDO_FINAL, CREDITO_MOVIMENTO, DEBITO_MOVIMENTO, FATURAMENTO_DINHEIRO, DIFERENCA, HORA_ABERTURA) "
+         "VALUES (9, 2, 1, '2026-03-10', 'T', 'N', 0, 0, 0, 0, 0, 0, 0, 0, 0, '08:00:00')");
+    Exec("INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, DESCRICAO, NUM_DOCUMENTO, "
+         "VALOR_CREDITO, VALOR_DEBITO, TIPO) VALUES (90, 2, 9, 5, '2026-03-10 11:00:00', 'OUTRA EMPRESA', 'X', 999, 0, 'C')");
+    Dia(4, QDate(2026, 3, 31), "N", "0", "0");
+    Dia(5, QDate(2026, 4, 1), "N", "0", "0");
+    Movimento(4, 4, QDateTime(QDate(2026, 3, 31), QTime(23, 30, 59)), "FESTA NOITE", "80.00", "0", 5);
+    Movimento(5, 5, QDateTime(QDate(2026, 4, 1), QTime(0, 0, 0)), "MADRUGADA", "0", "7.00", 6);
+    db->Exec(korva::test::TotaisDoDiaDeCaixa());
+
+    const ReportDocument* doc = Visualiza(2);
+    ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBDESCRICAO"), (QStringList{"VENDA BALCAO", "GAS", "VENDA FESTA", "FESTA NOITE"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSomaCreditos"), QStringList{"Total Créditos : 500,00"});
+    EXPECT_EQ(TextsOf(*doc, "rlSomaDebitos"), QStringList{"Total Débitos : 50,00"});
+    EXPECT_EQ(TextsOf(*doc, "rlResultadoCreditoDebito"), QStringList{"Resultado : R$ 450,00"});
+
+    doc = Visualiza(1);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "rlTotalValoresTipo"), (QStringList{"Total Valores : 500,00", "Total Valores : 50,00"}));
+
+    // The days of this company in the period, each once: the 10th closed with its movements, the
+    // 11th and the 31st open with theirs.
+    doc = Visualiza(0);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBDATA"), (QStringList{"31/03/2026", "11/03/2026", "10/03/2026"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSoma_xCredito_Movimento"), QStringList{"500,00"});
+    EXPECT_EQ(TextsOf(*doc, "rlSoma_xDebito_Movimento"), QStringList{"50,00"});
+}
+
+}  // namespace
+
+namespace {
+
+// The point-of-sale amounts of the day summary are those of the days it lists: with "Caixa
+// Fechado" chosen, the open day's declared amounts stay out as its row does.
+TEST_F(CaixaTesouraria, ThePointOfSaleAmountsFollowTheStatusOfTheDaysListed)
+{
+    Exec("INSERT INTO CAIXA_VALORES_ADIC (ID, ID_EMPRESA, ID_CAIXA, ID_TIPOPAGTO, VALOR) VALUES (1, 1, 1, 1, 80.00)");
+    Exec("INSERT INTO CAIXA_VALORES_ADIC (ID, ID_EMPRESA, ID_CAIXA, ID_TIPOPAGTO, VALOR) VALUES (2, 1, 2, 1, 30.00)");
+    struct Caso {
+        int status;
+        QStringList dias, informado;
+    };
+    const Caso casos[] = {{0, {"11/03/2026", "10/03/2026"}, {"110,00"}},
+                          {2, {"10/03/2026"}, {"80,00"}},
+                          {1, {"11/03/2026"}, {"30,00"}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.status);
+        f->cboxFiltro->setCurrentIndex(c.status);
+        const ReportDocument* doc = Visualiza(0);
+        ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
+        EXPECT_EQ(TextsOf(*doc, "RLDBDATA"), c.dias);
+        EXPECT_EQ(TextsOf(*doc, "rlValorCartaoPDV"), c.informado);
+    }
 }
 
 }  // namespace

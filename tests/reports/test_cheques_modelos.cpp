@@ -159,7 +159,9 @@ TEST_F(ChequesModelos, DetailedListingCountsEveryStatusPairAndTheReturnedBalance
         const char* texto;
     } casos[] = {{"rlTotalDepositado", "R$ 200,00 | 001"}, {"rlTotalAntecipado", "R$ 0,00 | 000"},
                  {"rlTotalDevolvido", "R$ 700,00 | 002"},  {"rlTotalDevQuitado", "R$ 300,00 | 001"},
-                 {"rlTotalRepassado", "R$ 500,00 | 001"},  {"rlTotalDevolvidoSaldo", "R$ 400,00 | 001"}};
+                 {"rlTotalRepassado", "R$ 500,00 | 001"},
+                 // The one returned cheque not settled: 400,00 less the 150,00 paid on it is what is still owed.
+                 {"rlTotalDevolvidoSaldo", "R$ 250,00 | 001"}};
     for (const auto& c : casos) EXPECT_EQ(TextsOf(*doc, c.rotulo), QStringList{c.texto}) << c.rotulo;
     EXPECT_EQ(TextsOf(*doc, "rl211det"), QStringList{"R$ 300,00"});
     EXPECT_EQ(TextsOf(*doc, "rl180_210det"), QStringList{"R$ 500,00"});
@@ -365,7 +367,7 @@ TEST_F(ChequesModelos, EachModelWrittenToPdfKeepsItsTitlePeriodFilterAndTotals)
     } casos[] = {
         {0, {"Listagem simples de Cheques de Clientes", "01/03/2026", "31/03/2026", "Filtro por Status", "Total Valor : 1.550,00",
              "Acima de 211 dias :", "R$ 300,00"}},
-        {1, {"Listagem detalhada de Cheques de Clientes", "Filtro por Status", "R$ 700,00 | 002", "R$ 400,00 | 001"}},
+        {1, {"Listagem detalhada de Cheques de Clientes", "Filtro por Status", "R$ 700,00 | 002", "R$ 250,00 | 001"}},
         {2, {"Agrupado por Vendedor", "ANA", "BRUNO", "Total Valor : 850,00", "Total Valor : 700,00", "Total Valor : 1.550,00"}},
         {3, {"Agrupado por Correntista", "Correntista ANTONIO", "Total Valor : 500,00"}},
         {4, {"Agrupado por Vendedor e Cidade", "Total Valor Cidade : 850,00", "Total Geral Valor : 1.550,00"}},

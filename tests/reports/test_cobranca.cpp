@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "ReportsFixture.h"
+#include "tests/support/TitulosDeTeste.h"
 #include "platform/Clock.h"
 #include "platform/ClientDataSet.h"
 #include "reports/TRadioGroup.h"
@@ -255,6 +256,33 @@ TEST_F(Cobranca, ExportarChecksThePeriodAndShowsEachModelsDataset)
     f->dtpInicio->setDate(QDate(2026, 4, 30));
     f->bbGradeExportacao->click();
     EXPECT_EQ(grades.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A collection sheet against a hand count: an instalment partly paid is collected for its
+// balance, another company's instalment of the same days is not collected, and a returned
+// cheque partly paid owes what is left of it.
+TEST_F(Cobranca, PartlyPaidInstalmentsAndChequesAreCollectedForTheirBalance)
+{
+    Exec("INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, CNPJ) "
+         "VALUES (2, 'OUTRA LTDA', 'OUTRA', 3550308, '22.333.444/0001-55')");
+    Cliente(200, "CLIENTE DA OUTRA", 3550308, 0, 2);
+    Receber(9, 200, 0, QDate(2026, 3, 14), "999.00", "0", "C", 2);
+    Receber(5, 100, 1, QDate(2026, 3, 14), "100.00", "40.00");
+    db->Exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {5}, 1));
+    f->rgOrdem->SetItemIndex(0);
+    const ReportDocument* doc = Visualiza(0);
+    ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
+    // ANA: 100 + 50 open and 60 of the 100 partly paid; BRUNO: 200.
+    EXPECT_EQ(TextsOf(*doc, "rlSaldoVendedor"), (QStringList{"Saldo: 210,00", "Saldo: 200,00"}));
+
+    Exec("UPDATE CHEQUE_EXTERNO_DEVOLVIDO SET TOTAL_PAGO = 50, QTD_PAGTOS = 1 WHERE ID_CHEQUE_EXTERNO = 1");
+    doc = Visualiza(2);
+    ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlSaldoGeralvendcidade").value(0).right(5), "70,00");
 }
 
 }  // namespace

@@ -294,3 +294,36 @@ TEST_F(ComissoesRel, ExportShowsTheChosenVariantsDatasetAndEmptyResultsStop)
 }
 
 }  // namespace
+
+namespace {
+
+// The commission per payment type, from the receipts' payments as the form filters them: the
+// change given back is no sale, a cancelled receipt and an exchange earn nothing.
+TEST_F(ComissoesRel, PaymentTypeCommissionLeavesTheChangeOut)
+{
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, COMISSAO) VALUES (1, 'DINHEIRO', 'S', 2) MATCHING (ID)");
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, COMISSAO) VALUES (2, 'PIX', 'S', 1.5) MATCHING (ID)");
+    // Receipt 1: 90,00 paid with a note of 100,00 and 10,00 back; receipt 4: 20,00 by PIX.
+    Exec("UPDATE CUPOMFISCAL SET VALORRECEBIDO = 100, TROCO = 10 WHERE IDCUPOM = 1");
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) VALUES (901, 1, 1, 1, 100, '2026-03-10')");
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) VALUES (902, 2, 1, 1, 30, '2026-03-11')");
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) VALUES (903, 3, 1, 1, 50, '2026-03-12')");
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) VALUES (904, 4, 1, 2, 20, '2026-03-13')");
+    SqlFragment recebido;
+    ResumoComissaoPorTipoPagamento().Seleciona = [&](const QDate& de, const QDate& ate, const SqlFragment& w) {
+        recebido = w;
+        return RelClient().SelecionaRelCupomResumoVendedor(de, ate, w, false);
+    };
+    f->rgModeloRelatorio->SetItemIndex(0);
+    f->GerarConsultaSQL();
+    TClientDataSet& ds = *RelClient().cdsResumoCupomVendedor;
+    QStringList linhas;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        linhas << ds.FieldByName("NOMEVENDEDOR").AsString() + " " + ds.FieldByName("DESCR_TIPODEPAGAMENTO").AsString() + " "
+                      + ds.FieldByName("VALORTIPOPAGAMENTO").AsMoney().toPlainString() + " "
+                      + ds.FieldByName("xCalculoComissao").AsMoney().toPlainString();
+    linhas.sort();  // by salesperson only: the types of one salesperson in no set order
+    EXPECT_EQ(linhas, (QStringList{"VERA VENDAS DINHEIRO 90 1.8", "VERA VENDAS PIX 20 0.3"})) << recebido.sql.toStdString();
+}
+
+}  // namespace

@@ -194,3 +194,30 @@ TEST_F(Extrato, EveryVariantNamesTheBankAndPrintsItsTitlesAndFiguresWhole)
 
 }  // namespace
 
+
+namespace {
+
+// Another account's lines of the same days stay out of every variant, and two lines of one
+// description on one day print as one grouped line with their sum.
+TEST_F(Extrato, TheAccountsOwnLinesAndOneGroupedLinePerDescription)
+{
+    Exec("INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, IP_PLANO_CONTA, TIPO_CONTA, AGENCIA, NUM_CONTA, CORRENTISTA) "
+         "VALUES (6, 1, 1, 0, 'C', '0202', '999', 'OUTRA CONTA')");
+    Exec("INSERT INTO BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) VALUES (6, '2026-03-10', 9000)");
+    Exec("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, "
+         "ID_PLANO_CONTA, NUM_CHEQUE, CONCILIADO) VALUES (90, 6, '2026-03-10', 'X', 'DEPOSITO', 9000, 0, 'C', 6, 0, 'S')");
+    Linha(6, QDate(2026, 3, 10), "DEP3", "DEPOSITO", "250.00", "0", "C", 6, 0, "S");
+    const ReportDocument* doc = Imprime(2);
+    ASSERT_TRUE(doc);
+    // The 10th only (the only day of this account with a stored balance): its three lines.
+    EXPECT_EQ(TextsOf(*doc, "RLDBPlanoContaPLANOCONTA_DESCRICAO").size(), 3);
+    doc = Imprime(3);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBAgrupadoDESCRICAO"), (QStringList{"ALUGUEL", "DEPOSITO"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalCreditoAgrupado").value(0), "Total crédito Dia : 1.250,00");
+    doc = Imprime(0);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBDOCUMENTO"), (QStringList{"PG1", "DEP3", "DEP1"}));
+}
+
+}  // namespace

@@ -270,3 +270,31 @@ TEST_F(OrcamentoRel, ProductFilterLimitsSectorSumsOnlyAndExportShowsEachDataset)
 }
 
 }  // namespace
+
+namespace {
+
+// A quote closed at the payment window keeps what the client handed over with the change apart:
+// the sums per payment type (the listing's memo and the salesperson summary with its
+// commission) take the change off, as the receipts' do.
+TEST_F(OrcamentoRel, PaymentSumsOfTheQuotesLeaveTheChangeOut)
+{
+    // Quote 1 (90,00): 100,00 handed over by card and 10,00 back.
+    Exec("UPDATE ORCAMENTO_PAGAMENTO SET VALOR = 100 WHERE ID = 1");
+    Exec("UPDATE ORCAMENTO SET VALORFINAL = 90, VALORRECEBIDO = 100, TROCO = 10 WHERE ID = 1");
+    ASSERT_NE(Visualiza(TfParamRelOrcamentoVenda::kVendedorTipoPagto), nullptr) << Juntos(dialogs->texts()).toStdString();
+    TClientDataSet& ds = *RelClient().cdsResumoOrcamentoVendedorTPagto;
+    QStringList linhas;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        linhas << ds.FieldByName("DESCR_TIPODEPAGAMENTO").AsString() + " " + ds.FieldByName("VALORTIPOPAGAMENTO").AsMoney().toPlainString()
+                      + " " + ds.FieldByName("xCalculoComissao").DisplayText();
+    linhas.sort();
+    EXPECT_EQ(linhas, (QStringList{"CARTAO DE CREDITO PARCELADO XX 90 1,80", "PIX 41.74 0,42"}));
+
+    const ReportDocument* doc = Visualiza(TfParamRelOrcamentoVenda::kListagemDetalhada);
+    ASSERT_NE(doc, nullptr);
+    const QString valores = TextsOf(*doc, "RLMemoValor").join("\n");
+    EXPECT_TRUE(valores.contains("90,00")) << valores.toStdString();
+    EXPECT_FALSE(valores.contains("100,00")) << valores.toStdString();
+}
+
+}  // namespace

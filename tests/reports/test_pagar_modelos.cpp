@@ -14,6 +14,7 @@
 #include "reports/TRadioGroup.h"
 #include "reports/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelLancamentosAPagar.h"
+#include "reports/uRelLancamentosAPagar.h"
 
 namespace {
 
@@ -257,6 +258,30 @@ TEST_F(PagarModelos, TheChartOfAccountsFiltersOnlyWhereItIsShown)
     EXPECT_FALSE(TextsOf(*doc, "rlParametros").value(0).contains("Plano de Contas"));
 }
 
+// With an account chosen, the payments of the days, their payment types and their supplier types
+// are those of that account alone: the memo per supplier type adds no payment the listing leaves out.
+TEST_F(PagarModelos, TheSummariesOfThePaymentsKeepTheChosenAccount)
+{
+    struct Caso {
+        int modelo;
+        const char* tipos;
+        const char* fornecedores;
+    };
+    const Caso casos[] = {{5, "RLMemoTipoPagamento", "RLMemoTipoContasPagar"}, {8, "RLMemo1", "RLMemo2"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modelo);
+        f->rgModeloRelatorio->SetItemIndex(c.modelo);
+        f->rgModeloRelatorioClick();
+        f->edtCodPlanoConta->setText("6");
+        f->lblPLano->setText("DESPESAS");
+        const ReportDocument* doc = Visualiza(c.modelo);
+        ASSERT_TRUE(doc);
+        // The 10th: 100 in cash to DOCES (material), 50 by PIX to BALOES (material); the 300 of SOM FESTA is another account.
+        EXPECT_EQ(TextsOf(*doc, c.tipos), (QStringList{"DINHEIRO -- 100,00", "PIX -- 50,00"}));
+        EXPECT_EQ(TextsOf(*doc, c.fornecedores), QStringList{"MATERIAL -- 150,00"});
+    }
+}
+
 TEST_F(PagarModelos, SupplierTypeSummariesApplyTheSupplierAndItsType)
 {
     const ReportDocument* doc = Visualiza(6);
@@ -323,6 +348,35 @@ TEST_F(PagarModelos, EmptyPeriodStopsAndExportOfficeShowsEachModelsRows)
         ASSERT_TRUE(mostrado);
         EXPECT_EQ(mostrado->Name(), QString::fromLatin1(c.dataset));
         EXPECT_EQ(mostrado->RecordCount(), c.linhas);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The proof of a payment of a payable, as the payables form prints it for the payment chosen in
+// its list: it identifies the instalment (its id and its parcel of the document), with what
+// that payment paid and what is still owed.
+TEST_F(PagarModelos, TheProofOfAPaymentIdentifiesTheInstalment)
+{
+    Exec("UPDATE LANCAMENTO_A_PAGAR SET PARCELA = 2, PARCELA_DE = 3, TOTAL_PAGO = 80 WHERE ID = 2");
+    Pagamento(9, 2, QDate(2026, 3, 12), "30.00", "0", 1, 6);
+    Exec("UPDATE LANCAMENTO_A_PAGAR_PG SET PARCELA_PG = 2 WHERE ID = 9");
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Pagar(SqlFragment(" and LANCAMENTO_A_PAGAR.ID = ?", {2}), SqlFragment()));
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Pagar_Notas_PG(2));
+    TClientDataSet& pg = *DMClient2->cdsLancamento_A_Pagar_PG;
+    ASSERT_TRUE(pg.Locate("ID", 9));
+    TfRelLancamentosAPagarPagamentos::Recibo(nullptr, *DMClient2->cdsConsulta_A_Pagar, pg);
+    ASSERT_EQ(previewCount, 1) << Juntos(dialogs->texts()).toStdString();
+    const ReportDocument& doc = previews.back();
+    for (const char* via : {"", "2"}) {
+        SCOPED_TRACE(via);
+        EXPECT_EQ(TextsOf(doc, QStringLiteral("rlID") + via), QStringList{"2"});
+        EXPECT_EQ(TextsOf(doc, QStringLiteral("rlParcela") + via), QStringList{"2/3"});
+        EXPECT_EQ(TextsOf(doc, QStringLiteral("rlIDCliente") + via), QStringList{"11"});
+        EXPECT_EQ(TextsOf(doc, QStringLiteral("rlValorPago") + via).value(0).right(5), "30,00");
+        EXPECT_EQ(TextsOf(doc, QStringLiteral("rlSaldo") + via).value(0).right(6), "120,00");
     }
 }
 

@@ -322,3 +322,25 @@ TEST_F(PedidoBuffetRel, CommissionVariantsPrintPerSalespersonAndTheOrderList)
 }
 
 }  // namespace
+
+namespace {
+
+// The same number in two places: a receipt numbered as an order, of the same client, and an
+// order's number on another client's receivable are no receivables of the order.
+TEST_F(PedidoBuffetRel, TheOrdersReceivablesAreItsOwnKindClientAndNumber)
+{
+    Receber(3, 1, 1, QDate(2026, 3, 3), "555.00", "0", "C");
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET NUM_NOTA = 10 WHERE ID = 3");
+    Receber(4, 2, 1, QDate(2026, 3, 4), "444.00", "0", "P");
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET NUM_NOTA = 10 WHERE ID = 4");
+    Exec("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (3, 3, 1, 1, 1, 1, 0, 0, '2026-03-03', 100)");
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET TOTAL_PAGO = 100 WHERE ID = 3");
+    f = Abre<TfParamRel_Pedido_Venda_Buffet>();
+    const ReportDocument* doc = Visualiza(*f, 0);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlTotalxValor_Documento"), QStringList{"2.900,00"}) << Juntos(doc->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlTotalPagtos"), QStringList{"R$ 2.300,00"});
+}
+
+}  // namespace

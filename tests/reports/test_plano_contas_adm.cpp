@@ -180,6 +180,28 @@ TEST_F(PlanoContasAdm, AccountValuesSumTreasuryBankAndStatementAndOnlySignedAcco
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
 }
 
+// A receipt and a service order closed at the till post one cash movement each and book it on
+// their accounts through their link rows: the sale counts once, on the accounts of its links.
+TEST_F(PlanoContasAdm, ASaleClosedAtTheTillCountsOnceOnTheAccountsItWasBookedOn)
+{
+    // A receipt of 130,00: 100,00 in cash on the sales account, 30,00 on term on the future one.
+    Movimento(6, 2, "2026-03-09 10:00:00", "100.00", "0");
+    Exec("INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
+         "VALUES (1, 6, 1, 2, 1, 100.00)");
+    Exec("INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
+         "VALUES (1, 6, 1, 6, 1, 30.00)");
+    // A service order of 40,00 in cash, one account for both parts.
+    Movimento(7, 2, "2026-03-09 11:00:00", "40.00", "0");
+    Exec("INSERT INTO ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
+         "VALUES (1, 7, 1, 2, 1, 40.00)");
+    const ReportDocument* doc = Visualiza(0);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    // Sales: 150 moved by hand, 100 of the receipt, 40 of the order, 500 in the bank, 25 on the statement.
+    EXPECT_EQ(TextsOf(*doc, "RLDBValor"), (QStringList{"0,00", "815,00", "0,00", "80,00", "40,00", "40,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalCreditos"), QStringList{"Total Créditos : 815,00"});
+    EXPECT_EQ(dialogs->texts().value(0).section(u'\n', 3, 3), "Valor Lançado Tesouraria : R$ 290,00");
+}
+
 TEST_F(PlanoContasAdm, ThePlainChartListingSharesTheRowStyling)
 {
     ASSERT_TRUE(DMClient2->SelecionaPlano_de_Contas_Crud(SqlFragment(" and ID_EMPRESA = ?", {1}), SqlFragment(" order by CONTA")));

@@ -26,6 +26,7 @@
 #include "reports/uParamRelLancamentosAReceber.h"
 #include "shell/base/uGradeExportacaoOffice.h"
 #include "tests/support/TestPython.h"
+#include "tests/support/TitulosDeTeste.h"
 
 namespace {
 
@@ -480,6 +481,49 @@ TEST_F(ReceberModelos, EveryRightAlignedFigureKeepsItsDistanceFromTheTextAfterIt
                         << b.item->name.toStdString() << " [" << b.item->text.toStdString() << "]";
                 }
             }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The receipts of the days against a hand count: a title paid in two days lists each payment on
+// its own day and only those of the period; another company's payment of the same days stays out
+// of the rows, the totals and the payment types.
+TEST_F(ReceberModelos, ReceiptsOfTheDaysAreThisCompanysPaymentsOfThePeriod)
+{
+    Exec("INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, CNPJ) "
+         "VALUES (2, 'OUTRA LTDA', 'OUTRA', 3550308, '22.333.444/0001-55')");
+    Exec("INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) VALUES (2, 'PIX', 'S')");
+    Cliente(200, "CLIENTE DA OUTRA", 3550308, 1, 2);
+    Titulo(7, 100, QDate(2026, 3, 5), QDate(2026, 2, 20), "300.00", "0", "C");
+    Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, "
+         "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, NUM_DOCUMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, "
+         "TOTAL_PAGO) VALUES (8, 2, 200, 1, 0, 0, 1, 'C', 9008, 'DOC8', 1, 1, '2026-03-01', '2026-03-10', 999, 0)");
+    const char* pagamentos[][5] = {{"7", "1", "1", "2026-02-28", "100.00"},  // before the period
+                                   {"7", "1", "2", "2026-03-31", "200.00"},  // the rest on the last day
+                                   {"8", "2", "1", "2026-03-18", "999.00"}};  // the other company
+    for (const auto& p : pagamentos)
+        Exec(QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
+                            "ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS, "
+                            "VALOR_DESCONTO, VALOR_MULTA, VALOR_OUTROS, VALOR_HONORARIOS) VALUES (%1, %2, %3, 1, %3, 0, 0, "
+                            "'%4', %5, 0, 0, 0, 0, 0)")
+                 .arg(p[0], p[1], QString::number(QByteArray(p[0]) == "8" ? 1 : (QByteArray(p[2]) == "1" ? 1 : 2)), p[3], p[4]));
+    Exec("UPDATE LANCAMENTO_A_RECEBER_PG SET ID_TIPO_PAGAMENTO = 2 WHERE ID_LANCAMENTO_A_RECEBER = 7 AND PARCELA_PG = 2");
+    db->Exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {7}, 1));
+    db->Exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {8}, 2));
+
+    for (int modelo : {8, 9}) {
+        SCOPED_TRACE(modelo);
+        const ReportDocument* doc = Visualiza(modelo);
+        ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
+        EXPECT_EQ(TextsOf(*doc, "rlTotalRecebido"), QStringList{"Total Geral Recebido : 1.434,50"}) << Juntos(doc->texts()).toStdString();
+        EXPECT_EQ(TextsOf(*doc, "RLMemoTipoPagamento"), (QStringList{"DINHEIRO -- 1.234,50", "PIX -- 200,00"}));
+        if (modelo == 8) {
+            EXPECT_EQ(TextsOf(*doc, "rlTotalPagoDia"), (QStringList{"Total Pago Dia : 1.234,50", "Total Pago Dia : 200,00"}));
+            EXPECT_EQ(TextsOf(*doc, "rlQuantidade").value(0).section(u' ', -1), "2");
         }
     }
 }

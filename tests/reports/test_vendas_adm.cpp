@@ -45,7 +45,7 @@ protected:
         Item(1, 2, 2, "10", "25", "0");    // 250
         Venda(2, "2026-03-06", "S");
         Item(2, 3, 4, "2", "50", "25");    // 100
-        Venda(3, "2026-03-07", "N");       // open: only the ABC and the profit count it
+        Venda(3, "2026-03-07", "N");       // open: sold nothing yet
         Item(3, 4, 4, "1", "50", "25");    // 50
         Exec("INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, SERIE, "
              "STATUS_NOTA, TIPO_OPERACAO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA) VALUES "
@@ -128,14 +128,14 @@ TEST_F(VendasAdm, BestSellersPrintTitlePeriodFiltersSumsAndTheSoldMargin)
     const ReportDocument* doc = Visualiza(TfParamRelVendasAdm::kMaisVendidos);
     ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
     TClientDataSet& ds = *RelClient().cdsItensMaisVendido;
-    // Most sold quantity first; the open receipt counts here too.
+    // Most sold quantity first; the open receipt sold nothing yet.
     EXPECT_EQ(Coluna(ds, "DESCRICAOECF"), (QStringList{"VELA", "BALAO", "CHAPEU"}));
     const QString t = Pdf(*doc);
     for (const char* s : {"Listagem de Produtos mais vendidos", "Período de : 01/03/2026 à 31/03/2026",
                           "|Vendedor = 1-ANA LIMA", "| Vendedor(a) = 1", "Quantidade de Itens Selecionados : 3",
-                          "1.000,00",  // sold: 600 + 250 + 150
-                          "375,00",    // at cost: 300 + 0 + 75
-                          "166,67 %"})  // (1000 / 375 - 1) x 100
+                          "950,00",    // sold: 600 + 250 + 100
+                          "350,00",    // at cost: 300 + 0 + 50
+                          "171,43 %"})  // (950 / 350 - 1) x 100
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
     EXPECT_EQ(TfRelItensMaisVendidos::TextoMargemVendida(10, 0), "0000%");
 
@@ -205,8 +205,9 @@ TEST_F(VendasAdm, AbcSharesRunningSharesClassesAndColours)
 {
     const ReportDocument* doc = Visualiza(TfParamRelVendasAdm::kCurvaABC);
     ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
-    EXPECT_EQ(TextsOf(*doc, "rlParticipacao"), (QStringList{"60,000 %", "25,000 %", "15,000 %"}));
-    EXPECT_EQ(TextsOf(*doc, "rlAcumulado"), (QStringList{"60,000 %", "85,000 %", "100,000 %"}));
+    // 600, 250 and 100 of the 950 the closed receipts sold.
+    EXPECT_EQ(TextsOf(*doc, "rlParticipacao"), (QStringList{"63,158 %", "26,316 %", "10,526 %"}));
+    EXPECT_EQ(TextsOf(*doc, "rlAcumulado"), (QStringList{"63,158 %", "89,474 %", "100,000 %"}));
     EXPECT_EQ(TextsOf(*doc, "rlClasse"), (QStringList{"A", "B", "C"}));
     // A second run of the same layout starts the running share again.
     {
@@ -217,7 +218,7 @@ TEST_F(VendasAdm, AbcSharesRunningSharesClassesAndColours)
     }
     const QString t = Pdf(*doc);
     EXPECT_TRUE(t.contains("Curva ABC - Produtos com maior margem lucrativa")) << t.toStdString();
-    EXPECT_TRUE(t.contains("1.000,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains("950,00")) << t.toStdString();
     const struct {
         double acumulado;
         const char* classe;
@@ -321,6 +322,41 @@ TEST_F(VendasAdm, FilterRowsTextsAndTheirAllLinks)
     EXPECT_EQ(r.SubSetor.codigo->text(), "*");
     EXPECT_EQ(r.SubSetor.descricao->text(), TfFormBaseParamRelatorio::DescricaoVazia());
     EXPECT_EQ(r.Produto.codigo->text(), "1");
+}
+
+// What the form tells ("Somente Fechados") is what every report counts: the open receipt, a
+// receipt cancelled at the point of sale and an exchange sold nothing, in the best sellers, the
+// ABC curve, the profit and the turnover alike.
+TEST_F(VendasAdm, OnlyClosedReceiptsNotCancelledCountAsSold)
+{
+    Venda(4, "2026-03-08", "S");
+    Exec("UPDATE CUPOMFISCAL SET PDV_CANCELADO = 'S' WHERE IDCUPOM = 4");
+    Item(4, 5, 1, "3", "120", "60");  // 360 of balloons, cancelled
+    Venda(5, "2026-03-09", "S");
+    Exec("UPDATE CUPOMFISCAL SET TIPO_OPERACAO = 'T' WHERE IDCUPOM = 5");
+    Item(5, 6, 1, "4", "120", "60");  // an exchange: no sale
+    ASSERT_NE(Visualiza(TfParamRelVendasAdm::kMaisVendidos), nullptr) << Juntos(dialogs->texts()).toStdString();
+    TClientDataSet& mais = *RelClient().cdsItensMaisVendido;
+    EXPECT_EQ(Coluna(mais, "DESCRICAOECF"), (QStringList{"VELA", "BALAO", "CHAPEU"}));
+    EXPECT_EQ(Coluna(mais, "SOMAQUANTIDADE"), (QStringList{"10,00", "5,00", "2,00"}));
+
+    const ReportDocument* doc = Visualiza(TfParamRelVendasAdm::kCurvaABC);
+    ASSERT_NE(doc, nullptr);
+    // 600, 250 and 100 of 950.
+    EXPECT_EQ(TextsOf(*doc, "rlParticipacao"), (QStringList{"63,158 %", "26,316 %", "10,526 %"}));
+    EXPECT_EQ(TextsOf(*doc, "rlAcumulado"), (QStringList{"63,158 %", "89,474 %", "100,000 %"}));
+
+    ASSERT_NE(Visualiza(TfParamRelVendasAdm::kLucro), nullptr);
+    TClientDataSet& lucro = *RelClient().cdsLucroProduto;
+    ASSERT_TRUE(lucro.Locate("ID", 1));
+    EXPECT_EQ(lucro.FieldByName("xqtde_vendido").AsMoney(), Money(5));
+    ASSERT_TRUE(lucro.Locate("ID", 4));
+    EXPECT_EQ(lucro.FieldByName("xqtde_vendido").AsMoney(), Money(2));
+
+    ASSERT_NE(Visualiza(TfParamRelVendasAdm::kGiro), nullptr);
+    TClientDataSet& giro = *RelClient().cdsGiroProdutos;
+    ASSERT_TRUE(giro.Locate("id", 1));
+    EXPECT_EQ(giro.FieldByName("Saida_Qtd").AsMoney(), Money(5));
 }
 
 TEST_F(VendasAdm, AnEmptyPeriodPreviewsBestSellersButStopsTheAbcCurve)
