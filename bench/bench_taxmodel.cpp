@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "sales/UClsCalcNF.h"
+#include "sales/taxes/UClsCalcNF.h"
 
 using namespace UClsCalcNF;
 using Clock = std::chrono::steady_clock;

@@ -1,6 +1,6 @@
 #include "fiscal/NotaFiscalItemCalculo.h"
 
-#include "sales/NFCupomItemCalculo.h"
+#include "sales/taxes/NFCupomItemCalculo.h"
 
 namespace NotaFiscalItemCalculo {
 namespace {

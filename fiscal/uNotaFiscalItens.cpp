@@ -30,7 +30,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "sales/NFCupomItemCalculo.h"
+#include "sales/taxes/NFCupomItemCalculo.h"
 #include "shell/base/FormBaseHooks.h"
 
 namespace {

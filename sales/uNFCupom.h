@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/Money.h"
-#include "sales/NFCupomItemCalculo.h"
+#include "sales/taxes/NFCupomItemCalculo.h"
 #include "sales/uNFCupomTotais.h"
 #include "shell/base/uFormBase.h"
 

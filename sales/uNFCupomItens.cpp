@@ -25,7 +25,7 @@
 #include "registrations/HistoricoCliente.h"
 #include "sales/PesquisaVendas.h"
 #include "sales/stock/LeitorCodigoBarra.h"
-#include "sales/NFCupomItemCalculo.h"
+#include "sales/taxes/NFCupomItemCalculo.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/uConsCupomFiscal.h"
 #include "shell/ProgressGuard.h"

@@ -15,7 +15,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
-#include "sales/UClsCalcNF.h"
+#include "sales/taxes/UClsCalcNF.h"
 #include "sales/UDescontoAcrescimo.h"
 #include "sales/VendaValores.h"
 

@@ -10,7 +10,7 @@
 #include "data/uDMServer.h"
 #include "platform/Exceptions.h"
 #include "sales/LinhaTabela.h"
-#include "sales/NFCupomItemCalculo.h"
+#include "sales/taxes/NFCupomItemCalculo.h"
 
 namespace ConsignadoVenda {
 

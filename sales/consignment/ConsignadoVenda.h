@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/Money.h"
-#include "sales/NFCupomItemCalculo.h"
+#include "sales/taxes/NFCupomItemCalculo.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/TransferenciaOrcamento.h"
 

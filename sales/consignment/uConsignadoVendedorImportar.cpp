@@ -25,7 +25,7 @@
 #include "reports/uDMRelClient.h"
 #include "sales/consignment/ConsignadoVenda.h"
 #include "sales/stock/LeitorCodigoBarra.h"
-#include "sales/NFCupomItemCalculo.h"
+#include "sales/taxes/NFCupomItemCalculo.h"
 #include "sales/UDescontoAcrescimo.h"
 
 namespace ce = controles_estoque;

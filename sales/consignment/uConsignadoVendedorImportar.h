@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "sales/NFCupomItemCalculo.h"
+#include "sales/taxes/NFCupomItemCalculo.h"
 #include "sales/uFormBaseItem.h"
 
 class QLabel;

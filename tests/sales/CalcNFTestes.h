@@ -3,7 +3,7 @@
 
 #include <QString>
 #include "platform/Money.h"
-#include "sales/UClsCalcNF.h"
+#include "sales/taxes/UClsCalcNF.h"
 
 // An amount written as text in the test tables ("12.0006").
 inline Money M(const char* texto)

@@ -18,7 +18,7 @@
 #include "platform/Screenshot.h"
 #include "shell/base/DBControls.h"
 #include "formparts/uConsultaProduto.h"
-#include "sales/NFCupomItemCalculo.h"
+#include "sales/taxes/NFCupomItemCalculo.h"
 #include "sales/uConsCupomFiscal.h"
 #include "sales/consignment/uConsignadoVendedorImportar.h"
 #include "formparts/uVisualizaItensCupom.h"

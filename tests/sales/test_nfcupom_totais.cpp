@@ -10,7 +10,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "sales/UDescontoAcrescimo.h"
-#include "sales/UClsCalcNF.h"
+#include "sales/taxes/UClsCalcNF.h"
 #include "sales/uNFCupomTotais.h"
 
 namespace teste_cupom_totais {

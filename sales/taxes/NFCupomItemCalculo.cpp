@@ -1,4 +1,4 @@
-#include "sales/NFCupomItemCalculo.h"
+#include "sales/taxes/NFCupomItemCalculo.h"
 
 namespace NFCupomItemCalculo {
 

@@ -1,4 +1,4 @@
-#include "sales/UClsCalcNF.h"
+#include "sales/taxes/UClsCalcNF.h"
 
 #include <algorithm>
 #include <array>
