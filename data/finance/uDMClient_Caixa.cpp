@@ -836,9 +836,10 @@ bool TDMClient2::SelecionaOSCaixaMovimento(const SqlFragment& sSqlTexto)
 
 bool TDMClient2::SelecionaRateioCaixa(const QDate& pData, int pID_Empresa)
 {
+    // A user is one row whatever companies he works in: his home company is not the day's.
     return Seleciona(*cdsRateioCaixa,
                      SqlFragment(QStringLiteral("select C.ID, C.DATA, U.NOME, U.PKIDUSUARIO, C.ID_EMPRESA from CAIXA C "
-                                                "join USUARIO U on U.PKIDUSUARIO = C.ID_USUARIO and U.ID_EMPRESA = C.ID_EMPRESA "
+                                                "join USUARIO U on U.PKIDUSUARIO = C.ID_USUARIO "
                                                 "where C.ID_EMPRESA = ? and C.DATA = ? and C.FECHADO = 'N' order by U.NOME, C.ID"),
                                  {pID_Empresa, pData}),
                      QStringLiteral("Seleciona Caixas abertos"));

@@ -472,9 +472,11 @@ int TDMClient::SelecionarCheque_Externo_Dev_PG_MAX(int pID_Receber)
 
 bool TDMClient::PegaSomaChequeExterno(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo, double& iQuantidade)
 {
+    // The average term keeps its fraction (terms of 30 and 31 days are 30.5 on average): the
+    // database's average of whole days is itself a whole number.
     dSomaValor = Money();
     dMediaPrazo = iQuantidade = 0;
-    SqlFragment sql(QStringLiteral("select sum(VALOR), avg(VENCIMENTO - EMISSAO), count(*) from CHEQUE_EXTERNO "
+    SqlFragment sql(QStringLiteral("select sum(VALOR), avg(cast(VENCIMENTO - EMISSAO as numeric(15,2))), count(*) from CHEQUE_EXTERNO "
                                    "where ID_EMPRESA = ?"),
                     {idEmpresa_DM});
     sql.append(sSQLWhere);
@@ -495,7 +497,7 @@ bool TDMClient::PegaSomaChequeExternoDevolvido(const SqlFragment& sSQLWhere, Mon
     if (dSomaSaldoDev) *dSomaSaldoDev = Money();
     dMediaPrazo = iQuantidade = 0;
     SqlFragment sql(QStringLiteral(
-                        "select sum(ch.VALOR), avg(ch.VENCIMENTO - ch.EMISSAO), count(*), sum(chdev.TOTAL_PAGO), "
+                        "select sum(ch.VALOR), avg(cast(ch.VENCIMENTO - ch.EMISSAO as numeric(15,2))), count(*), sum(chdev.TOTAL_PAGO), "
                         "sum(chdev.TOTAL_MULTA), sum(chdev.TOTAL_JUROS), sum(chdev.TOTAL_DESCONTO), "
                         "sum(coalesce(chdev.VALOR, 0) + coalesce(chdev.TOTAL_MULTA, 0) + coalesce(chdev.TOTAL_JUROS, 0) - "
                         "coalesce(chdev.TOTAL_DESCONTO, 0) - coalesce(chdev.TOTAL_PAGO, 0)) "
@@ -887,7 +889,7 @@ bool TDMClient2::SelecionarCheque_Externo_ResumoMes(const SqlFragment& sSqlCompl
         "sum(case when CH_REPASSADO = 'S' then VALOR else 0 end) as SOMACHREPASSADO, "
         "sum(case when CH_ANTECIPADO = 'S' then VALOR else 0 end) as SOMACHANTECIPADO, "
         "sum(case when CH_DEVOLVIDO = 'S' then VALOR else 0 end) as SOMACHDEVOLVIDO, "
-        "avg(VENCIMENTO - EMISSAO) as MEDIAPRAZO, count(ID) as QTDCH from CHEQUE_EXTERNO"));
+        "avg(cast(VENCIMENTO - EMISSAO as numeric(15,2))) as MEDIAPRAZO, count(ID) as QTDCH from CHEQUE_EXTERNO"));
     sql.append(chc::CondicaoLivre(sSqlCompl));
     sql.sql += QStringLiteral(" group by 2, 1 order by 2, 1");
     return Seleciona(*cdsCheque_Externo_ResumoMes, sql, QStringLiteral("Consulta Cheques Resumo Mês."));

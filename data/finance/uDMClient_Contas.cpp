@@ -385,7 +385,8 @@ bool TDMClient2::ConciliaVencimentoExtrato(int iID_Banco_Conta_Extrato, const QD
         QSqlQuery q(server_->Conexao());
         cb::preparaConta(q, QStringLiteral("update BANCO_CONTA_EXTRATO set CONCILIADO = 'S', DATA = ? where ID = ?"));
         cb::executaConta(q, {Data.date(), iID_Banco_Conta_Extrato});
-        return true;
+        // A line that is not there (another station deleted it) was not reconciled.
+        return q.numRowsAffected() > 0;
     } catch (const EKorva&) {
         cursor.restore();
         BringApplicationToFront();

@@ -755,8 +755,10 @@ bool Agrega(TDMClientBase& modulo, const QString& tabela, const SqlFragment& whe
     soma = Money();
     prazo = atraso = qtd = 0;
     if (somaSaldo) *somaSaldo = Money();
+    // The averages keep their fraction: the database's average of whole days is a whole number.
     SqlFragment sql(QStringLiteral("select sum(VALOR) as SomaValor, count(*) as ContaQtd, "
-                                   "avg(DT_VENCIMENTO - DT_EMISSAO) as MediaPrazo, avg(DIAS_PG) as MediaAtrazo, "
+                                   "avg(cast(DT_VENCIMENTO - DT_EMISSAO as numeric(15,2))) as MediaPrazo, "
+                                   "avg(cast(DIAS_PG as numeric(15,2))) as MediaAtrazo, "
                                    "sum(%2) as SomaSaldo from %1 where 1=1").arg(tabela, saldoSql));
     sql.append(where);
     QVariantList linha;

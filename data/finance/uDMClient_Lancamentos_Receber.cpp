@@ -194,7 +194,7 @@ bool TDMClient2::SelecionarLancamento_A_ReceberResumoMes(const SqlFragment& sSql
         "coalesce(LANCAMENTO_A_RECEBER.TOTAL_JUROS, 0) + coalesce(LANCAMENTO_A_RECEBER.TOTAL_OUTROS, 0) + "
         "coalesce(LANCAMENTO_A_RECEBER.TOTAL_HONORARIOS, 0) - "
         "coalesce(LANCAMENTO_A_RECEBER.TOTAL_DESCONTO, 0) - coalesce(LANCAMENTO_A_RECEBER.TOTAL_PAGO, 0)) as Saldo, "
-        "count(*) as ContaQtd, avg(LANCAMENTO_A_RECEBER.DT_VENCIMENTO - LANCAMENTO_A_RECEBER.DT_EMISSAO) as MediaPrazo "
+        "count(*) as ContaQtd, avg(cast(LANCAMENTO_A_RECEBER.DT_VENCIMENTO - LANCAMENTO_A_RECEBER.DT_EMISSAO as numeric(15,2))) as MediaPrazo "
         "from LANCAMENTO_A_RECEBER where 1=1"));
     sql.append(sSqlCompl);
     sql.sql += QStringLiteral(" group by 2, 1 order by 2, 1");

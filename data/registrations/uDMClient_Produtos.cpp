@@ -398,8 +398,10 @@ bool TDMClient::AtualizarEANKorvaProduto_RefFabricante(const QString& sEAN, int 
 {
     const QString codigo = sEAN.trimmed().isEmpty() ? CodigoInternoProduto(iID) : sEAN;
     try {
-        dmprod::executaProdutos(server_->Conexao(), QStringLiteral("update PRODUTO set CODBAR = ? where ID = ?"), {codigo, iID});
-        return true;
+        // No product of that identifier: no code was written.
+        return dmprod::executaProdutos(server_->Conexao(), QStringLiteral("update PRODUTO set CODBAR = ? where ID = ?"),
+                                       {codigo, iID})
+               > 0;
     } catch (const std::exception&) {
         return false;
     }
@@ -415,11 +417,16 @@ bool TDMClient::AlteraPrecoProduto(int iCodigo, Money fPrCompra, Money fRateio, 
     HourglassCursor cursor;
     try {
         TTransacao t(server_);
-        dmprod::executaProdutos(server_->Conexao(),
+        // No product of that identifier: no price was written (nothing to tell, the caller says).
+        if (dmprod::executaProdutos(server_->Conexao(),
                         QStringLiteral("update PRODUTO set PRCUSTO = ?, PRCOMPRA = ?, RED_BASE_CALC_ICMS = ?, CST_ENTRADA = ? "
                                        "where ID = ?"),
                         {QVariant::fromValue(fRateio), QVariant::fromValue(fPrCompra), fRedBaseCalcICMS,
-                         ConversaoCST::CodigoRecebido(sCST), iCodigo});
+                         ConversaoCST::CodigoRecebido(sCST), iCodigo})
+            == 0) {
+            t.Rollback();
+            return false;
+        }
         dmprod::gravaPrecosEstoque(server_->Conexao(), idEmpresa_DM, iCodigo,
                                    {{QStringLiteral("PRCUSTO"), QVariant::fromValue(fRateio)},
                                     {QStringLiteral("PRCOMPRA"), QVariant::fromValue(fPrCompra)}});

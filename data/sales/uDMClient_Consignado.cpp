@@ -370,13 +370,16 @@ bool TDMClient::PegaSaldoVendedorConsignado(const SqlFragment& sSQLWhere, Money&
 
 Money TDMClient::SelecionaEstoqueProdutoEmpresaConsignado(int iCodigo, int iEmpresa)
 {
+    // The company's own consignments: a salesperson copied into another company keeps his
+    // number there, and that company's consignments are not this one's.
     const QVariant v = ConsultaValor(
         QStringLiteral("select sum(") + cs::kSaldoItem
             + QStringLiteral(") as SALDO, sum(VCI.QUANTIDADE) as QUANTIDADE, sum(VCI.QUANT_DEVOLVIDA) as QUANT_DEVOLVIDA, "
                              "sum(VCI.QTD_ACERTADO) as QTD_ACERTADO from VENDEDORCONSIGNADO_ITEM VCI "
                              "inner join VENDEDORCONSIGNADO VC on VC.ID = VCI.ID_VENDEDORCONSIGNADO "
-                             "inner join VENDEDOR V on V.ID = VC.ID_VENDEDOR and V.ID_EMPRESA = ? "
-                             "where VCI.ID_PRODUTO = ? and upper(VCI.STATUS) = 'C' group by VCI.ID_PRODUTO"),
+                             "inner join VENDEDOR V on V.ID = VC.ID_VENDEDOR and V.ID_EMPRESA = VC.ID_EMPRESA "
+                             "where VC.ID_EMPRESA = ? and VCI.ID_PRODUTO = ? and upper(VCI.STATUS) = 'C' "
+                             "group by VCI.ID_PRODUTO"),
         {iEmpresa, iCodigo}, QStringLiteral("Pegar Saldo Consignado Vendedor do Produto/Empresa"));
     return v.isNull() ? Money() : Money::parse(v.toString());
 }

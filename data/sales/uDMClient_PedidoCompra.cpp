@@ -183,9 +183,10 @@ void TDMClient::cdsPedidoItemRelCalcFields(TClientDataSet& DataSet)
     const Money bruto = vc::ValorCampo(DataSet, QStringLiteral("VALOR_UNITARIO"))
                             .mul(vc::ValorCampo(DataSet, QStringLiteral("MULTIPLICADOR"))
                                      .mul(vc::ValorCampo(DataSet, QStringLiteral("QUANTIDADE"))));
-    const Money desconto = vc::ValorCampo(DataSet, QStringLiteral("VALOR_DESCONTO"));
+    // The item's discount and its surcharge both count, also when it has the two.
     vc::DefineValor(DataSet, QStringLiteral("xSubTotal"),
-                    desconto > Money() ? bruto - desconto : bruto + vc::ValorCampo(DataSet, QStringLiteral("VALOR_ACRESCIMO")));
+                    bruto - vc::ValorCampo(DataSet, QStringLiteral("VALOR_DESCONTO"))
+                        + vc::ValorCampo(DataSet, QStringLiteral("VALOR_ACRESCIMO")));
     pc::SaldoAEntregar(DataSet);
     vc::Define(DataSet, QStringLiteral("xAutoriazado"),
                pc::Texto(DataSet, "IND_AUTORIZACAO") == QLatin1String("S") ? QStringLiteral("Autorizado")

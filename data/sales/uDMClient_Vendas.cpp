@@ -388,9 +388,10 @@ void TDMClient2::cdsOrcamentoRelCalcFields(TClientDataSet& DataSet)
 void TDMClient2::cdsOrdemServicoItemRelCalcFields(TClientDataSet& DataSet)
 {
     const Money bruto = vc::ValorCampo(DataSet, QStringLiteral("PRECO")).mul(vc::ValorCampo(DataSet, QStringLiteral("QUANTIDADE")));
-    const Money desconto = vc::ValorCampo(DataSet, QStringLiteral("VALORDESCONTO"));
+    // The item's discount and its surcharge both count, also when it has the two.
     vc::DefineValor(DataSet, QStringLiteral("xSubTotal"),
-                    desconto > Money() ? bruto - desconto : bruto + vc::ValorCampo(DataSet, QStringLiteral("VALORACRESCIMO")));
+                    bruto - vc::ValorCampo(DataSet, QStringLiteral("VALORDESCONTO"))
+                        + vc::ValorCampo(DataSet, QStringLiteral("VALORACRESCIMO")));
 }
 
 void TDMClient2::cdsOrdemServicoRelCalcFields(TClientDataSet& DataSet)

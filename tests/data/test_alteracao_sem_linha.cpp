@@ -60,6 +60,9 @@ TEST_F(AlteracaoSemLinha, AWriteOfARowThatIsNotThereIsNoSuccess)
         {"GravarTotalJurosAntecipacao", [&] { return DMClient2->GravarTotalJurosAntecipacao(999, dez); }},
         {"TrocarTituloBanco_Lanc_A_Receber", [&] { return DMClient2->TrocarTituloBanco_Lanc_A_Receber(999, 1, 1, "123"); }},
         {"ConciliaChequeId_Banco_Conta_Extrato", [&] { return DMClient2->ConciliaChequeId_Banco_Conta_Extrato(999, QDateTime(dia, QTime(9, 0))); }},
+        {"AlteraPrecoProduto", [&] { return DMClient->AlteraPrecoProduto(999, dez, dez, 0, "000", "1.102"); }},
+        {"AtualizarEANKorvaProduto_RefFabricante", [&] { return DMClient->AtualizarEANKorvaProduto_RefFabricante("7890000000017", 999); }},
+        {"ConciliaVencimentoExtrato", [&] { return DMClient2->ConciliaVencimentoExtrato(999, QDateTime(dia, QTime(9, 0))); }},
     };
     for (const auto& c : casos) {
         dialogs->clear();

@@ -751,6 +751,11 @@ TEST_F(Caixa, CashDaysAndMovementsShowTheirComputedFields)
     EXPECT_EQ(DMClient2->cdsRateioCaixa->FieldByName("NOME").AsString(), "CAIXA DOIS");
     EXPECT_EQ(DMClient2->cdsRateioCaixa->FieldByName("NOME").DisplayLabel(), "Caixa");
     EXPECT_EQ(DMClient2->cdsRateioCaixa->FieldByName("PKIDUSUARIO").AsInteger(), 2);
+    // A user registered in another company who works in this one: his open day is listed too.
+    exec("update USUARIO set ID_EMPRESA = 2 where PKIDUSUARIO = 2");
+    ASSERT_TRUE(DMClient2->SelecionaRateioCaixa(QDate(2026, 5, 10), 1));
+    EXPECT_EQ(DMClient2->cdsRateioCaixa->RecordCount(), 1);
+    EXPECT_EQ(DMClient2->cdsRateioCaixa->FieldByName("NOME").AsString(), "CAIXA DOIS");
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
 }
 

@@ -502,6 +502,30 @@ TEST_F(Cheques, ConsultationsJoinTheChequeDetailsAndSumThem)
 
 // ---------------------------------------------------------------- daily balances
 
+TEST_F(Cheques, TheAverageTermOfClientChequesKeepsItsFraction)
+{
+    // Terms of 31 and 30 days: 30.5 on average, in the sums and in the monthly summary.
+    cheque(70, 1, 0);
+    cheque(71, 1, 0);
+    exec("update CHEQUE_EXTERNO set EMISSAO = '2026-03-02', CH_DEVOLVIDO = 'N' where ID = 71");
+    exec("update CHEQUE_EXTERNO set CH_DEVOLVIDO = 'N' where ID = 70");
+    Money soma;
+    double prazo = 0, qtd = 0;
+    ASSERT_TRUE(DMClient->PegaSomaChequeExterno(SqlFragment(" and ID in (70, 71)"), soma, prazo, qtd));
+    EXPECT_EQ(soma, Money::parse("400.00"));
+    EXPECT_EQ(qtd, 2);
+    EXPECT_DOUBLE_EQ(prazo, 30.5);
+    for (int id : {70, 71}) devolvido(id);
+    exec("update CHEQUE_EXTERNO set CH_DEVOLVIDO = 'S'");
+    Money pago, multa, juros, desconto;
+    ASSERT_TRUE(DMClient->PegaSomaChequeExternoDevolvido(SqlFragment(" and ch.ID in (70, 71)"), soma, prazo, pago, multa, juros,
+                                                         desconto, qtd));
+    EXPECT_DOUBLE_EQ(prazo, 30.5);
+    ASSERT_TRUE(DMClient2->SelecionarCheque_Externo_ResumoMes(SqlFragment(" where ID in (70, 71)")));
+    EXPECT_DOUBLE_EQ(DMClient2->cdsCheque_Externo_ResumoMes->FieldByName("MEDIAPRAZO").AsFloat(), 30.5);
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
 class Saldos : public Cheques {
 protected:
     void SetUp() override

@@ -700,6 +700,27 @@ TEST_F(Lancamentos, SumsOfNothingAreZeros)
     EXPECT_EQ(saldo, Money::parse("150.50"));
 }
 
+TEST_F(Lancamentos, AverageTermAndDelayKeepTheirFraction)
+{
+    // Issued on May 1st, due on the 25th and the 26th: 24.5 days on average; paid 1 and 2
+    // days late: 1.5 on average.
+    const int a = receber({});
+    Receber outro;
+    outro.vencimento = QDate(2026, 5, 26);
+    const int b = receber(outro);
+    exec("update LANCAMENTO_A_RECEBER set DIAS_PG = 1 where ID = ?", {a});
+    exec("update LANCAMENTO_A_RECEBER set DIAS_PG = 2 where ID = ?", {b});
+    Money soma;
+    double prazo = 0, atraso = 0, qtd = 0;
+    ASSERT_TRUE(DMClient2->PegaSomaLancamento_A_Receber(SqlFragment("and ID_CLIENTE = ?", {kCliente}), soma, prazo, atraso, qtd));
+    EXPECT_EQ(qtd, 2);
+    EXPECT_DOUBLE_EQ(prazo, 24.5);
+    EXPECT_DOUBLE_EQ(atraso, 1.5);
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_ReceberResumoMes("and LANCAMENTO_A_RECEBER.ID_EMPRESA = 1"));
+    ASSERT_EQ(DMClient2->cdsConta_a_Receber_ResumoMes->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(DMClient2->cdsConta_a_Receber_ResumoMes->FieldByName("MEDIAPRAZO").AsFloat(), 24.5);
+}
+
 // The open instalments of the title routines are those that still owe something by the one
 // balance rule: a renegotiated instalment whose 100,00 was paid still owes its 10,00 of other
 // charges and its 20,00 of collection fees, and the titles show and sum those 30,00.

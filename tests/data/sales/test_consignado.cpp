@@ -179,6 +179,21 @@ TEST_F(ConsignadoTest, OpenBalancesCountOnlyWhatIsStillConsigned)
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
+TEST_F(ConsignadoTest, AProductsConsignedBalanceIsOnlyItsCompanysEvenWhenTheSalespersonWasCopied)
+{
+    // Salesperson 7 copied into company 2 keeps his number there; company 2 gave him 4 pieces
+    // of product 1. Company 1 still holds 3 + 5 + 2 open, company 2 only its 4.
+    quatroConsignados();
+    empresa(2);
+    db->Exec({"UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (7, 2, 'JOAO', 4766, 'S') MATCHING (ID, ID_EMPRESA)",
+              "INSERT INTO VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, DATA_SAIDA, FECHADO, TOTAL, TOTAL_SALDO, "
+              "TOTAL_PECAS, TOTAL_PECAS_SALDO) VALUES (5, 7, 1, 2, '2026-05-10', 'N', 40, 40, 4, 4)"});
+    item(5, 1, 1, "C", "4", "0", "0");
+    EXPECT_EQ(DMClient->SelecionaEstoqueProdutoEmpresaConsignado(1, 1), Money(10));
+    EXPECT_EQ(DMClient->SelecionaEstoqueProdutoEmpresaConsignado(1, 2), Money(4));
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
 TEST_F(ConsignadoTest, SelectionsNumberingSaleMarkAndItemDeletion)
 {
     quatroConsignados();

@@ -167,6 +167,25 @@ TEST_F(PedidoCompraTest, BalancesToDeliverAndToBillAndTheItemDeletion)
 
 // ---------------------------------------------------------------------- cost apportionment
 
+TEST_F(PedidoCompraTest, AnItemsSubtotalTakesItsDiscountAndItsSurchargeTogether)
+{
+    // 2.5 a piece, 10 boxes of 12: 300; less the discount, plus the surcharge.
+    produto(1);
+    pedido(1, "0", "A");
+    itemPedido(1, 1, 1, "10", "0", "10");
+    const struct {
+        const char* desconto;
+        const char* acrescimo;
+        const char* subtotal;
+    } casos[] = {{"1", "0", "299"}, {"0", "4", "304"}, {"5", "2", "297"}, {"0", "0", "300"}};
+    TClientDataSet& rel = *DMClient->cdsPedidoItemRel;
+    for (const auto& c : casos) {
+        exec("UPDATE PEDIDO_COMPRA_ITEM SET VALOR_DESCONTO = ?, VALOR_ACRESCIMO = ?", {c.desconto, c.acrescimo});
+        ASSERT_TRUE(DMClient->SelecionaPedidoItem(1));
+        EXPECT_EQ(rel.FieldByName("xSubTotal").AsMoney(), Money::parse(c.subtotal)) << c.desconto << " " << c.acrescimo;
+    }
+}
+
 TEST_F(PedidoCompraTest, ApportionmentHistoryListsTheNewestInvoiceFirst)
 {
     produto(1);
