@@ -85,7 +85,8 @@ void TfProgresso_NFe_NFCe::ConfigurarSAT()
     TZUZuSAT& sat = ZUZuSAT();
     // The model cannot change while the library is on; it is the same one anyway.
     if (sat.Modelo() != satDinamico_stdcall) sat.SetModelo(satDinamico_stdcall);
-    sat.ArqLOG = QStringLiteral("ZuzuSat.log");
+    // The device's log lies with the fiscal files, not in whatever folder the program was started from.
+    sat.ArqLOG = CaminhoFiscal(cfg->Caminho_Salvar_XML, QStringLiteral("ZuzuSat.log"));
     sat.SetNomeDLL(satIni("SAT", "CAMINHO_DLL"));
     TZUZuSATConfig& c = sat.Config();
     c.ide_numeroCaixa = cfg->Numero_Caixa;

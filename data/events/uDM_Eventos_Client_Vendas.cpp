@@ -191,8 +191,8 @@ void TDM_Eventos_Client::criaVendas()
         const int saldo = Inteiro(ds, "QUANTIDADE") - Inteiro(ds, "QUANTIDADE_RETORNO");
         Poe(ds, "xQtdSaldo", saldo);
         const Money bruto = ValorOuZero(ds, "PRECO") * Money(static_cast<qint64>(saldo));
-        const Money desconto = ValorOuZero(ds, "VALORDESCONTO");
-        PoeDinheiro(ds, "xSubTotal", desconto > Money() ? bruto - desconto : bruto + ValorOuZero(ds, "VALORACRESCIMO"));
+        // The item's discount and its surcharge both count, also when it has the two.
+        PoeDinheiro(ds, "xSubTotal", bruto - ValorOuZero(ds, "VALORDESCONTO") + ValorOuZero(ds, "VALORACRESCIMO"));
     };
     cdsEVENTOS_VENDAS_ITEM_Rel = AddDataSet(QStringLiteral("cdsEVENTOS_VENDAS_ITEM_Rel"));
     Calculado(*cdsEVENTOS_VENDAS_ITEM_Rel, "xQtdSaldo", I, 0, "Qtd. Saldo");

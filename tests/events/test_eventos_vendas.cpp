@@ -154,4 +154,20 @@ TEST_F(EventosVendas, ADeletionThatFailsToApplyLeavesTheRowsAndNoAuditRow)
     EXPECT_FALSE(dialogs.service->texts().isEmpty());
 }
 
+
+// An item's subtotal on the sales-with-items listing: its quantity less what came back, at its
+// price, less its discount and plus its surcharge, also when it has the two.
+TEST_F(EventosVendas, AnItemsSubtotalTakesItsDiscountAndItsSurchargeTogether)
+{
+    Venda(1, 1, 3, QDate(2026, 1, 10), "28");
+    ItemVenda(1, 1, 1, 4, "10", "5");
+    // 4 taken, 1 back: 3 at 10 = 30, less 3 of discount, plus 1 of surcharge.
+    Exec("UPDATE EVENTOS_VENDAS_ITEM SET QUANTIDADE_RETORNO = 1, VALORDESCONTO = 3, VALORACRESCIMO = 1 WHERE ID = 1");
+    ASSERT_TRUE(ev->RelEventos_Vendas_Itens("EV.DATA_EVENTO", QDate(2026, 1, 1), QDate(2026, 1, 31), SqlFragment(), true));
+    TClientDataSet& r = *ev->cdsRelEventos_Venda_Item;
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.FieldByName("xQtdSaldo").AsInteger(), 3);
+    EXPECT_EQ(r.FieldByName("xSubTotal").AsMoney(), Money(28));
+}
+
 }  // namespace

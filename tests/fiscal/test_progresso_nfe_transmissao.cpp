@@ -1336,7 +1336,7 @@ TEST_F(ProcessosNFe, TheSatComponentTakesTheSettingsAndTheIniLibrary)
     TZUZuSAT& sat = j->ZUZuSAT();
     EXPECT_EQ(sat.Modelo(), satDinamico_stdcall);
     EXPECT_EQ(sat.NomeDLL(), QStringLiteral("/opt/sat/libsat.so"));
-    EXPECT_EQ(sat.ArqLOG, QStringLiteral("ZuzuSat.log"));
+    EXPECT_EQ(QDir::cleanPath(sat.ArqLOG), QDir::cleanPath(Pasta(QStringLiteral("ZuzuSat.log"))));
     EXPECT_DOUBLE_EQ(sat.Config().infCFe_versaoDadosEnt, 0.07);
     EXPECT_EQ(sat.Config().ide_numeroCaixa, 3);
     EXPECT_EQ(sat.Config().ide_CNPJ, QStringLiteral("16716114000172"));
