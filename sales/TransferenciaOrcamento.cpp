@@ -59,8 +59,18 @@ QList<ItemOrcamento> Itens(QSqlDatabase db, int idOrcamento)
     return itens;
 }
 
+// The quote's figures a receipt made of it takes. What was received and the change given are
+// not among them: the receipt is an open sale, nothing has been paid on it yet (its closing
+// writes both).
 const char* const kTotais[] = {"TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS",
-                               "TAXAPIS", "TAXACOFINS", "DESCONTO", "ACRESCIMO", "VALORFINAL", "VALORRECEBIDO", "TROCO"};
+                               "TAXAPIS", "TAXACOFINS", "DESCONTO", "ACRESCIMO", "VALORFINAL"};
+
+// Nothing received on a receipt not closed yet.
+void NadaRecebido(Linha& cab)
+{
+    Define(cab, QStringLiteral("VALORRECEBIDO"), 0);
+    Define(cab, QStringLiteral("TROCO"), 0);
+}
 
 // The purpose of the company's fiscal documents, as a new receipt takes it.
 QVariant Finalidade(QSqlDatabase db, int idEmpresa)
@@ -149,6 +159,29 @@ ValoresItem Copia(const ItemOrcamento& i)
     return v;
 }
 
+// The receipt's totals as its own items give them, the way the receipt sums them: the gross
+// is quantity x price before the items' discounts and surcharges (a quote's gross is after
+// them), which go to the header's item sums; the net takes off the quote's own discount and
+// adds its surcharge. So a transferred receipt is listed and reported at what its items are
+// worth, not at totals the quote stored for itself.
+void TotaisDosItens(Linha& cab, const QList<ItemOrcamento>& itens, const QList<ValoresItem>& valores, const Money& desconto,
+                    const Money& acrescimo)
+{
+    Money bruto, descontoItens, acrescimoItens;
+    for (qsizetype k = 0; k < itens.size(); ++k) {
+        bruto += valores[k].quantidade.mul(itens[k].preco);
+        descontoItens += valores[k].valorDesconto;
+        acrescimoItens += valores[k].valorAcrescimo;
+    }
+    bruto = bruto.roundedHalfEven(4);
+    descontoItens = descontoItens.roundedHalfUp(2);
+    acrescimoItens = acrescimoItens.roundedHalfUp(2);
+    Define(cab, QStringLiteral("TOTALBRUTO"), bruto.toSqlText());
+    Define(cab, QStringLiteral("DESCONTO_NO_ITEM"), descontoItens.toSqlText());
+    Define(cab, QStringLiteral("ACRESCIMO_NO_ITEM"), acrescimoItens.toSqlText());
+    Define(cab, QStringLiteral("TOTALLIQUIDO"), (bruto + acrescimo + acrescimoItens - desconto - descontoItens).toSqlText());
+}
+
 // The smallest whole number not below the share of the quantity.
 Money Teto(const Money& p, const Money& quantidade)
 {
@@ -213,12 +246,17 @@ int Transfere(QSqlDatabase db, const Contexto& c, int idOrcamento)
     const int idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
     Linha cab = Cabecalho(db, c, o, idCupom, c.seriePrincipal, c.numeroJa);
     for (const char* col : kTotais) Define(cab, QString::fromLatin1(col), o.value(QString::fromLatin1(col)));
-    Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
-    int n = 0;
+    NadaRecebido(cab);
     const QString cfop = CfopItens(db, c, o);
     ConfereCfop(db, cfop);
-    for (const ItemOrcamento& i : Itens(db, idOrcamento))
-        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, i, idCupom, ++n, Copia(i), cfop));
+    const QList<ItemOrcamento> itens = Itens(db, idOrcamento);
+    QList<ValoresItem> valores;
+    for (const ItemOrcamento& i : itens) valores.append(Copia(i));
+    TotaisDosItens(cab, itens, valores, Valor(o, "DESCONTO"), Valor(o, "ACRESCIMO"));
+    Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
+    int n = 0;
+    for (qsizetype k = 0; k < itens.size(); ++k)
+        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, itens[k], idCupom, ++n, valores[k], cfop));
     Vincula(db, idOrcamento, idCupom);
     t.Commit();
     return idCupom;
@@ -244,6 +282,7 @@ Replicados Replica(QSqlDatabase db, const Contexto& c, int idOrcamento, const Mo
     for (const char* col : kTotais) Define(cab, QString::fromLatin1(col), Parte(p, Valor(o, col)).toSqlText());
     Define(cab, QStringLiteral("TOTALBRUTO"), soma.toSqlText());
     Define(cab, QStringLiteral("TOTALLIQUIDO"), soma.toSqlText());
+    NadaRecebido(cab);
     Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
     Vincula(db, idOrcamento, r.idCupom);
 
@@ -274,6 +313,7 @@ Replicados Replica(QSqlDatabase db, const Contexto& c, int idOrcamento, const Mo
     r.idReplica = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
     Linha rep = Cabecalho(db, c, o, r.idReplica, QStringLiteral("900"));
     for (const char* col : kTotais) Define(rep, QString::fromLatin1(col), (Valor(o, col) - Valor(primeiro, col)).toSqlText());
+    NadaRecebido(rep);
     Insere(db, QStringLiteral("CUPOMFISCAL"), rep);
     // Item numbers go on from the first receipt's count, one per quote item written or not.
     for (int k = 0; k < itens.size(); ++k) {
