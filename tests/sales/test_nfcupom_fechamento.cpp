@@ -1072,3 +1072,39 @@ TEST_F(NFCupomParcelas, SettlingOpensTheDialogForAnOpenBalanceOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// The freight and the other expenses charged on a receipt are part of what the client pays:
+// the payment window asks for the receipt's net total, and paid in full the receipt closes
+// with no change and the whole amount in the drawer.
+TEST_F(NFCupomFechamento, TheFreightAndExpensesOfAReceiptArePartOfWhatIsPaid)
+{
+    receita();
+    exec("update CUPOMFISCAL set TOTAL_FRETE = 10, OUTRAS_DESPESAS_ACESSORIAS = 2.50 where IDCUPOM = 900");
+    TfNFCupom& f = editando();
+    Money pedido;
+    dialogs.service->onShowModal = [&pedido](QDialog* d) {
+        auto* w = qobject_cast<TfFormBaseEfetuaPagamento*>(d);
+        if (!w) return 1;
+        w->show();
+        pedido = w->TotalReceber();
+        if (!w->SelecionaTipoPagamento(kDinheiro)) ADD_FAILURE() << "cash not offered";
+        w->EditValorPago->setText(QStringLiteral("112,50"));
+        w->EditValorPagoExit();
+        w->botaoSimClick();
+        if (w->isVisible()) w->btnFimSairClick();
+        return 1;
+    };
+    fecha(f);
+    EXPECT_EQ(pedido, M("112.50"));
+    ASSERT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(dinheiro("select TOTALLIQUIDO from CUPOMFISCAL where IDCUPOM = 900"), M("112.50"));
+    EXPECT_EQ(dinheiro("select VALORFINAL from CUPOMFISCAL where IDCUPOM = 900"), M("112.50"));
+    EXPECT_EQ(dinheiro("select TROCO from CUPOMFISCAL where IDCUPOM = 900"), Money());
+    EXPECT_EQ(dinheiro("select VALOR_CREDITO from CAIXA_MOVIMENTO M join CUPOMFISCAL_CAIXA_MOVIMENTO L on "
+                       "L.ID_CAIXA_MOVIMENTO = M.ID and L.ID_CAIXA = M.ID_CAIXA where L.ID_CUPOM = 900 and L.ID_PLANO_CONTA = 101"),
+              M("112.50"));
+}
+
+}  // namespace
