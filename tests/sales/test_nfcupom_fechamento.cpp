@@ -22,6 +22,8 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/uLog.h"
 #include "data/TomaRegistro.h"
+#include "tests/support/SemEspera.h"
+#include "platform/DataSetProvider.h"
 
 using namespace cupom_teste;
 
@@ -1105,6 +1107,34 @@ TEST_F(NFCupomFechamento, TheFreightAndExpensesOfAReceiptArePartOfWhatIsPaid)
     EXPECT_EQ(dinheiro("select VALOR_CREDITO from CAIXA_MOVIMENTO M join CUPOMFISCAL_CAIXA_MOVIMENTO L on "
                        "L.ID_CAIXA_MOVIMENTO = M.ID and L.ID_CAIXA = M.ID_CAIXA where L.ID_CUPOM = 900 and L.ID_PLANO_CONTA = 101"),
               M("112.50"));
+}
+
+}  // namespace
+
+namespace {
+
+// Another station adds an item to the receipt while this one has it open: paid for what it now
+// comes to, the closing is still refused as changed elsewhere and books nothing; it never
+// closes for the old total.
+TEST_F(NFCupomFechamento, AReceiptChangedAtAnotherStationIsNotClosedOverIt)
+{
+    receita();
+    exec("update CUPOMFISCAL set TOTALBRUTO = 100, TOTALLIQUIDO = 100 where IDCUPOM = 900");
+    TfNFCupom& f = editando();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_cupom_total");
+    EXPECT_EQ(korva::test::ExecutaSemEspera(
+                  outra, {"insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, "
+                          "TAXAACRESCIMO, VALORDESCONTO, VALORACRESCIMO, VALORTOTAL, CST, ID_CFOP) values (3, 900, 1, 501, 1, 25, "
+                          "10, 0, 0, 0, 0, 25, '0102', '5.102')",
+                          "update CUPOMFISCAL set TOTALBRUTO = 125, TOTALLIQUIDO = 125 where IDCUPOM = 900"}),
+              QString());
+    const Contagem antes = conta();
+    pagamento({{kDinheiro, "125"}});
+    fecha(f);
+    EXPECT_EQ(validado(), "N");
+    EXPECT_TRUE(dialogs->sawText("Atenção...\n" + TDataSetProvider::TextoRegistroAlterado())) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(conta(), antes);
+    EXPECT_EQ(dinheiro("select TOTALLIQUIDO from CUPOMFISCAL where IDCUPOM = 900"), M("125"));
 }
 
 }  // namespace
