@@ -273,23 +273,11 @@ Replicados Replica(QSqlDatabase db, const Contexto& c, int idOrcamento, const Mo
         throw ERecusa(QStringLiteral("Atenção... Orçamento já foi transferido para o Cupom Nº ")
                      + o.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toString());
     const QList<ItemOrcamento> itens = Itens(db, idOrcamento);
-    Money soma;
-    for (const ItemOrcamento& i : itens) soma += i.preco.mul(Teto(p, i.quantidade));
-
-    Replicados r;
-    r.idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
-    Linha cab = Cabecalho(db, c, o, r.idCupom, c.seriePrincipal);
-    for (const char* col : kTotais) Define(cab, QString::fromLatin1(col), Parte(p, Valor(o, col)).toSqlText());
-    Define(cab, QStringLiteral("TOTALBRUTO"), soma.toSqlText());
-    Define(cab, QStringLiteral("TOTALLIQUIDO"), soma.toSqlText());
-    NadaRecebido(cab);
-    Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
-    Vincula(db, idOrcamento, r.idCupom);
-
-    QList<ValoresItem> primeiros;
-    int n = 0;
     const QString cfop = CfopItens(db, c, o);
     ConfereCfop(db, cfop);
+
+    // The share of every item; one of quantity 1 or less goes whole into the share.
+    QList<ValoresItem> primeiros;
     for (const ItemOrcamento& i : itens) {
         ValoresItem v;
         if (i.quantidade > Money(1)) {
@@ -302,22 +290,12 @@ Replicados Replica(QSqlDatabase db, const Contexto& c, int idOrcamento, const Mo
             v = Copia(i);
         }
         primeiros.append(v);
-        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, i, r.idCupom, ++n, v, cfop));
     }
-
-    // The replica: the rest of every total as the first receipt stands stored.
-    QSqlQuery lida = Executa(db, QStringLiteral("select * from CUPOMFISCAL where IDCUPOM = ? and ID_EMPRESA = ?"),
-                             {r.idCupom, o.value(QStringLiteral("ID_EMPRESA"))});
-    if (!lida.next()) throw EKorva(QStringLiteral("Atenção... Cupom replicado não encontrado."));
-    const QSqlRecord primeiro = lida.record();
-    r.idReplica = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
-    Linha rep = Cabecalho(db, c, o, r.idReplica, QStringLiteral("900"));
-    for (const char* col : kTotais) Define(rep, QString::fromLatin1(col), (Valor(o, col) - Valor(primeiro, col)).toSqlText());
-    NadaRecebido(rep);
-    Insere(db, QStringLiteral("CUPOMFISCAL"), rep);
-    // Item numbers go on from the first receipt's count, one per quote item written or not.
+    // The rest of every item of quantity above 1, with the rest of its discount and surcharge.
+    QList<ItemOrcamento> itensReplica;
+    QList<ValoresItem> restos;
+    QList<int> numerosReplica;
     for (int k = 0; k < itens.size(); ++k) {
-        ++n;
         const ItemOrcamento& i = itens[k];
         if (!(i.quantidade > Money(1))) continue;
         const ValoresItem& v1 = primeiros[k];
@@ -327,8 +305,40 @@ Replicados Replica(QSqlDatabase db, const Contexto& c, int idOrcamento, const Mo
         v.taxaAcrescimo = i.taxaAcrescimo - v1.taxaAcrescimo;
         v.valorDesconto = Parte(i.taxaDesconto, i.quantidade.mul(i.preco)) - Parte(v1.taxaDesconto, v1.quantidade.mul(i.preco));
         v.valorAcrescimo = Parte(i.taxaAcrescimo, i.quantidade.mul(i.preco)) - Parte(v1.taxaAcrescimo, v1.quantidade.mul(i.preco));
-        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, i, r.idReplica, n, v, cfop));
+        itensReplica.append(i);
+        restos.append(v);
+        // Item numbers go on from the share's count, one per quote item written or not.
+        numerosReplica.append(int(itens.size()) + k + 1);
     }
+
+    // The share: its part of the quote's figures, its totals as its items give them.
+    Replicados r;
+    r.idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
+    Linha cab = Cabecalho(db, c, o, r.idCupom, c.seriePrincipal);
+    for (const char* col : kTotais) Define(cab, QString::fromLatin1(col), Parte(p, Valor(o, col)).toSqlText());
+    const Money descontoParte = Parte(p, Valor(o, "DESCONTO")), acrescimoParte = Parte(p, Valor(o, "ACRESCIMO"));
+    TotaisDosItens(cab, itens, primeiros, descontoParte, acrescimoParte);
+    NadaRecebido(cab);
+    Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
+    Vincula(db, idOrcamento, r.idCupom);
+    int n = 0;
+    for (int k = 0; k < itens.size(); ++k) Insere(db, QStringLiteral("CUPOMITEM"), Item(c, itens[k], r.idCupom, ++n, primeiros[k], cfop));
+
+    // The replica: the rest of the quote's figures as the share stands stored, its totals as
+    // its own items give them.
+    QSqlQuery lida = Executa(db, QStringLiteral("select * from CUPOMFISCAL where IDCUPOM = ? and ID_EMPRESA = ?"),
+                             {r.idCupom, o.value(QStringLiteral("ID_EMPRESA"))});
+    if (!lida.next()) throw EKorva(QStringLiteral("Atenção... Cupom replicado não encontrado."));
+    const QSqlRecord primeiro = lida.record();
+    r.idReplica = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
+    Linha rep = Cabecalho(db, c, o, r.idReplica, QStringLiteral("900"));
+    for (const char* col : kTotais) Define(rep, QString::fromLatin1(col), (Valor(o, col) - Valor(primeiro, col)).toSqlText());
+    TotaisDosItens(rep, itensReplica, restos, Valor(o, "DESCONTO") - Valor(primeiro, "DESCONTO"),
+                   Valor(o, "ACRESCIMO") - Valor(primeiro, "ACRESCIMO"));
+    NadaRecebido(rep);
+    Insere(db, QStringLiteral("CUPOMFISCAL"), rep);
+    for (int k = 0; k < itensReplica.size(); ++k)
+        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, itensReplica[k], r.idReplica, numerosReplica[k], restos[k], cfop));
     t.Commit();
     return r;
 }

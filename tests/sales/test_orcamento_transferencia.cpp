@@ -330,9 +330,10 @@ TEST_F(TransferenciaOrcamentoTest, ReplicationSplitsTheQuantitiesRoundingUp)
     EXPECT_EQ(quantidades(r.idReplica), (QStringList{"4:5", "6:1"}));
     EXPECT_EQ(value("select SERIE from CUPOMFISCAL where IDCUPOM = ?", {r.idReplica}).toString().trimmed(), "900");
     EXPECT_EQ(value("select SERIE from CUPOMFISCAL where IDCUPOM = ?", {r.idCupom}).toString().trimmed(), "1");
-    // The share's gross: 10 x 5 + 5 x 1 + 2 x 2; the replica holds the rest of the quote's totals.
+    // The share's gross: 10 x 5 + 5 x 1 + 2 x 2; the replica's, what it holds: 10 x 5 + 2 x 1
+    // (not the quote's stored 100.00 less the share, which its items never came to).
     EXPECT_EQ(Money::parse(value("select TOTALBRUTO from CUPOMFISCAL where IDCUPOM = ?", {r.idCupom}).toString()), Money(59));
-    EXPECT_EQ(Money::parse(value("select TOTALBRUTO from CUPOMFISCAL where IDCUPOM = ?", {r.idReplica}).toString()), Money(41));
+    EXPECT_EQ(Money::parse(value("select TOTALBRUTO from CUPOMFISCAL where IDCUPOM = ?", {r.idReplica}).toString()), Money(52));
     EXPECT_EQ(value("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = ?", {r.idReplica}).toString().trimmed(), "E");
 
     // Through the dialog: an empty percentage is refused.
@@ -342,6 +343,40 @@ TEST_F(TransferenciaOrcamentoTest, ReplicationSplitsTheQuantitiesRoundingUp)
     d.editPercentual->setText("0,00");
     d.SpeedButton1->click();
     EXPECT_EQ(mensagens(), QStringList{"Preencher o percentual de replicação!"});
+}
+
+// The share and the replica each carry the totals their items give, and together they come to
+// what the quote is worth: 10 x 10.00 at 10 % off, 1 x 5.00 and 3 x 2.00, 4.00 off the whole
+// (97.00), split at 50 %.
+TEST_F(TransferenciaOrcamentoTest, TheReplicatedReceiptsTotalsAreTheirItemsAndAddUpToTheQuote)
+{
+    quote(25);
+    exec("update ORCAMENTO set TOTALBRUTO = 101, DESCONTO = 4, TOTALLIQUIDO = 97, VALORRECEBIDO = 100, TROCO = 3 where ID = 25");
+    item(25, 1, 1, 10, "10.00", "10");
+    item(25, 2, 2, 1, "5.00");
+    item(25, 3, 3, 3, "2.00");
+    const auto r = TransferenciaOrcamento::Replica(DMServer->Conexao(), contexto(), 25, Money(50));
+    const auto v = [&](int id, const char* col) {
+        return Money::parse(value(QStringLiteral("select coalesce(%1, 0) from CUPOMFISCAL where IDCUPOM = ?").arg(col), {id}).toString());
+    };
+    const auto itens = [&](int id) {
+        return Money::parse(value("select sum(QUANTIDADE * PRECO - VALORDESCONTO + VALORACRESCIMO) from CUPOMITEM where IDCUPOM = ?", {id})
+                                .toString());
+    };
+    // The share: 5 x 10.00 with 2.50 off, 5.00, 2 x 2.00; 2.00 off the whole: 54.50.
+    EXPECT_EQ(v(r.idCupom, "TOTALBRUTO"), Money(59));
+    EXPECT_EQ(v(r.idCupom, "DESCONTO_NO_ITEM"), Money::parse("2.50"));
+    EXPECT_EQ(v(r.idCupom, "TOTALLIQUIDO"), Money::parse("54.50"));
+    // The replica: 5 x 10.00 with 7.50 off, 1 x 2.00; 2.00 off the whole: 42.50.
+    EXPECT_EQ(v(r.idReplica, "TOTALBRUTO"), Money(52));
+    EXPECT_EQ(v(r.idReplica, "DESCONTO_NO_ITEM"), Money::parse("7.50"));
+    EXPECT_EQ(v(r.idReplica, "TOTALLIQUIDO"), Money::parse("42.50"));
+    for (int id : {r.idCupom, r.idReplica}) {
+        EXPECT_EQ(v(id, "TOTALLIQUIDO"), itens(id) - v(id, "DESCONTO") + v(id, "ACRESCIMO")) << id;
+        EXPECT_EQ(v(id, "VALORRECEBIDO"), Money()) << id;
+        EXPECT_EQ(v(id, "TROCO"), Money()) << id;
+    }
+    EXPECT_EQ(v(r.idCupom, "TOTALLIQUIDO") + v(r.idReplica, "TOTALLIQUIDO"), Money(97));
 }
 
 }  // namespace
