@@ -3,6 +3,7 @@
 
 #include "data/finance/ChequesComum.h"
 #include "data/finance/CaixaDia.h"
+#include "platform/Formats.h"
 #include "sales/UnidadeVenda.h"
 
 #include <QSqlError>
@@ -31,13 +32,15 @@ struct Ordem {
     QString validado;
     int idCliente = 0;
     QDate data;
+    Money totalLiquido;
 };
 
 // The order's row, locked for this unit.
 Ordem bloqueiaOrdem(QSqlDatabase db, int idOS, int idEmpresa)
 {
     QSqlQuery q(db);
-    Executa(q, QStringLiteral("select VALIDADO, ID_CLIENTE, DATA from ORDEMSERVICO where ID = ? and ID_EMPRESA = ? with lock"),
+    Executa(q, QStringLiteral("select VALIDADO, ID_CLIENTE, DATA, cast(coalesce(TOTALLIQUIDO, 0) as varchar(30)) from ORDEMSERVICO "
+                           "where ID = ? and ID_EMPRESA = ? with lock"),
             {idOS, idEmpresa});
     if (!q.next()) {
         if (q.lastError().isValid()) Falha(q);
@@ -47,6 +50,7 @@ Ordem bloqueiaOrdem(QSqlDatabase db, int idOS, int idEmpresa)
     o.validado = q.value(0).toString().trimmed().toUpper();
     o.idCliente = q.value(1).toInt();
     o.data = q.value(2).toDate();
+    o.totalLiquido = Money::parse(q.value(3).toString());
     q.finish();
     return o;
 }
@@ -70,6 +74,14 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
         const Ordem o = bloqueiaOrdem(db, f.idOS, f.idEmpresa);
         if (o.validado == QLatin1String("S"))
             throw ERecusa(QStringLiteral("Atenção...\rOrdem de Serviço válidado, não pode ser alterado."));
+        // Paid for what this station read: an order changed at another station since (an item
+        // added or deleted, a discount) is worth another amount, and would close with money
+        // received that it is not worth, or with part of it never received.
+        if (f.totalAReceber && f.totalAReceber->roundedHalfUp(2) != o.totalLiquido.roundedHalfUp(2))
+            throw ERecusa(QStringLiteral("Atenção...\rA Ordem de Serviço foi alterada em outra estação: o seu total passou de %1 a "
+                                         "%2.\rNada foi gravado; consulte-a novamente e refaça o fechamento.")
+                              .arg(FormatCurr(QStringLiteral("R$ #,##0.00"), *f.totalAReceber),
+                                   FormatCurr(QStringLiteral("R$ #,##0.00"), o.totalLiquido)));
         // The user's cash day of the order's date, before anything is written.
         const CaixaDia::Estado dia =
             CaixaDia::Bloqueia(db, f.idEmpresa, f.idUsuario, f.data, f.abrirCaixaAutomatico, f.agora.time());

@@ -2,7 +2,8 @@
 // connection. A service order moves no stock and has no exchange credit.
 //
 // Closing checks first (the chart-of-accounts entries, the day offsets against the
-// instalments, the order still open, the user's cash day of the order's date usable) and
+// instalments, the order still open and still worth what was paid for, the user's cash day
+// of the order's date usable) and
 // then books, all or nothing: the payment lines (OSPAGAMENTO), the closed mark, the
 // receivables of kind "O" of a payment form that creates them, one credit movement of the
 // cash part (the cash lines minus the change) in the user's cash day with its link rows
@@ -23,6 +24,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 #include "data/finance/ParcelasVenda.h"
 #include "sales/FechamentoCupom.h"
@@ -44,6 +46,10 @@ struct Fechamento {
     QDateTime agora;                // the moment of the closing
     QList<LinhaPagamento> pagamentos;
     Money troco;                    // the lines' sum minus the total to receive
+    // The total the payment lines were collected for, as this station read the order; when
+    // given, an order whose stored net total is another (changed at another station since)
+    // is refused and nothing is booked.
+    std::optional<Money> totalAReceber;
     bool geraCrediario = false;     // the payment form's GERACREDIARIO is "S"
     int qtdParcelas = 0;
     QString formaCalculo;

@@ -59,8 +59,18 @@ QList<ItemOrcamento> Itens(QSqlDatabase db, int idOrcamento)
     return itens;
 }
 
+// The quote's figures a receipt made of it takes. What was received and the change given are
+// not among them: the receipt is an open sale, nothing has been paid on it yet (its closing
+// writes both).
 const char* const kTotais[] = {"TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS",
-                               "TAXAPIS", "TAXACOFINS", "DESCONTO", "ACRESCIMO", "VALORFINAL", "VALORRECEBIDO", "TROCO"};
+                               "TAXAPIS", "TAXACOFINS", "DESCONTO", "ACRESCIMO", "VALORFINAL"};
+
+// Nothing received on a receipt not closed yet.
+void NadaRecebido(Linha& cab)
+{
+    Define(cab, QStringLiteral("VALORRECEBIDO"), 0);
+    Define(cab, QStringLiteral("TROCO"), 0);
+}
 
 // The purpose of the company's fiscal documents, as a new receipt takes it.
 QVariant Finalidade(QSqlDatabase db, int idEmpresa)
@@ -149,6 +159,29 @@ ValoresItem Copia(const ItemOrcamento& i)
     return v;
 }
 
+// The receipt's totals as its own items give them, the way the receipt sums them: the gross
+// is quantity x price before the items' discounts and surcharges (a quote's gross is after
+// them), which go to the header's item sums; the net takes off the quote's own discount and
+// adds its surcharge. So a transferred receipt is listed and reported at what its items are
+// worth, not at totals the quote stored for itself.
+void TotaisDosItens(Linha& cab, const QList<ItemOrcamento>& itens, const QList<ValoresItem>& valores, const Money& desconto,
+                    const Money& acrescimo)
+{
+    Money bruto, descontoItens, acrescimoItens;
+    for (qsizetype k = 0; k < itens.size(); ++k) {
+        bruto += valores[k].quantidade.mul(itens[k].preco);
+        descontoItens += valores[k].valorDesconto;
+        acrescimoItens += valores[k].valorAcrescimo;
+    }
+    bruto = bruto.roundedHalfEven(4);
+    descontoItens = descontoItens.roundedHalfUp(2);
+    acrescimoItens = acrescimoItens.roundedHalfUp(2);
+    Define(cab, QStringLiteral("TOTALBRUTO"), bruto.toSqlText());
+    Define(cab, QStringLiteral("DESCONTO_NO_ITEM"), descontoItens.toSqlText());
+    Define(cab, QStringLiteral("ACRESCIMO_NO_ITEM"), acrescimoItens.toSqlText());
+    Define(cab, QStringLiteral("TOTALLIQUIDO"), (bruto + acrescimo + acrescimoItens - desconto - descontoItens).toSqlText());
+}
+
 // The smallest whole number not below the share of the quantity.
 Money Teto(const Money& p, const Money& quantidade)
 {
@@ -213,12 +246,17 @@ int Transfere(QSqlDatabase db, const Contexto& c, int idOrcamento)
     const int idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
     Linha cab = Cabecalho(db, c, o, idCupom, c.seriePrincipal, c.numeroJa);
     for (const char* col : kTotais) Define(cab, QString::fromLatin1(col), o.value(QString::fromLatin1(col)));
-    Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
-    int n = 0;
+    NadaRecebido(cab);
     const QString cfop = CfopItens(db, c, o);
     ConfereCfop(db, cfop);
-    for (const ItemOrcamento& i : Itens(db, idOrcamento))
-        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, i, idCupom, ++n, Copia(i), cfop));
+    const QList<ItemOrcamento> itens = Itens(db, idOrcamento);
+    QList<ValoresItem> valores;
+    for (const ItemOrcamento& i : itens) valores.append(Copia(i));
+    TotaisDosItens(cab, itens, valores, Valor(o, "DESCONTO"), Valor(o, "ACRESCIMO"));
+    Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
+    int n = 0;
+    for (qsizetype k = 0; k < itens.size(); ++k)
+        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, itens[k], idCupom, ++n, valores[k], cfop));
     Vincula(db, idOrcamento, idCupom);
     t.Commit();
     return idCupom;
@@ -235,22 +273,11 @@ Replicados Replica(QSqlDatabase db, const Contexto& c, int idOrcamento, const Mo
         throw ERecusa(QStringLiteral("Atenção... Orçamento já foi transferido para o Cupom Nº ")
                      + o.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toString());
     const QList<ItemOrcamento> itens = Itens(db, idOrcamento);
-    Money soma;
-    for (const ItemOrcamento& i : itens) soma += i.preco.mul(Teto(p, i.quantidade));
-
-    Replicados r;
-    r.idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
-    Linha cab = Cabecalho(db, c, o, r.idCupom, c.seriePrincipal);
-    for (const char* col : kTotais) Define(cab, QString::fromLatin1(col), Parte(p, Valor(o, col)).toSqlText());
-    Define(cab, QStringLiteral("TOTALBRUTO"), soma.toSqlText());
-    Define(cab, QStringLiteral("TOTALLIQUIDO"), soma.toSqlText());
-    Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
-    Vincula(db, idOrcamento, r.idCupom);
-
-    QList<ValoresItem> primeiros;
-    int n = 0;
     const QString cfop = CfopItens(db, c, o);
     ConfereCfop(db, cfop);
+
+    // The share of every item; one of quantity 1 or less goes whole into the share.
+    QList<ValoresItem> primeiros;
     for (const ItemOrcamento& i : itens) {
         ValoresItem v;
         if (i.quantidade > Money(1)) {
@@ -263,21 +290,12 @@ Replicados Replica(QSqlDatabase db, const Contexto& c, int idOrcamento, const Mo
             v = Copia(i);
         }
         primeiros.append(v);
-        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, i, r.idCupom, ++n, v, cfop));
     }
-
-    // The replica: the rest of every total as the first receipt stands stored.
-    QSqlQuery lida = Executa(db, QStringLiteral("select * from CUPOMFISCAL where IDCUPOM = ? and ID_EMPRESA = ?"),
-                             {r.idCupom, o.value(QStringLiteral("ID_EMPRESA"))});
-    if (!lida.next()) throw EKorva(QStringLiteral("Atenção... Cupom replicado não encontrado."));
-    const QSqlRecord primeiro = lida.record();
-    r.idReplica = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
-    Linha rep = Cabecalho(db, c, o, r.idReplica, QStringLiteral("900"));
-    for (const char* col : kTotais) Define(rep, QString::fromLatin1(col), (Valor(o, col) - Valor(primeiro, col)).toSqlText());
-    Insere(db, QStringLiteral("CUPOMFISCAL"), rep);
-    // Item numbers go on from the first receipt's count, one per quote item written or not.
+    // The rest of every item of quantity above 1, with the rest of its discount and surcharge.
+    QList<ItemOrcamento> itensReplica;
+    QList<ValoresItem> restos;
+    QList<int> numerosReplica;
     for (int k = 0; k < itens.size(); ++k) {
-        ++n;
         const ItemOrcamento& i = itens[k];
         if (!(i.quantidade > Money(1))) continue;
         const ValoresItem& v1 = primeiros[k];
@@ -287,8 +305,40 @@ Replicados Replica(QSqlDatabase db, const Contexto& c, int idOrcamento, const Mo
         v.taxaAcrescimo = i.taxaAcrescimo - v1.taxaAcrescimo;
         v.valorDesconto = Parte(i.taxaDesconto, i.quantidade.mul(i.preco)) - Parte(v1.taxaDesconto, v1.quantidade.mul(i.preco));
         v.valorAcrescimo = Parte(i.taxaAcrescimo, i.quantidade.mul(i.preco)) - Parte(v1.taxaAcrescimo, v1.quantidade.mul(i.preco));
-        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, i, r.idReplica, n, v, cfop));
+        itensReplica.append(i);
+        restos.append(v);
+        // Item numbers go on from the share's count, one per quote item written or not.
+        numerosReplica.append(int(itens.size()) + k + 1);
     }
+
+    // The share: its part of the quote's figures, its totals as its items give them.
+    Replicados r;
+    r.idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
+    Linha cab = Cabecalho(db, c, o, r.idCupom, c.seriePrincipal);
+    for (const char* col : kTotais) Define(cab, QString::fromLatin1(col), Parte(p, Valor(o, col)).toSqlText());
+    const Money descontoParte = Parte(p, Valor(o, "DESCONTO")), acrescimoParte = Parte(p, Valor(o, "ACRESCIMO"));
+    TotaisDosItens(cab, itens, primeiros, descontoParte, acrescimoParte);
+    NadaRecebido(cab);
+    Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
+    Vincula(db, idOrcamento, r.idCupom);
+    int n = 0;
+    for (int k = 0; k < itens.size(); ++k) Insere(db, QStringLiteral("CUPOMITEM"), Item(c, itens[k], r.idCupom, ++n, primeiros[k], cfop));
+
+    // The replica: the rest of the quote's figures as the share stands stored, its totals as
+    // its own items give them.
+    QSqlQuery lida = Executa(db, QStringLiteral("select * from CUPOMFISCAL where IDCUPOM = ? and ID_EMPRESA = ?"),
+                             {r.idCupom, o.value(QStringLiteral("ID_EMPRESA"))});
+    if (!lida.next()) throw EKorva(QStringLiteral("Atenção... Cupom replicado não encontrado."));
+    const QSqlRecord primeiro = lida.record();
+    r.idReplica = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
+    Linha rep = Cabecalho(db, c, o, r.idReplica, QStringLiteral("900"));
+    for (const char* col : kTotais) Define(rep, QString::fromLatin1(col), (Valor(o, col) - Valor(primeiro, col)).toSqlText());
+    TotaisDosItens(rep, itensReplica, restos, Valor(o, "DESCONTO") - Valor(primeiro, "DESCONTO"),
+                   Valor(o, "ACRESCIMO") - Valor(primeiro, "ACRESCIMO"));
+    NadaRecebido(rep);
+    Insere(db, QStringLiteral("CUPOMFISCAL"), rep);
+    for (int k = 0; k < itensReplica.size(); ++k)
+        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, itensReplica[k], r.idReplica, numerosReplica[k], restos[k], cfop));
     t.Commit();
     return r;
 }

@@ -1351,6 +1351,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
         }
         for (const auto& l : pagamento.LinhasColetadas) f.pagamentos << FechamentoCupom::LeLinha(DMServer->Conexao(), l.idTipo, l.valor);
         f.troco = pagamento.Troco();
+        f.totalAReceber = pagamento.TotalReceber();
     }
     f.idOS = id;
     f.idEmpresa = DMClient->idEmpresa_DM;

@@ -267,6 +267,11 @@ bool TfNFCupom::ValidarCupom()
         pagamento.Acrescimo = (dinheiroDe(ds, "ACRESCIMO") + dinheiroDe(ds, "ACRESCIMO_NO_ITEM")).roundedHalfUp(2);
         pagamento.Desconto =
             (dinheiroDe(ds, "DESCONTO") + dinheiroDe(ds, "DESCONTO_NO_ITEM") + dinheiroDe(ds, "TOTALTROCA")).roundedHalfUp(2);
+        // What the receipt charges above its products — freight, insurance, other expenses, IPI —
+        // is paid with it: the window asks for the receipt's net total, counted as surcharge.
+        const Money encargos = dinheiroDe(ds, "TOTALLIQUIDO").roundedHalfUp(2)
+                               - (pagamento.TotalVenda + pagamento.Acrescimo - pagamento.Desconto);
+        if (encargos > Money()) pagamento.Acrescimo += encargos;
         pagamento.bFormaPagto_GerarContasReceber = forma.geraCrediario;
         // A sale made from a quote opens with the quote's payment lines.
         const int idOrcamento = ds.FieldByName(QStringLiteral("ID_ORCAMENTO_TRANSFERIDO")).AsInteger();

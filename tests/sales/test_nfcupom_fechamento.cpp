@@ -22,6 +22,8 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/uLog.h"
 #include "data/TomaRegistro.h"
+#include "tests/support/SemEspera.h"
+#include "platform/DataSetProvider.h"
 
 using namespace cupom_teste;
 
@@ -1070,6 +1072,70 @@ TEST_F(NFCupomParcelas, SettlingOpensTheDialogForAnOpenBalanceOnly)
     EXPECT_EQ(saldo, "26,67");
     EXPECT_FALSE(mensagens().contains("Registro Pago / Baixado com sucesso."));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);  // the one that paid instalment 1
+}
+
+}  // namespace
+
+namespace {
+
+// The freight and the other expenses charged on a receipt are part of what the client pays:
+// the payment window asks for the receipt's net total, and paid in full the receipt closes
+// with no change and the whole amount in the drawer.
+TEST_F(NFCupomFechamento, TheFreightAndExpensesOfAReceiptArePartOfWhatIsPaid)
+{
+    receita();
+    exec("update CUPOMFISCAL set TOTAL_FRETE = 10, OUTRAS_DESPESAS_ACESSORIAS = 2.50 where IDCUPOM = 900");
+    TfNFCupom& f = editando();
+    Money pedido;
+    dialogs.service->onShowModal = [&pedido](QDialog* d) {
+        auto* w = qobject_cast<TfFormBaseEfetuaPagamento*>(d);
+        if (!w) return 1;
+        w->show();
+        pedido = w->TotalReceber();
+        if (!w->SelecionaTipoPagamento(kDinheiro)) ADD_FAILURE() << "cash not offered";
+        w->EditValorPago->setText(QStringLiteral("112,50"));
+        w->EditValorPagoExit();
+        w->botaoSimClick();
+        if (w->isVisible()) w->btnFimSairClick();
+        return 1;
+    };
+    fecha(f);
+    EXPECT_EQ(pedido, M("112.50"));
+    ASSERT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(dinheiro("select TOTALLIQUIDO from CUPOMFISCAL where IDCUPOM = 900"), M("112.50"));
+    EXPECT_EQ(dinheiro("select VALORFINAL from CUPOMFISCAL where IDCUPOM = 900"), M("112.50"));
+    EXPECT_EQ(dinheiro("select TROCO from CUPOMFISCAL where IDCUPOM = 900"), Money());
+    EXPECT_EQ(dinheiro("select VALOR_CREDITO from CAIXA_MOVIMENTO M join CUPOMFISCAL_CAIXA_MOVIMENTO L on "
+                       "L.ID_CAIXA_MOVIMENTO = M.ID and L.ID_CAIXA = M.ID_CAIXA where L.ID_CUPOM = 900 and L.ID_PLANO_CONTA = 101"),
+              M("112.50"));
+}
+
+}  // namespace
+
+namespace {
+
+// Another station adds an item to the receipt while this one has it open: paid for what it now
+// comes to, the closing is still refused as changed elsewhere and books nothing; it never
+// closes for the old total.
+TEST_F(NFCupomFechamento, AReceiptChangedAtAnotherStationIsNotClosedOverIt)
+{
+    receita();
+    exec("update CUPOMFISCAL set TOTALBRUTO = 100, TOTALLIQUIDO = 100 where IDCUPOM = 900");
+    TfNFCupom& f = editando();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_cupom_total");
+    EXPECT_EQ(korva::test::ExecutaSemEspera(
+                  outra, {"insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, "
+                          "TAXAACRESCIMO, VALORDESCONTO, VALORACRESCIMO, VALORTOTAL, CST, ID_CFOP) values (3, 900, 1, 501, 1, 25, "
+                          "10, 0, 0, 0, 0, 25, '0102', '5.102')",
+                          "update CUPOMFISCAL set TOTALBRUTO = 125, TOTALLIQUIDO = 125 where IDCUPOM = 900"}),
+              QString());
+    const Contagem antes = conta();
+    pagamento({{kDinheiro, "125"}});
+    fecha(f);
+    EXPECT_EQ(validado(), "N");
+    EXPECT_TRUE(dialogs->sawText("Atenção...\n" + TDataSetProvider::TextoRegistroAlterado())) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(conta(), antes);
+    EXPECT_EQ(dinheiro("select TOTALLIQUIDO from CUPOMFISCAL where IDCUPOM = 900"), M("125"));
 }
 
 }  // namespace

@@ -109,7 +109,9 @@ TEST_F(TransferenciaOrcamentoTest, AClosedQuoteBecomesAnOpenReceiptOnce)
     // setting): it gets one when its document is issued.
     EXPECT_TRUE(value("select NUMERO" + cab).toString().trimmed().isEmpty());
     EXPECT_EQ(count("SEQUENCIAL_NFE"), sequencia);
-    EXPECT_EQ(Money::parse(value("select TOTALLIQUIDO" + cab).toString()), Money(90));
+    // What its items give: 4 x 10.00 + 2.50 gross, 4.00 off the first item, 10.00 off the
+    // whole quote (not the quote's stored 90.00, which its items never came to).
+    EXPECT_EQ(Money::parse(value("select TOTALLIQUIDO" + cab).toString()), Money::parse("28.50"));
     // 4 x 10.00 at 10 %: 4.00 off, 36.00 the line.
     const QString it = QStringLiteral(" from CUPOMITEM where IDCUPOM = %1 and ID = 1").arg(idCupom);
     EXPECT_EQ(Money::parse(value("select VALORDESCONTO" + it).toString()), Money(4));
@@ -253,6 +255,50 @@ TEST_F(TransferenciaOrcamentoTest, WithoutARegisteredCfopTheTransferIsRefusedAnd
     }
 }
 
+// The receipt's header is what its items come to, as the receipt sums them (gross before the
+// items' discounts and surcharges, their sums apart, the net after the quote's own discount or
+// surcharge), and nothing is received on it yet, whatever the quote held.
+TEST_F(TransferenciaOrcamentoTest, TheReceiptsTotalsAreItsItemsAndNothingIsReceived)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<std::tuple<int, const char*, const char*, const char*>> itens;  // quantity, price, discount %, surcharge %
+        const char *desconto, *acrescimo;
+        const char *bruto, *descontoItens, *acrescimoItens, *liquido;
+    };
+    const std::vector<Caso> casos = {
+        // 4 x 10.00 at 10 % off (36.00) and 1 x 2.50; 3.85 off the whole: 34.65.
+        {"desconto", {{4, "10.00", "10", "0"}, {1, "2.50", "0", "0"}}, "3.85", "0", "42.50", "4.00", "0.00", "34.65"},
+        // 3 x 10.00 with 10.00 off typed, stored as 33.33 %: 9.999 off, 10.00 in the header.
+        {"terço", {{3, "10.00", "33.33", "0"}}, "0", "0", "30.00", "10.00", "0.00", "20.00"},
+        // 2 x 7.35 at 10 % more (1.47) and 1 x 1.99; 0.50 more on the whole: 18.66.
+        {"acréscimo", {{2, "7.35", "0", "10"}, {1, "1.99", "0", "0"}}, "0", "0.50", "16.69", "0.00", "1.47", "18.66"},
+    };
+    int id = 30;
+    for (const Caso& c : casos) {
+        ++id;
+        quote(id);
+        exec("update ORCAMENTO set DESCONTO = ?, ACRESCIMO = ?, VALORRECEBIDO = 50, TROCO = 5 where ID = ?",
+             {QString::fromLatin1(c.desconto), QString::fromLatin1(c.acrescimo), id});
+        int n = 0;
+        for (const auto& [q, preco, td, ta] : c.itens) {
+            ++n;
+            item(id, n, n, q, preco, td);
+            exec("update ORCAMENTO_ITEM set TAXAACRESCIMO = ? where ID_ORCAMENTO = ? and ID = ?", {QString::fromLatin1(ta), id, n});
+        }
+        const int idCupom = TransferenciaOrcamento::Transfere(DMServer->Conexao(), contexto(), id);
+        const auto v = [&](const char* col) {
+            return Money::parse(value(QStringLiteral("select coalesce(%1, 0) from CUPOMFISCAL where IDCUPOM = ?").arg(col), {idCupom}).toString());
+        };
+        EXPECT_EQ(v("TOTALBRUTO"), Money::parse(c.bruto)) << c.nome;
+        EXPECT_EQ(v("DESCONTO_NO_ITEM"), Money::parse(c.descontoItens)) << c.nome;
+        EXPECT_EQ(v("ACRESCIMO_NO_ITEM"), Money::parse(c.acrescimoItens)) << c.nome;
+        EXPECT_EQ(v("TOTALLIQUIDO"), Money::parse(c.liquido)) << c.nome;
+        EXPECT_EQ(v("VALORRECEBIDO"), Money()) << c.nome;
+        EXPECT_EQ(v("TROCO"), Money()) << c.nome;
+    }
+}
+
 TEST_F(TransferenciaOrcamentoTest, ReplicationSplitsTheQuantitiesRoundingUp)
 {
     quote(20);
@@ -284,9 +330,10 @@ TEST_F(TransferenciaOrcamentoTest, ReplicationSplitsTheQuantitiesRoundingUp)
     EXPECT_EQ(quantidades(r.idReplica), (QStringList{"4:5", "6:1"}));
     EXPECT_EQ(value("select SERIE from CUPOMFISCAL where IDCUPOM = ?", {r.idReplica}).toString().trimmed(), "900");
     EXPECT_EQ(value("select SERIE from CUPOMFISCAL where IDCUPOM = ?", {r.idCupom}).toString().trimmed(), "1");
-    // The share's gross: 10 x 5 + 5 x 1 + 2 x 2; the replica holds the rest of the quote's totals.
+    // The share's gross: 10 x 5 + 5 x 1 + 2 x 2; the replica's, what it holds: 10 x 5 + 2 x 1
+    // (not the quote's stored 100.00 less the share, which its items never came to).
     EXPECT_EQ(Money::parse(value("select TOTALBRUTO from CUPOMFISCAL where IDCUPOM = ?", {r.idCupom}).toString()), Money(59));
-    EXPECT_EQ(Money::parse(value("select TOTALBRUTO from CUPOMFISCAL where IDCUPOM = ?", {r.idReplica}).toString()), Money(41));
+    EXPECT_EQ(Money::parse(value("select TOTALBRUTO from CUPOMFISCAL where IDCUPOM = ?", {r.idReplica}).toString()), Money(52));
     EXPECT_EQ(value("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = ?", {r.idReplica}).toString().trimmed(), "E");
 
     // Through the dialog: an empty percentage is refused.
@@ -296,6 +343,40 @@ TEST_F(TransferenciaOrcamentoTest, ReplicationSplitsTheQuantitiesRoundingUp)
     d.editPercentual->setText("0,00");
     d.SpeedButton1->click();
     EXPECT_EQ(mensagens(), QStringList{"Preencher o percentual de replicação!"});
+}
+
+// The share and the replica each carry the totals their items give, and together they come to
+// what the quote is worth: 10 x 10.00 at 10 % off, 1 x 5.00 and 3 x 2.00, 4.00 off the whole
+// (97.00), split at 50 %.
+TEST_F(TransferenciaOrcamentoTest, TheReplicatedReceiptsTotalsAreTheirItemsAndAddUpToTheQuote)
+{
+    quote(25);
+    exec("update ORCAMENTO set TOTALBRUTO = 101, DESCONTO = 4, TOTALLIQUIDO = 97, VALORRECEBIDO = 100, TROCO = 3 where ID = 25");
+    item(25, 1, 1, 10, "10.00", "10");
+    item(25, 2, 2, 1, "5.00");
+    item(25, 3, 3, 3, "2.00");
+    const auto r = TransferenciaOrcamento::Replica(DMServer->Conexao(), contexto(), 25, Money(50));
+    const auto v = [&](int id, const char* col) {
+        return Money::parse(value(QStringLiteral("select coalesce(%1, 0) from CUPOMFISCAL where IDCUPOM = ?").arg(col), {id}).toString());
+    };
+    const auto itens = [&](int id) {
+        return Money::parse(value("select sum(QUANTIDADE * PRECO - VALORDESCONTO + VALORACRESCIMO) from CUPOMITEM where IDCUPOM = ?", {id})
+                                .toString());
+    };
+    // The share: 5 x 10.00 with 2.50 off, 5.00, 2 x 2.00; 2.00 off the whole: 54.50.
+    EXPECT_EQ(v(r.idCupom, "TOTALBRUTO"), Money(59));
+    EXPECT_EQ(v(r.idCupom, "DESCONTO_NO_ITEM"), Money::parse("2.50"));
+    EXPECT_EQ(v(r.idCupom, "TOTALLIQUIDO"), Money::parse("54.50"));
+    // The replica: 5 x 10.00 with 7.50 off, 1 x 2.00; 2.00 off the whole: 42.50.
+    EXPECT_EQ(v(r.idReplica, "TOTALBRUTO"), Money(52));
+    EXPECT_EQ(v(r.idReplica, "DESCONTO_NO_ITEM"), Money::parse("7.50"));
+    EXPECT_EQ(v(r.idReplica, "TOTALLIQUIDO"), Money::parse("42.50"));
+    for (int id : {r.idCupom, r.idReplica}) {
+        EXPECT_EQ(v(id, "TOTALLIQUIDO"), itens(id) - v(id, "DESCONTO") + v(id, "ACRESCIMO")) << id;
+        EXPECT_EQ(v(id, "VALORRECEBIDO"), Money()) << id;
+        EXPECT_EQ(v(id, "TROCO"), Money()) << id;
+    }
+    EXPECT_EQ(v(r.idCupom, "TOTALLIQUIDO") + v(r.idReplica, "TOTALLIQUIDO"), Money(97));
 }
 
 }  // namespace

@@ -474,6 +474,47 @@ TEST_F(OrdemServico, ClosingSplitsTheInstalmentsAndBooksTheCashPartWithoutStock)
     EXPECT_EQ(count("PRODUTOESTOQUE where ESTOQUE <> 10"), 0);
 }
 
+// Another station adds an item to the order (and stores the totals it gives) while this one
+// has it open: the closing paid for the order as this station read it is refused, nothing is
+// booked, and the order closes afterwards for what it now comes to.
+TEST_F(OrdemServico, AnOrderWhoseTotalChangedAtAnotherStationIsNotClosedForTheOldTotal)
+{
+    osRow(36);
+    itemRow(36, 1, 2, "50");  // 100.00
+    exec("update ORDEMSERVICO set TOTALBRUTO = 100, TOTALLIQUIDO = 100 where ID = 36");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 36);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_os_total");
+    EXPECT_EQ(korva::test::ExecutaSemEspera(
+                  outra, {"insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, "
+                          "TAXADESCONTO, TAXAACRESCIMO, VALORDESCONTO, VALORACRESCIMO, VALORTOTAL, TIPOITEM, DESCRICAOSERVICO) "
+                          "values (2, 36, 1, 601, 1, 40, 10, 0, 0, 0, 0, 40, 1, 'REVISAO')",
+                          "update ORDEMSERVICO set TOTALBRUTO = 140, TOTALLIQUIDO = 140 where ID = 36"}),
+              QString());
+    pagamento({{kDinheiro, "100"}});
+    dialogs->clear();
+    fecha(f);
+    EXPECT_EQ(validado(36), "N") << mensagens().join('|').toStdString();
+    EXPECT_EQ(contagem(36), (QList<int>{0, 0, 0, 0}));
+    EXPECT_FALSE(dialogs->sawText("Ordem de Serviço Gravado e Fechado com sucesso."));
+    EXPECT_TRUE(dialogs->sawText("Atenção...\rA Ordem de Serviço foi alterada em outra estação: o seu total passou de R$ 100,00 a "
+                                 "R$ 140,00.\rNada foi gravado; consulte-a novamente e refaça o fechamento."))
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(dinheiro("select TOTALLIQUIDO from ORDEMSERVICO where ID = 36"), Money(140));
+
+    // Read again, it closes for what it comes to.
+    os.reset();
+    TfCadOrdemServico& g = abreOS();
+    altera(g, 36);
+    pagamento({{kDinheiro, "140"}});
+    dialogs->clear();
+    fecha(g);
+    EXPECT_EQ(validado(36), "S") << mensagens().join('|').toStdString();
+    EXPECT_EQ(dinheiro("select VALOR_CREDITO from CAIXA_MOVIMENTO M join ORDEMSERVICO_CAIXA_MOVIMENTO L on "
+                       "L.ID_CAIXA_MOVIMENTO = M.ID and L.ID_CAIXA = M.ID_CAIXA where L.ID_OS = 36 and L.ID_PLANO_CONTA = 201"),
+              Money(140));
+}
+
 // The change an order gives back is stored on it, as a receipt's is, and the summary per
 // payment type counts what the office kept: 50,00 cash and 70,00 card for 100,00.
 TEST_F(OrdemServico, TheChangeIsStoredOnTheOrderAndLeftOutOfThePaymentTypeSummary)
