@@ -470,6 +470,49 @@ TEST_F(NotaFiscalFechamentoTest, PurchaseOrderDeliveriesAddUpOnClosingAndComeOff
     }
 }
 
+// An order that holds the product on two lines: the note's 2 units are delivered once,
+// filling the first line's balance and then the next (the rest on the last), and reopening
+// takes the same units off again.
+TEST_F(NotaFiscalFechamentoTest, AProductOnTwoOrderLinesIsDeliveredOnceAcrossThem)
+{
+    exec("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO, "
+         "VALOR_TOTAL_NOTA, ID_USUARIO_AUTORIZACAO) values (7, 1, 50, '1.102', 5, 1, ?, 300, 1)",
+         {kHoje});
+    exec("update NOTAFISCAL set ID_PEDIDO = 7 where ID = 10");
+    auto linhas = [&] {
+        QStringList l;
+        for (int id : {1, 2})
+            l << dinheiro(QStringLiteral("select QUANTIDADE_ENTREGUE from PEDIDO_COMPRA_ITEM where ID = %1").arg(id)).toSqlText(0)
+                     + "/" + dinheiro(QStringLiteral("select SALDO_RECEBER from PEDIDO_COMPRA_ITEM where ID = %1").arg(id)).toSqlText(0);
+        return l;
+    };
+    // Ordered (delivered/balance) per line, and the lines after a note of 2 units.
+    const struct { const char* l1; const char* l2; QStringList depois; } casos[] = {
+        {"0, 1", "0, 5", {"1/0", "1/4"}},
+        {"0, 5", "0, 5", {"2/3", "0/5"}},
+        {"1, 0", "0, 1", {"1/0", "2/-1"}},
+    };
+    TfNotaFiscal& f = naNota();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.l1);
+        exec("delete from PEDIDO_COMPRA_ITEM where ID_PEDIDO_COMPRA = 7");
+        for (const auto& [id, l] : {std::pair{1, c.l1}, std::pair{2, c.l2}})
+            exec(QStringLiteral("insert into PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, QUANTIDADE, QUANTIDADE_ENTREGUE, "
+                                "SALDO_RECEBER, ID_UNIDADE_MEDIDA) values (%1, 7, 1, 9, %2, 900)")
+                     .arg(id)
+                     .arg(QString::fromLatin1(l)));
+        const QStringList antes = linhas();
+        f.CarregarNotaSelecionada();
+        janelas({{kBoleto, "100"}}, 1);
+        fecha(f);
+        ASSERT_EQ(status(), "V") << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(linhas(), c.depois);
+        reabre(f);
+        ASSERT_EQ(status(), "E") << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(linhas(), antes);
+    }
+}
+
 TEST(NotaFiscalFechamentoParcelas, TheShareHasTwoPlacesAndTheRestGoesOnTheFirst)
 {
     namespace fe = NotaFiscalFechamento;
