@@ -139,7 +139,7 @@ bool ItemST(const QString& cst)
 
 Money PercentualDespesas(const TCustoNota& n)
 {
-    return termo([&] { return R2((n.seguro + n.outras).div(n.totalNota).mul(kCem)); });
+    return termo([&] { return R2((n.seguro + n.outras).div(n.totalProdutos).mul(kCem)); });
 }
 
 Money PercentualST(const TCustoNota& n, const QList<TCustoItem>& itens)

@@ -173,6 +173,22 @@ TEST_F(NotaFiscalFechamentoTest, ClosingAnIncomingNoteBooksStockCostsPaymentLine
     EXPECT_EQ(contas().size(), 3);
 }
 
+// The note's insurance and other expenses, 5,00 over 100,00 of goods, go into the cost of its
+// goods as their freight does, 5% of each unit price: 2 x 31,50 and 1 x 42,00 are the 105,00
+// the goods cost.
+TEST_F(NotaFiscalFechamentoTest, TheGoodsCarryTheWholeOfTheNotesExpensesInTheirCost)
+{
+    exec("update NOTAFISCAL set VALOR_SEGURO = 3, OUTRAS_DESPESAS_ACESSORIAS = 2, VALOR_TOTAL_NOTA = 105 where ID = 10");
+    TfNotaFiscal& f = naNota();
+    janelas({{kDinheiro, "105"}}, 1);
+    fecha(f);
+    ASSERT_EQ(status(), "V") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(custo(1), Money::parse("31.5"));
+    EXPECT_EQ(custo(2), Money(42));
+    EXPECT_EQ(dinheiro("select sum(VL_DESPESAS) from PRODUTO_RATEIO_CUSTO where ID_NOTAFISCAL = 10"), Money::parse("3.5"));
+    EXPECT_EQ(dinheiro("select sum(PRECO_CUSTO * QUANTIDADE) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10"), Money(105));
+}
+
 // Each group gets its share of what the payment step left to finance: what was paid at once
 // is no payable.
 TEST_F(NotaFiscalFechamentoTest, SeparatedByPlanAccountEachGroupGetsItsInstalmentsAndTheDueDatesRunOn)

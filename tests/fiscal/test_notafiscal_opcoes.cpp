@@ -160,23 +160,26 @@ TEST(NotaFiscalAjustesCalculo, CostOfAnItemWithItsShares)
     i.taxaIPI = m("10");
     i.taxaICMS = m("12");
     i.cst = QStringLiteral("000");
+    // Insurance and other expenses, 2,00, are shared over the 100,00 of goods as freight and
+    // discount are: 2% of each unit price (on the note total, 103,00, the goods would carry
+    // only 1,94 of them).
     const Money pe = aj::PercentualDespesas(n);
-    EXPECT_EQ(pe, m("1.94"));
+    EXPECT_EQ(pe, m("2"));
     const aj::TCustoCalculado c = aj::CustoItem(n, pe, aj::PercentualST(n, {i}), i);
     EXPECT_EQ(c.ipi, m("1"));
     EXPECT_EQ(c.icms, m("1.2"));
-    EXPECT_EQ(c.despesas, m("0.19"));
+    EXPECT_EQ(c.despesas, m("0.2"));
     EXPECT_EQ(c.frete, m("0.5"));
     EXPECT_EQ(c.descGlobal, m("0.2"));
     EXPECT_EQ(c.st, Money());
-    EXPECT_EQ(c.custo, m("10.29"));
+    EXPECT_EQ(c.custo, m("10.3"));
     // A simple-regime supplier gives no ICMS credit; a zero quantity no item discount.
     n.creditaICMS = false;
     i.quantidade = Money();
     i.valorDesconto = m("1");
-    EXPECT_EQ(aj::CustoItem(n, pe, Money(), i).custo, m("11.49"));
-    // A note total of 0 has no expense share.
-    n.totalNota = Money();
+    EXPECT_EQ(aj::CustoItem(n, pe, Money(), i).custo, m("11.5"));
+    // A note without goods has no expense share.
+    n.totalProdutos = Money();
     EXPECT_EQ(aj::PercentualDespesas(n), Money());
 }
 
