@@ -571,9 +571,11 @@ TEST_F(NotaFiscalOpcoes, CostCorrectionOfTheLoadedNote)
 {
     exec("update EMPRESA set TIPO_REGIME = 'R' where ID = 1");
     DMClient->SelecionaEmpresa(1);
+    // 10,00 + 2% of the 2,00 of insurance and other expenses over 100,00 of goods (0,20) + IPI 1,00
+    // - ICMS 1,20 + freight 0,50 - discount 0,20.
     const struct { const char* cfop; const char* custoItem; bool produtoERateio; } casos[] = {
-        {"1.102", "10.29", true},
-        {"1.202", "10.29", false},  // return CFOP: the item's cost only
+        {"1.102", "10.30", true},
+        {"1.202", "10.30", false},  // return CFOP: the item's cost only
         {"1.551", "0.01", false},   // fixed-asset credit CFOP
     };
     int id = 0;
@@ -591,7 +593,7 @@ TEST_F(NotaFiscalOpcoes, CostCorrectionOfTheLoadedNote)
         EXPECT_EQ(col("select PRECO_CUSTO from NOTAFISCAL_ITEM where ID_NOTAFISCAL = ?", {id}), m(c.custoItem))
             << c.cfop << " " << mensagens().join('|').toStdString();
         EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO where ID_NOTAFISCAL = ?", {id}), c.produtoERateio ? 1 : 0) << c.cfop;
-        EXPECT_EQ(col("select PRCUSTO from PRODUTO where ID = ?", {id}), c.produtoERateio ? m("10.29") : m("8")) << c.cfop;
+        EXPECT_EQ(col("select PRCUSTO from PRODUTO where ID = ?", {id}), c.produtoERateio ? m("10.30") : m("8")) << c.cfop;
         EXPECT_TRUE(mensagens().contains(QStringLiteral("PREÇO DE CUSTO DA NOTA RECALCULADO COM SUCESSO !!!"))) << c.cfop;
         fecha();
     }
