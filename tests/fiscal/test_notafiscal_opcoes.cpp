@@ -496,6 +496,36 @@ TEST_F(NotaFiscalOpcoes, IcmsAndReductionAdjustmentsWorkOnTheLoadedNote)
     EXPECT_EQ(value("select CST from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1").toString().trimmed(), QStringLiteral("0102"));
 }
 
+// A new ICMS rate, from the products or typed, is the rate the item keeps beside its value, and
+// the base is the item's share after the note's discount (10%) and its own base reduction,
+// whichever way the rate came: an item of 100,00 at 12% of a product at 18%.
+TEST_F(NotaFiscalOpcoes, ANewIcmsRateIsKeptWithItsValueOnTheBaseAfterTheDiscountAndReduction)
+{
+    produto(1);
+    const struct { int opcao; const char* taxa; const char* reducao; const char* base; const char* aliquota; const char* icms; } casos[] = {
+        {0, "0", "0", "90", "18", "16.2"},
+        {1, "7", "0", "90", "7", "6.3"},
+        {1, "7", "20", "72", "7", "5.04"},
+    };
+    int id = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.opcao << " " << c.taxa << " " << c.reducao);
+        ++id;
+        notaRow(id, "E", "E", QVariant(), kHoje, 50, QString::number(300 + id).toLatin1().constData(), "100", "90");
+        exec("update NOTAFISCAL set VALOR_DESCONTO = 10 where ID = ?", {id});
+        item(id, id, 1, "1", "100", "100", "12");
+        exec("update NOTAFISCAL_ITEM set RED_BASE_CALC_ICMS = ? where ID = ?", {c.reducao, id});
+        TfNotaFiscal& f = edita(id);
+        respondeAjuste(c.opcao, c.taxa);
+        roda([&] { f.AjustarICMSnosItens1Click(); });
+        EXPECT_EQ(col("select BASE_ICMS from NOTAFISCAL_ITEM where ID = ?", {id}), m(c.base));
+        EXPECT_EQ(col("select TAXA_ICMS from NOTAFISCAL_ITEM where ID = ?", {id}), m(c.aliquota));
+        EXPECT_EQ(col("select VALOR_ICMS from NOTAFISCAL_ITEM where ID = ?", {id}), m(c.icms));
+        EXPECT_EQ(col("select RED_BASE_CALC_ICMS from NOTAFISCAL_ITEM where ID = ?", {id}), m(c.reducao));
+        fecha();
+    }
+}
+
 // Each adjustment that changes the items' ICMS writes the header's ICMS totals with them: a
 // "Cancelar" of the form afterwards leaves the header adding up to its items, and the form's
 // later save goes through.
