@@ -56,6 +56,15 @@ int ProximaCartaCorrecaoCupom(QSqlDatabase db, int idCupom, int idEmpresa)
            + 1;
 }
 
+int ProximaCartaCorrecaoNota(QSqlDatabase db, int idNota, int idEmpresa)
+{
+    trava(db, QStringLiteral("select ID from NOTAFISCAL where ID = ? and ID_EMPRESA = ? with lock"), {idNota, idEmpresa},
+          QStringLiteral("Nota fiscal"));
+    return consulta(db, QStringLiteral("select coalesce(max(NUMERO), 0) from NOTAFISCAL_CCE where ID_NOTA = ? and ID_EMPRESA = ?"),
+                    {idNota, idEmpresa})
+           + 1;
+}
+
 int ProximoProntuario(QSqlDatabase db, int idEmpresa)
 {
     trava(db, QStringLiteral("select ID from EMPRESA where ID = ? with lock"), {idEmpresa}, QStringLiteral("Empresa"));

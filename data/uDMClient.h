@@ -1067,8 +1067,8 @@ public:
     bool ReajustarBCICMS_SIMPLES_NACIONAL_ItemNF(int iIDNotaFiscal);
     // Every item: base := total, rate := dTaxa rounded to two places, ICMS := total × rate / 100.
     bool ReajustarBCICMS_ItemNF(int iIDNotaFiscal, double dTaxa);
-    // One item: the global discount, then the reduction, off the total; ICMS at the rate;
-    // computed exactly and written with two places.
+    // One item: the global discount, then the reduction, off the total; ICMS at the rate, which
+    // the item keeps with it; computed exactly and written with two places.
     bool ReajustarReducaoBCICMS_ItemNF(int iID, int iIDNotaFiscal, int iIDProduto, Money dValorReducao, Money dTotalITem,
                                        Money dTaxaICMS, Money dDescontoGlobal);
     // The product's code between CST and CSOSN under the issuer's regime, only when its

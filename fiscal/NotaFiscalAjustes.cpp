@@ -32,7 +32,7 @@ Money dinheiro(const QVariant& v) { return v.isNull() ? Money() : Money::parse(v
 
 struct TItemAjuste {
     int id = 0, idProduto = 0;
-    Money total, taxaICMS;
+    Money total, taxaICMS, reducao;
     QString ncmProduto, cstProduto;
     Money porcICMSProduto, reducaoProduto;
 };
@@ -45,7 +45,8 @@ QList<TItemAjuste> itensDaNota(int idNota)
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.prepare(QStringLiteral(
-        "select I.ID, I.ID_PRODUTO, I.VALOR_TOTAL, I.TAXA_ICMS, N.NCM_SH, P.CST, IC.PORCICMS, P.RED_BASE_CALC_ICMS "
+        "select I.ID, I.ID_PRODUTO, I.VALOR_TOTAL, I.TAXA_ICMS, N.NCM_SH, P.CST, IC.PORCICMS, P.RED_BASE_CALC_ICMS, "
+        "I.RED_BASE_CALC_ICMS "
         "from NOTAFISCAL_ITEM I left join PRODUTO P on P.ID = I.ID_PRODUTO "
         "left join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH left join ICMS IC on IC.ID = P.ID_ICMS "
         "where I.ID_NOTAFISCAL = ? order by I.ID"));
@@ -61,6 +62,7 @@ QList<TItemAjuste> itensDaNota(int idNota)
         i.cstProduto = q.value(5).toString().trimmed();
         i.porcICMSProduto = dinheiro(q.value(6));
         i.reducaoProduto = dinheiro(q.value(7));
+        i.reducao = dinheiro(q.value(8));
         l << i;
     }
     return l;
@@ -96,14 +98,15 @@ bool AjustaItens(int idNota, const TParametrosAjuste& p)
                 if (ok) ok = DMClient->ReajustarCSTProduto(i.id, idNota, i.idProduto, i.cstProduto);
             break;
         case Ajuste::ICMS:
-            if (p.opcao == 0) {
-                for (const TItemAjuste& i : itens)
-                    if (ok)
-                        ok = DMClient->ReajustarReducaoBCICMS_ItemNF(i.id, idNota, i.idProduto, Money(), i.total,
-                                                                     i.porcICMSProduto, p.percentualDesconto);
-            } else {
-                ok = DMClient->ReajustarBCICMS_ItemNF(idNota, p.valor.toDouble());
-            }
+            // The product's rate (its base without reduction) or the typed one (on the item's
+            // own reduction); either way the base after the note's discount, and the item keeps
+            // the rate its value was worked out with.
+            for (const TItemAjuste& i : itens)
+                if (ok)
+                    ok = p.opcao == 0 ? DMClient->ReajustarReducaoBCICMS_ItemNF(i.id, idNota, i.idProduto, Money(), i.total,
+                                                                              i.porcICMSProduto, p.percentualDesconto)
+                                      : DMClient->ReajustarReducaoBCICMS_ItemNF(i.id, idNota, i.idProduto, i.reducao, i.total,
+                                                                              p.valor.roundedHalfUp(2), p.percentualDesconto);
             break;
         case Ajuste::Reducao:
             for (const TItemAjuste& i : itens)
@@ -139,7 +142,7 @@ bool ItemST(const QString& cst)
 
 Money PercentualDespesas(const TCustoNota& n)
 {
-    return termo([&] { return R2((n.seguro + n.outras).div(n.totalNota).mul(kCem)); });
+    return termo([&] { return R2((n.seguro + n.outras).div(n.totalProdutos).mul(kCem)); });
 }
 
 Money PercentualST(const TCustoNota& n, const QList<TCustoItem>& itens)

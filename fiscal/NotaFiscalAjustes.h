@@ -47,8 +47,9 @@ struct TCustoCalculado {
 };
 // An ST item: the CST's second and third characters "10", "30" or "70", or CST 201, 202, 203, 999.
 bool ItemST(const QString& cst);
-// Pe: insurance and other expenses over the note total, in percent with two places (0 when
-// the note total is 0).
+// Pe: insurance and other expenses over the note's goods, in percent with two places (0 when
+// the note has no goods), so that the goods carry them whole, as they carry the freight (over
+// the note total, which holds them already, they would carry only part).
 Money PercentualDespesas(const TCustoNota& n);
 // Pst: the note's ICMS-ST over the total of its ST items, in percent (0 without ST items).
 Money PercentualST(const TCustoNota& n, const QList<TCustoItem>& itens);

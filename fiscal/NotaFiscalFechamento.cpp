@@ -48,24 +48,26 @@ void moveEstoque(const TNota& n, const QString& sinal, TResultado& r)
         if (executa(sql, {i.quantidade.toSqlText(4), i.idProduto, n.idEmpresa}) == 0) r.avisos << avisoEstoque(i.idProduto);
 }
 
-// The order item of a product and the multiplier of its unit (1 when it has none).
+// The order lines of a product, with the multiplier of their unit (1 when it has none), what
+// each has delivered and what it still has to receive.
 struct ItemPedido {
     int id = 0;
-    Money multiplicador;
+    Money multiplicador, entregue, saldo;
 };
 QList<ItemPedido> itensDoPedido(int idPedido, int idProduto)
 {
     QSqlQuery q(conexao());
     QList<ItemPedido> l;
     UnidadeVenda::Executa(q,
-                          QStringLiteral("select I.ID, U.MULTIPLICADOR from PEDIDO_COMPRA_ITEM I "
+                          QStringLiteral("select I.ID, U.MULTIPLICADOR, coalesce(I.QUANTIDADE_ENTREGUE, 0), "
+                                         "coalesce(I.SALDO_RECEBER, 0) from PEDIDO_COMPRA_ITEM I "
                                          "left join UNIDADEMEDIDA U on U.ID = I.ID_UNIDADE_MEDIDA "
                                          "where I.ID_PEDIDO_COMPRA = ? and I.ID_PRODUTO = ? order by I.ID"),
                           {idPedido, idProduto});
     while (q.next()) {
         Money m = dinheiro(q.value(1));
         if (m <= Money()) m = Money(1);
-        l << ItemPedido{q.value(0).toInt(), m};
+        l << ItemPedido{q.value(0).toInt(), m, dinheiro(q.value(2)), dinheiro(q.value(3))};
     }
     return l;
 }
@@ -75,14 +77,26 @@ QList<ItemPedido> itensDoPedido(int idPedido, int idProduto)
 void atualizaPedido(const TNota& n, int sinal)
 {
     if (!n.entrada || n.idPedido < 1) return;
-    for (const aj::TCustoItem& i : n.itens)
-        for (const ItemPedido& p : itensDoPedido(n.idPedido, i.idProduto)) {
-            const Money q = i.quantidade.div(p.multiplicador);
-            const Money delta = sinal > 0 ? q : Money() - q;
+    // An item's quantity is delivered once, however many lines of the order hold its product:
+    // the lines in order, each up to what it still has to receive, the rest on the last;
+    // reopening takes it off from the last line back, each down to nothing delivered.
+    for (const aj::TCustoItem& i : n.itens) {
+        QList<ItemPedido> linhas = itensDoPedido(n.idPedido, i.idProduto);
+        if (sinal < 0) std::reverse(linhas.begin(), linhas.end());
+        Money resta = i.quantidade;  // in the note's units
+        for (int k = 0; k < linhas.size() && resta > Money(); ++k) {
+            const ItemPedido& p = linhas[k];
+            const Money q = resta.div(p.multiplicador);
+            const Money cabe = std::max(sinal > 0 ? p.saldo : p.entregue, Money());
+            const Money parte = k + 1 == linhas.size() ? q : std::min(q, cabe);
+            if (parte <= Money()) continue;
+            resta = k + 1 == linhas.size() ? Money() : resta - parte.mul(p.multiplicador);
+            const Money delta = sinal > 0 ? parte : Money() - parte;
             executa(QStringLiteral("update PEDIDO_COMPRA_ITEM set QUANTIDADE_ENTREGUE = coalesce(QUANTIDADE_ENTREGUE, 0) + ?, "
                                    "SALDO_RECEBER = coalesce(SALDO_RECEBER, 0) - ? where ID = ?"),
                     {delta.toSqlText(4), delta.toSqlText(4), p.id});
         }
+    }
     // What the note bills is billed on the order's forecast: the rows in order, each up to its
     // own value, what is left on the last; reopening takes the same amount off from the last
     // row back.

@@ -181,12 +181,15 @@ ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money v, Money bruto, Mone
     return AplicaDesconto(op, v, bruto, liquido, liquido);
 }
 
-ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money v, Money bruto, Money liquido, Money restante)
+ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money v, Money bruto, Money /*liquido*/, Money restante)
 {
     ResultadoDesconto r;
     const QString zerado = QStringLiteral("Valor zerado ou negativo. Operação não realizada.");
+    // Rates and percentages are taken on what the note comes to without the discount or
+    // surcharge of its own that this one replaces (the last total still holds it).
+    const Money base = restante;
     const auto taxaSobre = [&](Money valor) {
-        return liquido > Money() ? (valor * Money(100) / liquido).truncated(2) : Money();
+        return base > Money() ? (valor * Money(100) / base).truncated(2) : Money();
     };
     switch (op) {
     case OperacaoDesconto::DescontoValor:
@@ -199,7 +202,7 @@ ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money v, Money bruto, Mone
         break;
     case OperacaoDesconto::DescontoPercentual:
         r.recusa = VendaValores::RecusaDescontoPercentual(v);
-        if (r.recusa.isEmpty()) r.valores = {(v * liquido / Money(100)).truncated(2), Money(), v, Money()};
+        if (r.recusa.isEmpty()) r.valores = {(v * base / Money(100)).truncated(2), Money(), v, Money()};
         break;
     case OperacaoDesconto::AcrescimoValor:
         if (v > Money()) r.valores = {Money(), v, Money(), taxaSobre(v)};
@@ -207,7 +210,7 @@ ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money v, Money bruto, Mone
         break;
     case OperacaoDesconto::AcrescimoPercentual:
         // That percentage of the note total, as the percentage discount takes it off.
-        if (v > Money()) r.valores = {Money(), (v * liquido / Money(100)).truncated(2), Money(), v};
+        if (v > Money()) r.valores = {Money(), (v * base / Money(100)).truncated(2), Money(), v};
         else r.recusa = zerado;
         break;
     case OperacaoDesconto::Nenhuma:

@@ -100,7 +100,8 @@ struct ResultadoDesconto {
 };
 // `bruto` is the subtotal, `liquido` the note total of the last totalling, `restante` what
 // the note comes to without its own discount or surcharge (after its items' discounts): a
-// money discount must stay below both the subtotal and that.
+// money discount must stay below both the subtotal and that, and every rate and percentage
+// is taken on it (a new discount replaces the old one, it is not taken on top of it).
 ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money valor, Money bruto, Money liquido, Money restante);
 // The same with the note total as what remains.
 ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money valor, Money bruto, Money liquido);

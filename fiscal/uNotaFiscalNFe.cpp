@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "data/NumeracaoSobTrava.h"
 #include "data/TomaRegistro.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
@@ -1000,6 +1001,46 @@ void TfNotaFiscal::sbSalvarCCeClick()
             return;
         }
         modoEdicaoCCe(false);
+        if (c.State() == TDataSetState::dsInsert) {
+            // A new letter takes its number now, under a lock of the note's row: two stations
+            // never give one note two letters of the same number.
+            nfm::DefineCampo(c, "CARTA_CORRECAO", texto);
+            c.Post();
+            QSqlDatabase db = DMServer->Conexao();
+            const int idNota = nfm::inteiro("ID"), empresa = DMClient->idEmpresa_DM;
+            const TClientDataSet::ChangeLogState antes = c.SaveChangeLog();
+            QString erro;
+            try {
+                NumeracaoSobTrava::Grava(
+                    db, [&] { return NumeracaoSobTrava::ProximaCartaCorrecaoNota(db, idNota, empresa); },
+                    [&](int numero) {
+                        c.RestoreChangeLog(antes);
+                        c.Edit();
+                        nfm::DefineCampo(c, "NUMERO", numero);
+                        c.Post();
+                        if (c.ApplyUpdates(0) > 0) throw EAbort();  // the reconcile handler said why
+                    });
+            } catch (const EAbort&) {
+                erro = QStringLiteral("-");
+            } catch (const EKorva& e) {
+                erro = e.message();
+            }
+            if (!erro.isEmpty()) {
+                // The letter as typed, still to be saved.
+                c.RestoreChangeLog(antes);
+                c.Edit();
+                modoEdicaoCCe(true);
+                if (erro != QLatin1String("-"))
+                    ShowMessage(QStringLiteral("Atenção...\rA Carta de Correção não foi gravada.\r") + erro);
+                return;
+            }
+            // The list again, with what other stations saved meanwhile, on the letter just saved.
+            const int numero = nfm::CampoDe(c, "NUMERO").toInt();
+            TabCCeShow();
+            nfm::cartasNota().Locate(QStringLiteral("NUMERO"), numero);
+            spbVisualizarCCE->setEnabled(!nfm::semCartas());
+            return;
+        }
         if (nfm::EmEdicao(c)) {
             nfm::DefineCampo(c, "CARTA_CORRECAO", texto);
             c.Post();

@@ -210,10 +210,12 @@ bool TDMClient::ReajustarReducaoBCICMS_ItemNF(int iID, int iIDNotaFiscal, int iI
     Money base = frep::passoRep([&] { return dTotalITem - dTotalITem.percent(dDescontoGlobal); });
     base = frep::passoRep([&] { return base - base.percent(dValorReducao); });
     const Money icms = frep::passoRep([&] { return base.percent(dTaxaICMS); });
-    return ExecutaAlterando(QStringLiteral("update NOTAFISCAL_ITEM set RED_BASE_CALC_ICMS = ?, BASE_ICMS = ?, VALOR_ICMS = ? "
-                                           "where ID = ? and ID_NOTAFISCAL = ? and ID_PRODUTO = ?"),
+    // The rate goes with the value it gave: an item never shows one rate beside another's value.
+    return ExecutaAlterando(QStringLiteral("update NOTAFISCAL_ITEM set RED_BASE_CALC_ICMS = ?, BASE_ICMS = ?, TAXA_ICMS = ?, "
+                                           "VALOR_ICMS = ? where ID = ? and ID_NOTAFISCAL = ? and ID_PRODUTO = ?"),
                             {dValorReducao.roundedHalfUp(2).toSqlText(2), base.roundedHalfUp(2).toSqlText(2),
-                             icms.roundedHalfUp(2).toSqlText(2), iID, iIDNotaFiscal, iIDProduto},
+                             dTaxaICMS.roundedHalfUp(2).toSqlText(2), icms.roundedHalfUp(2).toSqlText(2), iID, iIDNotaFiscal,
+                             iIDProduto},
                             QStringLiteral("Auxiliar Reajustar Redução Item Nota Fiscal"));
 }
 

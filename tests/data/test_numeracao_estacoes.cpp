@@ -1,6 +1,6 @@
 // Numbers counted within a parent row, taken by two stations at once, each on its own
-// connection and thread (embedded, and on the local Firebird test server): a receipt's
-// correction-letter numbers and a company's patient-record numbers, 500 from each station,
+// connection and thread (embedded, and on the local Firebird test server): a receipt's and a
+// note's correction-letter numbers and a company's patient-record numbers, 500 from each station,
 // never one number twice. And the unique keys of the current layout that refuse a duplicate.
 #include <gtest/gtest.h>
 
@@ -35,10 +35,14 @@ TEST_P(NumeracaoEstacoes, TwoStationsTaking500NumbersEachNeverTakeOneTwice)
         "CREATE TABLE CUPOMFISCAL (IDCUPOM INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, PRIMARY KEY (IDCUPOM, ID_EMPRESA))",
         "CREATE TABLE CUPOMFISCAL_CCE (IDCUPOM INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, NUMERO INTEGER NOT NULL, "
         "CARTA_CORRECAO VARCHAR(500))",
+        "CREATE TABLE NOTAFISCAL (ID INTEGER NOT NULL PRIMARY KEY, ID_EMPRESA INTEGER NOT NULL)",
+        "CREATE TABLE NOTAFISCAL_CCE (ID_NOTA INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, NUMERO INTEGER NOT NULL, "
+        "CARTA_CORRECAO VARCHAR(500))",
         "CREATE TABLE EMPRESA (ID INTEGER NOT NULL PRIMARY KEY)",
         "CREATE TABLE CL_CLIENTE_NUM_PRONTUARIO (ID_CLIENTE INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, "
         "ID_ESPECIALIDADE INTEGER NOT NULL, NUMERO INTEGER)",
         "INSERT INTO CUPOMFISCAL VALUES (7, 1)",
+        "INSERT INTO NOTAFISCAL VALUES (10, 1)",
         "INSERT INTO EMPRESA VALUES (1)",
     });
     constexpr int kVezes = 500;
@@ -52,6 +56,9 @@ TEST_P(NumeracaoEstacoes, TwoStationsTaking500NumbersEachNeverTakeOneTwice)
         {"correction letters", [](QSqlDatabase c) { return ProximaCartaCorrecaoCupom(c, 7, 1); },
          "insert into CUPOMFISCAL_CCE (IDCUPOM, ID_EMPRESA, NUMERO, CARTA_CORRECAO) values (7, 1, ?, ?)",
          "select NUMERO from CUPOMFISCAL_CCE where IDCUPOM = 7 and ID_EMPRESA = 1"},
+        {"note correction letters", [](QSqlDatabase c) { return ProximaCartaCorrecaoNota(c, 10, 1); },
+         "insert into NOTAFISCAL_CCE (ID_NOTA, ID_EMPRESA, NUMERO, CARTA_CORRECAO) values (10, 1, ?, ?)",
+         "select NUMERO from NOTAFISCAL_CCE where ID_NOTA = 10 and ID_EMPRESA = 1"},
         {"patient records", [](QSqlDatabase c) { return ProximoProntuario(c, 1); },
          "insert into CL_CLIENTE_NUM_PRONTUARIO (ID_CLIENTE, ID_EMPRESA, ID_ESPECIALIDADE, NUMERO) values (1, 1, 1, ?)",
          "select NUMERO from CL_CLIENTE_NUM_PRONTUARIO where ID_EMPRESA = 1"},

@@ -385,6 +385,42 @@ TEST_F(NotaFiscalForm, AMoneyDiscountCannotTakeTheNoteBelowZeroAfterItsItemDisco
     EXPECT_EQ(nota().FieldByName("VALOR_DESCONTO").AsMoney(), Money::parse("49.99"));
 }
 
+// A percentage (and the rate shown for a money value) is taken on what the note comes to
+// without the discount or surcharge that the new one replaces: 100,00 of goods that already
+// have 10,00 off (the last totalling gave 90,00) get 10,00 for 10%, and 20,00 off is 20%.
+TEST_F(NotaFiscalForm, ANewDiscountOrSurchargeIsMeasuredWithoutTheOneItReplaces)
+{
+    using Op = NotaFiscalRotinas::OperacaoDesconto;
+    TfNotaFiscal& f = abre("Entrada");
+    inclui(f);
+    preencheCabecalho(f);
+    const struct { Op antes; Op op; const char* valor; const char* desconto; const char* taxaDesconto; const char* acrescimo;
+                   const char* taxaAcrescimo; } casos[] = {
+        {Op::DescontoValor, Op::DescontoPercentual, "10", "10", "10", "0", "0"},
+        {Op::DescontoValor, Op::DescontoValor, "20", "20", "20", "0", "0"},
+        {Op::DescontoValor, Op::AcrescimoPercentual, "10", "0", "0", "10", "10"},
+        {Op::AcrescimoValor, Op::AcrescimoValor, "5", "0", "0", "5", "5"},
+        {Op::AcrescimoValor, Op::DescontoPercentual, "50", "50", "50", "0", "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        // First 10,00 off (or on) a note of 100,00 of goods.
+        f.vValorBruto = Money(100);
+        f.vValorLiquido = Money(100);
+        f.AplicarDescontoAcrescimo(c.antes, Money(10));
+        // The totals of the last totalling, with that discount or surcharge.
+        f.vValorBruto = Money(100);
+        f.vValorLiquido = c.antes == Op::DescontoValor ? Money(90) : Money(110);
+        dialogs->shown.clear();
+        f.AplicarDescontoAcrescimo(c.op, Money::parse(QString::fromLatin1(c.valor)));
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(nota().FieldByName("VALOR_DESCONTO").AsMoney(), Money::parse(QString::fromLatin1(c.desconto)));
+        EXPECT_EQ(nota().FieldByName("TAXA_DESCONTO").AsMoney(), Money::parse(QString::fromLatin1(c.taxaDesconto)));
+        EXPECT_EQ(nota().FieldByName("VALOR_ACRESCIMO").AsMoney(), Money::parse(QString::fromLatin1(c.acrescimo)));
+        EXPECT_EQ(nota().FieldByName("TAXA_ACRESCIMO").AsMoney(), Money::parse(QString::fromLatin1(c.taxaAcrescimo)));
+    }
+}
+
 TEST_F(NotaFiscalForm, DiscountDialogRefusalKeepsTheEarlierDiscountAndTotalsAreWritten)
 {
     TfNotaFiscal& f = abre("Entrada");

@@ -173,6 +173,22 @@ TEST_F(NotaFiscalFechamentoTest, ClosingAnIncomingNoteBooksStockCostsPaymentLine
     EXPECT_EQ(contas().size(), 3);
 }
 
+// The note's insurance and other expenses, 5,00 over 100,00 of goods, go into the cost of its
+// goods as their freight does, 5% of each unit price: 2 x 31,50 and 1 x 42,00 are the 105,00
+// the goods cost.
+TEST_F(NotaFiscalFechamentoTest, TheGoodsCarryTheWholeOfTheNotesExpensesInTheirCost)
+{
+    exec("update NOTAFISCAL set VALOR_SEGURO = 3, OUTRAS_DESPESAS_ACESSORIAS = 2, VALOR_TOTAL_NOTA = 105 where ID = 10");
+    TfNotaFiscal& f = naNota();
+    janelas({{kDinheiro, "105"}}, 1);
+    fecha(f);
+    ASSERT_EQ(status(), "V") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(custo(1), Money::parse("31.5"));
+    EXPECT_EQ(custo(2), Money(42));
+    EXPECT_EQ(dinheiro("select sum(VL_DESPESAS) from PRODUTO_RATEIO_CUSTO where ID_NOTAFISCAL = 10"), Money::parse("3.5"));
+    EXPECT_EQ(dinheiro("select sum(PRECO_CUSTO * QUANTIDADE) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10"), Money(105));
+}
+
 // Each group gets its share of what the payment step left to finance: what was paid at once
 // is no payable.
 TEST_F(NotaFiscalFechamentoTest, SeparatedByPlanAccountEachGroupGetsItsInstalmentsAndTheDueDatesRunOn)
@@ -467,6 +483,49 @@ TEST_F(NotaFiscalFechamentoTest, PurchaseOrderDeliveriesAddUpOnClosingAndComeOff
         EXPECT_EQ(dinheiro("select QUANTIDADE_ENTREGUE from PEDIDO_COMPRA_ITEM where ID = 1"), Money(1));
         EXPECT_EQ(dinheiro("select SALDO_RECEBER from PEDIDO_COMPRA_ITEM where ID = 1"), Money(9));
         EXPECT_EQ(faturado(), c.antes);
+    }
+}
+
+// An order that holds the product on two lines: the note's 2 units are delivered once,
+// filling the first line's balance and then the next (the rest on the last), and reopening
+// takes the same units off again.
+TEST_F(NotaFiscalFechamentoTest, AProductOnTwoOrderLinesIsDeliveredOnceAcrossThem)
+{
+    exec("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO, "
+         "VALOR_TOTAL_NOTA, ID_USUARIO_AUTORIZACAO) values (7, 1, 50, '1.102', 5, 1, ?, 300, 1)",
+         {kHoje});
+    exec("update NOTAFISCAL set ID_PEDIDO = 7 where ID = 10");
+    auto linhas = [&] {
+        QStringList l;
+        for (int id : {1, 2})
+            l << dinheiro(QStringLiteral("select QUANTIDADE_ENTREGUE from PEDIDO_COMPRA_ITEM where ID = %1").arg(id)).toSqlText(0)
+                     + "/" + dinheiro(QStringLiteral("select SALDO_RECEBER from PEDIDO_COMPRA_ITEM where ID = %1").arg(id)).toSqlText(0);
+        return l;
+    };
+    // Ordered (delivered/balance) per line, and the lines after a note of 2 units.
+    const struct { const char* l1; const char* l2; QStringList depois; } casos[] = {
+        {"0, 1", "0, 5", {"1/0", "1/4"}},
+        {"0, 5", "0, 5", {"2/3", "0/5"}},
+        {"1, 0", "0, 1", {"1/0", "2/-1"}},
+    };
+    TfNotaFiscal& f = naNota();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.l1);
+        exec("delete from PEDIDO_COMPRA_ITEM where ID_PEDIDO_COMPRA = 7");
+        for (const auto& [id, l] : {std::pair{1, c.l1}, std::pair{2, c.l2}})
+            exec(QStringLiteral("insert into PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, QUANTIDADE, QUANTIDADE_ENTREGUE, "
+                                "SALDO_RECEBER, ID_UNIDADE_MEDIDA) values (%1, 7, 1, 9, %2, 900)")
+                     .arg(id)
+                     .arg(QString::fromLatin1(l)));
+        const QStringList antes = linhas();
+        f.CarregarNotaSelecionada();
+        janelas({{kBoleto, "100"}}, 1);
+        fecha(f);
+        ASSERT_EQ(status(), "V") << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(linhas(), c.depois);
+        reabre(f);
+        ASSERT_EQ(status(), "E") << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(linhas(), antes);
     }
 }
 

@@ -694,6 +694,26 @@ TEST_F(NotaFiscalNFeTest, LettersAreNumberedPerNoteAndASentOneStaysAsSent)
     EXPECT_EQ(janelas[0].botaoDanfe, "Visualizar CCe");
 }
 
+// Another station saves a letter for the same note while this one is typing its own: the
+// letter saved here takes the next number when it is saved, not the one seen at "Inserir".
+TEST_F(NotaFiscalNFeTest, ALetterSavedAtAnotherStationMeanwhileDoesNotShareItsNumber)
+{
+    TfNotaFiscal& f = naNota("S", "000000010", "A");
+    f.PaginaExtra->setCurrentWidget(f.TabCCe);
+    roda(f, &TfNotaFiscal::BtnInserirCCeClick);
+    exec("insert into NOTAFISCAL_CCE (ID_NOTA, ID_EMPRESA, NUMERO, CARTA_CORRECAO) values (10, 1, 1, 'DA OUTRA ESTACAO')");
+    f.edtCCe->setPlainText("ONDE SE LE PESO 10 LEIA-SE 12");
+    roda(f, &TfNotaFiscal::sbSalvarCCeClick);
+    EXPECT_EQ(count("NOTAFISCAL_CCE where ID_NOTA = 10"), 2) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("NOTAFISCAL_CCE where ID_NOTA = 10 and NUMERO = 1"), 1);
+    EXPECT_EQ(value("select CARTA_CORRECAO from NOTAFISCAL_CCE where ID_NOTA = 10 and NUMERO = 2").toString(),
+              "ONDE SE LE PESO 10 LEIA-SE 12");
+    EXPECT_TRUE(f.edtCCe->isReadOnly());
+    // The list shows both, on the one saved here.
+    EXPECT_EQ(DMClient->cdsNotaFiscalCCE->RecordCount(), 2);
+    EXPECT_EQ(DMClient->cdsNotaFiscalCCE->FieldByName("NUMERO").AsInteger(), 2);
+}
+
 TEST_F(NotaFiscalNFeTest, ThePreviewRecordsTheNumberItTakesOnBothRoutes)
 {
     exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (7, '1', 1)");

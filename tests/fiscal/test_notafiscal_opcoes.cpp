@@ -160,23 +160,26 @@ TEST(NotaFiscalAjustesCalculo, CostOfAnItemWithItsShares)
     i.taxaIPI = m("10");
     i.taxaICMS = m("12");
     i.cst = QStringLiteral("000");
+    // Insurance and other expenses, 2,00, are shared over the 100,00 of goods as freight and
+    // discount are: 2% of each unit price (on the note total, 103,00, the goods would carry
+    // only 1,94 of them).
     const Money pe = aj::PercentualDespesas(n);
-    EXPECT_EQ(pe, m("1.94"));
+    EXPECT_EQ(pe, m("2"));
     const aj::TCustoCalculado c = aj::CustoItem(n, pe, aj::PercentualST(n, {i}), i);
     EXPECT_EQ(c.ipi, m("1"));
     EXPECT_EQ(c.icms, m("1.2"));
-    EXPECT_EQ(c.despesas, m("0.19"));
+    EXPECT_EQ(c.despesas, m("0.2"));
     EXPECT_EQ(c.frete, m("0.5"));
     EXPECT_EQ(c.descGlobal, m("0.2"));
     EXPECT_EQ(c.st, Money());
-    EXPECT_EQ(c.custo, m("10.29"));
+    EXPECT_EQ(c.custo, m("10.3"));
     // A simple-regime supplier gives no ICMS credit; a zero quantity no item discount.
     n.creditaICMS = false;
     i.quantidade = Money();
     i.valorDesconto = m("1");
-    EXPECT_EQ(aj::CustoItem(n, pe, Money(), i).custo, m("11.49"));
-    // A note total of 0 has no expense share.
-    n.totalNota = Money();
+    EXPECT_EQ(aj::CustoItem(n, pe, Money(), i).custo, m("11.5"));
+    // A note without goods has no expense share.
+    n.totalProdutos = Money();
     EXPECT_EQ(aj::PercentualDespesas(n), Money());
 }
 
@@ -493,6 +496,36 @@ TEST_F(NotaFiscalOpcoes, IcmsAndReductionAdjustmentsWorkOnTheLoadedNote)
     EXPECT_EQ(value("select CST from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1").toString().trimmed(), QStringLiteral("0102"));
 }
 
+// A new ICMS rate, from the products or typed, is the rate the item keeps beside its value, and
+// the base is the item's share after the note's discount (10%) and its own base reduction,
+// whichever way the rate came: an item of 100,00 at 12% of a product at 18%.
+TEST_F(NotaFiscalOpcoes, ANewIcmsRateIsKeptWithItsValueOnTheBaseAfterTheDiscountAndReduction)
+{
+    produto(1);
+    const struct { int opcao; const char* taxa; const char* reducao; const char* base; const char* aliquota; const char* icms; } casos[] = {
+        {0, "0", "0", "90", "18", "16.2"},
+        {1, "7", "0", "90", "7", "6.3"},
+        {1, "7", "20", "72", "7", "5.04"},
+    };
+    int id = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.opcao << " " << c.taxa << " " << c.reducao);
+        ++id;
+        notaRow(id, "E", "E", QVariant(), kHoje, 50, QString::number(300 + id).toLatin1().constData(), "100", "90");
+        exec("update NOTAFISCAL set VALOR_DESCONTO = 10 where ID = ?", {id});
+        item(id, id, 1, "1", "100", "100", "12");
+        exec("update NOTAFISCAL_ITEM set RED_BASE_CALC_ICMS = ? where ID = ?", {c.reducao, id});
+        TfNotaFiscal& f = edita(id);
+        respondeAjuste(c.opcao, c.taxa);
+        roda([&] { f.AjustarICMSnosItens1Click(); });
+        EXPECT_EQ(col("select BASE_ICMS from NOTAFISCAL_ITEM where ID = ?", {id}), m(c.base));
+        EXPECT_EQ(col("select TAXA_ICMS from NOTAFISCAL_ITEM where ID = ?", {id}), m(c.aliquota));
+        EXPECT_EQ(col("select VALOR_ICMS from NOTAFISCAL_ITEM where ID = ?", {id}), m(c.icms));
+        EXPECT_EQ(col("select RED_BASE_CALC_ICMS from NOTAFISCAL_ITEM where ID = ?", {id}), m(c.reducao));
+        fecha();
+    }
+}
+
 // Each adjustment that changes the items' ICMS writes the header's ICMS totals with them: a
 // "Cancelar" of the form afterwards leaves the header adding up to its items, and the form's
 // later save goes through.
@@ -568,9 +601,11 @@ TEST_F(NotaFiscalOpcoes, CostCorrectionOfTheLoadedNote)
 {
     exec("update EMPRESA set TIPO_REGIME = 'R' where ID = 1");
     DMClient->SelecionaEmpresa(1);
+    // 10,00 + 2% of the 2,00 of insurance and other expenses over 100,00 of goods (0,20) + IPI 1,00
+    // - ICMS 1,20 + freight 0,50 - discount 0,20.
     const struct { const char* cfop; const char* custoItem; bool produtoERateio; } casos[] = {
-        {"1.102", "10.29", true},
-        {"1.202", "10.29", false},  // return CFOP: the item's cost only
+        {"1.102", "10.30", true},
+        {"1.202", "10.30", false},  // return CFOP: the item's cost only
         {"1.551", "0.01", false},   // fixed-asset credit CFOP
     };
     int id = 0;
@@ -588,7 +623,7 @@ TEST_F(NotaFiscalOpcoes, CostCorrectionOfTheLoadedNote)
         EXPECT_EQ(col("select PRECO_CUSTO from NOTAFISCAL_ITEM where ID_NOTAFISCAL = ?", {id}), m(c.custoItem))
             << c.cfop << " " << mensagens().join('|').toStdString();
         EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO where ID_NOTAFISCAL = ?", {id}), c.produtoERateio ? 1 : 0) << c.cfop;
-        EXPECT_EQ(col("select PRCUSTO from PRODUTO where ID = ?", {id}), c.produtoERateio ? m("10.29") : m("8")) << c.cfop;
+        EXPECT_EQ(col("select PRCUSTO from PRODUTO where ID = ?", {id}), c.produtoERateio ? m("10.30") : m("8")) << c.cfop;
         EXPECT_TRUE(mensagens().contains(QStringLiteral("PREÇO DE CUSTO DA NOTA RECALCULADO COM SUCESSO !!!"))) << c.cfop;
         fecha();
     }
