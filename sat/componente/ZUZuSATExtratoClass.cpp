@@ -103,3 +103,17 @@ QString TZUZuSATExtratoClass::NomeArquivo() const
         pasta += QLatin1Char('/');
     return pasta + nome.trimmed();
 }
+
+TZUZuSATExtratoClass::TSubtotais TZUZuSATExtratoClass::CalcularSubtotais(const TCFe& ACFe)
+{
+    TSubtotais r;
+    for (int i = 0; i < ACFe.Det.Count(); ++i) {
+        const auto& p = ACFe.Det.Items(i).Prod;
+        r.Subtotal += p.vProd;
+        r.Descontos += p.vDesc;
+        r.Acrescimos += p.vOutro;
+    }
+    r.Descontos += ACFe.Total.DescAcrEntr.vDescSubtot;
+    r.Acrescimos += ACFe.Total.DescAcrEntr.vAcresSubtot;
+    return r;
+}

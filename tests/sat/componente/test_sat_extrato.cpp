@@ -176,6 +176,9 @@ protected:
         cfe_teste::PreencheVenda(venda);
         venda.ide.tpAmb = taProducao;
         venda.Det.Items(2).Prod.vOutro = M("0.25");
+        // The surcharge of item 3 taken back by a larger discount on the subtotal: the totals
+        // stay those of the sale.
+        venda.Total.DescAcrEntr.vDescSubtot = M("1.25");
         venda.Det.Items(3).Imposto.ISSQN.vDeducISSQN = M("5");
         venda.Det.Items(3).Imposto.ISSQN.vBC = M("45");
         venda.Entrega.xLgr = QStringLiteral("RUA B");
@@ -235,8 +238,9 @@ TEST_F(ExtratoESCPOS, CompleteSaleLines)
         u"</ae><c>004 SRV DECORACAO DA FESTA                   1 UN X 50,000 50,00"_s,
         u"Dedução para ISSQN                                         -5,00"_s,
         u"Base de cálculo ISSQN                                      45,00"_s,
-        u"<c>Subtotal                                                   80,94"_s,
-        u"<c>Descontos                                                  -1,50"_s,
+        u"<c>Subtotal                                                  130,94"_s,
+        u"<c>Descontos                                                  -1,75"_s,
+        u"<c>Acréscimos                                                 +0,25"_s,
         u"</ae></fn><e>TOTAL R$          129,44</e>"_s,
         u"<c>Dinheiro                                                   50,00"_s,
         u"<c>Cartão de Crédito                                          81,44"_s,
