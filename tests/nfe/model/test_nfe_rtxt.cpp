@@ -758,4 +758,24 @@ TEST_F(NFeRTXT, WeaponSerialNumbersKeepTheirLettersAndLeadingZeros)
     EXPECT_EQ(d.Prod.arma.Items(1).nCano, QStringLiteral("X-9"));
 }
 
+// A bar in a name or a text is the field separator of the TXT layout: written as it is, it
+// would move every field after it. The written TXT read back gives the values written.
+TEST_F(NFeRTXT, ABarInANameDoesNotMoveTheFieldsAfterIt)
+{
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");
+    TNFe n;
+    TNFeW w(n);
+    DocumentoComTXT(n, w);
+    n.Emit.xNome = QStringLiteral("BUFFET ALEGRIA | FESTAS LTDA");
+    n.Emit.xFant = QStringLiteral("ALEGRIA");
+    w.GerarXml();
+    TNFe lido;
+    TNFeRTXT leitor(lido);
+    ASSERT_TRUE(leitor.CarregarArquivo(Grava(w.Gerador.ArquivoFormatoTXT.toUtf8())));
+    ASSERT_TRUE(leitor.LerTxt());
+    EXPECT_EQ(lido.Emit.xFant, QStringLiteral("ALEGRIA"));
+    EXPECT_EQ(lido.Emit.CRT, n.Emit.CRT);
+    EXPECT_EQ(lido.Emit.xNome, n.Emit.xNome);
+}
+
 }  // namespace test_nfe_rtxt
