@@ -7,6 +7,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
+#include "nfe/model/Auxiliar.h"
 #include "sat/componente/ZUZuSAT.h"
 
 // Both sides hold guarded pointers: a side that is destroyed empties the other's link.
@@ -75,7 +76,7 @@ QString TZUZuSATExtratoClass::CalcularConteudoQRCode(const QString& ID, TDateTim
     ponto.DecimalSeparator = QLatin1Char('.');
     ponto.ThousandSeparator = QLatin1Char(',');
     return ID + QLatin1Char('|') + FormatDateTime(QStringLiteral("yyyymmddhhnnss"), dEmi_hEmi, ponto) + QLatin1Char('|')
-           + FormatFloat(QStringLiteral("0.00"), Valor, ponto) + QLatin1Char('|') + CNPJCPF.trimmed() + QLatin1Char('|')
+           + FormatFloat(QStringLiteral("0.00"), Valor, ponto) + QLatin1Char('|') + ApenasDigitos(CNPJCPF) + QLatin1Char('|')
            + assinaturaQRCODE;
 }
 
