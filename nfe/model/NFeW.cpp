@@ -88,6 +88,17 @@ QString TNFeW::DataHoraComFuso(TDateTime momento, const QString& fusoLido) const
     return fusoLido.isEmpty() ? DataHoraXMLDaUF(CodigoParaUF(NFe.Ide.cUF), momento) : FormatarDataHoraXML(momento) + fusoLido;
 }
 
+TDateTime NFeW::DataEmissaoDoDocumento(const TNFe& n)
+{
+    const TDateTime dia = n.Ide.dEmi.Date();
+    if (n.infNFe.Versao() + 1e-9 < 3.00 || n.Ide.dEmi.isEmpty())
+        return dia;
+    const QString texto = n.Ide.FusoEmi.isEmpty() ? DataHoraXMLDaUF(CodigoParaUF(n.Ide.cUF), n.Ide.dEmi)
+                                                  : FormatarDataHoraXML(n.Ide.dEmi);
+    const QDate data = QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
+    return data.isValid() ? TDateTime(data) : dia;
+}
+
 // ==== Frame
 
 bool TNFeW::GerarXml()
@@ -103,7 +114,7 @@ bool TNFeW::GerarXml()
 
     // The access key; the separate issuing office's CNPJ when there is one.
     const QString cnpj = NFe.Avulsa.CNPJ.isEmpty() ? NFe.Emit.CNPJCPF : NFe.Avulsa.CNPJ;
-    const QString chave = GerarChaveAcesso(NFe.Ide.cUF, NFe.Ide.dEmi, cnpj, NFe.Ide.serie, NFe.Ide.nNF,
+    const QString chave = GerarChaveAcesso(NFe.Ide.cUF, NFeW::DataEmissaoDoDocumento(NFe), cnpj, NFe.Ide.serie, NFe.Ide.nNF,
                                            TipoEmissaoToStr(NFe.Ide.tpEmis).toInt(), NFe.Ide.cNF, NFe.Ide.modelo);
     NFe.infNFe.ID = QStringLiteral("NFe") + chave;
     NFe.Ide.cDV = ExtrairDigitoChave(NFe.infNFe.ID);
