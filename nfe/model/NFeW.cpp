@@ -677,7 +677,8 @@ void TNFeW::GerarGrupoExporta()
             return;
         g.wGrupo(QStringLiteral("exporta"), QStringLiteral("ZA01"));
         g.wCampo(tcStr, QStringLiteral("ZA02"), QStringLiteral("UFSaidaPais"), 2, 2, 1, e.UFSaidaPais, descUF);
-        if (!ValidarUFDFe(e.UFSaidaPais))
+        // The goods leave through a Brazilian state: the abroad code is no place of boarding.
+        if (!ValidarUFDFe(e.UFSaidaPais) || e.UFSaidaPais == UFExterior)
             g.wAlerta(QStringLiteral("ZA02"), QStringLiteral("UFSaidaPais"), descUF, NFeW_detail::ConteudoInvalido);
         g.wCampo(tcStr, QStringLiteral("ZA03"), QStringLiteral("xLocExporta"), 1, 60, 1, e.xLocExporta, descLocal);
         g.wCampo(tcStr, QStringLiteral("ZA04"), QStringLiteral("xLocDespacho"), 1, 60, 0, e.xLocDespacho,
@@ -687,7 +688,7 @@ void TNFeW::GerarGrupoExporta()
             return;
         g.wGrupo(QStringLiteral("exporta"), QStringLiteral("ZA01"));
         g.wCampo(tcStr, QStringLiteral("ZA02"), QStringLiteral("UFEmbarq"), 2, 2, 1, e.UFembarq, descUF);
-        if (!ValidarUFDFe(e.UFembarq))
+        if (!ValidarUFDFe(e.UFembarq) || e.UFembarq == UFExterior)
             g.wAlerta(QStringLiteral("ZA02"), QStringLiteral("UFEmbarq"), descUF, NFeW_detail::ConteudoInvalido);
         g.wCampo(tcStr, QStringLiteral("ZA03"), QStringLiteral("xLocEmbarq"), 1, 60, 1, e.xLocEmbarq, descLocal);
     }

@@ -724,6 +724,27 @@ TEST_F(NFeW, ExportByVersion)
         << alertas().join(u'\n').toStdString();
 }
 
+// The goods leave the country through a Brazilian state: "EX", the abroad code of the
+// state lists, is no place of boarding, and the schema refuses it.
+TEST_F(NFeW, ExportBoardingStateAbroadIsRefused)
+{
+    TExporta& e = nfe.exporta;
+    e.UFSaidaPais = QStringLiteral("EX");
+    e.xLocExporta = QStringLiteral("PORTO DE SANTOS");
+    escreve(DocumentoBase::Leiaute::Fora);
+    EXPECT_TRUE(alertas().contains(alerta(QStringLiteral("<exporta>"), "ZA02", "UFSaidaPais",
+                                          QStringLiteral("Sigla da UF onde ocorrerá o embarque dos produtos"), ConteudoInvalido)))
+        << alertas().join(u'\n').toStdString();
+
+    nfe.infNFe.SetVersao(3.00);
+    e.UFembarq = QStringLiteral("EX");
+    e.xLocEmbarq = QStringLiteral("SANTOS");
+    escreve();
+    EXPECT_TRUE(alertas().contains(alerta(QStringLiteral("<exporta>"), "ZA02", "UFEmbarq",
+                                          QStringLiteral("Sigla da UF onde ocorrerá o embarque dos produtos"), ConteudoInvalido)))
+        << alertas().join(u'\n').toStdString();
+}
+
 TEST_F(NFeW, PurchaseAndSugarCane)
 {
     nfe.compra.xPed = QStringLiteral("PED-1");
