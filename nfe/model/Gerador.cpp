@@ -600,6 +600,10 @@ void TGerador::gtCampo(const QString& Tag, const QString& ConteudoProcessado)
         return;
     const QString marca = u'<' + IDNivel + u'>';
     const QString campo = u'|' + Tag.trimmed().toUpper() + QStringLiteral("¨");
+    // The bar separates the record's fields: one inside a value goes as its character
+    // reference, which the TXT reader turns back, so the fields after it keep their places.
+    QString conteudo = ConteudoProcessado;
+    conteudo.replace(u'|', QLatin1String("&#124;"));
     QStringList linhas = ArquivoFormatoTXT.split(u'\r');
     for (QString& linha : linhas) {
         const QString maiuscula = linha.toUpper();
@@ -607,7 +611,7 @@ void TGerador::gtCampo(const QString& Tag, const QString& ConteudoProcessado)
             continue;
         const qsizetype p = maiuscula.indexOf(campo);
         if (p >= 0)
-            linha.replace(p, campo.size(), u'|' + ConteudoProcessado);
+            linha.replace(p, campo.size(), u'|' + conteudo);
     }
     ArquivoFormatoTXT = linhas.join(u'\r');
 }

@@ -541,8 +541,8 @@ void TNFeRTXT::LerItem()
     } else if (ID == QLatin1String("L")) {
         TarmaCollectionItem& a = UltimoItem().Prod.arma.Add();
         a.tpArma = Cod(QStringLiteral("tpArma"), StrToTipoArma);
-        a.nSerie = QString::number(Int(QStringLiteral("nSerie")));
-        a.nCano = QString::number(Int(QStringLiteral("nCano")));
+        a.nSerie = Str(QStringLiteral("nSerie"));
+        a.nCano = Str(QStringLiteral("nCano"));
         a.descr = Str(QStringLiteral("descr"));
     } else if (NFeRTXT::Eh(ID, {"L01", "LA"})) {
         TComb& c = UltimoItem().Prod.comb;

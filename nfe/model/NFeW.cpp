@@ -88,6 +88,17 @@ QString TNFeW::DataHoraComFuso(TDateTime momento, const QString& fusoLido) const
     return fusoLido.isEmpty() ? DataHoraXMLDaUF(CodigoParaUF(NFe.Ide.cUF), momento) : FormatarDataHoraXML(momento) + fusoLido;
 }
 
+TDateTime NFeW::DataEmissaoDoDocumento(const TNFe& n)
+{
+    const TDateTime dia = n.Ide.dEmi.Date();
+    if (n.infNFe.Versao() + 1e-9 < 3.00 || n.Ide.dEmi.isEmpty())
+        return dia;
+    const QString texto = n.Ide.FusoEmi.isEmpty() ? DataHoraXMLDaUF(CodigoParaUF(n.Ide.cUF), n.Ide.dEmi)
+                                                  : FormatarDataHoraXML(n.Ide.dEmi);
+    const QDate data = QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
+    return data.isValid() ? TDateTime(data) : dia;
+}
+
 // ==== Frame
 
 bool TNFeW::GerarXml()
@@ -103,7 +114,7 @@ bool TNFeW::GerarXml()
 
     // The access key; the separate issuing office's CNPJ when there is one.
     const QString cnpj = NFe.Avulsa.CNPJ.isEmpty() ? NFe.Emit.CNPJCPF : NFe.Avulsa.CNPJ;
-    const QString chave = GerarChaveAcesso(NFe.Ide.cUF, NFe.Ide.dEmi, cnpj, NFe.Ide.serie, NFe.Ide.nNF,
+    const QString chave = GerarChaveAcesso(NFe.Ide.cUF, NFeW::DataEmissaoDoDocumento(NFe), cnpj, NFe.Ide.serie, NFe.Ide.nNF,
                                            TipoEmissaoToStr(NFe.Ide.tpEmis).toInt(), NFe.Ide.cNF, NFe.Ide.modelo);
     NFe.infNFe.ID = QStringLiteral("NFe") + chave;
     NFe.Ide.cDV = ExtrairDigitoChave(NFe.infNFe.ID);
@@ -666,7 +677,8 @@ void TNFeW::GerarGrupoExporta()
             return;
         g.wGrupo(QStringLiteral("exporta"), QStringLiteral("ZA01"));
         g.wCampo(tcStr, QStringLiteral("ZA02"), QStringLiteral("UFSaidaPais"), 2, 2, 1, e.UFSaidaPais, descUF);
-        if (!ValidarUFDFe(e.UFSaidaPais))
+        // The goods leave through a Brazilian state: the abroad code is no place of boarding.
+        if (!ValidarUFDFe(e.UFSaidaPais) || e.UFSaidaPais == UFExterior)
             g.wAlerta(QStringLiteral("ZA02"), QStringLiteral("UFSaidaPais"), descUF, NFeW_detail::ConteudoInvalido);
         g.wCampo(tcStr, QStringLiteral("ZA03"), QStringLiteral("xLocExporta"), 1, 60, 1, e.xLocExporta, descLocal);
         g.wCampo(tcStr, QStringLiteral("ZA04"), QStringLiteral("xLocDespacho"), 1, 60, 0, e.xLocDespacho,
@@ -676,7 +688,7 @@ void TNFeW::GerarGrupoExporta()
             return;
         g.wGrupo(QStringLiteral("exporta"), QStringLiteral("ZA01"));
         g.wCampo(tcStr, QStringLiteral("ZA02"), QStringLiteral("UFEmbarq"), 2, 2, 1, e.UFembarq, descUF);
-        if (!ValidarUFDFe(e.UFembarq))
+        if (!ValidarUFDFe(e.UFembarq) || e.UFembarq == UFExterior)
             g.wAlerta(QStringLiteral("ZA02"), QStringLiteral("UFEmbarq"), descUF, NFeW_detail::ConteudoInvalido);
         g.wCampo(tcStr, QStringLiteral("ZA03"), QStringLiteral("xLocEmbarq"), 1, 60, 1, e.xLocEmbarq, descLocal);
     }

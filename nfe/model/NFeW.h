@@ -31,6 +31,12 @@ struct TGeradorOpcoesFixas;
 // whose address names one text for the whole run.
 const QString& Texto(const char* literal);
 
+// The date of issue as the document carries it, at midnight: from layout 3.00 on, the
+// date of the state's time that dhEmi writes (the offset read with a note read, otherwise
+// the issuer state's); before, the date held. The access key's year and month are this
+// date's.
+TDateTime DataEmissaoDoDocumento(const TNFe& n);
+
 // The writer's options (not the builder's options of the same name in Gerador.h). The
 // read-only ones have fixed values.
 class TGeradorOpcoes : public TPersistent {

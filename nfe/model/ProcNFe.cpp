@@ -96,22 +96,26 @@ bool TProcNFe::GerarXML()
                 Gerador.wAlerta(QStringLiteral("XR06"), QStringLiteral("PROTOCOLO"), QStringLiteral("PROTOCOLO"),
                                 NaoEncontrado);
             } else {
-                // The first group of the key; an nProt set before the call takes the first group.
+                // The group of the document's key, whatever nProt held before the call: a
+                // reply of a batch carries the protocols of other notes too. Finding it drops
+                // the alerts of the groups visited before it, not those of the document.
                 bool achou = false;
+                const qsizetype alertasAntes = Gerador.ListaDeAlertas.size();
                 leitor.rExtraiCada(1, QStringLiteral("protNFe"), [&] {
                     if (achou)
                         return;
-                    QString chaveDoGrupo;
+                    QString protocoloDoGrupo;
                     try {
-                        chaveDoGrupo = leitor.rCampo(tcStr, QStringLiteral("chNFe")).AsString();
-                        if (chaveDoGrupo == chNFe)
-                            nProt = leitor.rCampo(tcStr, QStringLiteral("nProt")).AsString();
+                        const QString chaveDoGrupo = leitor.rCampo(tcStr, QStringLiteral("chNFe")).AsString();
+                        if (!chNFe.trimmed().isEmpty() && chaveDoGrupo == chNFe)
+                            protocoloDoGrupo = leitor.rCampo(tcStr, QStringLiteral("nProt")).AsString();
                     } catch (const EKorva&) {
                         // An unreadable field counts as absent.
                     }
-                    if (!nProt.trimmed().isEmpty()) {
+                    if (!protocoloDoGrupo.trimmed().isEmpty()) {
+                        nProt = protocoloDoGrupo;
                         protocolo = leitor.Grupo;
-                        Gerador.ListaDeAlertas.clear();
+                        Gerador.ListaDeAlertas.resize(alertasAntes);
                         achou = true;
                         return;
                     }
@@ -132,6 +136,14 @@ bool TProcNFe::GerarXML()
                                        status == QLatin1String("155");
                 const QString parte = cancelada ? entre(resposta, QStringLiteral("<infCanc"), QStringLiteral("</infCanc>"))
                                                 : entre(resposta, QStringLiteral("<infProt"), QStringLiteral("</infProt>"));
+                // A reply of another note, or one without a protocol (a note the authority
+                // does not hold), authorises nothing.
+                const QString chaveDaResposta = entre(resposta, QStringLiteral("<chNFe>"), QStringLiteral("</chNFe>")).trimmed();
+                const QString protocoloDaParte = entre(parte, QStringLiteral("<nProt>"), QStringLiteral("</nProt>")).trimmed();
+                if (chNFe.trimmed().isEmpty() || chaveDaResposta != chNFe.trimmed() || protocoloDaParte.isEmpty())
+                    Gerador.wAlerta(QStringLiteral("XR01"), QStringLiteral("PROTOCOLO/NFe"),
+                                    QStringLiteral("Numero do protocolo"), NenhumValor);
+                else
                 protocolo = abreTag(QStringLiteral("protNFe"), {{"versao", escapa(Versao)}}) +
                             abreTag(QStringLiteral("infProt"),
                                     {{"Id", QStringLiteral("ID") + entre(parte, QStringLiteral("<nProt>"), QStringLiteral("</nProt>"))}}) +

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"
 
@@ -80,8 +81,8 @@ bool ChaveConfereComCampos(const TNFe& n)
         QString esperado;
     } pedacos[] = {
         {4, 5, IntToStrZero(n.Ide.cUF, 2)},
-        {6, 7, IntToStrZero(YearOf(n.Ide.dEmi), 4).right(2)},
-        {8, 9, IntToStrZero(MonthOf(n.Ide.dEmi), 2)},
+        {6, 7, IntToStrZero(YearOf(NFeW::DataEmissaoDoDocumento(n)), 4).right(2)},
+        {8, 9, IntToStrZero(MonthOf(NFeW::DataEmissaoDoDocumento(n)), 2)},
         {10, 23, cnpj.left(14)},
         {24, 25, IntToStrZero(n.Ide.modelo, 2)},
         {26, 28, IntToStrZero(n.Ide.serie, 3)},

@@ -7,6 +7,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
+#include "nfe/model/Auxiliar.h"
 #include "sat/componente/ZUZuSAT.h"
 
 // Both sides hold guarded pointers: a side that is destroyed empties the other's link.
@@ -75,7 +76,7 @@ QString TZUZuSATExtratoClass::CalcularConteudoQRCode(const QString& ID, TDateTim
     ponto.DecimalSeparator = QLatin1Char('.');
     ponto.ThousandSeparator = QLatin1Char(',');
     return ID + QLatin1Char('|') + FormatDateTime(QStringLiteral("yyyymmddhhnnss"), dEmi_hEmi, ponto) + QLatin1Char('|')
-           + FormatFloat(QStringLiteral("0.00"), Valor, ponto) + QLatin1Char('|') + CNPJCPF.trimmed() + QLatin1Char('|')
+           + FormatFloat(QStringLiteral("0.00"), Valor, ponto) + QLatin1Char('|') + ApenasDigitos(CNPJCPF) + QLatin1Char('|')
            + assinaturaQRCODE;
 }
 
@@ -102,4 +103,18 @@ QString TZUZuSATExtratoClass::NomeArquivo() const
     if (!pasta.endsWith(QLatin1Char('/')))
         pasta += QLatin1Char('/');
     return pasta + nome.trimmed();
+}
+
+TZUZuSATExtratoClass::TSubtotais TZUZuSATExtratoClass::CalcularSubtotais(const TCFe& ACFe)
+{
+    TSubtotais r;
+    for (int i = 0; i < ACFe.Det.Count(); ++i) {
+        const auto& p = ACFe.Det.Items(i).Prod;
+        r.Subtotal += p.vProd;
+        r.Descontos += p.vDesc;
+        r.Acrescimos += p.vOutro;
+    }
+    r.Descontos += ACFe.Total.DescAcrEntr.vDescSubtot;
+    r.Acrescimos += ACFe.Total.DescAcrEntr.vAcresSubtot;
+    return r;
 }

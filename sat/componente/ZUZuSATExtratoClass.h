@@ -77,6 +77,17 @@ public:
     // notation (an empty mask ",0.00"), whatever the process locale.
     QString FormatQuantidade(double dValor, bool dForcarDecimais = false) const;
 
+    // The totals a receipt prints above the CF-e's total, from its items: the gross value of
+    // every item (goods and services), the items' discounts plus the discount on the
+    // subtotal, and the items' other charges plus the surcharge on the subtotal. Subtotal
+    // less discounts plus surcharges is the CF-e's total.
+    struct TSubtotais {
+        Money Subtotal;
+        Money Descontos;
+        Money Acrescimos;
+    };
+    static TSubtotais CalcularSubtotais(const TCFe& ACFe);
+
 protected:
     QString PrinterNameInterno() const { return FPrinterName; }
     void SetPrinterNameInterno(const QString& v) { FPrinterName = v; }

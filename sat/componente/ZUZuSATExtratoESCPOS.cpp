@@ -158,10 +158,11 @@ void TZUZuSATExtratoESCPOS::GerarTotais(bool resumido)
 {
     const TCFe& c = *CFe();
     if (!resumido) {
-        const Money descontos = c.Total.ICMSTot.vDesc + c.Total.DescAcrEntr.vDescSubtot;
-        const Money acrescimos = c.Total.ICMSTot.vOutro + c.Total.DescAcrEntr.vAcresSubtot;
+        const TSubtotais t = CalcularSubtotais(c);
+        const Money& descontos = t.Descontos;
+        const Money& acrescimos = t.Acrescimos;
         if (descontos > Money() || acrescimos > Money())
-            FLinhas << QStringLiteral("<c>") + Spread(QStringLiteral("Subtotal|") + Valor(c.Total.ICMSTot.vProd));
+            FLinhas << QStringLiteral("<c>") + Spread(QStringLiteral("Subtotal|") + Valor(t.Subtotal));
         if (descontos > Money())
             FLinhas << QStringLiteral("<c>") + Spread(QStringLiteral("Descontos|") + Valor(descontos, QStringLiteral("-,0.00")));
         if (acrescimos > Money())

@@ -354,13 +354,14 @@ void TZUZuSATExtratoFortesFr::PrepararVenda()
             }
         }
     }
-    const Money descontos = c.Total.ICMSTot.vDesc + c.Total.DescAcrEntr.vDescSubtot;
-    const Money acrescimos = c.Total.ICMSTot.vOutro + c.Total.DescAcrEntr.vAcresSubtot;
+    const TZUZuSATExtratoClass::TSubtotais subtotais = TZUZuSATExtratoClass::CalcularSubtotais(c);
+    const Money& descontos = subtotais.Descontos;
+    const Money& acrescimos = subtotais.Acrescimos;
     if (!Resumido) {
         sdItens.addBand(QStringLiteral("rlbGap"), BandKind::Summary, 6);
         Pilha p(sdItens.addBand(QStringLiteral("rlbSubtotais"), BandKind::Summary, 0), w);
         if (descontos > Money() || acrescimos > Money())
-            p.Par(QStringLiteral("Subtotal"), ValorBR(c.Total.ICMSTot.vProd), 11);
+            p.Par(QStringLiteral("Subtotal"), ValorBR(subtotais.Subtotal), 11);
         if (descontos > Money())
             p.Par(QStringLiteral("Descontos"), ValorBR(descontos));
         if (acrescimos > Money())

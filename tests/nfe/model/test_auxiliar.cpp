@@ -338,3 +338,50 @@ TEST(Auxiliar, DecodificarTextoXML)
 }
 
 }  // namespace test_auxiliar
+
+// The access key's digit by hand (modulus 11, weights 2 to 9 from the right, remainders 0
+// and 1 giving 0) for every remainder, and the CPF and CNPJ check digits of numbers whose
+// digits were computed by hand, with each digit changed in turn refused.
+TEST(Auxiliar, CheckDigitsForEveryRemainder)
+{
+    const struct {
+        const char* chave43;
+        int digito;
+    } chaves[] = {
+        {"3518031122233300018155001000000123112345600", 0}, {"3518031122233300018155001000000123112345606", 0},
+        {"3518031122233300018155001000000123112345601", 9}, {"3518031122233300018155001000000123112345607", 8},
+        {"3518031122233300018155001000000123112345602", 7}, {"3518031122233300018155001000000123112345608", 6},
+        {"3518031122233300018155001000000123112345603", 5}, {"3518031122233300018155001000000123112345609", 4},
+        {"3518031122233300018155001000000123112345604", 3}, {"3518031122233300018155001000000123112345613", 2},
+        {"3518031122233300018155001000000123112345605", 1},
+    };
+    for (const auto& c : chaves) {
+        int digito = -1;
+        const QString chave = QString::fromLatin1(c.chave43);
+        ASSERT_TRUE(CalcularDigitoChave(digito, chave)) << c.chave43;
+        EXPECT_EQ(digito, c.digito) << c.chave43;
+        EXPECT_TRUE(ValidarChave(chave + QString::number(c.digito))) << c.chave43;
+        EXPECT_FALSE(ValidarChave(chave + QString::number((c.digito + 1) % 10))) << c.chave43;
+    }
+    for (const char* cpf : {"52998224725", "11144477735", "00000000191", "12345678909"}) {
+        const QString n = QString::fromLatin1(cpf);
+        EXPECT_TRUE(ValidarCPFDFe(n)) << cpf;
+        for (int i = 9; i < 11; ++i) {
+            QString errado = n;
+            errado[i] = QChar(u'0' + (n.at(i).unicode() - u'0' + 1) % 10);
+            EXPECT_FALSE(ValidarCPFDFe(errado)) << qPrintable(errado);
+        }
+    }
+    for (const char* cnpj : {"11222333000181", "00000000000191", "12345678000195"}) {
+        const QString n = QString::fromLatin1(cnpj);
+        EXPECT_TRUE(ValidarCNPJDFe(n)) << cnpj;
+        for (int i = 12; i < 14; ++i) {
+            QString errado = n;
+            errado[i] = QChar(u'0' + (n.at(i).unicode() - u'0' + 1) % 10);
+            EXPECT_FALSE(ValidarCNPJDFe(errado)) << qPrintable(errado);
+        }
+    }
+    // Every digit alike passes the sums but is no one's number.
+    EXPECT_FALSE(ValidarCPFDFe(QStringLiteral("11111111111")));
+    EXPECT_FALSE(ValidarCNPJDFe(QStringLiteral("00000000000000")));
+}

@@ -741,4 +741,41 @@ TEST_F(NFeRTXT, TheWritersTxtReadsBackIntoTheDocumentItWasWrittenFrom)
     EXPECT_EQ(DiferencasModelo(esperado, lido), QStringList());
 }
 
+// A weapon's serial numbers are texts of up to fifteen characters: letters and leading zeros
+// are part of the number stamped on the weapon and on its barrel.
+TEST_F(NFeRTXT, WeaponSerialNumbersKeepTheirLettersAndLeadingZeros)
+{
+    TNFe n;
+    ASSERT_TRUE(Le(n, {"H|1||", "L|1|AB0012345|00789|PISTOLA CAL .380|", "L|0|123|X-9|REVOLVER|"}));
+    const TDetCollectionItem& d = n.Det.Items(0);
+    ASSERT_EQ(d.Prod.arma.Count(), 2);
+    EXPECT_EQ(d.Prod.arma.Items(0).tpArma, taUsoRestrito);
+    EXPECT_EQ(d.Prod.arma.Items(0).nSerie, QStringLiteral("AB0012345"));
+    EXPECT_EQ(d.Prod.arma.Items(0).nCano, QStringLiteral("00789"));
+    EXPECT_EQ(d.Prod.arma.Items(0).descr, QStringLiteral("PISTOLA CAL .380"));
+    EXPECT_EQ(d.Prod.arma.Items(1).tpArma, taUsoPermitido);
+    EXPECT_EQ(d.Prod.arma.Items(1).nSerie, QStringLiteral("123"));
+    EXPECT_EQ(d.Prod.arma.Items(1).nCano, QStringLiteral("X-9"));
+}
+
+// A bar in a name or a text is the field separator of the TXT layout: written as it is, it
+// would move every field after it. The written TXT read back gives the values written.
+TEST_F(NFeRTXT, ABarInANameDoesNotMoveTheFieldsAfterIt)
+{
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");
+    TNFe n;
+    TNFeW w(n);
+    DocumentoComTXT(n, w);
+    n.Emit.xNome = QStringLiteral("BUFFET ALEGRIA | FESTAS LTDA");
+    n.Emit.xFant = QStringLiteral("ALEGRIA");
+    w.GerarXml();
+    TNFe lido;
+    TNFeRTXT leitor(lido);
+    ASSERT_TRUE(leitor.CarregarArquivo(Grava(w.Gerador.ArquivoFormatoTXT.toUtf8())));
+    ASSERT_TRUE(leitor.LerTxt());
+    EXPECT_EQ(lido.Emit.xFant, QStringLiteral("ALEGRIA"));
+    EXPECT_EQ(lido.Emit.CRT, n.Emit.CRT);
+    EXPECT_EQ(lido.Emit.xNome, n.Emit.xNome);
+}
+
 }  // namespace test_nfe_rtxt

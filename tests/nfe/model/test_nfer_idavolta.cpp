@@ -124,6 +124,24 @@ void informacoesAdicionais(TNFe& n)
     n.Total.ICMSTot.vNF = Money(3);
 }
 
+// Names and texts with the characters XML gives a meaning to, and a weapon whose serial
+// numbers hold letters and leading zeros.
+void caracteresEspeciais(TNFe& n)
+{
+    DocumentoBase::PreencheComItem(n);
+    n.Emit.xNome = QStringLiteral("D'AGUA & CIA \"FESTAS\" LTDA");
+    n.Dest.xNome = QStringLiteral("MARIA <ME> & FILHOS");
+    n.InfAdic.infCpl = QStringLiteral("Pedido \"12\" & 'urgente' <hoje>");
+    n.InfAdic.infAdFisco = QStringLiteral("Art. 5 & 6");
+    TarmaCollectionItem& a = n.Det.Items(0).Prod.arma.Add();
+    a.tpArma = taUsoRestrito;
+    a.nSerie = QStringLiteral("AB0012");
+    a.nCano = QStringLiteral("0077");
+    a.descr = QStringLiteral("PISTOLA \"CAL .380\" & ESTOJO");
+    n.Total.ICMSTot.vProd = Money(3);
+    n.Total.ICMSTot.vNF = Money(3);
+}
+
 void nfceEmHomologacao(TNFe& n)
 {
     DocumentoBase::PreencheComItem(n);
@@ -214,6 +232,7 @@ TEST_F(NFeRIdaEVolta, WrittenReadAndWrittenAgainGivesTheSameText)
         {"references, downloader and delivery", referenciasELocais, {}},
         {"additional information, accented recipient", informacoesAdicionais,
          {QStringLiteral("Dest\\.xNome: \"JOAO CONCEICAO\" <> \"JOÃO CONCEIÇÃO\"")}},
+        {"XML's special characters in names and texts", caracteresEspeciais, {}},
         {"NFC-e in homologation without recipient", nfceEmHomologacao,
          {QStringLiteral("Det\\[0\\]\\.Prod\\.xProd: \"NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO"),
           QStringLiteral("Ide\\.dSaiEnt: 0 <> ")}},

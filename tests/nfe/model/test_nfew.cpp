@@ -241,6 +241,23 @@ TEST_F(NFeW, OnAComputerInAnotherZoneEachDateTimeIsTheStatesTimeOfTheSameMoment)
     EXPECT_EQ(Lido(xml, "dhCont"), QStringLiteral("2026-05-11T23:00:00-03:00"));
 }
 
+// The key's year and month are those of the date of issue the document carries: on a
+// computer ahead of the issuer's state, a note issued in the first hours of a month in the
+// computer's time belongs to the month before in the state's.
+TEST_F(NFeW, TheKeysMonthIsTheMonthOfTheDateOfIssueWritten)
+{
+    const FusoDoSistema utc("UTC");
+    TimeZoneConf().SetModoDeteccao(tzSistema);
+    nfe.Ide.dEmi = EncodeDateTime(2026, 6, 1, 1, 30, 0);
+    nfe.Ide.dSaiEnt = nfe.Ide.dEmi;
+    const QString xml = escreve();
+    EXPECT_EQ(Lido(xml, "dhEmi"), QStringLiteral("2026-05-31T22:30:00-03:00"));
+    const QString chave = ApenasDigitos(nfe.infNFe.ID);
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_EQ(chave.mid(2, 4), QStringLiteral("2605"));
+    EXPECT_EQ(chave.right(1).toInt(), digitoDaChave(chave.left(43)));
+}
+
 TEST_F(NFeW, Layout200WritesDateAndTimeApartAndItsOwnFields)
 {
     nfe.infNFe.SetVersao(2.00);
@@ -701,6 +718,27 @@ TEST_F(NFeW, ExportByVersion)
               QStringLiteral("<exporta><UFEmbarq>SP</UFEmbarq><xLocEmbarq>SANTOS</xLocEmbarq></exporta>"));
 
     e.UFembarq = QStringLiteral("XX");
+    escreve();
+    EXPECT_TRUE(alertas().contains(alerta(QStringLiteral("<exporta>"), "ZA02", "UFEmbarq",
+                                          QStringLiteral("Sigla da UF onde ocorrerá o embarque dos produtos"), ConteudoInvalido)))
+        << alertas().join(u'\n').toStdString();
+}
+
+// The goods leave the country through a Brazilian state: "EX", the abroad code of the
+// state lists, is no place of boarding, and the schema refuses it.
+TEST_F(NFeW, ExportBoardingStateAbroadIsRefused)
+{
+    TExporta& e = nfe.exporta;
+    e.UFSaidaPais = QStringLiteral("EX");
+    e.xLocExporta = QStringLiteral("PORTO DE SANTOS");
+    escreve(DocumentoBase::Leiaute::Fora);
+    EXPECT_TRUE(alertas().contains(alerta(QStringLiteral("<exporta>"), "ZA02", "UFSaidaPais",
+                                          QStringLiteral("Sigla da UF onde ocorrerá o embarque dos produtos"), ConteudoInvalido)))
+        << alertas().join(u'\n').toStdString();
+
+    nfe.infNFe.SetVersao(3.00);
+    e.UFembarq = QStringLiteral("EX");
+    e.xLocEmbarq = QStringLiteral("SANTOS");
     escreve();
     EXPECT_TRUE(alertas().contains(alerta(QStringLiteral("<exporta>"), "ZA02", "UFEmbarq",
                                           QStringLiteral("Sigla da UF onde ocorrerá o embarque dos produtos"), ConteudoInvalido)))

@@ -219,17 +219,29 @@ TEST_F(ProcNFe, ReceiptReplyTakesTheGroupOfTheKey)
     EXPECT_TRUE(semChave.Gerador.ArquivoFormatoXML.isEmpty());
     EXPECT_TRUE(semChave.XML_prot.isEmpty());
 
-    // An nProt set beforehand takes the first group, and a found protocol drops the alerts
-    // recorded before it (here those of the missing NF-e file): nothing is written, since
-    // there is no document, yet the result is true.
+    // A protocol number held from before the call does not choose the group: the group of
+    // the document's key is taken, with its own number.
     TProcNFe dado;
-    dado.PathNFe = faltando();
+    dado.PathNFe = p.PathNFe;
     dado.PathRetConsReciNFe = comChave;
+    dado.Versao = QStringLiteral("4.00");
     dado.nProt = QStringLiteral("999");
-    EXPECT_TRUE(dado.GerarXML());
-    EXPECT_TRUE(dado.Gerador.ListaDeAlertas.isEmpty());
-    EXPECT_EQ(dado.XML_prot, protNFe(outra, QStringLiteral("135260000000001")));
-    EXPECT_TRUE(dado.Gerador.ArquivoFormatoXML.isEmpty());
+    EXPECT_TRUE(dado.GerarXML()) << dado.Gerador.ListaDeAlertas.join(u'\n').toStdString();
+    EXPECT_EQ(dado.nProt, QStringLiteral("135260000000002"));
+    EXPECT_EQ(dado.XML_prot, segundo);
+    EXPECT_EQ(dado.Gerador.ArquivoFormatoXML, p.Gerador.ArquivoFormatoXML);
+
+    // Without the document there is no key and nothing to authorise: no group is taken, the
+    // missing file stays told and the result is false.
+    TProcNFe semNFe;
+    semNFe.PathNFe = faltando();
+    semNFe.PathRetConsReciNFe = comChave;
+    semNFe.nProt = QStringLiteral("999");
+    EXPECT_FALSE(semNFe.GerarXML());
+    EXPECT_TRUE(semNFe.XML_prot.isEmpty());
+    EXPECT_EQ(semNFe.Gerador.ListaDeAlertas,
+              QStringList({XR04, XR01Chave, XR01Protocolo, XR01Protocolo, XR01Protocolo}));
+    EXPECT_TRUE(semNFe.Gerador.ArquivoFormatoXML.isEmpty());
 
     // A missing reply file.
     TProcNFe semArquivo;
@@ -274,6 +286,37 @@ TEST_F(ProcNFe, SituationReplyTakesTheCancellationOrTheAuthorisation)
     semArquivo.PathRetConsSitNFe = faltando();
     EXPECT_FALSE(semArquivo.GerarXML());
     EXPECT_EQ(semArquivo.Gerador.ListaDeAlertas, QStringList({XR06Situacao}));
+}
+
+// A situation reply names the note it answers for: a reply of another note, or one without
+// a protocol (the authority does not hold the note), makes no authorised document.
+TEST_F(ProcNFe, SituationReplyOfAnotherNoteOrWithoutProtocolAuthorisesNothing)
+{
+    const QString outra = QStringLiteral("35261211222333000181550010000009991123456789");
+    QString deOutra = situacao(false);
+    deOutra.replace(Chave, outra);
+    const QString naoConsta =
+        Declaracao + QStringLiteral("<retConsSitNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                                    "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>217</cStat>"
+                                    "<xMotivo>Rejeicao: NF-e nao consta na base de dados da SEFAZ</xMotivo><cUF>35</cUF>"
+                                    "<dhRecbto>2026-12-18T09:00:00-03:00</dhRecbto><chNFe>%1</chNFe></retConsSitNFe>")
+                         .arg(Chave);
+    const struct {
+        const char* nome;
+        QString resposta;
+    } casos[] = {{"reply of another note", deOutra}, {"note not in the authority's base", naoConsta}};
+    const QString nfe = grava(QStringLiteral("nfe.xml"), textoNFe());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TProcNFe p;
+        p.PathNFe = nfe;
+        p.PathRetConsSitNFe = grava(QStringLiteral("sit.xml"), c.resposta);
+        p.Versao = QStringLiteral("4.00");
+        EXPECT_FALSE(p.GerarXML());
+        EXPECT_EQ(p.Gerador.ListaDeAlertas, QStringList({XR01Protocolo}));
+        EXPECT_TRUE(p.XML_prot.isEmpty());
+        EXPECT_TRUE(p.Gerador.ArquivoFormatoXML.isEmpty());
+    }
 }
 
 TEST_F(ProcNFe, ProtocolFromTheProperties)

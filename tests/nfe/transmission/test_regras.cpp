@@ -9,6 +9,7 @@
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"
 #include "tests/nfe/model/DocumentoBase.h"
+#include "tests/support/FusoDoSistema.h"
 #include "tests/support/QtPrinters.h"
 
 namespace test_regras {
@@ -618,6 +619,27 @@ TEST_F(Regras, DueDatesAreDaysAndTheFirstMayFallOnTheDayOfIssue)
                              QStringLiteral("894-Rejeição: Data de vencimento da parcela não informada ou menor que Data de Emissão"),
                              QStringLiteral("867-Rejeição: Data de vencimento da parcela não informada ou menor que a Data de vencimento da parcela anterior"),
                          }));
+}
+
+// A note issued in the first hours of a month on a computer ahead of the issuer's state
+// (here in UTC, São Paulo three hours behind) is of the month before in the state's time:
+// its key carries that month, and the key's check agrees with the date of issue written.
+TEST_F(Regras, TheKeyOfANoteIssuedAtMonthStartOnAComputerInAnotherZone)
+{
+    const FusoDoSistema utc("UTC");
+    const TDateTime emissao = EncodeDateTime(2026, 6, 1, 1, 30, 0);
+    Clock::SetFixed(emissao.addDays(Minuto).toQDateTime());
+    NotaFiscal& n = nfe.NotasFiscais().Add();
+    DocumentoBase::PreencheComItem(n.NFe);
+    n.NFe.Emit.IE = QStringLiteral("110.042.490.114");
+    n.NFe.Ide.dEmi = emissao;
+    n.NFe.Ide.dSaiEnt = emissao;
+    n.GerarXML();
+    EXPECT_EQ(ApenasDigitos(n.NFe.infNFe.ID).mid(2, 4), QStringLiteral("2605"));
+    EXPECT_TRUE(n.XMLOriginal().contains(QStringLiteral("<dhEmi>2026-05-31T22:30:00-03:00</dhEmi>")));
+    const QStringList linhas = Linhas(n);
+    for (const QString& l : linhas)
+        EXPECT_FALSE(l.startsWith(QStringLiteral("502-"))) << l.toStdString();
 }
 
 }  // namespace test_regras

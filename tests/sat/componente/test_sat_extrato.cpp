@@ -51,6 +51,13 @@ TEST(SATExtrato, QRContentAndQuantitiesIgnoreTheLocale)
     EXPECT_EQ(e.CalcularConteudoQRCode(QStringLiteral("K"), TDateTime(QDate(2018, 1, 2), QTime(3, 4, 5)), 0.005,
                                        QStringLiteral(" 11144477735 "), QString()),
               QStringLiteral("K|20180102030405|0.01|11144477735|"));
+    // The consumer as the CF-e carries it, in digits: the device signs the QR content so.
+    EXPECT_EQ(e.CalcularConteudoQRCode(QStringLiteral("K"), TDateTime(QDate(2018, 1, 2), QTime(3, 4, 5)), 10,
+                                       QStringLiteral("111.444.777-35"), QStringLiteral("S")),
+              QStringLiteral("K|20180102030405|10.00|11144477735|S"));
+    EXPECT_EQ(e.CalcularConteudoQRCode(QStringLiteral("K"), TDateTime(QDate(2018, 1, 2), QTime(3, 4, 5)), 10,
+                                       QStringLiteral("12.345.678/0001-95"), QStringLiteral("S")),
+              QStringLiteral("K|20180102030405|10.00|12345678000195|S"));
     const struct {
         double valor;
         bool forcar;
@@ -176,6 +183,9 @@ protected:
         cfe_teste::PreencheVenda(venda);
         venda.ide.tpAmb = taProducao;
         venda.Det.Items(2).Prod.vOutro = M("0.25");
+        // The surcharge of item 3 taken back by a larger discount on the subtotal: the totals
+        // stay those of the sale.
+        venda.Total.DescAcrEntr.vDescSubtot = M("1.25");
         venda.Det.Items(3).Imposto.ISSQN.vDeducISSQN = M("5");
         venda.Det.Items(3).Imposto.ISSQN.vBC = M("45");
         venda.Entrega.xLgr = QStringLiteral("RUA B");
@@ -210,7 +220,7 @@ TEST_F(ExtratoESCPOS, CompleteSaleLines)
     OutroLocal local;
     extrato.ImprimirExtrato(&venda);
     const QString qr = u"<qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode>"_s
-                       + u"35150811222333000181599000040190001681234561|20150811134512|129.44|111.444.777-35|"_s
+                       + u"35150811222333000181599000040190001681234561|20150811134512|129.44|11144477735|"_s
                        + QString(344, u'Q') + u"</qrcode>"_s;
     const QStringList esperado = {
         u"</zera></ce></logo>"_s,
@@ -235,8 +245,9 @@ TEST_F(ExtratoESCPOS, CompleteSaleLines)
         u"</ae><c>004 SRV DECORACAO DA FESTA                   1 UN X 50,000 50,00"_s,
         u"Dedução para ISSQN                                         -5,00"_s,
         u"Base de cálculo ISSQN                                      45,00"_s,
-        u"<c>Subtotal                                                   80,94"_s,
-        u"<c>Descontos                                                  -1,50"_s,
+        u"<c>Subtotal                                                  130,94"_s,
+        u"<c>Descontos                                                  -1,75"_s,
+        u"<c>Acréscimos                                                 +0,25"_s,
         u"</ae></fn><e>TOTAL R$          129,44</e>"_s,
         u"<c>Dinheiro                                                   50,00"_s,
         u"<c>Cartão de Crédito                                          81,44"_s,
@@ -319,7 +330,7 @@ TEST_F(ExtratoESCPOS, SummarisedCancellationAndTestEnvironment)
     EXPECT_EQ(l.mid(vendida + 1, 4), (QStringList{u"</ce>SAT No. <n>900004019</n>"_s, u"11/08/2015 13:45:12"_s,
                                                    u"<c>3515 0811 2223 3300 0181 5990 0004 0190 0016 8123 4561</fn>"_s,
                                                    u"<code128c>35150811222333000181599000040190001681234561</code128c>"_s}));
-    EXPECT_TRUE(l.at(vendida + 5).contains(u"|20150811134512|129.44|111.444.777-35|QQQ"_s));
+    EXPECT_TRUE(l.at(vendida + 5).contains(u"|20150811134512|129.44|11144477735|QQQ"_s));
     EXPECT_EQ(l.mid(cancelada + 1, 5),
               (QStringList{u"</ce>SAT No. <n>900004019</n>"_s, u"11/08/2015 14:00:01"_s,
                            u"<c>3515 0811 2223 3300 0181 5990 0004 0190 0016 9123 4568</fn>"_s,
@@ -445,7 +456,7 @@ TEST_F(ExtratoESCPOS, SummarisedLinesAt42Columns)
     impressora.CortaPapel = true;
     extrato.ImprimirExtratoResumido(&venda);
     const QString qr = u"<qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode>"_s
-                       + u"35150811222333000181599000040190001681234561|20150811134512|129.44|111.444.777-35|"_s
+                       + u"35150811222333000181599000040190001681234561|20150811134512|129.44|11144477735|"_s
                        + QString(344, u'Q') + u"</qrcode>"_s;
     // 56 condensed columns: the grouped key fits; the bar code goes in halves; the paper is cut.
     const QStringList esperado = {

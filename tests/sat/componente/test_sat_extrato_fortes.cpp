@@ -29,6 +29,9 @@ protected:
         cfe_teste::PreencheVenda(venda);
         venda.ide.tpAmb = taProducao;
         venda.Det.Items(2).Prod.vOutro = M("0.25");
+        // The surcharge of item 3 taken back by a larger discount on the subtotal: the totals
+        // stay those of the sale.
+        venda.Total.DescAcrEntr.vDescSubtot = M("1.25");
         venda.Det.Items(3).Imposto.ISSQN.vDeducISSQN = M("5");
         venda.Entrega.xLgr = u"RUA B"_s;
         venda.Entrega.nro = u"10"_s;
@@ -87,7 +90,7 @@ TEST_F(ExtratoFortes, SaleBandsCompleteAndSummarised)
     const QStringList completo = {u"#|COD|DESC|QTD|UN| VL UN R$|(VLTR R$)*| VL ITEM R$"_s, u"001"_s, u"9,00"_s,
                                   u"Desconto"_s, u"-0,50"_s, u"Valor Líquido"_s, u"9,50"_s, u"Acréscimo"_s,
                                   u"+0,25"_s, u"9,75"_s, u"Dedução para ISSQN"_s, u"-5,00"_s,
-                                  u"Base de cálculo ISSQN"_s, u"Subtotal"_s, u"80,94"_s, u"Descontos"_s, u"1,50"_s,
+                                  u"Base de cálculo ISSQN"_s, u"Subtotal"_s, u"130,94"_s, u"Descontos"_s, u"1,75"_s, u"Acréscimos"_s,
                                   u"* Valor Aproximado dos Tributos dos Itens"_s};
     for (const QString& s : completo)
         EXPECT_TRUE(Tem(t, s)) << qPrintable(s);
