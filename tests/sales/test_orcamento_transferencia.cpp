@@ -265,21 +265,25 @@ TEST_F(TransferenciaOrcamentoTest, TheReceiptsTotalsAreItsItemsAndNothingIsRecei
         std::vector<std::tuple<int, const char*, const char*, const char*>> itens;  // quantity, price, discount %, surcharge %
         const char *desconto, *acrescimo;
         const char *bruto, *descontoItens, *acrescimoItens, *liquido;
+        const char* brutoOrcamento;  // the quote's own gross: its items after their discounts and surcharges
     };
     const std::vector<Caso> casos = {
         // 4 x 10.00 at 10 % off (36.00) and 1 x 2.50; 3.85 off the whole: 34.65.
-        {"desconto", {{4, "10.00", "10", "0"}, {1, "2.50", "0", "0"}}, "3.85", "0", "42.50", "4.00", "0.00", "34.65"},
+        {"desconto", {{4, "10.00", "10", "0"}, {1, "2.50", "0", "0"}}, "3.85", "0", "42.50", "4.00", "0.00", "34.65", "38.50"},
         // 3 x 10.00 with 10.00 off typed, stored as 33.33 %: 9.999 off, 10.00 in the header.
-        {"terço", {{3, "10.00", "33.33", "0"}}, "0", "0", "30.00", "10.00", "0.00", "20.00"},
+        {"terço", {{3, "10.00", "33.33", "0"}}, "0", "0", "30.00", "10.00", "0.00", "20.00", "20.00"},
         // 2 x 7.35 at 10 % more (1.47) and 1 x 1.99; 0.50 more on the whole: 18.66.
-        {"acréscimo", {{2, "7.35", "0", "10"}, {1, "1.99", "0", "0"}}, "0", "0.50", "16.69", "0.00", "1.47", "18.66"},
+        {"acréscimo", {{2, "7.35", "0", "10"}, {1, "1.99", "0", "0"}}, "0", "0.50", "16.69", "0.00", "1.47", "18.66", "18.16"},
     };
     int id = 30;
     for (const Caso& c : casos) {
         ++id;
         quote(id);
-        exec("update ORCAMENTO set DESCONTO = ?, ACRESCIMO = ?, VALORRECEBIDO = 50, TROCO = 5 where ID = ?",
-             {QString::fromLatin1(c.desconto), QString::fromLatin1(c.acrescimo), id});
+        // The quote's header as the quote form stores it (net = gross - discount + surcharge); the
+        // transfer works the receipt's figures out of the items whatever it holds.
+        exec("update ORCAMENTO set TOTALBRUTO = ?, DESCONTO = ?, ACRESCIMO = ?, VALORRECEBIDO = 50, TROCO = 5 where ID = ?",
+             {QString::fromLatin1(c.brutoOrcamento), QString::fromLatin1(c.desconto), QString::fromLatin1(c.acrescimo), id});
+        exec("update ORCAMENTO set TOTALLIQUIDO = TOTALBRUTO - DESCONTO + ACRESCIMO where ID = ?", {id});
         int n = 0;
         for (const auto& [q, preco, td, ta] : c.itens) {
             ++n;
