@@ -47,7 +47,8 @@ int PreencheListaEmails(TClientDataSet& lista, TClientDataSet& linhas, const QSt
 {
     return massa::PreencheLista(lista, linhas, campoNome, QStringLiteral("email"),
                                 {{email1, QStringLiteral("email1")}, {email2, QStringLiteral("email2")}},
-                                [](const QString& e) { return !e.trimmed().isEmpty() && ValidarEmail(e); }, QString(), progresso);
+                                [](const QString& e) { return !e.trimmed().isEmpty() && ValidarEmail(e); }, massa::ChaveEmail, QString(),
+                                progresso);
 }
 
 namespace uemailmassa {

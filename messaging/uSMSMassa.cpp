@@ -308,6 +308,10 @@ void TfSMSMassa::clienteEscolhido(int id)
         ShowMessage(QStringLiteral("Atenção...\nO cliente não tem celular cadastrado; ele não foi incluído na lista."));
         return;
     }
+    if (massa::JaNaLista(*cdsSMS, QStringLiteral("celular"), massa::ChaveCelular(cel.toString()), massa::ChaveCelular)) {
+        ShowMessage(QStringLiteral("Atenção...\nO celular deste cliente já está na lista."));
+        return;
+    }
     acrescentaCelular(cel.toString(), filtrosCli->cliente.lb->text(), id);
 }
 
@@ -329,7 +333,7 @@ int TfSMSMassa::selecionaPara(const QString& tabela, const QString& campos, cons
         if (DMClient->SelecionaEmailDinamico(tabela, campos, filtro)) {
             n = massa::PreencheLista(*cdsSMS, *DMClient->sds_Con_2Camadas, campoNome, QStringLiteral("celular"),
                                      {{cel1, QStringLiteral("celular1")}, {cel2, QStringLiteral("celular2")}}, CelularPreenchido,
-                                     QStringLiteral("IdCliente"), [this, &rotulo](int c) {
+                                     massa::ChaveCelular, QStringLiteral("IdCliente"), [this, &rotulo](int c) {
                                          StatusBar1->showMessage(QStringLiteral("Inserindo registros \"%1\" : %2").arg(rotulo).arg(c));
                                      });
         }

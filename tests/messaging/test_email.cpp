@@ -325,6 +325,27 @@ TEST_F(Email, MassBodyAndSelection)
     EXPECT_EQ(f.cdsEmails->RecordCount(), 1);
 }
 
+// One address gets one e-mail a run: the same address in both fields, or another client's with
+// other capitals and blanks, is listed once.
+TEST_F(Email, OneAddressIsListedOnceARun)
+{
+    Exec("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+         "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, EMAIL1, EMAIL2) values "
+         "(301, 1, 'ANA MAE DA MARIA', 'X', 0, 7, 9001, 'F', '1990-01-01', 'S', 9001, 9001, 0, 0, 0, 0, 1, ' Maria@Festa.com.br', 'ana@festa.com.br')");
+    Exec("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+         "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, EMAIL1, EMAIL2) values "
+         "(302, 1, 'BIA', 'X', 0, 7, 9001, 'F', '1990-01-01', 'S', 9001, 9001, 0, 0, 0, 0, 1, 'bia@festa.com.br', 'bia@festa.com.br')");
+    TfEmailMassa f;
+    f.show();
+    QApplication::processEvents();
+    f.SelecionarClientes();
+    TClientDataSet& l = *f.cdsEmails;
+    QStringList vistos;
+    for (l.First(); !l.Eof(); l.Next()) vistos << l.FieldByName("ID").AsString() + ":" + l.FieldByName("email").AsString().trimmed();
+    EXPECT_EQ(vistos, (QStringList{"1:Maria@Festa.com.br", "2:ana@festa.com.br", "3:bia@festa.com.br", "4:m2@festa.com.br"}));
+    EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromUtf8("Quantidade de e-mails selecionados : 4"));
+}
+
 TEST_F(Email, TheMassRunGoesOnPastARefusedAddress)
 {
     SmtpStub s(Tls() + QStringList{"--user", "op@korva.com.br:certa", "--reject", "dois@festa.com.br"});
