@@ -216,6 +216,11 @@ void ExportaGrade(QTableView* grade, int tipo)
     }
 }
 
+SqlFragment SemRecusaDeEnvio(const char* coluna)
+{
+    return SqlFragment(QStringLiteral(" and coalesce(%1, 'N') <> 'S'").arg(QLatin1String(coluna)));
+}
+
 QString ChaveCelular(const QString& celular)
 {
     QString d;

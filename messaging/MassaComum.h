@@ -83,6 +83,10 @@ TBotoesMassa CriaBotoes(QDialog* form, QWidget* pai, const QString& rotuloSeleci
 // with the export messages. tipo: 0 Word, 1 Excel, 2 XML, 3 CSV, 4 HTML.
 void ExportaGrade(QTableView* grade, int tipo);
 
+// " and coalesce(<coluna>, 'N') <> 'S'": leaves out whoever asked for no mass message of that
+// kind (NAO_ENVIA_SMS, NAO_ENVIA_EMAIL of clients and suppliers).
+SqlFragment SemRecusaDeEnvio(const char* coluna);
+
 // The key by which two addresses of a list are the same: a mobile number's digits without the
 // leading zeros of the trunk prefix, or an e-mail address trimmed and in lower case.
 QString ChaveCelular(const QString& celular);

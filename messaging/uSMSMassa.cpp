@@ -302,6 +302,13 @@ void TfSMSMassa::clienteEscolhido(int id)
 {
     // The chosen client's (of the current company) first mobile number goes on the list at once;
     // an empty one or its bare mask would only spend a credit on no one.
+    const QVariant recusa = DMClient->ConsultaValor(
+        QStringLiteral("select coalesce(NAO_ENVIA_SMS, 'N') from CLIENTE where ID = ? and ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM},
+        QStringLiteral("Seleciona Cliente SMS"));
+    if (recusa.toString().trimmed() == QLatin1String("S")) {
+        ShowMessage(QStringLiteral("Atenção...\nO cliente não deseja receber SMS; ele não foi incluído na lista."));
+        return;
+    }
     const QVariant cel = DMClient->ConsultaValor(QStringLiteral("select CELULAR1 from CLIENTE where ID = ? and ID_EMPRESA = ?"),
                                                  {id, DMClient->idEmpresa_DM}, QStringLiteral("Seleciona Cliente SMS"));
     if (!CelularPreenchido(cel.toString())) {
@@ -346,6 +353,7 @@ int TfSMSMassa::selecionaPara(const QString& tabela, const QString& campos, cons
 void TfSMSMassa::SelecionarClientes()
 {
     SqlFragment filtro = FragmentoFiltrosMassaCliente(filtrosCli->Filtros(), DMClient->idEmpresa_DM);
+    filtro.append(massa::SemRecusaDeEnvio("NAO_ENVIA_SMS"));
     filtro.append(SqlFragment(" Order by NOME"));
     selecionaPara(QStringLiteral("CLIENTE"), QStringLiteral(" nome,celular1,celular2,id "), filtro, QStringLiteral("nome"),
                   chkCelular1Cli->isChecked(), chkCelular2Cli->isChecked(), QStringLiteral("Cliente"));
@@ -361,6 +369,7 @@ void TfSMSMassa::SelecionarFornecedores()
     id("ID", massa::IdDoCodigo(fornecedor.edt));
     id("ID_MUNICIPIO", massa::IdDoCombo(cboMunicipioFor));
     id("ID_FORNECEDORTIPO", massa::IdDoCombo(cboTipoFornecedor));
+    filtro.append(massa::SemRecusaDeEnvio("NAO_ENVIA_SMS"));
     filtro.append(SqlFragment(" Order by NOMEFANTASIA"));
     selecionaPara(QStringLiteral("FORNECEDOR"), QStringLiteral(" NOMEFANTASIA,celular1,celular2,id "), filtro,
                   QStringLiteral("NOMEFANTASIA"), chkCelular1For->isChecked(), chkCelular2For->isChecked(), QStringLiteral("Fornecedor"));

@@ -360,3 +360,22 @@ TEST_F(SmsMassa, OneNumberIsListedAndSentOnceARun)
     EXPECT_EQ(f->cdsSMS->RecordCount(), 2);
     EXPECT_TRUE(dialogs->sawText(QString::fromUtf8("Atenção...\nO celular deste cliente já está na lista."))) << Mensagens().toStdString();
 }
+
+// A client or supplier marked "Não enviar SMS" is never listed: not by a selection, not by the
+// client lookup.
+TEST_F(SmsMassa, WhoAskedForNoSmsIsNeverListed)
+{
+    Exec("update CLIENTE set NAO_ENVIA_SMS = 'S' where ID = 300");
+    Exec("update CLIENTE set NAO_ENVIA_SMS = 'N' where ID = 302");
+    Exec("update FORNECEDOR set NAO_ENVIA_SMS = 'S' where ID = 77");
+    auto f = Abre();
+    f->SelecionarClientes();
+    EXPECT_EQ(Lista(*f), QStringList{"1:(019)98888-0003:BETO INATIVO:302:S"});
+    f->SelecionarFornecedores();
+    EXPECT_EQ(Lista(*f), QStringList());
+    dialogs->clear();
+    f->filtrosCli->AoEscolherCliente(300);
+    EXPECT_EQ(Lista(*f), QStringList());
+    EXPECT_TRUE(dialogs->sawText(QString::fromUtf8("Atenção...\nO cliente não deseja receber SMS; ele não foi incluído na lista.")))
+        << Mensagens().toStdString();
+}
