@@ -1,5 +1,6 @@
 #include "lots/WS_IGPM.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -88,14 +89,17 @@ double TBC_IGPM_SGS::getUltimoIGPM(int& dia, int& mes, int& ano)
     return LerUltimoIGPM(xml, dia, mes, ano);
 }
 
-double TBC_IGPM_SGS::LerValor(const QString& texto)
+double TBC_IGPM_SGS::LerValor(const QString& texto, bool* lido)
 {
     static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
     QString t = texto.trimmed();
-    if (!numero.match(t).hasMatch()) return 0.0;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
+    bool ok = numero.match(t).hasMatch();
+    double v = 0.0;
+    if (ok) {
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        v = t.toDouble(&ok);
+    }
+    if (lido) *lido = ok;
     return ok ? v : 0.0;
 }
 
@@ -126,5 +130,13 @@ double TBC_IGPM_SGS::LerUltimoIGPM(const QString& xml, int& dia, int& mes, int& 
     dia = ws_igpm::Inteiro(sDia, "dia");
     mes = ws_igpm::Inteiro(sMes, "mês");
     ano = ws_igpm::Inteiro(sAno, "ano");
-    return LerValor(sValor);
+    // A date that is no day of the calendar, or a value that is no number, is a reply cut or
+    // spoiled on its way: it names no month's index.
+    if (!QDate(ano, mes, dia).isValid())
+        throw EKorva(QStringLiteral("A data %1/%2/%3 da resposta do Banco Central não é válida (IGP-M).").arg(dia).arg(mes).arg(ano));
+    bool ok = false;
+    const double valor = LerValor(sValor, &ok);
+    if (!ok)
+        throw EKorva(QStringLiteral("'%1' não é um valor numérico válido (valor do IGP-M).").arg(sValor.trimmed()));
+    return valor;
 }

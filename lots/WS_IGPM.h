@@ -27,17 +27,17 @@ public:
     // Makes TBC_IGPM::GetInstance make and give this client on first use (the program's start-up).
     static void Instala();
 
-    // The latest IGP-M: value (0 when its text is not a number; "," or "." as the decimal
-    // separator), day, month and year. Transport and SOAP faults, a reply that is no XML and a
-    // date that is missing or not numeric raise EKorva.
+    // The latest IGP-M: value ("," or "." as the decimal separator), day, month and year.
+    // Transport and SOAP faults, a reply that is no XML, a date that is missing, not numeric or
+    // no day of the calendar, and a value that is missing or not a number raise EKorva.
     double getUltimoIGPM(int& dia, int& mes, int& ano) override;
     // The raw reply of getUltimoValorXML(189).
     void getXML_UltimoIGPM(QString& xml);
 
     // The walk of a reply document (its root holds SERIE with DATA (DIA, MES, ANO) and VALOR).
     static double LerUltimoIGPM(const QString& xml, int& dia, int& mes, int& ano);
-    // The value text as a number: "0,45" and "0.45" alike; 0 when it is not one.
-    static double LerValor(const QString& texto);
+    // The value text as a number: "0,45" and "0.45" alike; 0 (and `lido` false) when it is not one.
+    static double LerValor(const QString& texto, bool* lido = nullptr);
 
 private:
     struct Chave {};

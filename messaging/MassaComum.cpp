@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 
 SqlFragment FragmentoFiltrosMassaCliente(const TFiltrosMassaCliente& f, int idEmpresa)
@@ -215,17 +216,51 @@ void ExportaGrade(QTableView* grade, int tipo)
     }
 }
 
+SqlFragment SemRecusaDeEnvio(const char* coluna)
+{
+    return SqlFragment(QStringLiteral(" and coalesce(%1, 'N') <> 'S'").arg(QLatin1String(coluna)));
+}
+
+QString ChaveCelular(const QString& celular)
+{
+    QString d;
+    for (const QChar c : celular)
+        if (c.isDigit()) d += c;
+    while (d.startsWith(QLatin1Char('0'))) d.remove(0, 1);
+    return d;
+}
+
+QString ChaveEmail(const QString& email) { return email.trimmed().toLower(); }
+
+bool JaNaLista(TClientDataSet& lista, const QString& campoLista, const QString& chave,
+               const std::function<QString(const QString&)>& chaveDe)
+{
+    if (lista.IsEmpty()) return false;
+    const int linha = lista.RecNo();
+    bool achou = false;
+    for (lista.First(); !lista.Eof() && !achou; lista.Next())
+        achou = chaveDe(lista.FieldByName(campoLista).AsString()) == chave;
+    if (linha > 0) lista.SetRecNo(linha);
+    return achou;
+}
+
 int PreencheLista(TClientDataSet& lista, TClientDataSet& linhas, const QString& campoNome, const QString& campoLista,
                   const std::vector<std::pair<bool, QString>>& campos, const std::function<bool(const QString&)>& aceita,
-                  const QString& campoIdLista, const std::function<void(int)>& progresso)
+                  const std::function<QString(const QString&)>& chaveDe, const QString& campoIdLista,
+                  const std::function<void(int)>& progresso)
 {
     int n = lista.RecordCount();
+    QSet<QString> listados;
+    for (lista.First(); !lista.Eof(); lista.Next()) listados.insert(chaveDe(lista.FieldByName(campoLista).AsString()));
     for (linhas.First(); !linhas.Eof(); linhas.Next()) {
         const QString nome = linhas.FieldByName(campoNome).AsString();
         for (const auto& [usar, campo] : campos) {
             if (!usar) continue;
             const QString valor = linhas.FieldByName(campo).AsString();
             if (!aceita(valor)) continue;
+            const QString chave = chaveDe(valor);
+            if (listados.contains(chave)) continue;
+            listados.insert(chave);
             lista.Append();
             lista.FieldByName(QStringLiteral("ID")).SetValue(++n);
             lista.FieldByName(campoLista).SetAsString(valor);

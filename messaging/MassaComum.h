@@ -83,13 +83,27 @@ TBotoesMassa CriaBotoes(QDialog* form, QWidget* pai, const QString& rotuloSeleci
 // with the export messages. tipo: 0 Word, 1 Excel, 2 XML, 3 CSV, 4 HTML.
 void ExportaGrade(QTableView* grade, int tipo);
 
+// " and coalesce(<coluna>, 'N') <> 'S'": leaves out whoever asked for no mass message of that
+// kind (NAO_ENVIA_SMS, NAO_ENVIA_EMAIL of clients and suppliers).
+SqlFragment SemRecusaDeEnvio(const char* coluna);
+
+// The key by which two addresses of a list are the same: a mobile number's digits without the
+// leading zeros of the trunk prefix, or an e-mail address trimmed and in lower case.
+QString ChaveCelular(const QString& celular);
+QString ChaveEmail(const QString& email);
+// Whether the list holds a row whose `campoLista` has the key `chave` under `chaveDe`.
+bool JaNaLista(TClientDataSet& lista, const QString& campoLista, const QString& chave,
+               const std::function<QString(const QString&)>& chaveDe);
+
 // Appends to the list one row per address of the rows `linhas` holds: for each (use, field)
 // pair in use, the field's text when `aceita` takes it; Nome from `campoNome`, Marcar "S", and
-// `campoIdLista` (when given) the row's "id". `progresso` gets the count after each row.
-// Returns the list's count.
+// `campoIdLista` (when given) the row's "id". An address whose key (`chaveDe`) the list holds
+// already is not listed again: one number or address gets one message a run. `progresso` gets
+// the count after each row. Returns the list's count.
 int PreencheLista(TClientDataSet& lista, TClientDataSet& linhas, const QString& campoNome, const QString& campoLista,
                   const std::vector<std::pair<bool, QString>>& campos, const std::function<bool(const QString&)>& aceita,
-                  const QString& campoIdLista = QString(), const std::function<void(int)>& progresso = {});
+                  const std::function<QString(const QString&)>& chaveDe, const QString& campoIdLista = QString(),
+                  const std::function<void(int)>& progresso = {});
 
 }  // namespace massa
 

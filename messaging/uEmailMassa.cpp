@@ -47,7 +47,8 @@ int PreencheListaEmails(TClientDataSet& lista, TClientDataSet& linhas, const QSt
 {
     return massa::PreencheLista(lista, linhas, campoNome, QStringLiteral("email"),
                                 {{email1, QStringLiteral("email1")}, {email2, QStringLiteral("email2")}},
-                                [](const QString& e) { return !e.trimmed().isEmpty() && ValidarEmail(e); }, QString(), progresso);
+                                [](const QString& e) { return !e.trimmed().isEmpty() && ValidarEmail(e); }, massa::ChaveEmail, QString(),
+                                progresso);
 }
 
 namespace uemailmassa {
@@ -208,6 +209,7 @@ void TfEmailMassa::SelecionarClientes()
         TProgressGuard espera;
         if (DMClient->SelecionaEmailDinamico(QStringLiteral("CLIENTE"), QStringLiteral(" nome,email1,email2 "),
                                              FragmentoFiltrosMassaCliente(Filtros(), DMClient->idEmpresa_DM)
+                                                 .append(massa::SemRecusaDeEnvio("NAO_ENVIA_EMAIL"))
                                                  .append(SqlFragment(" Order by NOME")))) {
             n = PreencheListaEmails(*cdsEmails, *DMClient->sds_Con_2Camadas, QStringLiteral("nome"), chkEmail1Cli->isChecked(),
                                     chkEmail2Cli->isChecked(), [this](int c) {
@@ -227,7 +229,7 @@ void TfEmailMassa::SelecionarFornecedores()
     {
         TProgressGuard espera;
         if (DMClient->SelecionaEmailDinamico(QStringLiteral("FORNECEDOR"), QStringLiteral(" NOMEFANTASIA,email1,email2 "),
-                                             SqlFragment(" Order by NOMEFANTASIA"))) {
+                                             massa::SemRecusaDeEnvio("NAO_ENVIA_EMAIL").append(SqlFragment(" Order by NOMEFANTASIA")))) {
             n = PreencheListaEmails(*cdsEmails, *DMClient->sds_Con_2Camadas, QStringLiteral("NOMEFANTASIA"), chkEmail1For->isChecked(),
                                     chkEmail2For->isChecked(), [this](int c) {
                                         StatusBar1->showMessage(QStringLiteral("Inserindo registros \"Fornecedor\" : %1").arg(c));

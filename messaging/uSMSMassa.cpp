@@ -302,10 +302,21 @@ void TfSMSMassa::clienteEscolhido(int id)
 {
     // The chosen client's (of the current company) first mobile number goes on the list at once;
     // an empty one or its bare mask would only spend a credit on no one.
+    const QVariant recusa = DMClient->ConsultaValor(
+        QStringLiteral("select coalesce(NAO_ENVIA_SMS, 'N') from CLIENTE where ID = ? and ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM},
+        QStringLiteral("Seleciona Cliente SMS"));
+    if (recusa.toString().trimmed() == QLatin1String("S")) {
+        ShowMessage(QStringLiteral("Atenção...\nO cliente não deseja receber SMS; ele não foi incluído na lista."));
+        return;
+    }
     const QVariant cel = DMClient->ConsultaValor(QStringLiteral("select CELULAR1 from CLIENTE where ID = ? and ID_EMPRESA = ?"),
                                                  {id, DMClient->idEmpresa_DM}, QStringLiteral("Seleciona Cliente SMS"));
     if (!CelularPreenchido(cel.toString())) {
         ShowMessage(QStringLiteral("Atenção...\nO cliente não tem celular cadastrado; ele não foi incluído na lista."));
+        return;
+    }
+    if (massa::JaNaLista(*cdsSMS, QStringLiteral("celular"), massa::ChaveCelular(cel.toString()), massa::ChaveCelular)) {
+        ShowMessage(QStringLiteral("Atenção...\nO celular deste cliente já está na lista."));
         return;
     }
     acrescentaCelular(cel.toString(), filtrosCli->cliente.lb->text(), id);
@@ -329,7 +340,7 @@ int TfSMSMassa::selecionaPara(const QString& tabela, const QString& campos, cons
         if (DMClient->SelecionaEmailDinamico(tabela, campos, filtro)) {
             n = massa::PreencheLista(*cdsSMS, *DMClient->sds_Con_2Camadas, campoNome, QStringLiteral("celular"),
                                      {{cel1, QStringLiteral("celular1")}, {cel2, QStringLiteral("celular2")}}, CelularPreenchido,
-                                     QStringLiteral("IdCliente"), [this, &rotulo](int c) {
+                                     massa::ChaveCelular, QStringLiteral("IdCliente"), [this, &rotulo](int c) {
                                          StatusBar1->showMessage(QStringLiteral("Inserindo registros \"%1\" : %2").arg(rotulo).arg(c));
                                      });
         }
@@ -342,6 +353,7 @@ int TfSMSMassa::selecionaPara(const QString& tabela, const QString& campos, cons
 void TfSMSMassa::SelecionarClientes()
 {
     SqlFragment filtro = FragmentoFiltrosMassaCliente(filtrosCli->Filtros(), DMClient->idEmpresa_DM);
+    filtro.append(massa::SemRecusaDeEnvio("NAO_ENVIA_SMS"));
     filtro.append(SqlFragment(" Order by NOME"));
     selecionaPara(QStringLiteral("CLIENTE"), QStringLiteral(" nome,celular1,celular2,id "), filtro, QStringLiteral("nome"),
                   chkCelular1Cli->isChecked(), chkCelular2Cli->isChecked(), QStringLiteral("Cliente"));
@@ -357,6 +369,7 @@ void TfSMSMassa::SelecionarFornecedores()
     id("ID", massa::IdDoCodigo(fornecedor.edt));
     id("ID_MUNICIPIO", massa::IdDoCombo(cboMunicipioFor));
     id("ID_FORNECEDORTIPO", massa::IdDoCombo(cboTipoFornecedor));
+    filtro.append(massa::SemRecusaDeEnvio("NAO_ENVIA_SMS"));
     filtro.append(SqlFragment(" Order by NOMEFANTASIA"));
     selecionaPara(QStringLiteral("FORNECEDOR"), QStringLiteral(" NOMEFANTASIA,celular1,celular2,id "), filtro,
                   QStringLiteral("NOMEFANTASIA"), chkCelular1For->isChecked(), chkCelular2For->isChecked(), QStringLiteral("Fornecedor"));

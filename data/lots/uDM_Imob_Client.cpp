@@ -94,7 +94,7 @@ const QString kReciboColunas = QStringLiteral(
     "coalesce(E.ENDERECO, '') || ', ' || coalesce(E.ENDERECONUM, '') || '-' || coalesce(E.BAIRRO, '') as ENDERECOEMPRESA, "
     "coalesce(ME.NOMEACENTUADO, '') || '-' || coalesce(ME.UF, '') as MUNICIPO, %3 as VALOR_DESCONTO, %4 as VALOR_JUROS, "
     "%5 as VALOR_MULTA, %6 as VALOR_OUTROS, cast(L.VALOR as decimal(12,2)) as VALOR_ORIGINAL, L.OBS, L.NUM_NOTA as ID_ALUGUEL, "
-    "L.ID as ID_LANCAMENTO ");
+    "L.ID as ID_LANCAMENTO, %7 as VALOR_LIQUIDO ");
 
 QString Dec(const QString& expr) { return QStringLiteral("cast(coalesce(%1, 0) as decimal(12,2))").arg(expr); }
 
@@ -272,7 +272,9 @@ void TDM_Imob_Client::criaDataSets()
         Copia(ds, "xMulta", "VALOR_MULTA");
         Copia(ds, "xOutros", "VALOR_OUTROS");
         Copia(ds, "xValor_Original", "VALOR_ORIGINAL");
-        PoeDinheiro(ds, "xTotaLiquido", Valor(ds, "VALOR") - Valor(ds, "VALOR_DESCONTO"));
+        // The net the receipt states: the money received for a payment (its value is net of
+        // the discount already), the value less the discount for a charge still due.
+        Copia(ds, "xTotaLiquido", "VALOR_LIQUIDO");
     };
     cdsRelReciboChaves = novo("cdsRelReciboChaves");
     cdsRelFichaAluguel = novo("cdsRelFichaAluguel");
@@ -975,23 +977,36 @@ bool TDM_Imob_Client::ExtornarContasPagarProprietarionoRec(int nIDAluguel, int n
                                             {iID_Lancto, empresa}),
                                 QStringLiteral("Lançamento A Receber"), &falhou);
     if (falhou || tipo.toString().trimmed() != QLatin1String("A")) return false;
+    // The owners' payables of the receivable, by the shape the payment writes them in, whoever
+    // owns the property now: an owner who left it since keeps what was paid to him, and another
+    // supplier's bill whose numbers meet the rent's and the receivable's is no owner's payable.
+    const QString daConta = QStringLiteral(" from LANCAMENTO_A_PAGAR where ID_EMPRESA = ? and NUM_NOTA = ? and NUM_DOCUMENTO = ? "
+                                           "and TIPO_LANCAMENTO = ? and SERIE_NOTA = '000' and ID_TIPO_DOCUMENTO = 1");
+    const QVariantList chave = {empresa, QString::number(nIDAluguel), QString::number(iID_Lancto), QStringLiteral("A")};
+    auto recusa = [] {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... Ja foi realizado um pagamento para o Proprietario. Não é permitido extornar o lançamento!"));
+        return false;
+    };
+    (void)nIDImovel;
     TTransacao t(Server());
-    for (int dono : imob::Proprietarios(*this, nIDImovel)) {
-        const QVariant pago = valor(SqlFragment(QStringLiteral("select count(*) from LANCAMENTO_A_PAGAR where ID_FORNECEDOR = ? "
-                                                               "and ID_EMPRESA = ? and NUM_NOTA = ? and NUM_DOCUMENTO = ? "
-                                                               "and coalesce(TOTAL_PAGO, 0) <> 0"),
-                                                {dono, empresa, QString::number(nIDAluguel), QString::number(iID_Lancto)}),
-                                    QStringLiteral("Lançamento A Pagar."), &falhou);
-        if (falhou) return false;
-        if (pago.toInt() > 0) {
-            BringApplicationToFront();
-            ShowMessage(QStringLiteral("Atenção... Ja foi realizado um pagamento para o Proprietario. Não é permitido extornar o lançamento!"));
-            return false;
-        }
-    }
+    const QVariant pago = valor(SqlFragment(QStringLiteral("select count(*)") + daConta + QStringLiteral(" and coalesce(TOTAL_PAGO, 0) <> 0"),
+                                            chave),
+                                QStringLiteral("Lançamento A Pagar."), &falhou);
+    if (falhou) return false;
+    if (pago.toInt() > 0) return recusa();
     try {
-        imob::Executa(QStringLiteral(" delete from LANCAMENTO_A_PAGAR where  id_empresa = ? and num_nota = ? and num_documento = ?"),
-                      {empresa, QString::number(nIDAluguel), QString::number(iID_Lancto)});
+        // Only unpaid ones go; one paid at another station since the check above stays, and
+        // then nothing goes.
+        imob::Executa(QStringLiteral(" delete") + daConta + QStringLiteral(" and coalesce(TOTAL_PAGO, 0) = 0"), chave);
+        QSqlQuery q(DMServer->Conexao());
+        q.prepare(QStringLiteral("select count(*)") + daConta);
+        for (const QVariant& v : chave) q.addBindValue(v);
+        if (!q.exec() || !q.next()) throw EDatabaseError(q.lastError().text());
+        if (q.value(0).toInt() > 0) {
+            t.Rollback();
+            return recusa();
+        }
     } catch (const EKorva& e) {
         MostraErroSQL(QStringLiteral("Excluir Contas a Pagar Proprietário"), e.message());
         return false;
@@ -1078,7 +1093,8 @@ bool TDM_Imob_Client::Seleciona_RelReciboAluguel(int nIDEmpresa, int nIDCliente,
                 SqlFragment(QStringLiteral("select ")
                                 + kReciboColunas.arg(Dec(QStringLiteral("PG.VALOR")), QStringLiteral("PG.DT_PAGAMENTO"),
                                                      Dec(QStringLiteral("PG.VALOR_DESCONTO")), Dec(QStringLiteral("PG.VALOR_JUROS")),
-                                                     Dec(QStringLiteral("PG.VALOR_MULTA")), Dec(QStringLiteral("PG.VALOR_OUTROS")))
+                                                     Dec(QStringLiteral("PG.VALOR_MULTA")), Dec(QStringLiteral("PG.VALOR_OUTROS")),
+                                                     Dec(QStringLiteral("PG.VALOR")))
                                 + QStringLiteral("from LANCAMENTO_A_RECEBER_PG PG inner join LANCAMENTO_A_RECEBER L "
                                                  "on L.ID = PG.ID_LANCAMENTO_A_RECEBER and L.ID_EMPRESA = PG.ID_EMPRESA ")
                                 + kReciboOrigem
@@ -1095,7 +1111,8 @@ bool TDM_Imob_Client::Seleciona_RelReciboAluguelNaoPago(int nIDEmpresa, int nIDC
     return abre(*cdsRelRecibo,
                 SqlFragment(QStringLiteral("select ")
                                 + kReciboColunas.arg(Dec(QStringLiteral("L.VALOR")), QStringLiteral("L.DT_VENCIMENTO"),
-                                                     Dec(QStringLiteral("L.TOTAL_DESCONTO")), zero, zero, zero)
+                                                     Dec(QStringLiteral("L.TOTAL_DESCONTO")), zero, zero, zero,
+                                                     Dec(QStringLiteral("L.VALOR - coalesce(L.TOTAL_DESCONTO, 0)")))
                                 + QStringLiteral("from LANCAMENTO_A_RECEBER L ") + kReciboOrigem
                                 + QStringLiteral("where L.DT_VENCIMENTO = ? and L.ID_EMPRESA = ? and L.ID_CLIENTE = ? and L.NUM_NOTA = ? "
                                                  "and coalesce(L.TOTAL_PAGO, 0) = 0 order by L.ID"),

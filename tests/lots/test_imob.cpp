@@ -256,6 +256,41 @@ TEST_F(ImobTest, AReversalIsRefusedOnceAnOwnerWasPaidAndStopsSilentlyForOtherCha
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {cond}), 1);
 }
 
+// A reversal removes only the owners' payables of the receivable, and refuses while any of them
+// was paid: an owner who left the property since keeps the payable paid to him, and another
+// supplier's bill whose note and document numbers meet the rent's and the receivable's stays.
+TEST_F(ImobTest, AReversalTakesOnlyTheOwnersPayablesOfTheReceivable)
+{
+    donos(2);
+    const int id = aluguel("1000.00");
+    ASSERT_TRUE(paga(id));
+    ASSERT_EQ(pagar(id), (QStringList{"81:450.00", "82:450.00"}));
+    const int conta = DMServer->GenID("LANCAMENTO_A_PAGAR");
+    exec("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, "
+         "TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, "
+         "TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS) values (?, 1, 83, 1, 0, 0, 1, 'C', '50', '1', 1, 1, "
+         "'2026-05-01', '2026-06-01', 75, ?, 0, 0, 0, 0, 0, 0)",
+         {conta, QString::number(id)});
+    // Owner 81 sold his part to 83 after being paid 10,00 of his payable.
+    exec("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 10 where NUM_DOCUMENTO = ? and ID_FORNECEDOR = 81", {QString::number(id)});
+    exec("update IM_IMOVEL_PROP set ID_FORNEC = 83 where ID_IMOVEL = 1 and ID_FORNEC = 81");
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenha};
+    EXPECT_FALSE(BaixaReceber::Estorna(nullptr, idPagamento(id)));
+    EXPECT_EQ(mensagens(), QStringList({"Atenção... Ja foi realizado um pagamento para o Proprietario. Não é permitido "
+                                             "extornar o lançamento!"}));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_EQ(pagar(id), (QStringList{"81:450.00", "82:450.00", "83:75.00"}));
+
+    // Nothing paid: the payment and the two owners' payables go, the supplier's bill stays.
+    exec("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 0");
+    dialogs->supervisorPasswords = {kSenha};
+    EXPECT_TRUE(BaixaReceber::Estorna(nullptr, idPagamento(id)));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(pagar(id), QStringList{"83:75.00"});
+    exec("delete from LANCAMENTO_A_PAGAR where ID = ?", {conta});
+}
+
 TEST_F(ImobTest, AReversalWithoutOwnersSucceedsAndTheSwitchOffLeavesPayablesAlone)
 {
     const int id = aluguel("1000.00");
@@ -341,6 +376,35 @@ TEST_F(ImobTest, ThePaidReceiptListsEveryPaymentOfTheDayWithItsTotalAndWords)
     EXPECT_EQ(t.count(ValorExtensoReais(Money::parse("1250.50"))), 2);
     EXPECT_EQ(t.count("04/2026"), 2) << "the month before the due date";
     EXPECT_EQ(t.count("CONDOMINIO"), 2);
+}
+
+// The paid receipt's net is the money the tenant handed over: a rent of 1000,00 paid with a
+// discount of 50,00 is a receipt of 950,00 (the payment's value is already net of it).
+TEST_F(ImobTest, ThePaidReceiptOfADiscountedRentIsTheMoneyReceived)
+{
+    donos(1);
+    const int a = aluguel("1000.00");
+    BaixaReceber::Pagamento p = pagamento(a, QDate(2026, 5, 12), kHoje);
+    p.encargos.desconto = Money::parse("50.00");
+    p.encargos.txDesconto = Money::parse("5.0000");
+    p.valor = EncargosReceber::Total(p.encargos);
+    ASSERT_EQ(p.valor, Money::parse("950.00"));
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p));
+    ASSERT_TRUE(m().Seleciona_RelReciboAluguel(1, kCliente, kHoje));
+    TClientDataSet& r = *m().cdsRelRecibo;
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.FieldByName("xValor").AsMoney(), Money::parse("950.00"));
+    EXPECT_EQ(r.FieldByName("xDesconto").AsMoney(), Money::parse("50.00"));
+    EXPECT_EQ(r.FieldByName("xValor_Original").AsMoney(), Money::parse("1000.00"));
+    EXPECT_EQ(r.FieldByName("xTotaLiquido").AsMoney(), Money::parse("950.00"));
+    TfRelReciboAluguel rel;
+    const QStringList t = rel.RLReport2().render().texts();
+    EXPECT_EQ(t.count("Total: 950,00"), 2) << t.join('|').toStdString();
+    EXPECT_EQ(t.count(ValorExtensoReais(Money::parse("950.00"))), 2);
+    // The single layout's "Valor Liquído" column: the same 950,00, never 900,00.
+    const QStringList um = rel.RLReport().render().texts();
+    EXPECT_FALSE(um.contains("900,00")) << um.join('|').toStdString();
+    EXPECT_GE(um.count("950,00"), 2) << um.join('|').toStdString();
 }
 
 TEST_F(ImobTest, TheUnpaidReceiptShowsTheNetOfADiscountAndTheMonthBeforeTheDueDate)

@@ -49,7 +49,7 @@ TEST_F(IgpmTest, TheLatestValueIsReadFromTheServiceWhateverTheDecimalSeparator)
     ASSERT_GT(stub.port(), 0) << stub.erro();
     aponta(stub);
     struct Caso { const char* valor; double esperado; };
-    const Caso casos[] = {{"0,45", 0.45}, {"0.45", 0.45}, {"-1,23", -1.23}, {"x", 0.0}, {"", 0.0}, {"1.234,5", 0.0}};
+    const Caso casos[] = {{"0,45", 0.45}, {"0.45", 0.45}, {"-1,23", -1.23}, {" 0,00 ", 0.0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.valor);
         stub.responde(Resposta(Serie(QString::fromLatin1(c.valor))));
@@ -104,6 +104,31 @@ TEST_F(IgpmTest, AReplyWithoutDateAFaultAndAnUntrustedServerRaise)
     EXPECT_EQ(ruim.pedidos(), 0);
     EXPECT_THROW(DMClient2->Gravar_IGPM_BancoCentral(TBC_IGPM_SGS::GetInstance()), EKorva);
     EXPECT_EQ(value("select count(*) from IGPM where ANO = 2026 and MES = 3").toInt(), 0);
+}
+
+// A reply whose value or date cannot be read is no month's index: the read raises and nothing
+// is stored (a month stored as 0 % would be taken as published and adjust no instalment).
+TEST_F(IgpmTest, AReplyWithoutAReadableValueOrDateStoresNoMonth)
+{
+    HttpsStub stub;
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    aponta(stub);
+    const QString data = QStringLiteral("<DATA><DIA>1</DIA><MES>3</MES><ANO>2026</ANO></DATA>");
+    const QString casos[] = {
+        Serie("x"), Serie(""), Serie("1.234,5"), Serie("0,4 5"),
+        QStringLiteral("<resposta><SERIE ID='189'><NOME>IGP-M</NOME>") + data + QStringLiteral("</SERIE></resposta>"),
+        QStringLiteral("<resposta><SERIE ID='189'><DATA><DIA>1</DIA><MES>13</MES><ANO>2026</ANO></DATA><VALOR>0,45</VALOR></SERIE></resposta>"),
+        QStringLiteral("<resposta><SERIE ID='189'><DATA><DIA>31</DIA><MES>2</MES><ANO>2026</ANO></DATA><VALOR>0,45</VALOR></SERIE></resposta>"),
+        QStringLiteral("<resposta><SERIE ID='189'><DATA><DIA>1</DIA><MES>0</MES><ANO>2026</ANO></DATA><VALOR>0,45</VALOR></SERIE></resposta>"),
+        QStringLiteral("<resposta></resposta>")};
+    for (const QString& c : casos) {
+        SCOPED_TRACE(c.toStdString());
+        stub.responde(Resposta(c));
+        int dia = 0, mes = 0, ano = 0;
+        EXPECT_THROW(TBC_IGPM_SGS::GetInstance()->getUltimoIGPM(dia, mes, ano), EKorva);
+        EXPECT_THROW(DMClient2->Gravar_IGPM_BancoCentral(TBC_IGPM_SGS::GetInstance()), EKorva);
+    }
+    EXPECT_EQ(value("select count(*) from IGPM where ANO = 2026 and MES in (0, 2, 3, 13)").toInt(), 0);
 }
 
 TEST_F(IgpmTest, OneInstanceAndTheConstructorRefuses)

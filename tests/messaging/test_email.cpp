@@ -325,6 +325,55 @@ TEST_F(Email, MassBodyAndSelection)
     EXPECT_EQ(f.cdsEmails->RecordCount(), 1);
 }
 
+// One address gets one e-mail a run: the same address in both fields, or another client's with
+// other capitals and blanks, is listed once.
+TEST_F(Email, OneAddressIsListedOnceARun)
+{
+    Exec("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+         "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, EMAIL1, EMAIL2) values "
+         "(301, 1, 'ANA MAE DA MARIA', 'X', 0, 7, 9001, 'F', '1990-01-01', 'S', 9001, 9001, 0, 0, 0, 0, 1, ' Maria@Festa.com.br', 'ana@festa.com.br')");
+    Exec("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+         "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, EMAIL1, EMAIL2) values "
+         "(302, 1, 'BIA', 'X', 0, 7, 9001, 'F', '1990-01-01', 'S', 9001, 9001, 0, 0, 0, 0, 1, 'bia@festa.com.br', 'bia@festa.com.br')");
+    TfEmailMassa f;
+    f.show();
+    QApplication::processEvents();
+    f.SelecionarClientes();
+    TClientDataSet& l = *f.cdsEmails;
+    QStringList vistos;
+    for (l.First(); !l.Eof(); l.Next()) vistos << l.FieldByName("ID").AsString() + ":" + l.FieldByName("email").AsString().trimmed();
+    EXPECT_EQ(vistos, (QStringList{"1:Maria@Festa.com.br", "2:ana@festa.com.br", "3:bia@festa.com.br", "4:m2@festa.com.br"}));
+    EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromUtf8("Quantidade de e-mails selecionados : 4"));
+}
+
+// A client or supplier marked "Não enviar E-mail" is never listed.
+TEST_F(Email, WhoAskedForNoEmailIsNeverListed)
+{
+    Exec("update CLIENTE set NAO_ENVIA_EMAIL = 'S' where ID = 300");
+    Exec("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+         "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, EMAIL1) values "
+         "(301, 1, 'ANA', 'X', 0, 7, 9001, 'F', '1990-01-01', 'S', 9001, 9001, 0, 0, 0, 0, 1, 'ana@festa.com.br')");
+    Exec("update or insert into FORNECEDORTIPO (ID, DESCRICAO) values (0, 'GERAL') matching (ID)");
+    for (const char* f : {"(77, 'DOCES FINOS', 'doces@festa.com.br', 'S')", "(78, 'BOLOS', 'bolos@festa.com.br', 'N')"})
+        Exec(QStringLiteral("insert into FORNECEDOR (ID, NOMEFANTASIA, EMAIL1, NAO_ENVIA_EMAIL, RAZAOSOCIAL, ID_FORNECEDORTIPO, PF_PJ, "
+                            "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_MUNICIPIO, ID_PLANO_CONTA, ID_PAIS) values %1")
+                 .arg(QString::fromLatin1(f))
+                 .replace("'S')", "'S', 'X', 0, 'J', 0, 0, 9001, 0, 1)")
+                 .replace("'N')", "'N', 'X', 0, 'J', 0, 0, 9001, 0, 1)"));
+    TfEmailMassa f;
+    f.show();
+    QApplication::processEvents();
+    auto lista = [&f] {
+        QStringList l;
+        for (f.cdsEmails->First(); !f.cdsEmails->Eof(); f.cdsEmails->Next()) l << f.cdsEmails->FieldByName("email").AsString();
+        return l;
+    };
+    f.SelecionarClientes();
+    EXPECT_EQ(lista(), QStringList{"ana@festa.com.br"});
+    f.SelecionarFornecedores();
+    EXPECT_EQ(lista(), QStringList{"bolos@festa.com.br"});
+}
+
 TEST_F(Email, TheMassRunGoesOnPastARefusedAddress)
 {
     SmtpStub s(Tls() + QStringList{"--user", "op@korva.com.br:certa", "--reject", "dois@festa.com.br"});

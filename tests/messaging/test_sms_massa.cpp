@@ -331,3 +331,51 @@ TEST_F(SmsMassa, CounterPickedClientAndNoListFile)
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("SMS.xml")));
     EXPECT_FALSE(QFile::exists(db->folder() + "/SMS.xml"));
 }
+
+// One number reaches the provider once a run: the same mobile in both fields of a client, the
+// same mobile written another way by a second client, and the picked client already listed are
+// listed (and charged) once; the other company's client sharing it is never listed.
+TEST_F(SmsMassa, OneNumberIsListedAndSentOnceARun)
+{
+    Exec("update CLIENTE set CELULAR1 = '(011)99999-0001', CELULAR2 = '(011)99999-0001' where ID = 300");
+    Exec("update CLIENTE set CELULAR1 = '(011) 99999-0001', CELULAR2 = '(019)98888-0003' where ID = 301");
+    Exec("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) values (2, 'OUTRA LTDA', 'OUTRA', 9001, '2026-01-01')");
+    Exec("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+         "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, CELULAR1) "
+         "values (303, 2, 'CLIENTE DA OUTRA', 'X', 0, 7, 9001, 'F', '1990-01-01', 'S', 9001, 9001, 0, 0, 0, 0, 1, '(011)95555-0009')");
+    HttpsStub stub;
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    conta(stub, 1);
+    auto f = Abre();
+    f->SelecionarClientes();
+    EXPECT_EQ(Lista(*f), (QStringList{"1:(011) 99999-0001:ANA SEM CELULAR:301:S", "2:(019)98888-0003:ANA SEM CELULAR:301:S"}));
+    EXPECT_EQ(f->StatusBar1->currentMessage(), "Quantidade de Celulares selecionados : 2");
+    f->memoMensagem->setPlainText("Festa");
+    stub.responde(RespostaSoap12("EnviaSMS", "OK"));
+    f->EnviarEmMassa(false);
+    EXPECT_EQ(stub.pedidos(), 2);
+    EXPECT_EQ(Rows("select ID from SMS_CLIENTES").size(), 2u);
+    // The client picked with the lookup whose number is listed already is told, not listed again.
+    f->filtrosCli->AoEscolherCliente(300);
+    EXPECT_EQ(f->cdsSMS->RecordCount(), 2);
+    EXPECT_TRUE(dialogs->sawText(QString::fromUtf8("Atenção...\nO celular deste cliente já está na lista."))) << Mensagens().toStdString();
+}
+
+// A client or supplier marked "Não enviar SMS" is never listed: not by a selection, not by the
+// client lookup.
+TEST_F(SmsMassa, WhoAskedForNoSmsIsNeverListed)
+{
+    Exec("update CLIENTE set NAO_ENVIA_SMS = 'S' where ID = 300");
+    Exec("update CLIENTE set NAO_ENVIA_SMS = 'N' where ID = 302");
+    Exec("update FORNECEDOR set NAO_ENVIA_SMS = 'S' where ID = 77");
+    auto f = Abre();
+    f->SelecionarClientes();
+    EXPECT_EQ(Lista(*f), QStringList{"1:(019)98888-0003:BETO INATIVO:302:S"});
+    f->SelecionarFornecedores();
+    EXPECT_EQ(Lista(*f), QStringList());
+    dialogs->clear();
+    f->filtrosCli->AoEscolherCliente(300);
+    EXPECT_EQ(Lista(*f), QStringList());
+    EXPECT_TRUE(dialogs->sawText(QString::fromUtf8("Atenção...\nO cliente não deseja receber SMS; ele não foi incluído na lista.")))
+        << Mensagens().toStdString();
+}
