@@ -16,6 +16,8 @@ namespace {
 
 class AnaliticoCreditoDebito : public ReportsTest {
 protected:
+    AnaliticoCreditoDebito() : ReportsTest(Livros::PorConferir) {}  // rows still to be made consistent
+protected:
     void SetUp() override
     {
         ReportsTest::SetUp();

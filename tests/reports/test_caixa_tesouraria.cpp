@@ -22,6 +22,8 @@ namespace {
 
 class CaixaTesouraria : public ReportsTest {
 protected:
+    CaixaTesouraria() : ReportsTest(Livros::PorConferir) {}  // rows still to be made consistent
+protected:
     void SetUp() override
     {
         ReportsTest::SetUp();

@@ -20,6 +20,8 @@ namespace {
 
 class ComprasRel : public ReportsTest {
 protected:
+    ComprasRel() : ReportsTest(Livros::PorConferir) {}  // rows still to be made consistent
+protected:
     void SetUp() override
     {
         ReportsTest::SetUp();

@@ -20,6 +20,8 @@ namespace {
 
 class OrcamentoRel : public ReportsTest {
 protected:
+    OrcamentoRel() : ReportsTest(Livros::PorConferir) {}  // rows still to be made consistent
+protected:
     void SetUp() override
     {
         ReportsTest::SetUp();

@@ -21,6 +21,8 @@ namespace {
 
 class PlanoContasAdm : public ReportsTest {
 protected:
+    PlanoContasAdm() : ReportsTest(Livros::PorConferir) {}  // rows still to be made consistent
+protected:
     void SetUp() override
     {
         ReportsTest::SetUp();

@@ -32,6 +32,8 @@ namespace {
 
 class ReceberModelos : public ReportsTest {
 protected:
+    ReceberModelos() : ReportsTest(Livros::PorConferir) {}  // rows still to be made consistent
+protected:
     void SetUp() override
     {
         ReportsTest::SetUp();
