@@ -7,6 +7,7 @@
 
 #include "PdfTexto.h"
 #include "ReportsFixture.h"
+#include "tests/support/TitulosDeTeste.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "reports/uFormBaseParamRelatorio.h"
@@ -27,13 +28,16 @@ protected:
         Cliente(1, "ANA", 3550308);
         Fornecedor(10, "DOCES", "DOCES E CIA", 3550308);
         // Receivables: paid, to fall due (from today on), overdue; one of another company.
-        Receber(1, 1, 1, QDate(2026, 3, 10), "100.00", "100.00");
+        Receber(1, 1, 1, QDate(2026, 3, 10), "100.00", "0");
         Receber(2, 1, 1, QDate(2026, 3, 31), "200.00", "0");
         Receber(3, 1, 1, QDate(2026, 3, 1), "50.00");  // nothing paid yet: TOTAL_PAGO empty
         Receber(4, 1, 1, QDate(2026, 4, 1), "999.00", "0", "C", 2);
+        Receber(6, 1, 1, QDate(2026, 3, 11), "47.00", "0");
         ReceberPg(1, 1, 1, "2026-03-10", "100.00");
-        ReceberPg(2, 1, 2, "2026-03-11", "40.00");
-        ReceberPg(3, 1, 1, "2026-04-02", "7.00");  // after the period
+        ReceberPg(2, 6, 2, "2026-03-11", "40.00");
+        ReceberPg(3, 6, 1, "2026-04-02", "7.00");  // after the period
+        // Receivables 1 and 6 settled by their payments.
+        db->Exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber));
         Exec("INSERT INTO CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
              "ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, DT_PAGAMENTO, VALOR) VALUES (1, 1, 1, 1, 1, 0, 0, 1, '2026-03-12', 30)");
         // Payables: miscellaneous ones paid in cash and post-dated, an invoice one paid in cash.
@@ -162,7 +166,9 @@ TEST_F(AnaliticoCreditoDebito, ThePositionIsTodaysWhateverThePeriod)
         return l;
     };
     // A receivable to fall due with 120,00 of its 300,00 received.
-    Receber(5, 1, 1, QDate(2026, 4, 20), "300.00", "120.00");
+    Receber(5, 1, 1, QDate(2026, 4, 20), "300.00", "0");
+    ReceberPg(4, 5, 1, "2026-04-20", "120.00");
+    db->Exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {5}));
     // Overdue cheques in hand: the returned one too (it was never deposited); the receivables'
     // and payables' sums are of what is still owed (200,00 + 180,00; 80,00 with 25,00 paid leaves 55,00).
     const QStringList esperado{"R$ 50,00", "R$ 380,00", "R$ 99,00", "R$ 11,00", "R$ 22,00",
@@ -242,6 +248,7 @@ TEST_F(AnaliticoCreditoDebito, AnotherCompanysPaymentsOfThePeriodStayOut)
          "VALUES (0, 2, 0, 0, '2000-01-01 00:00:00', 'Não Movimenta Caixa', 0, 0)");
     Exec("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
          "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (90, 4, 2, 1, 1, 1, 0, 0, '2026-03-20', 900)");
+    db->Exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {4}, 2));
     Exec("INSERT INTO CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
          "ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, DT_PAGAMENTO, VALOR) VALUES (91, 1, 2, 1, 1, 0, 0, 1, '2026-03-20', 800)");
     Exec("INSERT INTO LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, "

@@ -35,6 +35,7 @@ protected:
         Movimento(1, 1, QDateTime(QDate(2026, 3, 10), QTime(9, 0)), "VENDA BALCAO", "300.00", "0", 5);
         Movimento(2, 1, QDateTime(QDate(2026, 3, 10), QTime(10, 0)), "GAS", "0", "50.00", 6);
         Movimento(3, 2, QDateTime(QDate(2026, 3, 11), QTime(9, 0)), "VENDA FESTA", "120.00", "0", 5);
+        db->Exec(korva::test::TotaisDoDiaDeCaixa());
         f = std::make_unique<TfParamRelCaixaTesouraria>();
         f->EsperaVelarimMs = 0;
         f->show();

@@ -9,6 +9,8 @@
 
 class ConsignadoRel : public ReportsTest {
 protected:
+    ConsignadoRel() : ReportsTest(Livros::PorConferir) {}  // rows still to be made consistent
+protected:
     void SetUp() override
     {
         ReportsTest::SetUp();

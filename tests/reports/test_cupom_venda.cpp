@@ -34,6 +34,8 @@ using V = TfParamRelCupomVenda;
 
 class CupomVenda : public ReportsTest {
 protected:
+    CupomVenda() : ReportsTest(Livros::PorConferir) {}  // rows still to be made consistent
+protected:
     void SetUp() override
     {
         ReportsTest::SetUp();

@@ -51,7 +51,7 @@ protected:
         Orcamento(1, 1, 1, "2026-03-05", "S", "100", "10", "0", "90");
         Item(1, 1, 1, "2", "50", "10", "5");      // the discount only: 45 x 2
         Pagamento(1, 1, 1, "90");
-        Orcamento(2, 1, 2, "2026-03-06", "N", "39.99", "0", "3", "41.74");
+        Orcamento(2, 1, 2, "2026-03-06", "N", "39.99", "1.25", "3", "41.74");  // the items' discount and surcharge
         Item(2, 2, 2, "3", "10", "0", "10");      // no discount: the surcharge, 11 x 3
         Item(3, 2, 1, "1", "9.99", "12.5", "0");  // 1.24875 off rounds to 1.25: 8.74
         Pagamento(2, 2, 2, "41.74");

@@ -14,6 +14,7 @@
 
 #include "PdfTexto.h"
 #include "ReportsFixture.h"
+#include "tests/support/TitulosDeTeste.h"
 #include "data/uDMServer.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "platform/ClientDataSet.h"
@@ -54,14 +55,16 @@ protected:
         Exec("UPDATE OR INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) VALUES (2, 'CARTAO') MATCHING (ID)");
         Exec("INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) VALUES (1, 'DINHEIRO', 'S')");
         Exec("INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) VALUES (2, 'PIX', 'S')");
-        Receber(1, 1, 1, QDate(2026, 3, 1), "900.00", "300.00", "P");
+        Receber(1, 1, 1, QDate(2026, 3, 1), "900.00", "0", "P");
         Exec("UPDATE LANCAMENTO_A_RECEBER SET NUM_NOTA = 10 WHERE ID = 1");
-        Receber(2, 2, 1, QDate(2026, 3, 15), "2000.00", "2000.00", "P");
+        Receber(2, 2, 1, QDate(2026, 3, 15), "2000.00", "0", "P");
         Exec("UPDATE LANCAMENTO_A_RECEBER SET NUM_NOTA = 11, ID_TIPO_DOCUMENTO = 2 WHERE ID = 2");
         Exec("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
              "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (1, 1, 1, 1, 1, 1, 0, 0, '2026-03-02', 300)");
         Exec("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
              "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (2, 2, 1, 2, 1, 1, 0, 0, '2026-03-16', 2000)");
+        // 300,00 of the first paid, the second settled.
+        db->Exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber));
         CapturaPreview();
     }
     void TearDown() override

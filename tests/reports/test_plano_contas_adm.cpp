@@ -9,6 +9,7 @@
 
 #include "PdfTexto.h"
 #include "ReportsFixture.h"
+#include "tests/support/TitulosDeTeste.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -37,6 +38,10 @@ protected:
         Exec("INSERT INTO PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, TIPO, ID_EMPRESA) VALUES (7, '09', 'OUTRA EMPRESA', '+', 'A', 2)");
         // The new database's placeholder account out of the way.
         Exec("UPDATE PLANO_CONTA SET ID_EMPRESA = 2 WHERE ID = 0");
+        // The cash day the movements are of, still open.
+        Exec("INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO, SALDO_INICIAL, MOEDA, DINHEIRO, "
+             "CHEQUE_AVISTA, SALDO_FINAL, CREDITO_MOVIMENTO, DEBITO_MOVIMENTO, FATURAMENTO_DINHEIRO, DIFERENCA, HORA_ABERTURA) "
+             "VALUES (1, 1, 1, '2026-03-05', 'T', 'N', 0, 0, 0, 0, 0, 0, 0, 0, 0, '08:00:00')");
         Movimento(1, 2, "2026-03-05 10:00:00", "150.00", "0");
         Movimento(2, 4, "2026-03-06 10:00:00", "0", "80.00");
         Movimento(3, 5, "2026-03-07 10:00:00", "40.00", "0");
@@ -103,13 +108,14 @@ protected:
         Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER) VALUES (2, 'CREDIARIO', 'N', 'S') MATCHING (ID)");
         Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) VALUES (901, 6, 1, 1, 50.00, '2026-03-08')");
         Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) VALUES (902, 6, 1, 2, 250.00, '2026-03-08')");
-        Receber(1, 1, 1, QDate(2026, 3, 10), "100.00", "100.00");
+        Receber(1, 1, 1, QDate(2026, 3, 10), "100.00", "0");
         Recebimento(1, 1, QDate(2026, 3, 10), "100.00");
         Receber(2, 1, 1, QDate(2026, 3, 31), "200.00", "0");
         Receber(3, 1, 1, QDate(2026, 3, 1), "50.00");
         // Due in April, received in March: money received in the period.
-        Receber(4, 1, 1, QDate(2026, 4, 15), "300.00", "300.00");
+        Receber(4, 1, 1, QDate(2026, 4, 15), "300.00", "0");
         Recebimento(2, 4, QDate(2026, 3, 20), "300.00");
+        db->Exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber));
         Fornecedor(10, "IMOVEIS", "IMOVEIS LTDA", 3550308);
         Exec("UPDATE FORNECEDOR SET ID_PLANO_CONTA = 4 WHERE ID = 10");
         Pagar(1, 10, QDate(2026, 3, 15), "300", "120");

@@ -54,7 +54,10 @@ protected:
         Exec("INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) VALUES (1, 'DINHEIRO', 'S')");
         Exec("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
              "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_DESCONTO, VALOR_MULTA, "
-             "VALOR_OUTROS, VALOR_HONORARIOS) VALUES (4, 1, 1, 1, 1, 0, 0, '2026-03-18', 1234.50, 0, 0, 0, 0, 0)");
+             "VALOR_OUTROS, VALOR_HONORARIOS) VALUES (4, 1, 1, 1, 1, 0, 0, '2026-03-18', 700.00, 0, 0, 0, 0, 0)");
+        // Title 2 was settled before the month: its payment is no receipt of the days.
+        Exec("UPDATE LANCAMENTO_A_RECEBER SET DT_ULT_PAGTO = '2026-02-27' WHERE ID = 2");
+        db->Exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {2}));
         f = std::make_unique<TfParamRelLancamentosAReceber>();
         f->EsperaVelarimMs = 0;
         f->show();
@@ -267,9 +270,9 @@ TEST_F(ReceberModelos, PaymentsOfTheDaysListTheirPaymentTypes)
     EXPECT_EQ(f->rgOrdem->ItemIndex(), 4);
     const QStringList memo = TextsOf(*doc, "RLMemoTipoPagamento");
     ASSERT_FALSE(memo.isEmpty());
-    EXPECT_TRUE(memo.join('\n').contains("DINHEIRO -- 1.234,50")) << Juntos(memo).toStdString();
+    EXPECT_TRUE(memo.join('\n').contains("DINHEIRO -- 700,00")) << Juntos(memo).toStdString();
     EXPECT_FALSE(DMClient2->sds_Con_2Camadas->Active()) << "the summary is closed after the print";
-    EXPECT_EQ(TextsOf(*doc, "rlTotalRecebido"), QStringList{"Total Geral Recebido : 1.234,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalRecebido"), QStringList{"Total Geral Recebido : 700,00"});
     ASSERT_TRUE(Visualiza(9));
 }
 
@@ -294,6 +297,7 @@ TEST_F(ReceberModelos, ThePerDocumentSummarysBalanceCountsTheChargesAndTheDiscou
 {
     // Settled with 5,00 of interest, and settled with a discount of 130,00: nothing owed.
     Exec("UPDATE LANCAMENTO_A_RECEBER SET TOTAL_JUROS = 5, TOTAL_PAGO = 55 WHERE ID = 2");
+    db->Exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {2}));
     Exec("UPDATE LANCAMENTO_A_RECEBER SET TOTAL_DESCONTO = 130 WHERE ID = 4");
     f->rgModeloRelatorio->SetItemIndex(11);
     const int antes = previewCount;
@@ -519,10 +523,10 @@ TEST_F(ReceberModelos, ReceiptsOfTheDaysAreThisCompanysPaymentsOfThePeriod)
         SCOPED_TRACE(modelo);
         const ReportDocument* doc = Visualiza(modelo);
         ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
-        EXPECT_EQ(TextsOf(*doc, "rlTotalRecebido"), QStringList{"Total Geral Recebido : 1.434,50"}) << Juntos(doc->texts()).toStdString();
-        EXPECT_EQ(TextsOf(*doc, "RLMemoTipoPagamento"), (QStringList{"DINHEIRO -- 1.234,50", "PIX -- 200,00"}));
+        EXPECT_EQ(TextsOf(*doc, "rlTotalRecebido"), QStringList{"Total Geral Recebido : 900,00"}) << Juntos(doc->texts()).toStdString();
+        EXPECT_EQ(TextsOf(*doc, "RLMemoTipoPagamento"), (QStringList{"DINHEIRO -- 700,00", "PIX -- 200,00"}));
         if (modelo == 8) {
-            EXPECT_EQ(TextsOf(*doc, "rlTotalPagoDia"), (QStringList{"Total Pago Dia : 1.234,50", "Total Pago Dia : 200,00"}));
+            EXPECT_EQ(TextsOf(*doc, "rlTotalPagoDia"), (QStringList{"Total Pago Dia : 700,00", "Total Pago Dia : 200,00"}));
             EXPECT_EQ(TextsOf(*doc, "rlQuantidade").value(0).section(u' ', -1), "2");
         }
     }
