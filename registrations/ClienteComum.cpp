@@ -86,9 +86,28 @@ void MostraSalvo(TClientDataSet* cons, bool novo, int id)
     }
 }
 
+namespace {
+
+// What any client may hold in the company, whatever the edition: documents, goods, lots.
+const std::vector<std::pair<const char*, const char*>> kDocumentosDoCliente = {
+    {"LANCAMENTO_A_RECEBER", "Contas a Receber"}, {"CHEQUE_EXTERNO", "Cheques"},      {"CUPOMFISCAL", "Cupons de Venda"},
+    {"ORDEMSERVICO", "Ordens de Serviço"},        {"ORCAMENTO", "Orçamentos"},       {"CLIENTECONSIGNADO", "Consignados"},
+    {"LT_LOTE", "Lotes"}};
+
+}  // namespace
+
 QStringList Pendencias(int idCliente, const std::vector<std::pair<const char*, const char*>>& tabelas)
 {
-    return EmUso(QStringLiteral("ID_CLIENTE"), idCliente, true, tabelas);
+    QStringList tem = EmUso(QStringLiteral("ID_CLIENTE"), idCliente, true, tabelas);
+    for (const QString& t : EmUso(QStringLiteral("ID_CLIENTE"), idCliente, true, kDocumentosDoCliente))
+        if (!tem.contains(t)) tem << t;
+    // Store credit still to be used is money the company owes the client.
+    if (DMClient->Verificar_Registro_Existe(
+            QStringLiteral("select first 1 1 from CLIENTE_TROCA_HAVER where ID_CLIENTE = ? and ID_EMPRESA = ? "
+                           "and coalesce(VALOR_HAVER, 0) - coalesce(VALOR_HAVER_USADO, 0) <> 0"),
+            {idCliente, DMClient->idEmpresa_DM}))
+        tem << QStringLiteral("Haver de Trocas");
+    return tem;
 }
 
 bool ExcluiCliente(QWidget* owner, TClientDataSet& ds, int usuario,
@@ -113,6 +132,20 @@ bool ExcluiCliente(QWidget* owner, TClientDataSet& ds, int usuario,
     e.usuario = usuario;
     e.tabelaLog = TabelaLog(ds);
     e.rotulo = QStringLiteral("Excluir Cliente");
+    // Asked again inside the deletion: another station may have given the client a document since.
+    e.recusa = [&tabelas, id](TClientDataSet&) {
+        const QStringList agora = Pendencias(id, tabelas);
+        return agora.isEmpty() ? QString()
+                               : QStringLiteral("Atenção...\nEste Cliente não pode ser excluído, possui : ") + agora.join(QStringLiteral(", ")) + '.';
+    };
+    // The client's children and a used-up store credit row go with the client.
+    e.depois = [id] {
+        const QVariantList chave{id, DMClient->idEmpresa_DM};
+        return DMClient->Executa(QStringLiteral("delete from CLIENTEFILHOS where ID_CLIENTE = ? and ID_EMPRESA = ?"), chave,
+                                 QStringLiteral("Excluir Cliente"))
+               && DMClient->Executa(QStringLiteral("delete from CLIENTE_TROCA_HAVER where ID_CLIENTE = ? and ID_EMPRESA = ?"), chave,
+                                    QStringLiteral("Excluir Cliente"));
+    };
     const int r = ExcluiComAuditoria(DMServer, *DMClient, ds,
                                      SqlFragment(QStringLiteral("select * from CLIENTE where ID = ? and ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
                                      e);

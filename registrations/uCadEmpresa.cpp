@@ -778,6 +778,17 @@ void TfCadEmpresa::ac_salvarExecute()
         Recusa(m, foco);
     };
     if (cliente_comum::digitos(f("CNPJ").AsString()).isEmpty()) paraDados(QStringLiteral("Atenção...\nÉ necessário informar o CNPJ."), edtCNPJ);
+    // The number every fiscal document of the company carries: one typed and saved without
+    // leaving the field is checked here too.
+    {
+        bool valido = false;
+        try {
+            valido = ValidarCNPJ(f("CNPJ").AsString());
+        } catch (const EKorva&) {
+            valido = false;
+        }
+        if (!valido) paraDados(QStringLiteral("Atenção...\nO CNPJ digitado é inválido."), edtCNPJ);
+    }
     if (cliente_comum::digitos(f("CEP").AsString()).isEmpty()) paraDados(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), edtCEP);
     if (f("NOMEFANTASIA").AsString().trimmed().isEmpty())
         paraDados(QStringLiteral("Atenção...\nÉ necessário informar o Nome Fantasia."), edtNomeFantasia);

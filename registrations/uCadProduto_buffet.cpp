@@ -670,6 +670,11 @@ void TfCadProduto_buffet::VerificaObrigatorios()
     TClientDataSet* ds = DsPrinc();
     UpdateRecordOf(this, ds);
     const QString codbar = ds->FieldByName(QStringLiteral("CODBAR")).AsString().trimmed();
+    // The code is what a reader gives: blanks typed around it are not kept.
+    if (codbar != ds->FieldByName(QStringLiteral("CODBAR")).AsString()) {
+        ds->FieldByName(QStringLiteral("CODBAR")).SetAsString(codbar);
+        edtCODBAR->Refresh();
+    }
     if (codbar.isEmpty()) recusa(QStringLiteral("Atenção...\nÉ necessário informar o Código de Barra."), edtCODBAR);
     if (DMClient->LocalizaCodigoBarraProduto(codbar, ds->FieldByName(QStringLiteral("ID")).AsInteger())) {
         PaginaExtra->setCurrentIndex(kCadastro);

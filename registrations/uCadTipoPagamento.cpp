@@ -141,7 +141,7 @@ bool TfCadTipoPagamento::ExcluiDependentes()
     static const std::vector<std::pair<const char*, const char*>> linhas = {
         {"CUPOMPAGAMENTO", "Cupons de Venda"},       {"ORCAMENTO_PAGAMENTO", "Orçamentos"},
         {"OSPAGAMENTO", "Ordens de Serviço"},        {"NOTAFISCALPAGAMENTO", "Notas Fiscais"},
-        {"EVENTOS_VENDAS_PAGAMENTO", "Pedidos/Contratos"}};
+        {"EVENTOS_VENDAS_PAGAMENTO", "Pedidos/Contratos"}, {"FORMAPAGAMENTO_TIPOPAGAMENTO", "Formas de Pagamento"}};
     static const std::vector<std::pair<const char*, const char*>> pagamentos = {
         {"LANCAMENTO_A_RECEBER_PG", "Pagamentos de Contas a Receber"},
         {"LANCAMENTO_A_PAGAR_PG", "Pagamentos de Contas a Pagar"},

@@ -4,6 +4,7 @@
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
+#include "platform/Documentos.h"
 #include "platform/Exceptions.h"
 
 #include <QFile>
@@ -102,13 +103,15 @@ TImportaClientes::Resultado TImportaClientes::Importa(const QString& arquivo)
         q.addBindValue(empresa_);
         ic::executa(q);
         if (q.next()) tipo = q.value(0).toInt();
-        // The documents the company has, compared as stored.
+        // The documents the company has, by their digits: one stored without its punctuation
+        // is the same document.
         ic::prepara(q, QStringLiteral("select CPF, CNPJ from CLIENTE where ID_EMPRESA = ?"));
         q.addBindValue(empresa_);
         ic::executa(q);
         while (q.next()) {
-            if (!q.value(0).isNull()) cpfs.insert(q.value(0).toString().trimmed());
-            if (!q.value(1).isNull()) cnpjs.insert(q.value(1).toString().trimmed());
+            const QString cpf = ic::digitosDe(q.value(0).toString()), cnpj = ic::digitosDe(q.value(1).toString());
+            if (!cpf.isEmpty()) cpfs.insert(cpf);
+            if (!cnpj.isEmpty()) cnpjs.insert(cnpj);
         }
     } catch (const EKorva& e) {
         Erro = e.message();
@@ -137,7 +140,8 @@ TImportaClientes::Resultado TImportaClientes::Importa(const QString& arquivo)
         TTransacao t(server_);
         QSqlQuery municipio(db), insere(db);
         municipio.setForwardOnly(true);
-        ic::prepara(municipio, QStringLiteral("select first 1 ID from MUNICIPIO where NOME = ? order by ID"));
+        // Towns of one name in several states: the line's state picks its own.
+        ic::prepara(municipio, QStringLiteral("select ID, UF from MUNICIPIO where NOME = ? order by ID"));
         ic::prepara(insere,
                     QStringLiteral("insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, NOME, RAZAO, ENDERECO, ENDERECONUM, "
                                    "COMPLEMENTO, BAIRRO, ID_MUNICIPIO, CEP, UF, DTNASCIMENTO, FONE1, CELULAR1, EMAIL1, PF_PJ, RG, CPF, "
@@ -151,15 +155,30 @@ TImportaClientes::Resultado TImportaClientes::Importa(const QString& arquivo)
             ++Lidos;
             if (AoLerCliente) AoLerCliente(c.pNome);
             QSet<QString>& docs = c.pPF_J == QLatin1String("F") ? cpfs : cnpjs;
-            const QString doc = c.pPF_J == QLatin1String("F") ? c.pCPF : c.pCNPJ;
+            const QString doc = ic::digitosDe(c.pPF_J == QLatin1String("F") ? c.pCPF : c.pCNPJ);
             // A client without a document cannot be matched: it is taken as new.
             if (!doc.isEmpty() && docs.contains(doc)) continue;
-            auto m = municipios.constFind(c.pMunicipio);
+            const QString chave = c.pMunicipio + QLatin1Char('|') + c.pUF;
+            auto m = municipios.constFind(chave);
             if (m == municipios.constEnd()) {
-                municipio.addBindValue(c.pMunicipio);
-                ic::executa(municipio);
-                m = municipios.insert(c.pMunicipio, municipio.next() ? municipio.value(0).toInt() : 1);
-                municipio.finish();
+                // The name as written, then without its accents (the table keeps them out of NOME).
+                int id = 0;
+                for (const QString& nome : {c.pMunicipio, RemoverAcentos(c.pMunicipio)}) {
+                    municipio.addBindValue(nome);
+                    ic::executa(municipio);
+                    int primeiro = 0;
+                    while (municipio.next()) {
+                        if (primeiro == 0) primeiro = municipio.value(0).toInt();
+                        if (municipio.value(1).toString().trimmed().toUpper() == c.pUF) {
+                            id = municipio.value(0).toInt();
+                            break;
+                        }
+                    }
+                    municipio.finish();
+                    if (id == 0) id = primeiro;
+                    if (id != 0) break;
+                }
+                m = municipios.insert(chave, id != 0 ? id : 1);
             }
             c.pID_Municipio = *m;
             Linha = linha;

@@ -345,7 +345,7 @@ bool TDMClient::LocalizaCodigoBarraProduto(const QString& sBarra, int iID)
 {
     TClientDataSet& ds = dmprod::consulta2Camadas(*this);
     // The product being edited finds itself: any other product holding the code is a duplicate.
-    if (!Seleciona(ds, QStringLiteral("select ID, CODBAR, DESCRICAOECF from PRODUTO where CODBAR = ? and ID <> ? order by ID"),
+    if (!Seleciona(ds, QStringLiteral("select ID, CODBAR, DESCRICAOECF from PRODUTO where trim(CODBAR) = trim(?) and ID <> ? order by ID"),
                    {sBarra, iID}, QStringLiteral("Auxiliar Conta Sub-Setor"))) {
         ds.Close();
         return false;

@@ -2,6 +2,7 @@
 #include "tests/registrations/ClienteBuffetFixture.h"
 
 #include <QLabel>
+#include <map>
 
 #include "registrations/uAnaliseClienteCompleta.h"
 
@@ -175,6 +176,42 @@ TEST_F(AnaliseCliente, PurchasesCountOnlySales)
     Exec("update CUPOMFISCAL set TIPO_OPERACAO = 'T' where IDCUPOM = 4");
     auto a = Analisa();
     EXPECT_EQ(a->lblComprasTotal->text(), "R$ 50,50 | 001,0") << Mensagens().toStdString();
+}
+
+// A receipt number another company also uses, and a receipt cancelled at the till, add neither
+// pieces nor payments; the change given back is no money received.
+TEST_F(AnaliseCliente, PiecesAndPaymentTypesAreOfTheCompanysOwnSales)
+{
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) VALUES (1, 'DINHEIRO', 'S') MATCHING (ID)");
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) VALUES (2, 'CARTAO', 'N') MATCHING (ID)");
+    Cupom(1, 3, hoje(), "100.00");
+    Cupom(1, 3, hoje(), "500.00", "S", 2);
+    Cupom(2, 3, hoje(), "80.00");
+    Exec("update CUPOMFISCAL set PDV_CANCELADO = 'S' where IDCUPOM = 2 and ID_EMPRESA = 1");
+    Exec("update CUPOMFISCAL set TROCO = 20 where IDCUPOM = 1 and ID_EMPRESA = 1");
+    auto item = [&](int id, int cupom, int empresa, const char* qtd) {
+        Exec(QStringLiteral("INSERT INTO CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, ID_CFOP) "
+                            "VALUES (%1, %2, %3, 0, %4, 10, 0, '5.102')").arg(id).arg(cupom).arg(empresa).arg(qtd));
+    };
+    item(1, 1, 1, "2");
+    item(2, 1, 1, "3");
+    item(3, 1, 2, "7");
+    item(4, 2, 1, "4");
+    auto pagamento = [&](int id, int cupom, int empresa, int tipo, const char* valor) {
+        Exec(QStringLiteral("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (%1, %2, %3, %4, %5)")
+                 .arg(id).arg(cupom).arg(empresa).arg(tipo).arg(valor));
+    };
+    pagamento(1, 1, 1, 2, "30");
+    pagamento(2, 1, 1, 1, "90");  // 70,00 with 20,00 of change
+    pagamento(3, 1, 2, 1, "500");
+    pagamento(4, 2, 1, 2, "80");
+    auto a = Analisa();
+    EXPECT_EQ(a->lblComprasTotal->text(), "R$ 100,00 | 001,0") << Mensagens().toStdString();
+    EXPECT_EQ(a->lblComprasTotalPecas->text(), "05");
+    std::map<QString, Money> porTipo;
+    TClientDataSet& r = *DMClient2->cdsCupom_ResumoPagto;
+    for (r.First(); !r.Eof(); r.Next()) porTipo[r.FieldByName("DESCRICAO").AsString().trimmed()] += r.FieldByName("VALORPAGTO").AsMoney();
+    EXPECT_EQ(porTipo, (std::map<QString, Money>{{"CARTAO", Money::parse("30.00")}, {"DINHEIRO", Money::parse("70.00")}}));
 }
 
 }  // namespace

@@ -324,4 +324,36 @@ TEST_F(ClienteBuffetReceber, TheReceiptOfAPaymentIdentifiesTheInstalment)
     }
 }
 
+// A title settled with a discount is settled: the "Saldado" view holds it, paying it again is
+// refused, and reversing its payment brings back the whole face value with no discount left.
+TEST_F(ClienteBuffetReceber, ATitleSettledWithADiscountIsRefusedAgainAndItsReversalOwesTheWholeValue)
+{
+    const int id = titulo(kHoje, "1000.00");
+    BaixaReceber::Pagamento pg = pagamento(id, kHoje, kHoje);
+    pg.valor = Money::parse("950.00");
+    pg.encargos.desconto = Money::parse("50.00");
+    pg.encargos.txDesconto = Money::parse("5.0000");
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pg));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    EXPECT_TRUE(ids().isEmpty()) << "nothing open";
+    p.btnMostrarSaldado->click();
+    EXPECT_EQ(ids(), QList<int>{id});
+    seleciona(id);
+    dialogs->clear();
+    p.btnPagar->click();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nLançamento já Saldado, não pode ser mais pago.");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    p.CarregaPagamentos();
+    dialogs->supervisorPasswords = {kSenha};
+    p.btnEstornar->click();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+    for (const char* c : {"TOTAL_PAGO", "TOTAL_DESCONTO", "TOTAL_JUROS", "TOTAL_MULTA"}) EXPECT_EQ(total(id, c), Money()) << c;
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("1000.00"));
+    p.btnMostrarSaldo->click();
+    EXPECT_EQ(ids(), QList<int>{id});
+}
+
 }  // namespace cliente_buffet_receber

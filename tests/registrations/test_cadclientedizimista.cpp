@@ -281,6 +281,57 @@ TEST_F(CadClienteDizimista, AClientWithReceivablesIsNotDeletedAndThePasswordIsAs
     EXPECT_EQ(Count("CLIENTE where ID = 4"), 0);
 }
 
+// A client who still holds a service order, a quote, goods on consignment, store credit or a
+// lot is not deleted (those rows would name nobody); the children go with the client.
+TEST_F(CadClienteDizimista, AClientWithDocumentsStockOrCreditIsNotDeletedAndItsChildrenGoWithIt)
+{
+    struct Caso {
+        const char* texto;
+        QString insere;
+    };
+    const Caso casos[] = {
+        {"Ordens de Serviço",
+         "INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA) "
+         "VALUES (200, 1, 4, 1, 1, '5.102', 1, CURRENT_DATE, '10:00:00')"},
+        {"Orçamentos",
+         "INSERT INTO ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, "
+         "DATA, HORA) VALUES (70, 1, 4, 1, 1, 1, '5.102', 1, 0, CURRENT_DATE, CURRENT_TIME)"},
+        {"Consignados",
+         "INSERT INTO CLIENTECONSIGNADO (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, ID_USUARIO, ID_PRODUTO, DATA_SAIDA, STATUS, "
+         "QUANTIDADE, QUANT_DEVOLVIDA, PRECO, PRECOCUSTO, DATA_ALT) VALUES (1, 1, 4, 1, 1, 0, CURRENT_DATE, 'C', 5, 0, 4, 1, "
+         "CURRENT_TIMESTAMP)"},
+        {"Haver de Trocas",
+         "INSERT INTO CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) VALUES (4, 1, 35, 0)"},
+        {"Lotes", "INSERT INTO LT_LOTE (ID, ID_EMPRESA, ID_EMPREENDIMENTO, ID_CLIENTE, STATUS) VALUES (1, 1, 1, 4, 'V')"},
+    };
+    auto f = Abre();
+    for (const Caso& c : casos) {
+        for (const char* t : {"ORDEMSERVICO", "ORCAMENTO", "CLIENTECONSIGNADO", "CLIENTE_TROCA_HAVER", "LT_LOTE"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(t));
+        Exec(c.insere);
+        Busca(*f, "Código", tcIgual, "4");
+        dialogs->clear();
+        f->ac_excluir->trigger();
+        EXPECT_EQ(Count("CLIENTE where ID = 4 and ID_EMPRESA = 1"), 1) << c.texto;
+        EXPECT_TRUE(dialogs->lastText().contains(QString::fromUtf8(c.texto))) << c.texto << " " << Mensagens().toStdString();
+    }
+    for (const char* t : {"ORDEMSERVICO", "ORCAMENTO", "CLIENTECONSIGNADO", "CLIENTE_TROCA_HAVER", "LT_LOTE"})
+        Exec(QStringLiteral("DELETE FROM %1").arg(t));
+    // The same client number in another company keeps its children.
+    Exec("INSERT INTO CLIENTEFILHOS (ID, ID_CLIENTE, ID_EMPRESA, NOME, DTNASCFILHOS) VALUES (1, 4, 1, 'BIA', '2016-03-10')");
+    Exec("INSERT INTO CLIENTEFILHOS (ID, ID_CLIENTE, ID_EMPRESA, NOME, DTNASCFILHOS) VALUES (2, 4, 2, 'LEO', '2017-04-11')");
+    // A store credit used to the last cent is nothing owed: its row goes too.
+    Exec("INSERT INTO CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) VALUES (4, 1, 35, 35)");
+    Busca(*f, "Código", tcIgual, "4");
+    dialogs->clear();
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.") << Mensagens().toStdString();
+    EXPECT_EQ(Count("CLIENTE where ID = 4 and ID_EMPRESA = 1"), 0);
+    EXPECT_EQ(Count("CLIENTEFILHOS where ID_CLIENTE = 4 and ID_EMPRESA = 1"), 0);
+    EXPECT_EQ(Count("CLIENTEFILHOS where ID_CLIENTE = 4 and ID_EMPRESA = 2"), 1);
+    EXPECT_EQ(Count("CLIENTE_TROCA_HAVER where ID_CLIENTE = 4"), 0);
+}
+
 TEST_F(CadClienteDizimista, TheNineSearchFieldsAndWhatTheFormOpens)
 {
     auto f = Abre();

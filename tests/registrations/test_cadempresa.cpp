@@ -432,6 +432,32 @@ TEST_F(CadEmpresa, EachCheckStopsTheSaveWithNothingWritten)
     f->ac_cancelar->trigger();
 }
 
+// The company's CNPJ goes on every fiscal document it issues: a number with wrong check digits,
+// typed and saved without leaving the field, is refused by the save itself, new or altered.
+TEST_F(CadEmpresa, AnInvalidCnpjIsRefusedAtTheSaveEvenWithoutLeavingTheField)
+{
+    auto f = Abre();
+    TClientDataSet& ds = *f->DsPrinc();
+    f->ac_incluir->trigger();
+    Preenche(*f);
+    f->edtCNPJ->setText("11.222.333/0001-00");
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO CNPJ digitado é inválido.") << Mensagens().toStdString();
+    EXPECT_EQ(Count("EMPRESA"), 2);
+    EXPECT_TRUE(EmEdicaoDataSet(&ds));
+    f->ac_cancelar->trigger();
+    const QString antes = Value("select CNPJ from EMPRESA where ID = 1").toString();
+    ASSERT_TRUE(ds.Locate("ID", 1));
+    f->ac_alterar->trigger();
+    f->edtCNPJ->setText("11.222.333/0001-00");
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO CNPJ digitado é inválido.") << Mensagens().toStdString();
+    EXPECT_EQ(Value("select CNPJ from EMPRESA where ID = 1").toString(), antes);
+    f->ac_cancelar->trigger();
+}
+
 // The legal name follows a new trade name only while it merely repeated it (or is empty): a
 // legal name of its own stays as it was, on the screen and in the table.
 TEST_F(CadEmpresa, ANewTradeNameLeavesALegalNameOfItsOwn)

@@ -264,6 +264,42 @@ TEST_F(CadPagamentos, APaymentTypeOrFormInUseIsNotDeleted)
     EXPECT_EQ(Value("select count(*) from FORMAPAGAMENTO where ID = 6").toInt(), 0);
 }
 
+TEST_F(CadPagamentos, AFormsAcceptedTypesGoWithItAndATypeAFormAcceptsIsNotDeleted)
+{
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (7, 'PIX') MATCHING (ID)");
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (8, 'VALE') MATCHING (ID)");
+    Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, DATA_ALT, TODOS_TIPOPAGAMENTO, "
+         "ID_FORMAPAGAMENTO_GRUPO) VALUES (5, 1, 'PIX OU VALE', 1, '0/', CURRENT_TIMESTAMP, 'N', 0)");
+    Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, DATA_ALT, TODOS_TIPOPAGAMENTO, "
+         "ID_FORMAPAGAMENTO_GRUPO) VALUES (6, 2, 'SO PIX', 1, '0/', CURRENT_TIMESTAMP, 'N', 0)");
+    Exec("INSERT INTO FORMAPAGAMENTO_TIPOPAGAMENTO (ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO, DATA_ALT, ID_EMPRESA) VALUES (5, 7, CURRENT_TIMESTAMP, 1)");
+    Exec("INSERT INTO FORMAPAGAMENTO_TIPOPAGAMENTO (ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO, DATA_ALT, ID_EMPRESA) VALUES (5, 8, CURRENT_TIMESTAMP, 1)");
+    Exec("INSERT INTO FORMAPAGAMENTO_TIPOPAGAMENTO (ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO, DATA_ALT, ID_EMPRESA) VALUES (6, 7, CURRENT_TIMESTAMP, 2)");
+    {
+        // A type that a form of any company accepts would leave the form accepting nothing named.
+        auto f = Abre<TfCadTipoPagamento>("ac_pcad_tipopagamento");
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+        f->ac_excluir->trigger();
+        EXPECT_EQ(dialogs->lastText(),
+                  "Atenção...\nEste Tipo de Pagamento não pode ser excluído, está em uso em : Formas de Pagamento.");
+        EXPECT_EQ(Value("select count(*) from TIPOPAGAMENTO where ID = 7").toInt(), 1);
+    }
+    // The form not in use goes, and the types it accepted with it; the other form's stay.
+    auto f = Abre<TfCadFormaPagamento>("ac_pcad_formapagto");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 5));
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
+    EXPECT_EQ(Value("select count(*) from FORMAPAGAMENTO where ID = 5").toInt(), 0);
+    EXPECT_EQ(Value("select count(*) from FORMAPAGAMENTO_TIPOPAGAMENTO where ID_FORMAPAGAMENTO = 5").toInt(), 0);
+    EXPECT_EQ(Value("select count(*) from FORMAPAGAMENTO_TIPOPAGAMENTO where ID_FORMAPAGAMENTO = 6").toInt(), 1);
+    // No form accepts the voucher any more: it can go.
+    auto t = Abre<TfCadTipoPagamento>("ac_pcad_tipopagamento");
+    ASSERT_TRUE(t->DsPrinc()->Locate("ID", 8));
+    t->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
+    EXPECT_EQ(Value("select count(*) from TIPOPAGAMENTO where ID = 8").toInt(), 0);
+}
+
 TEST_F(CadPagamentos, PaymentTypesAndFormsPrintTheirListAndRecord)
 {
     Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, DATA_ALT, TODOS_TIPOPAGAMENTO, "

@@ -256,6 +256,28 @@ TEST_F(CadProduto, TheNineChecksComeInTheirOrder)
     EXPECT_EQ(Count("PRODUTO where CODBAR = '789124'"), 1) << Mensagens().toStdString();
 }
 
+// A bar code typed with blanks around it is the code: it is stored without them, so the next
+// product typed with the same code is refused and a reader of the code finds the product.
+TEST_F(CadProduto, ABarCodeTypedWithBlanksIsStoredWithoutThemAndStaysUnique)
+{
+    auto f = AbreProduto();
+    f->ac_incluir->trigger();
+    f->DsPrinc()->FieldByName("CODBAR").SetAsString("  789555 ");
+    Preenche(*f);
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    ASSERT_EQ(Count("PRODUTO where DESCRICAOECF = 'GUARANA 2L'"), 1) << Mensagens().toStdString();
+    EXPECT_EQ(Value("select CODBAR from PRODUTO where DESCRICAOECF = 'GUARANA 2L'").toString(), "789555");
+    const int id = Value("select ID from PRODUTO where DESCRICAOECF = 'GUARANA 2L'").toInt();
+    f->ac_incluir->trigger();
+    f->DsPrinc()->FieldByName("CODBAR").SetAsString("789555");
+    Preenche(*f, false);
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), QStringLiteral("Código de Barra já Existe :\nID : %1\nDESCRIÇÃO : GUARANA 2L").arg(id));
+    EXPECT_EQ(Count("PRODUTO where DESCRICAOECF = 'GUARANA 2L'"), 1);
+}
+
 // What a new product needs from the set-up, missing: the refusal goes on with where the main
 // window registers it. Everything else is typed and chosen on the form.
 TEST_F(CadProduto, WhatTheSetUpLacksIsNamedWhereItIsRegistered)

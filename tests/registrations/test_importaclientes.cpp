@@ -146,4 +146,20 @@ TEST_F(ImportaClientes, AWindows1252FileAndPunctuatedDocumentsAreReadAlike)
     EXPECT_EQ(Count("CLIENTE where ID > 100"), 1);
 }
 
+TEST_F(ImportaClientes, TheMunicipalityIsTheOneOfTheLinesStateAndADocumentStoredBareIsKnown)
+{
+    // Two towns of one name; the lower identifier is in another state than the line's.
+    Exec("UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (5100, 'BOM JESUS', 'Bom Jesus', 'PI') MATCHING (ID)");
+    Exec("UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (5200, 'BOM JESUS', 'Bom Jesus', 'SP') MATCHING (ID)");
+    // A client whose CPF was stored without its punctuation is the same person.
+    Exec("INSERT INTO CLIENTE (ID, ID_EMPRESA, NOME, PF_PJ, CPF, ID_MUNICIPIO, ID_CLIENTETIPO, ID_VENDEDOR, ATIVO, DTNASCIMENTO, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_PAIS, ID_DESCONTO_VIP) "
+         "VALUES (50, 1, 'JA CADASTRADO', 'F', '11144477735', 4766, 3, 4, 'S', CURRENT_TIMESTAMP, 4766, 4766, 0, 0, 0, 1, 0)");
+    Importa(Arquivo("CLIENTE|\r\n" + Linha("CPF", "52998224725", "MARIA", "Bom Jesus") + Linha("CPF", "111.444.777-35", "OUTRA VEZ")
+                    + Linha("CPF", "39053344705", "JOAO", "SÃO PAULO")));
+    EXPECT_EQ(dialogs->lastText(), "Importação concluída com sucesso!") << Mensagens().toStdString();
+    // The accented name of a town stored without accents is the same town.
+    EXPECT_EQ(Rows("select NOME, ID_MUNICIPIO from CLIENTE where ID > 100 order by ID"),
+              (std::vector<QVariantList>{{"MARIA", 5200}, {"JOAO", 4766}}));
+}
+
 }  // namespace
