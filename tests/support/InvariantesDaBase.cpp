@@ -120,10 +120,11 @@ const QList<Invariante>& Invariantes()
          "select ch.ID, ch.ID_EMPRESA, ch.STATUS, ch.ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO ch where ch.ID <> 0 and "
          "trim(ch.STATUS) in ('A', 'C') and coalesce(ch.ID_BANCO_CONTA_EXTRATO, 0) = 0 and exists (select 1 from "
          "CONFIGURACOES_GERAIS g where g.ID_EMPRESA = ch.ID_EMPRESA and g.INSERIR_CHEQUE_NO_EXTRATO_AUTO = 'S') order by ch.ID"},
-        // The documents' totals are read on the documents their totals routine wrote: it always
-        // stores the items' discount sum of a receipt, the discount of a quote, an order or a
-        // service order, and the IPI of an outgoing note. A header written by hand without them
-        // (rows typed into a fixture) was never totalled and is not read.
+        // The totals of receipts, quotes, buffet orders and outgoing notes are read on the
+        // documents their totals routine wrote: it always stores the items' discount sum of a
+        // receipt, the discount of a quote or an order, and the IPI of an outgoing note. A header
+        // of these written by hand without them (rows typed into a fixture) is not read. Every
+        // service order is read: fixtures write theirs through tests/support/DocumentosDeTeste.h.
         // A receipt's totals as its subtotal leaves them: the gross is the items' quantity times
         // price (to cents), the items' discounts and surcharges their sums (a complementary
         // receipt carries its own figures).
@@ -158,7 +159,7 @@ const QList<Invariante>& Invariantes()
          "coalesce(TOTALLIQUIDO, 0) <> "
          "coalesce(TOTALBRUTO, 0) - coalesce(DESCONTO, 0) + coalesce(ACRESCIMO, 0) order by ID"},
         {"o líquido de cada ordem de serviço é o bruto menos o desconto mais o acréscimo",
-         "select ID, ID_EMPRESA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO from ORDEMSERVICO where DESCONTO is not null and "
+         "select ID, ID_EMPRESA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO from ORDEMSERVICO where "
          "coalesce(TOTALLIQUIDO, 0) <> "
          "coalesce(TOTALBRUTO, 0) - coalesce(DESCONTO, 0) + coalesce(ACRESCIMO, 0) order by ID"},
         {"as parcelas de cada ordem de serviço fechada somam o que as suas formas de pagamento deixaram a receber",
@@ -167,7 +168,7 @@ const QList<Invariante>& Invariantes()
          "group by 1, 2, 3) r on r.NUM_NOTA = o.ID and r.ID_EMPRESA = o.ID_EMPRESA and r.ID_CLIENTE = o.ID_CLIENTE left join (select op.IDOS, op.ID_EMPRESA, sum(op.VALOR) as "
          "A_RECEBER from OSPAGAMENTO op join TIPOPAGAMENTO t on t.ID = op.ID_TIPOPAGAMENTO where t.GERAR_A_RECEBER = 'S' "
          "group by 1, 2) p on p.IDOS = o.ID and p.ID_EMPRESA = o.ID_EMPRESA where trim(o.VALIDADO) = 'S' and "
-         "o.DESCONTO is not null and r.PARCELAS <> coalesce(p.A_RECEBER, 0) order by o.ID"},
+         "r.PARCELAS <> coalesce(p.A_RECEBER, 0) order by o.ID"},
         // An outgoing note's totals as its items leave them: the products are the items' totals
         // before their discounts and surcharges, the IPI and the ICMS-ST the items' sums (to
         // cents). A purchase note keeps the totals of the supplier's document.
