@@ -120,11 +120,11 @@ const QList<Invariante>& Invariantes()
          "select ch.ID, ch.ID_EMPRESA, ch.STATUS, ch.ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO ch where ch.ID <> 0 and "
          "trim(ch.STATUS) in ('A', 'C') and coalesce(ch.ID_BANCO_CONTA_EXTRATO, 0) = 0 and exists (select 1 from "
          "CONFIGURACOES_GERAIS g where g.ID_EMPRESA = ch.ID_EMPRESA and g.INSERIR_CHEQUE_NO_EXTRATO_AUTO = 'S') order by ch.ID"},
-        // The totals of receipts, quotes, buffet orders and outgoing notes are read on the
-        // documents their totals routine wrote: it always stores the items' discount sum of a
-        // receipt, the discount of a quote or an order, and the IPI of an outgoing note. A header
-        // of these written by hand without them (rows typed into a fixture) is not read. Every
-        // service order is read: fixtures write theirs through tests/support/DocumentosDeTeste.h.
+        // The totals of receipts, buffet orders and outgoing notes are read on the documents
+        // their totals routine wrote: it always stores the items' discount sum of a receipt, the
+        // discount of an order and the IPI of an outgoing note. A header of these written by hand
+        // without them (rows typed into a fixture) is not read. Every quote and service order is
+        // read: fixtures write theirs through tests/support/DocumentosDeTeste.h.
         // A receipt's totals as its subtotal leaves them: the gross is the items' quantity times
         // price (to cents), the items' discounts and surcharges their sums (a complementary
         // receipt carries its own figures).
@@ -155,7 +155,7 @@ const QList<Invariante>& Invariantes()
          "group by 1, 2) p on p.IDCUPOM = c.IDCUPOM and p.ID_EMPRESA = c.ID_EMPRESA where trim(c.VALIDADO) = 'S' and "
          "c.DESCONTO_NO_ITEM is not null and r.PARCELAS <> coalesce(p.A_RECEBER, 0) order by c.IDCUPOM, c.ID_EMPRESA"},
         {"o líquido de cada orçamento é o bruto menos o desconto mais o acréscimo",
-         "select ID, ID_EMPRESA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO from ORCAMENTO where DESCONTO is not null and "
+         "select ID, ID_EMPRESA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO from ORCAMENTO where "
          "coalesce(TOTALLIQUIDO, 0) <> "
          "coalesce(TOTALBRUTO, 0) - coalesce(DESCONTO, 0) + coalesce(ACRESCIMO, 0) order by ID"},
         {"o líquido de cada ordem de serviço é o bruto menos o desconto mais o acréscimo",
