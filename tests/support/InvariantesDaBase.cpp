@@ -120,11 +120,11 @@ const QList<Invariante>& Invariantes()
          "select ch.ID, ch.ID_EMPRESA, ch.STATUS, ch.ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO ch where ch.ID <> 0 and "
          "trim(ch.STATUS) in ('A', 'C') and coalesce(ch.ID_BANCO_CONTA_EXTRATO, 0) = 0 and exists (select 1 from "
          "CONFIGURACOES_GERAIS g where g.ID_EMPRESA = ch.ID_EMPRESA and g.INSERIR_CHEQUE_NO_EXTRATO_AUTO = 'S') order by ch.ID"},
-        // The totals of receipts, buffet orders and outgoing notes are read on the documents
-        // their totals routine wrote: it always stores the items' discount sum of a receipt, the
-        // discount of an order and the IPI of an outgoing note. A header of these written by hand
-        // without them (rows typed into a fixture) is not read. Every quote and service order is
-        // read: fixtures write theirs through tests/support/DocumentosDeTeste.h.
+        // The totals of receipts and outgoing notes are read on the documents their totals
+        // routine wrote: it always stores the items' discount sum of a receipt and the IPI of an
+        // outgoing note. A header of these written by hand without them (rows typed into a
+        // fixture) is not read. Every quote, service order and buffet order is read: fixtures
+        // write theirs through tests/support/DocumentosDeTeste.h.
         // A receipt's totals as its subtotal leaves them: the gross is the items' quantity times
         // price (to cents), the items' discounts and surcharges their sums (a complementary
         // receipt carries its own figures).
@@ -193,7 +193,7 @@ const QList<Invariante>& Invariantes()
         // dishes, plus its surcharge less its discount.
         {"o líquido de cada pedido do buffet é o pacote com os adicionais, mais o acréscimo, menos o desconto",
          "select ID, ID_EMPRESA, TOTALBRUTO, TOTAL_ADICIONAL_PESSOA, TOTAL_ADICIONAL_CARDAPIO, ACRESCIMO, DESCONTO, TOTALLIQUIDO "
-         "from BUFFET_INF_PEDIDO where DESCONTO is not null and coalesce(TOTALLIQUIDO, 0) <> coalesce(TOTALBRUTO, 0) + coalesce(TOTAL_ADICIONAL_PESSOA, 0) + "
+         "from BUFFET_INF_PEDIDO where coalesce(TOTALLIQUIDO, 0) <> coalesce(TOTALBRUTO, 0) + coalesce(TOTAL_ADICIONAL_PESSOA, 0) + "
          "coalesce(TOTAL_ADICIONAL_CARDAPIO, 0) + coalesce(ACRESCIMO, 0) - coalesce(DESCONTO, 0) order by ID"},
         // A product's stock is what its last count or adjustment set (a new stock row starts at
         // 0), moved by the closed receipts (a sale takes, an exchange gives back) and the closed
