@@ -7,6 +7,7 @@
 #pragma once
 
 #include "tests/events/EventosFormsFixture.h"
+#include "tests/support/DocumentosDeTeste.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -78,13 +79,16 @@ protected:
         return Rows(QStringLiteral("select FECHADO, STATUS, DATA from EVENTOS_AGENDAMENTO where ID = %1").arg(id));
     }
     int Linhas(const QString& tabela, const QString& where) { return Value("select count(*) from " + tabela + " where " + where).toInt(); }
-    void PedidoCompleto(int id, const QDate& d, const QString& status, int vendedor, const QString& bruto, const QString& liquido)
+    // Its net is the package `bruto` less `desconto`.
+    void PedidoCompleto(int id, const QDate& d, const QString& status, int vendedor, const QString& bruto,
+                        const QString& desconto = QStringLiteral("0"))
     {
         Agenda(id, d, 1, "C", QDate(), status);
         Pedido(id, d);
-        Exec(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = '%1', ID_VENDEDOR = %2, TOTALBRUTO = %3, TOTALLIQUIDO = %4, "
+        Exec(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = '%1', ID_VENDEDOR = %2, TOTALBRUTO = %3, DESCONTO = %4, "
                             "DATA = '%5' where ID = %6")
-                 .arg(status).arg(vendedor).arg(bruto, liquido, d.addDays(-30).toString(Qt::ISODate)).arg(id));
+                 .arg(status).arg(vendedor).arg(bruto, desconto, d.addDays(-30).toString(Qt::ISODate)).arg(id));
+        Exec(korva::test::TotaisDoDocumento(korva::test::Documento::PedidoBuffet, {id}));
     }
 
     // A menu item of company 1 (unit 1 "UN" made on first use).

@@ -61,7 +61,7 @@ protected:
     // Stored order 8 of the fixture's package and price, shown and put in editing.
     void PedidoEmEdicao(const QString& status = QStringLiteral("A"))
     {
-        PedidoCompleto(8, dia, status, 1, "1000", "1000");
+        PedidoCompleto(8, dia, status, 1, "1000");
         Abre(8, false);
         ASSERT_EQ(D().FieldByName("ID").AsInteger(), 8);
         if (status == "A") {
@@ -360,8 +360,8 @@ TEST_F(PedidoAdicionais, HonoreesOfAClosedOrderOrOfNoneAreRefused)
 
 TEST_F(PedidoAdicionais, TheSummaryReportPrintsTheListWithThePeriodText)
 {
-    PedidoCompleto(8, dia, "A", 1, "1000", "900");
-    PedidoCompleto(9, dia, "F", 1, "2000", "1800");
+    PedidoCompleto(8, dia, "A", 1, "1000", "100");
+    PedidoCompleto(9, dia, "F", 1, "2000", "200");
     Abre(0, false, true);
     dialogs->clear();
     f->sbRelResumoPeriodo->click();
@@ -388,8 +388,8 @@ TEST_F(PedidoAdicionais, TheSummaryReportPrintsTheListWithThePeriodText)
 
 TEST_F(PedidoAdicionais, NavigatingTheListLoadsEachOrder)
 {
-    PedidoCompleto(8, dia, "A", 1, "1000", "900");
-    PedidoCompleto(9, dia, "F", 1, "2000", "1800");
+    PedidoCompleto(8, dia, "A", 1, "1000", "100");
+    PedidoCompleto(9, dia, "F", 1, "2000", "200");
     Abre(0, false, true);
     f->dtpInicio->setDate(dia);
     f->dtpFinal->setDate(dia);
@@ -417,7 +417,7 @@ TEST_F(PedidoAdicionais, ThePackageTabShowsTheOrdersPackageItemsAndItsExtraMenu)
     Item(1, 1, "DECORACAO");
     Item(2, 1, "BOLO");
     Item(3, 2, "OUTRO PACOTE");
-    PedidoCompleto(8, dia, "A", 1, "1000", "1000");
+    PedidoCompleto(8, dia, "A", 1, "1000");
     Adicional(8, 1, "2", "80", "N");
     Abre(8, false);
     dialogs->clear();

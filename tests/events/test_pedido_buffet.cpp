@@ -81,7 +81,7 @@ TEST_F(PedidoBuffet, SaveWritesTheOrderAndConfirmsTheBookingTogether)
 // and a move to a free day asks nothing.
 TEST_F(PedidoBuffet, AnOrderMovedOntoABookedHallWarnsAndItsBookingFollows)
 {
-    PedidoCompleto(20, dia, "A", 1, "1000", "1000");
+    PedidoCompleto(20, dia, "A", 1, "1000");
     Abre(20, false);
     auto salao = [this] { return Value("select ID_LOCAL_SALAO from EVENTOS_AGENDAMENTO where ID = 20").toInt(); };
     auto salaoPedido = [this] { return Value("select ID_LOCAL_SALAO from BUFFET_INF_PEDIDO where ID = 20").toInt(); };
@@ -225,7 +225,7 @@ TEST_F(PedidoBuffet, DeletionRemovesTheOrderItsRowsAndDeletesOrResetsTheBooking)
     Exec("INSERT INTO BUFFET_INF_UNIDADE (ID, UNIDADE_MEDIDA) VALUES (1, 'UN')");
     Exec("INSERT INTO BUFFET_INF_CARDAPIO (ID, ID_EMPRESA, ID_UNIDADE, DESCRICAO, VALOR) VALUES (1, 1, 1, 'SALGADOS', 80)");
     for (int id : {8, 9}) {
-        PedidoCompleto(id, dia, "A", 1, "1000", "1000");
+        PedidoCompleto(id, dia, "A", 1, "1000");
         Exec(QStringLiteral("INSERT INTO BUFFET_INF_HOMENAGEADOS (ID, ID_EMPRESA, ID_BUFFET_INF_PEDIDO, ID_CLIENTE, NOME) "
                             "VALUES (%1, 1, %1, 3, 'JOAO')").arg(id));
         Exec(QStringLiteral("INSERT INTO BUFFET_INF_PED_CARD_ADIC (ID_PEDIDO, ID_EMPRESA, ID_CARDAPIO, QUANTIDADE, VALOR, CORTESIA) "
@@ -272,7 +272,7 @@ TEST_F(PedidoBuffet, DeletionRemovesTheOrderItsRowsAndDeletesOrResetsTheBooking)
 
 TEST_F(PedidoBuffet, AClosedOrderRefusesAlterAndDelete)
 {
-    PedidoCompleto(8, dia, "F", 1, "1000", "1000");
+    PedidoCompleto(8, dia, "F", 1, "1000");
     Abre(8, false);
     f->ac_visualizar->trigger();
     dialogs->clear();
@@ -290,7 +290,7 @@ TEST_F(PedidoBuffet, AClosedOrderRefusesAlterAndDelete)
 // the order only while it is still open, so the closed order, its rows and its booking stay.
 TEST_F(PedidoBuffet, AnOrderClosedAtAnotherStationDuringTheQuestionsIsNotDeleted)
 {
-    PedidoCompleto(8, dia, "A", 1, "1000", "1000");
+    PedidoCompleto(8, dia, "A", 1, "1000");
     Exec("INSERT INTO BUFFET_INF_HOMENAGEADOS (ID, ID_EMPRESA, ID_BUFFET_INF_PEDIDO, ID_CLIENTE, NOME) VALUES (8, 1, 8, 3, 'JOAO')");
     QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_pedido");
     for (int pergunta : {1, 2}) {
@@ -321,7 +321,7 @@ TEST_F(PedidoBuffet, AnOrderClosedAtAnotherStationDuringTheQuestionsIsNotDeleted
 // not as this form read it before another station closed it and moved its party.
 TEST_F(PedidoBuffet, LeavingTheContractTabGivesTheBookingTheOrdersStoredStateAndDate)
 {
-    PedidoCompleto(8, dia, "A", 1, "1000", "1000");
+    PedidoCompleto(8, dia, "A", 1, "1000");
     Abre(8, false);
     QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_contrato");
     QSqlQuery q(outra);
@@ -406,8 +406,8 @@ TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
     // 8: ANA's open order of salesperson 1; 9: BRUNO's closed order of salesperson 2, a day later.
     Exec("UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (2, 1, 'DIEGO VENDAS', 4766, 'S') "
          "MATCHING (ID, ID_EMPRESA)");
-    PedidoCompleto(8, dia, "A", 1, "1000", "900");
-    PedidoCompleto(9, dia.addDays(1), "F", 2, "2000", "1800.50");
+    PedidoCompleto(8, dia, "A", 1, "1000", "100");
+    PedidoCompleto(9, dia.addDays(1), "F", 2, "2000", "199.50");
     // The order is BRUNO's, its booking still ANA's (the order's client is chosen in the order
     // form): the list and its search go by the order's own client, whose money it is.
     Exec("update BUFFET_INF_PEDIDO set ID_CLIENTE = 4 where ID = 9");
@@ -510,7 +510,7 @@ TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
 TEST_F(PedidoBuffet, AnOrderOfAClientWithoutAClientTypeIsFoundAndOpens)
 {
     Exec("update CLIENTE set ID_CLIENTETIPO = 0 where ID = 3");
-    PedidoCompleto(20, dia, "A", 1, "500", "500");
+    PedidoCompleto(20, dia, "A", 1, "500");
     Abre(20, false);
     ASSERT_FALSE(D().IsEmpty());
     EXPECT_EQ(D().FieldByName("ID").AsInteger(), 20);

@@ -20,7 +20,7 @@ protected:
     {
         PedidoBuffetFixture::SetUp();
         // Order 8, open, gross 500,00 with nothing added or taken off.
-        PedidoCompleto(8, dia, "A", 1, "500", "500");
+        PedidoCompleto(8, dia, "A", 1, "500");
         Exec("update BUFFET_INF_PEDIDO set ACRESCIMO = 0, TAXAACRESCIMO = 0, DESCONTO = 0, TAXADESCONTO = 0 where ID = 8");
     }
     Gravado Linha()

@@ -58,7 +58,7 @@ protected:
     // Stored open order 20 (net total `liquido`) shown in the form.
     void AbrePedido(const char* liquido = "500")
     {
-        PedidoCompleto(20, dia, "A", 1, liquido, liquido);
+        PedidoCompleto(20, dia, "A", 1, liquido);
         Abre(20, false);
         ASSERT_EQ(D().FieldByName("ID").AsInteger(), 20);
     }
@@ -358,7 +358,7 @@ TEST_F(PedidoFinanceiro, TheDialogConfirmedAsItOpensSettlesTheTotalInCash)
 TEST_F(PedidoFinanceiro, AnUnreadableAmountOrAClosingThatWritesNothingIsRefused)
 {
     Caixa(kHoje);
-    PedidoCompleto(20, dia, "A", 1, "5100", "5100");
+    PedidoCompleto(20, dia, "A", 1, "5100");
     struct Caso {
         const char* liquido;
         const char* dinheiro;
@@ -626,11 +626,13 @@ TEST_F(PedidoFinanceiro, ANetTotalChangedAtAnotherStationIsNotBookedAsRead)
     QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_total");
     auto mudaNaOutra = [&outra] {
         QSqlQuery q(outra);
-        ASSERT_TRUE(q.exec("update BUFFET_INF_PEDIDO set TOTALLIQUIDO = 650 where ID = 20")) << q.lastError().text().toStdString();
+        // A surcharge of 150 given there.
+        ASSERT_TRUE(q.exec("update BUFFET_INF_PEDIDO set ACRESCIMO = 150, TOTALLIQUIDO = 650 where ID = 20"))
+            << q.lastError().text().toStdString();
     };
     for (bool duranteOPagamento : {false, true}) {
         SCOPED_TRACE(duranteOPagamento);
-        Exec("update BUFFET_INF_PEDIDO set TOTALLIQUIDO = 500 where ID = 20");
+        Exec("update BUFFET_INF_PEDIDO set ACRESCIMO = 0, TOTALLIQUIDO = 500 where ID = 20");
         Abre(20, false);
         ASSERT_EQ(D().FieldByName("TOTALLIQUIDO").AsMoney(), Money(500));
         if (!duranteOPagamento) mudaNaOutra();
@@ -1203,9 +1205,10 @@ TEST_F(PedidoFinanceiroAbas, TheAdditionalReceivablesNeedAClosedOrder)
 TEST_F(PedidoFinanceiroAbas, TheAdditionalTheClosingBookedInTheNetTotalIsNotBilledAgain)
 {
     Caixa(kHoje);
-    PedidoCompleto(20, dia, "A", 1, "1000", "1060");
+    PedidoCompleto(20, dia, "A", 1, "1000");
     Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10, "
          "TOTAL_ADICIONAL_PESSOA = 60 where ID = 20");
+    Exec(korva::test::TotaisDoDocumento(korva::test::Documento::PedidoBuffet, {20}));
     Abre(20, false);
     Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
         EXPECT_EQ(d.edtTotalPedido->text(), "1.060,00");
@@ -1281,9 +1284,10 @@ TEST_F(PedidoFinanceiroAbas, APackageChangeKeepsTheExtrasAndTheDiscountInTheNetT
 {
     Caixa(kHoje);
     Preco(2, 1, "SEX A DOM", "1500", 60);
-    PedidoCompleto(20, dia, "A", 1, "1000", "1040");
+    PedidoCompleto(20, dia, "A", 1, "1000");
     Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10, "
          "TOTAL_ADICIONAL_PESSOA = 60, TOTAL_ADICIONAL_CARDAPIO = 80, DESCONTO = 100, TAXADESCONTO = 8.7719 where ID = 20");
+    Exec(korva::test::TotaisDoDocumento(korva::test::Documento::PedidoBuffet, {20}));
     Cardapio(1, "SALGADOS", "40");
     Cardapio(2, "DOCES", "15");
     Adicional(20, 1, "2", "40", "N");

@@ -3,6 +3,7 @@
 // on a document without a lot, the orders' totals, the cheque's operation account, the
 // booking cards and what navigation refreshes.
 #include "tests/registrations/ClienteBuffetFixture.h"
+#include "tests/support/DocumentosDeTeste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,15 +123,17 @@ protected:
                             "'22:00:00')")
                  .arg(id).arg(cliente).arg(data.toString(Qt::ISODate)));
     }
-    void Pedido(int id, int cliente, const QDate& evento, const char* status, const char* bruto, const char* liquido)
+    // An order whose net is its package `bruto` less `desconto`.
+    void Pedido(int id, int cliente, const QDate& evento, const char* status, const char* bruto, const char* desconto = "0")
     {
         Agendamento(200 + id, cliente, evento);
         Exec(QStringLiteral("insert into BUFFET_INF_PEDIDO (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, ID_LOCAL_SALAO, ID_TIPO_EVENTO, "
                             "ID_BUFFET_INF_PACOTES, ID_BUFFET_INF_PACOTES_PRECO, ID_AGENDAMENTO, ID_USUARIO, ID_VENDEDOR, DATA, "
-                            "DATA_EVENTO, STATUS_PEDIDO, PACOTE_PRECO_FIXO, TOTALBRUTO, TOTALLIQUIDO) values (%1, 1, 1, %2, 1, 1, 1, 1, "
+                            "DATA_EVENTO, STATUS_PEDIDO, PACOTE_PRECO_FIXO, TOTALBRUTO, DESCONTO) values (%1, 1, 1, %2, 1, 1, 1, 1, "
                             "%3, 5, 1, '2026-06-01', '%4', '%5', 'N', %6, %7)")
                  .arg(id).arg(cliente).arg(200 + id).arg(evento.toString(Qt::ISODate), QString::fromLatin1(status),
-                                                         QString::fromLatin1(bruto), QString::fromLatin1(liquido)));
+                                                         QString::fromLatin1(bruto), QString::fromLatin1(desconto)));
+        Exec(korva::test::TotaisDoDocumento(korva::test::Documento::PedidoBuffet, {id}));
     }
     static QStringList Coluna(TClientDataSet* ds, const char* campo)
     {
@@ -489,11 +492,11 @@ TEST_F(AbasClienteBuffet, TheOrdersTotalsCountClosedAndOpenApart)
 {
     // Each order stands on its booking, package, price, theme, hall and event type.
     Eventos();
-    Pedido(1, 3, kDiaAbas, "F", "1000", "900");
-    Pedido(2, 3, kDiaAbas, "F", "500.50", "450.25");
-    Pedido(3, 3, kDiaAbas, "A", "300", "280");
-    Pedido(4, 4, kDiaAbas, "F", "999", "999");
-    Pedido(5, 3, kDiaAbas.addDays(30), "F", "777", "777");
+    Pedido(1, 3, kDiaAbas, "F", "1000", "100");
+    Pedido(2, 3, kDiaAbas, "F", "500.50", "50.25");
+    Pedido(3, 3, kDiaAbas, "A", "300", "20");
+    Pedido(4, 4, kDiaAbas, "F", "999");
+    Pedido(5, 3, kDiaAbas.addDays(30), "F", "777");
     auto f = AbreNaAba(3, TfCadCliente_Buffet::tabPedidos);
     EXPECT_EQ(f->lblQtdPedidos->text(), "Quantidade de Pedidos : 2");
     EXPECT_EQ(f->lblTotalBruto->text(), "Total Geral Bruto : R$ 1.500,50");

@@ -2,6 +2,7 @@
 // receivables panels it shares with the buffet form, the sales and exchange panels with their
 // totals, and the reset of the exchange credit with its question, password and audit row.
 #include "tests/registrations/ClienteBuffetFixture.h"
+#include "tests/support/DocumentosDeTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -218,18 +219,19 @@ TEST_F(AbasClienteDizimista, TheServiceOrderSummaryCoversThisClientsListedOrders
 {
     Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) "
          "VALUES (1, 1, 'DINHEIRO', 1, CURRENT_TIMESTAMP, 'N', 0)");
-    auto os = [this](int id, int cliente, const QDate& data, const char* bruto, const char* liquido, const char* validado) {
+    auto os = [this](int id, int cliente, const QDate& data, const char* bruto, const char* desconto, const char* validado) {
         Exec(QStringLiteral("INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, "
-                            "DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, VALIDADO) VALUES (%1, 1, %2, 1, 1, '5102', 1, '%3', '10:00:00', %4, "
+                            "DATA, HORA, TOTALBRUTO, DESCONTO, VALIDADO) VALUES (%1, 1, %2, 1, 1, '5102', 1, '%3', '10:00:00', %4, "
                             "%5, '%6')")
                  .arg(id).arg(cliente)
-                 .arg(data.toString(Qt::ISODate), QString::fromLatin1(bruto), QString::fromLatin1(liquido), QString::fromLatin1(validado)));
+                 .arg(data.toString(Qt::ISODate), QString::fromLatin1(bruto), QString::fromLatin1(desconto), QString::fromLatin1(validado)));
         Exec(QStringLiteral("INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, VALORTOTAL) VALUES (1, %1, 1, 1, %2)")
                  .arg(id).arg(QString::fromLatin1(bruto)));
     };
-    os(20, 3, kDia.addDays(-5), "100.00", "90.00", "S");
-    os(21, 3, kDia.addDays(-1), "50.00", "50.00", "N");
-    os(22, 4, kDia, "999.00", "999.00", "N");  // another client's order of today
+    os(20, 3, kDia.addDays(-5), "100.00", "10.00", "S");
+    os(21, 3, kDia.addDays(-1), "50.00", "0", "N");
+    os(22, 4, kDia, "999.00", "0", "N");  // another client's order of today
+    Exec(korva::test::TotaisDoDocumento(korva::test::Documento::OrdemServico));
     auto f = AbreNaAba(3, TfCadClienteDizimista::tsOrdemServico);
     TPainelOrdensServicoCliente& p = *f->PainelOrdensServico;
     QStringList listadas = Coluna(DMClient2->cdsOrdemServicoRel, "ID");

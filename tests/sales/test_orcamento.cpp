@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include "tests/sales/ColunasGrade.h"
 #include "tests/support/CadastrosDeProduto.h"
+#include "tests/support/DocumentosDeTeste.h"
 #include "tests/support/FalhaNaEscrita.h"
 #include "tests/support/TextoLongoNaTabela.h"
 
@@ -80,10 +81,11 @@ protected:
                 const char* cotacao = "", const QDate& data = kHoje, int transferido = 0)
     {
         exec("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, "
-             "ID_ECF, DATA, HORA, VALIDADO, TOTALBRUTO, TOTALLIQUIDO, NUM_COTACAO, ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) "
-             "values (?, ?, ?, ?, 1, ?, '5.102', 1, 0, ?, '10:00:00', ?, 100, 90, ?, ?, 5)",
+             "ID_ECF, DATA, HORA, VALIDADO, TOTALBRUTO, DESCONTO, NUM_COTACAO, ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) "
+             "values (?, ?, ?, ?, 1, ?, '5.102', 1, 0, ?, '10:00:00', ?, 100, 10, ?, ?, 5)",
              {id, empresa, cliente, empresa, vendedor, data, QString::fromLatin1(validado), QString::fromLatin1(cotacao),
               transferido});
+        exec(korva::test::TotaisDoDocumento(korva::test::Documento::Orcamento, {id}, empresa));
     }
     TClientDataSet& o() { return *DMClient2->cdsOrcamento; }
     TClientDataSet& l() { return *DMClient2->cdsOrcamentoRel; }
@@ -488,7 +490,8 @@ TEST_F(Orcamento, AMoneyDiscountCannotTakeTheQuoteBelowZeroAfterItsItemDiscounts
         escolhe(v);
         EXPECT_TRUE(dialogs->sawText("Desconto não pode ser superior ou igual ao valor do Sub-Total."))
             << mensagens().join('|').toStdString();
-        EXPECT_EQ(f.lblTotal->text(), "R$ 50,00");
+        // The item's 100 less its 50% is 50; the refusal keeps the quote's earlier discount of 10.
+        EXPECT_EQ(f.lblTotal->text(), "R$ 40,00");
     }
     escolhe("49.99");
     EXPECT_EQ(linha(), "49.99|0.01") << mensagens().join('|').toStdString();

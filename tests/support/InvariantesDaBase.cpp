@@ -120,10 +120,11 @@ const QList<Invariante>& Invariantes()
          "select ch.ID, ch.ID_EMPRESA, ch.STATUS, ch.ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO ch where ch.ID <> 0 and "
          "trim(ch.STATUS) in ('A', 'C') and coalesce(ch.ID_BANCO_CONTA_EXTRATO, 0) = 0 and exists (select 1 from "
          "CONFIGURACOES_GERAIS g where g.ID_EMPRESA = ch.ID_EMPRESA and g.INSERIR_CHEQUE_NO_EXTRATO_AUTO = 'S') order by ch.ID"},
-        // The documents' totals are read on the documents their totals routine wrote: it always
-        // stores the items' discount sum of a receipt, the discount of a quote, an order or a
-        // service order, and the IPI of an outgoing note. A header written by hand without them
-        // (rows typed into a fixture) was never totalled and is not read.
+        // The totals of receipts and outgoing notes are read on the documents their totals
+        // routine wrote: it always stores the items' discount sum of a receipt and the IPI of an
+        // outgoing note. A header of these written by hand without them (rows typed into a
+        // fixture) is not read. Every quote, service order and buffet order is read: fixtures
+        // write theirs through tests/support/DocumentosDeTeste.h.
         // A receipt's totals as its subtotal leaves them: the gross is the items' quantity times
         // price (to cents), the items' discounts and surcharges their sums (a complementary
         // receipt carries its own figures).
@@ -154,11 +155,11 @@ const QList<Invariante>& Invariantes()
          "group by 1, 2) p on p.IDCUPOM = c.IDCUPOM and p.ID_EMPRESA = c.ID_EMPRESA where trim(c.VALIDADO) = 'S' and "
          "c.DESCONTO_NO_ITEM is not null and r.PARCELAS <> coalesce(p.A_RECEBER, 0) order by c.IDCUPOM, c.ID_EMPRESA"},
         {"o líquido de cada orçamento é o bruto menos o desconto mais o acréscimo",
-         "select ID, ID_EMPRESA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO from ORCAMENTO where DESCONTO is not null and "
+         "select ID, ID_EMPRESA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO from ORCAMENTO where "
          "coalesce(TOTALLIQUIDO, 0) <> "
          "coalesce(TOTALBRUTO, 0) - coalesce(DESCONTO, 0) + coalesce(ACRESCIMO, 0) order by ID"},
         {"o líquido de cada ordem de serviço é o bruto menos o desconto mais o acréscimo",
-         "select ID, ID_EMPRESA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO from ORDEMSERVICO where DESCONTO is not null and "
+         "select ID, ID_EMPRESA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO from ORDEMSERVICO where "
          "coalesce(TOTALLIQUIDO, 0) <> "
          "coalesce(TOTALBRUTO, 0) - coalesce(DESCONTO, 0) + coalesce(ACRESCIMO, 0) order by ID"},
         {"as parcelas de cada ordem de serviço fechada somam o que as suas formas de pagamento deixaram a receber",
@@ -167,7 +168,7 @@ const QList<Invariante>& Invariantes()
          "group by 1, 2, 3) r on r.NUM_NOTA = o.ID and r.ID_EMPRESA = o.ID_EMPRESA and r.ID_CLIENTE = o.ID_CLIENTE left join (select op.IDOS, op.ID_EMPRESA, sum(op.VALOR) as "
          "A_RECEBER from OSPAGAMENTO op join TIPOPAGAMENTO t on t.ID = op.ID_TIPOPAGAMENTO where t.GERAR_A_RECEBER = 'S' "
          "group by 1, 2) p on p.IDOS = o.ID and p.ID_EMPRESA = o.ID_EMPRESA where trim(o.VALIDADO) = 'S' and "
-         "o.DESCONTO is not null and r.PARCELAS <> coalesce(p.A_RECEBER, 0) order by o.ID"},
+         "r.PARCELAS <> coalesce(p.A_RECEBER, 0) order by o.ID"},
         // An outgoing note's totals as its items leave them: the products are the items' totals
         // before their discounts and surcharges, the IPI and the ICMS-ST the items' sums (to
         // cents). A purchase note keeps the totals of the supplier's document.
@@ -192,7 +193,7 @@ const QList<Invariante>& Invariantes()
         // dishes, plus its surcharge less its discount.
         {"o líquido de cada pedido do buffet é o pacote com os adicionais, mais o acréscimo, menos o desconto",
          "select ID, ID_EMPRESA, TOTALBRUTO, TOTAL_ADICIONAL_PESSOA, TOTAL_ADICIONAL_CARDAPIO, ACRESCIMO, DESCONTO, TOTALLIQUIDO "
-         "from BUFFET_INF_PEDIDO where DESCONTO is not null and coalesce(TOTALLIQUIDO, 0) <> coalesce(TOTALBRUTO, 0) + coalesce(TOTAL_ADICIONAL_PESSOA, 0) + "
+         "from BUFFET_INF_PEDIDO where coalesce(TOTALLIQUIDO, 0) <> coalesce(TOTALBRUTO, 0) + coalesce(TOTAL_ADICIONAL_PESSOA, 0) + "
          "coalesce(TOTAL_ADICIONAL_CARDAPIO, 0) + coalesce(ACRESCIMO, 0) - coalesce(DESCONTO, 0) order by ID"},
         // A product's stock is what its last count or adjustment set (a new stock row starts at
         // 0), moved by the closed receipts (a sale takes, an exchange gives back) and the closed

@@ -508,8 +508,8 @@ TEST_F(Eventos, AnOrderLackingAPartnerStaysInTheViewAndEveryReport)
 TEST_F(Eventos, TheClientSummaryKeepsClientsNamedAlikeApart)
 {
     cliente(3, 1, "ANA CLIENTE");
-    pedido({.id = 10, .dataEvento = "2026-02-14", .liquido = QStringLiteral("2400.00"), .cliente = 1});
-    pedido({.id = 11, .dataEvento = "2026-02-15", .liquido = QStringLiteral("300.00"), .cliente = 3});
+    pedido({.id = 10, .dataEvento = "2026-02-14", .bruto = QStringLiteral("2400.00"), .liquido = QStringLiteral("2400.00"), .cliente = 1});
+    pedido({.id = 11, .dataEvento = "2026-02-15", .bruto = QStringLiteral("300.00"), .liquido = QStringLiteral("300.00"), .cliente = 3});
     ASSERT_TRUE(ev->Relatorio_Buffet_Inf_Periodo_Cliente("C.NOME", "BIP.DATA_EVENTO", QDate(2026, 2, 1), QDate(2026, 2, 28)));
     TClientDataSet& r = *ev->cdsRel_Pedido_inf_Cliente;
     QStringList linhas;

@@ -1,0 +1,23 @@
+// Documents a fixture writes by SQL keep their totals: a header typed by hand (its gross, the
+// discount and surcharge it was given) gets the net its totals routine would store, and the
+// discount and surcharge it left empty are stored as zero, as that routine stores them. The
+// fixture writes its headers as it likes, then runs these on its own connection (each statement
+// alone) before the test drives the program.
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+namespace korva::test {
+
+enum class Documento {
+    OrdemServico,  // net = gross - discount + surcharge
+    Orcamento,     // net = gross - discount + surcharge
+    PedidoBuffet,  // net = package + extra guests + extra dishes + surcharge - discount
+};
+
+// For each document of the company (of these ids, or all when none are given): the discount and
+// surcharge (zero where none was written) and the net they leave.
+QStringList TotaisDoDocumento(Documento documento, const QList<int>& ids = {}, int empresa = 1);
+
+}  // namespace korva::test
