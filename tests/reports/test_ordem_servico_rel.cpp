@@ -58,10 +58,15 @@ protected:
     }
     void Ordem(int id, const char* validado, const char* bruto, const char* liquido, const char* comissao)
     {
+        // The order's own discount or surcharge is what takes its gross to its net.
+        const Money diferenca = Money::parse(QLatin1String(liquido)) - Money::parse(QLatin1String(bruto));
+        const Money desconto = diferenca < Money() ? -diferenca : Money(), acrescimo = diferenca > Money() ? diferenca : Money();
         Exec(QStringLiteral("INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, "
-                            "DATA, HORA, TOTALBRUTO, TAXAACRESCIMO, TAXADESCONTO, TOTALLIQUIDO, VALIDADO, COMISSAO, TROCO, NUM_ORCAMENTO) "
-                            "VALUES (%1, 1, 100, 900, 1, '5.933', 1, '2026-04-10', '15:20:00', %2, 0, 0, %3, '%4', %5, 0, 77)")
-                 .arg(id).arg(QLatin1String(bruto), QLatin1String(liquido), QLatin1String(validado), QLatin1String(comissao)));
+                            "DATA, HORA, TOTALBRUTO, TAXAACRESCIMO, TAXADESCONTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO, VALIDADO, COMISSAO, "
+                            "TROCO, NUM_ORCAMENTO) VALUES (%1, 1, 100, 900, 1, '5.933', 1, '2026-04-10', '15:20:00', %2, 0, 0, %6, %7, %3, "
+                            "'%4', %5, 0, 77)")
+                 .arg(id).arg(QLatin1String(bruto), QLatin1String(liquido), QLatin1String(validado), QLatin1String(comissao),
+                              desconto.toSqlText(2), acrescimo.toSqlText(2)));
     }
     void Item(int id, int os, int produto, const char* qtd, const char* preco, const char* custo, const char* desconto,
               const char* acrescimo, const char* descricao)

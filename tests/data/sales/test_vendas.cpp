@@ -434,7 +434,7 @@ TEST_F(VendasTest, AServiceOrderItemsSubtotalTakesItsDiscountAndItsSurchargeToge
     // 3 at 10: 30, less the discount of 2, plus the surcharge of 1.50.
     produto(1, "1", "1", "2");
     db->Exec({"INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA, "
-              "TOTALBRUTO, TOTALLIQUIDO, COMISSAO) VALUES (201, 1, 1, 900, 1, '5.102', 1, '2026-05-12', '10:00:00', 30, 29.5, 0)",
+              "TOTALBRUTO, TOTALLIQUIDO, COMISSAO) VALUES (201, 1, 1, 900, 1, '5.102', 1, '2026-05-12', '10:00:00', 29.5, 29.5, 0)",
               "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, VALORDESCONTO, "
               "VALORACRESCIMO) VALUES (1, 201, 1, 1, 3, 10, 4, 2, 1.5)"});
     ASSERT_TRUE(DMClient2->SelecionaOrdemServicoItem(201));
