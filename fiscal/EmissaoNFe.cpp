@@ -150,9 +150,13 @@ bool GravaResultado(const Documento& d, const Resultado& r, const QString& chave
         DefineCampo(ds, "XMLNFEENVIADO", QStringLiteral("S"));
         DefineCampo(ds, "RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
         DefineCampo(ds, "NFE_SITUACAO", situacao);
-        if (modelo && cfg) {
-            if (Sim(cfg->Emit_Usar_NFe_Direto)) DefineCampo(ds, "MODELO_NF", 55);
-            else if (Sim(cfg->Emit_Usar_NFCe)) DefineCampo(ds, "MODELO_NF", 65);
+        if (modelo) {
+            // The model the document was issued as stands in its access key (digits 21 and 22):
+            // a note issued as an NF-e is one whatever the receipts' NFC-e setting says.
+            const QString doChave = chave.size() >= 22 ? chave.mid(20, 2) : QString();
+            if (doChave == QLatin1String("55") || doChave == QLatin1String("65")) DefineCampo(ds, "MODELO_NF", doChave.toInt());
+            else if (cfg && Sim(cfg->Emit_Usar_NFe_Direto)) DefineCampo(ds, "MODELO_NF", 55);
+            else if (cfg && Sim(cfg->Emit_Usar_NFCe)) DefineCampo(ds, "MODELO_NF", 65);
         }
     });
     if (!gravou) {

@@ -451,6 +451,7 @@ TEST_F(NotaFiscalNFeTest, TheResultIsRecordedByReturnCodeRouteAndKindOfNote)
         const char* situacao;
         int modelo;        // MODELO_NF afterwards (0: not written)
         const char* guardado;
+        const char* usarNFCe = "N";  // the receipts' "Usar NFC-e" with "Usar NF-e direto" off
     };
     const Caso casos[] = {
         {"S", 1, "NFe" + kChave, 100, "A", 0, "1/10/10/1/A/NFS/100/10"},
@@ -462,6 +463,8 @@ TEST_F(NotaFiscalNFeTest, TheResultIsRecordedByReturnCodeRouteAndKindOfNote)
         {"E", 1, "NFe" + kChave, 100, "A", 0, "1/1/10/1/A/NFE/100/77"},
         {"S", 0, kChave, 100, "A", 55, "1/1/10/1/A/NFS/100/77"},
         {"E", 0, kChave, 150, "A", 55, "1/1/10/1/A/NFS/150/77"},
+        // A note issued as an NF-e (model 55 in its key) is recorded so whatever the receipts' setting.
+        {"S", 0, kChave, 100, "A", 55, "1/1/10/1/A/NFS/100/77", "S"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.tipo << " route " << c.emitir << " " << c.cStat);
@@ -473,7 +476,8 @@ TEST_F(NotaFiscalNFeTest, TheResultIsRecordedByReturnCodeRouteAndKindOfNote)
         TfNotaFiscal& f = naNota(c.tipo);
         exec("update NOTAFISCAL set IDCUPOM = 77, MODELO_NF = null where ID = 10");
         f.CarregarNotaSelecionada();
-        TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto = "S";
+        TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto = QString::fromLatin1(c.usarNFCe) == "S" ? "N" : "S";
+        TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFCe = QString::fromLatin1(c.usarNFCe);
         configura(c.emitir, 1);
         chave = c.chave;
         cStat = c.cStat;

@@ -20,6 +20,9 @@ using namespace cupom_teste;
 namespace {
 
 const QString kChave = QStringLiteral("35261212345678000190550010000000421000000427");  // 44 digits
+// The same key as an NFC-e's (model 65) and a CF-e's (model 59): the model stands in digits 21 and 22.
+const QString kChaveDaNFCe = kChave.left(20) + QStringLiteral("65") + kChave.mid(22);
+const QString kChaveDoCFe = kChave.left(20) + QStringLiteral("59") + kChave.mid(22);
 
 // What the scripted window saw and what it leaves.
 struct Janela {
@@ -222,9 +225,9 @@ TEST_F(NFCupomNFe, TheResultIsRecordedByReturnCodeAndWindow)
         {true, false, "", 110, "NFe" + kChave, kChave.left(43), "7", "D", 0},
         {true, false, "", 150, "NFe" + kChave, kChave.left(43), "7", "A", 0},
         {true, false, "", 999, "NFe" + kChave, kChave.left(43), "7", "R", 0},
-        {false, false, "N", 100, kChave, kChave.left(43), "7", "A", 65},
+        {false, false, "N", 100, kChaveDaNFCe, kChaveDaNFCe.left(43), "7", "A", 65},
         {false, false, "S", 100, kChave, kChave.left(43), "7", "A", 55},
-        {false, true, "N", 100, "CFe" + kChave, kChave, "7", "A", 65},
+        {false, true, "N", 100, "CFe" + kChaveDoCFe, kChaveDoCFe, "7", "A", 65},
     };
     auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
     int id = 900;
