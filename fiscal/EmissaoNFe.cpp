@@ -8,6 +8,7 @@
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
+#include "sales/DocumentoVenda.h"
 #include "platform/IniFile.h"
 #include "nfe/transmission/ZUZuNFeNotasFiscais.h"
 #include "sales/NFCupomFiscal.h"
@@ -17,11 +18,7 @@ namespace EmissaoNFe {
 const QString kJaTransmitido =
     QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!");
 
-QString CampoDe(TClientDataSet& ds, const char* nome)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(nome)) : nullptr;
-    return f ? f->AsString() : QString();
-}
+QString CampoDe(TClientDataSet& ds, const char* nome) { return documento_venda::texto(ds, nome); }
 
 void DefineCampo(TClientDataSet& ds, const char* nome, const QVariant& v)
 {

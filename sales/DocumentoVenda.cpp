@@ -18,6 +18,7 @@
 #include "data/ErroBanco.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/TomaRegistro.h"
+#include "data/sales/VendasComum.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -52,14 +53,10 @@ QString texto(TClientDataSet& ds, const char* campo)
 
 Money valor(TClientDataSet& ds, const char* campo)
 {
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
-    return f && !f->IsNull() ? f->AsMoney() : Money();
+    return ds.Active() && !ds.IsEmpty() ? vendas_comum::ValorCampo(ds, QString::fromLatin1(campo)) : Money();
 }
 
-void define(TClientDataSet& ds, const char* campo, const QVariant& v)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
-}
+void define(TClientDataSet& ds, const char* campo, const QVariant& v) { vendas_comum::Define(ds, QString::fromLatin1(campo), v); }
 
 bool editando(TClientDataSet& ds) { return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit; }
 
