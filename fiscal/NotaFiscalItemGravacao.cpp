@@ -129,7 +129,7 @@ int GravaItem(QSqlDatabase db, const TGravacaoItem& g)
     tomaAberta(db, g.idNota);
     const NotaFiscalItemCalculo::TItemNota& i = g.item;
     const int id = g.idItem > 0 ? g.idItem : ProximoIdItem(db, g.idNota);
-    const QVariantList valores = {d2(i.valorUnitario), d2(i.precoCusto), d2(i.valorTotal), d2(i.quantidade),
+    const QVariantList valores = {d4(i.valorUnitario), d4(i.precoCusto), d2(i.valorTotal), d2(i.quantidade),
                                   d2(i.taxaDesconto), d2(i.valorDesconto), d2(i.taxaAcrescimo), d2(i.valorAcrescimo),
                                   d4(i.valorOutro), d4(i.baseImpostoImport), d4(i.valorImpostoImport), d2(i.baseICMS),
                                   d2(i.taxaICMS), d2(i.valorICMS), d2(i.taxaIPI), d2(i.valorIPI), d2(i.taxaICMSST),

@@ -553,6 +553,7 @@ void TReestruturaDB::ReestruturarLogSomenteInclusao() { runStepFile("122_Reestru
 void TReestruturaDB::ReestruturarFalhasLogin() { runStepFile("129_ReestruturarFalhasLogin.sql"); }
 void TReestruturaDB::ReestruturarSegredosNFe() { runStepFile("130_ReestruturarSegredosNFe.sql"); }
 void TReestruturaDB::ReestruturarCarteiraTresDigitos() { runStepFile("138_ReestruturarCarteiraTresDigitos.sql"); }
+void TReestruturaDB::ReestruturarPrecoItemNota() { runStepFile("155_ReestruturarPrecoItemNota.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
@@ -1097,6 +1098,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {130, "ReestruturarSegredosNFe", &TReestruturaDB::ReestruturarSegredosNFe, true},
         {135, "ReestruturarMunicipiosIBGE", &TReestruturaDB::ReestruturarMunicipiosIBGE, true},
         {138, "ReestruturarCarteiraTresDigitos", &TReestruturaDB::ReestruturarCarteiraTresDigitos, true},
+        {155, "ReestruturarPrecoItemNota", &TReestruturaDB::ReestruturarPrecoItemNota, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

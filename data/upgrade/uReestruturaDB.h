@@ -233,6 +233,7 @@ public:
     // The stations' role only adds and reads audit-log rows.
     void ReestruturarLogSomenteInclusao();
     void ReestruturarCarteiraTresDigitos();
+    void ReestruturarPrecoItemNota();
     // The wrong passwords in a row of each login, counted in the database.
     void ReestruturarFalhasLogin();
     // Room for the protected NFC-e CSC and integrator keys of the NF-e settings.

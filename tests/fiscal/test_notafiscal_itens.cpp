@@ -80,6 +80,22 @@ TEST_F(NotaFiscalItensGravacao, ItemsAreNumberedPerNoteAndTheHeaderTotalsFollow)
     EXPECT_EQ(coluna("select VALOR_ICMS from NOTAFISCAL where ID = 10"), m("13.86"));
 }
 
+TEST_F(NotaFiscalItensGravacao, AUnitPriceKeepsItsDecimalsSoTheItemStillGivesItsTotal)
+{
+    // A supplier prices 1,2345 a unit: ten units are 12,345, stored as 12,35. Cut to 1,23 the
+    // unit price would give 12,30, and the NF-e's product value (quantity times unit price)
+    // would no longer be the note's total.
+    calc::TItemNota i = item("10", "1.2345");
+    i.precoCusto = m("0.8765");
+    grava(1, i);
+    EXPECT_EQ(coluna("select VALOR_UNITARIO from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10 and ID = 1"), m("1.2345"));
+    EXPECT_EQ(coluna("select PRECO_CUSTO from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10 and ID = 1"), m("0.8765"));
+    EXPECT_EQ(coluna("select VALOR_TOTAL from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10 and ID = 1"), m("12.35"));
+    EXPECT_EQ(coluna("select cast(QUANTIDADE * VALOR_UNITARIO as numeric(18,2)) from NOTAFISCAL_ITEM "
+                     "where ID_NOTAFISCAL = 10 and ID = 1"),
+              coluna("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = 10"));
+}
+
 TEST_F(NotaFiscalItensGravacao, ReducedBaseAndStOfEachItemAreWrittenAndTheHeaderCarriesTheirSums)
 {
     const auto comST = [](const char* t, const char* o, const char* st, const char* reducao, const char* mva) {

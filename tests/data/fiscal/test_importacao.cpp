@@ -148,6 +148,22 @@ TEST_F(Importacao, ADocumentBecomesOneNoteWithItsItemsDeclarationsAndAdditions)
     EXPECT_TRUE(dialogs->progressTexts.contains("Mensagem: Aguarde...Atualizando Item...789REF-B"));
 }
 
+// A supplier's unit price of four decimals is the item's price and cost as the note gives it.
+TEST_F(Importacao, TheSuppliersUnitPriceKeepsItsDecimals)
+{
+    TListaNotasFiscais docs;
+    TNFe& nfe = documento(docs, 124, {"REF-A"});
+    ICMSTot(nfe, "12.35", "0");
+    TProd& p = nfe.Det.Items(0).Prod;
+    p.qCom = Money(10);
+    p.vUnCom = 1.2345;
+    p.vProd = Money::parse("12.35");
+    p.vDesc = Money();
+    ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(texto("select VALOR_UNITARIO || '|' || PRECO_CUSTO || '|' || VALOR_TOTAL from NOTAFISCAL_ITEM"),
+              "1.234500|1.234500|12.35");
+}
+
 // The supplier's exit CFOP becomes this company's entry CFOP, on the note and on each item.
 // A run whose second note is addressed to a person instead of the company's CNPJ: refused,
 // naming that recipient, and the first note is not written either.

@@ -118,7 +118,8 @@ TEST_F(NotaFiscal, TheItemOfAProductGoesWithTheLowestNumberFirst)
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 5"), 2);
     const QStringList l = logs("Nota Fiscal Item");
     ASSERT_EQ(l.size(), 1);
-    EXPECT_EQ(l[0], "D:ID=1 | ID_NOTAFISCAL5 | ID_PRODUTO=1 | VALOR_UNITARIO=12,50") << l[0].toStdString();
+    // The unit price as stored, with its six decimals.
+    EXPECT_EQ(l[0], "D:ID=1 | ID_NOTAFISCAL5 | ID_PRODUTO=1 | VALOR_UNITARIO=12,500000") << l[0].toStdString();
     EXPECT_EQ(DMClient->SelecionaNotaFiscalItemMax(5), 3);
     EXPECT_FALSE(DMClient->ExcluirRegNotaFiscalItem(5, 9, 1));
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();

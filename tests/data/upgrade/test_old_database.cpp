@@ -455,3 +455,26 @@ TEST_F(OldDatabase, RestrictedProfilesKeepTheirActionsAndUnsaltedDigestsAreTaken
     // A bare digest written after the upgrade (by an older station) is left as written and refused at login.
     EXPECT_EQ(ScalarQuery(db, "SELECT SENHA FROM USUARIO WHERE PKIDUSUARIO = 0").toString(), md5("outra"));
 }
+
+// An invoice item's unit price and cost get six decimals keeping what was stored, also when an
+// earlier run stopped after adding the new column.
+TEST_F(OldDatabase, AnInvoiceItemsUnitPriceAndCostKeepTheirValuesAndGetSixDecimals)
+{
+    insertRows();
+    Exec(db, "INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO, "
+             "DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA) VALUES (4, 1, 1, '1.102', 5, 0, '2024-03-05', '2024-03-05', '10:00:00')");
+    Exec(db, "INSERT INTO NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+             "PRECO_CUSTO) VALUES (1, 4, 1, '1.102', 3, 12.34, 37.02, 5.5)");
+    Exec(db, "ALTER TABLE NOTAFISCAL_ITEM ADD VALOR_UNITARIO_6 DECIMAL(15,6)");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT VALOR_UNITARIO || '|' || PRECO_CUSTO || '|' || VALOR_TOTAL FROM NOTAFISCAL_ITEM "
+                              "WHERE ID_NOTAFISCAL = 4").toString(),
+              "12.340000|5.500000|37.02");
+    Exec(db, "UPDATE NOTAFISCAL_ITEM SET VALOR_UNITARIO = 1.2345 WHERE ID_NOTAFISCAL = 4");
+    EXPECT_EQ(ScalarQuery(db, "SELECT VALOR_UNITARIO FROM NOTAFISCAL_ITEM WHERE ID_NOTAFISCAL = 4").toString(), "1.2345");
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'NOTAFISCAL_ITEM' "
+                              "AND RDB$FIELD_NAME IN ('VALOR_UNITARIO_6', 'PRECO_CUSTO_6')").toInt(),
+              0);
+}
