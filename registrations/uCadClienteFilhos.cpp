@@ -38,6 +38,7 @@ TfCadClienteFilhos::TfCadClienteFilhos(QWidget* parent) : TfFormBaseLancamentos(
     dtpNascimento->setObjectName(QStringLiteral("dtpNascimento"));
     dtpNascimento->setCalendarPopup(true);
     dtpNascimento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    connect(dtpNascimento, &QDateEdit::dateChanged, this, [this] { semNascimento_ = false; });
     auto* sexo = new QGroupBox(QStringLiteral(" Sexo : "), PainelCampos);
     sexo->setObjectName(QStringLiteral("rgSexo"));
     auto* h = new QHBoxLayout(sexo);
@@ -59,6 +60,7 @@ void TfCadClienteFilhos::FormShow()
     TfFormBaseLancamentos::FormShow();
     TClientDataSet* ds = dsPrinc();
     if (!ds) return;
+    semNascimento_ = false;
     if (bInserir) {
         dtpNascimento->setDate(Clock::Today());
         edtNome->clear();
@@ -66,6 +68,9 @@ void TfCadClienteFilhos::FormShow()
     } else {
         const TField& nasc = ds->FieldByName(QStringLiteral("DTNASCFILHOS"));
         if (!nasc.IsNull()) dtpNascimento->setDate(nasc.AsDate());
+        // Without a stored birth date the picker shows a date nobody gave: it is written only
+        // once the user sets one.
+        semNascimento_ = nasc.IsNull();
         edtNome->setText(ds->FieldByName(QStringLiteral("NOME")).AsString());
         const bool masculino = ds->FieldByName(QStringLiteral("SEXO")).AsString().trimmed() == kMasculino;
         (masculino ? rbMasculino : rbFeminino)->setChecked(true);
@@ -89,7 +94,7 @@ void TfCadClienteFilhos::bbGravarClick()
         ds->FieldByName(QStringLiteral("ID_CLIENTE")).SetAsInteger(iID_Cliente);
     }
     ds->FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
-    ds->FieldByName(QStringLiteral("DTNASCFILHOS")).SetAsDate(dtpNascimento->date());
+    if (bInserir || !semNascimento_) ds->FieldByName(QStringLiteral("DTNASCFILHOS")).SetAsDate(dtpNascimento->date());
     ds->FieldByName(QStringLiteral("NOME")).SetAsString(nome.toUpper());
     ds->FieldByName(QStringLiteral("SEXO")).SetAsString(rbMasculino->isChecked() ? kMasculino : kFeminino);
     TfFormBaseLancamentos::bbGravarClick();

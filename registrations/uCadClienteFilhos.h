@@ -26,4 +26,7 @@ public:
 public Q_SLOTS:
     void FormShow() override;
     void bbGravarClick() override;
+
+private:
+    bool semNascimento_ = false;  // the child edited has no birth date and the user set none
 };

@@ -88,6 +88,21 @@ Money taxaImp(const Money& a, const Money& b)
     return (a * Money::fromDouble(100)) / b;
 }
 
+// The document's discount as this system keeps it: each item carries its own (its total is net
+// of it) and the header sums them apart from a discount of the document's own, the part of the
+// document's total discount that no item carries (none when the items carry it all).
+struct DescontosImp {
+    Money itens, documento;
+};
+DescontosImp descontosImp(const TNFe& nfe)
+{
+    DescontosImp d;
+    for (int j = 0; j < nfe.Det.Count(); ++j) d.itens += nfe.Det.Items(j).Prod.vDesc;
+    const Money resto = nfe.Total.ICMSTot.vDesc - d.itens;
+    if (resto > Money()) d.documento = resto;
+    return d;
+}
+
 // The document's PIS (or COFINS) rate: the one rate its taxed items carry; else, with no rate or
 // several, the total over the base it was computed on (the items' bases, or the products less the
 // discount); 0 without a base.
@@ -273,7 +288,7 @@ const QString kInsereNota = QStringLiteral(
     "OUTRAS_DESPESAS_ACESSORIAS, FRETE_POR_CONTA, CODIGO_ANTT, PLACA_VEICULO, VOLUME_QUANTIDADE, VOLUME_PESO_BRUTO, "
     "VOLUME_PESO_LIQUIDO, VOLUME_ESPECIE, VOLUME_MARCA, VOLUME_NUMERACAO, QUANTIDADE_FATURA, XMLNFEGERADO, XMLNFEENVIADO, "
     "REGIME_SIMPLES, TOTAL_BASE_IMPOSTO_IMPORT, TOTAL_ADUANEIRAS, TOTAL_IOF_IMPOSTO_IMPORT, TOTAL_IMPOSTO_IMPORT) "
-    "values (?, ?, ?, 1, ?, 0, ?, ?, 'E', '', 'E', '1', '0', '', ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, "
+    "values (?, ?, ?, 1, ?, 0, ?, ?, 'E', '', 'E', '1', '0', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, "
     "?, ?, ?, ?, ?, ?, 0, 0, 0, '', '', '', ?, 'N', 'N', '', ?, ?, ?, ?) returning ID");
 
 const QString kInsereItemNota = QStringLiteral(
@@ -302,7 +317,7 @@ const QString kInsereCupom = QStringLiteral(
     "SERIE, ID_TRANSPORTADORA, ID_ECF, NUM_ORCAMENTO, ID_ORCAMENTO_TRANSFERIDO, TIPO_FRETE, TIPO_OPERACAO, CHAVE_ACESSO, "
     "DIGITO_CHAVE_ACESSO, BASE_CALC_ICMS, TOTIPI, TOTAL_FRETE, MODELO_NF, OUTRAS_DESPESAS_ACESSORIAS, FINALIDADE, "
     "PDV_CANCELADO, ID_PDV, XMLNFEGERADO, XMLNFEENVIADO, NFE_SITUACAO, VERSAO_IBPT, INDICADOR_FORMA_PAGAMENTO, "
-    "CPF_CNPJ_CLIENTE) values (?, ?, ?, 1, 1, 0, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?, "
+    "CPF_CNPJ_CLIENTE) values (?, ?, ?, 1, 1, 0, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?, "
     "?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, 55, ?, 1, 'N', 1, 'S', 'S', 'A', '15.2.A', "
     "'1', ?)");
 
@@ -405,14 +420,16 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int 
             const TICMSTot& tot = nfe.Total.ICMSTot;
             const fimp::DatasImp datas = fimp::datasImp(nfe);
             const QString cfopNota = cfopEntrada.Converte(fimp::primeiroItemImp(nfe).Prod.CFOP);
+            const fimp::DescontosImp descontos = fimp::descontosImp(nfe);
             int idNota = 0;
             {
                 HourglassCursor cursor;
                 idNota = insereNota
                              .Executa({idEmpresa_DM, idFornecedor, cfopNota, IDUsuario, numero, serie, datas.emissao,
                                        datas.entrada, nfe.Ide.hSaiEnt.toQTime(), Clock::Today(), fimp::dinheiroImp(tot.vProd),
-                                       fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vDesc),
-                                       fimp::dinheiroImp(fimp::taxaImp(tot.vDesc, tot.vProd)), fimp::dinheiroImp(tot.vBC),
+                                       fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(descontos.documento),
+                                       fimp::dinheiroImp(fimp::taxaImp(descontos.documento, tot.vProd)),
+                                       fimp::dinheiroImp(descontos.itens), fimp::dinheiroImp(tot.vBC),
                                        fimp::dinheiroImp(tot.vICMS), fimp::dinheiroImp(tot.vBCST), fimp::dinheiroImp(tot.vST),
                                        fimp::dinheiroImp(tot.vIPI), fimp::dinheiroImp(tot.vPIS), fimp::dinheiroImp(tot.vCOFINS),
                                        fimp::dinheiroImp(tot.vFrete), fimp::dinheiroImp(tot.vSeg), fimp::dinheiroImp(tot.vOutro),
@@ -430,7 +447,7 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int 
                 const int idProduto = produtos.Localiza(prod);
                 const QString relacionador = fimp::relacionadorImp(j + 1, idNota, idProduto);
                 insereItem.Executa({idNota, idProduto, cfopEntrada.Converte(prod.CFOP), fimp::dinheiroImp(prod.qCom),
-                                    prod.vUnCom, prod.vUnCom, fimp::dinheiroImp(prod.vProd),
+                                    prod.vUnCom, prod.vUnCom, fimp::dinheiroImp(prod.vProd - prod.vDesc),
                                     fimp::dinheiroImp(fimp::taxaImp(prod.vDesc, prod.vProd)), fimp::dinheiroImp(prod.vDesc),
                                     fimp::dinheiroImp(imp.ICMS.vBC), fimp::dinheiroImp(imp.ICMS.pICMS),
                                     fimp::dinheiroImp(imp.ICMS.vICMS), fimp::dinheiroImp(imp.PIS.pPIS),
@@ -513,16 +530,18 @@ bool TDMClient::ImportaCupomFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int
             for (const QChar c : nfe.infNFe.ID)
                 if (c.isDigit()) chave += c;
             const QString cfop = fimp::mascaraCFOPImp(fimp::primeiroItemImp(nfe).Prod.CFOP);
+            const fimp::DescontosImp descontos = fimp::descontosImp(nfe);
             {
                 HourglassCursor cursor;
                 insereCupom.Executa({idCupom, idEmpresa_DM, idCliente, cfop, IDUsuario, datas.emissao,
-                                     fimp::dinheiroImp(tot.vProd), fimp::dinheiroImp(fimp::taxaImp(tot.vDesc, tot.vProd)),
+                                     fimp::dinheiroImp(tot.vProd), fimp::dinheiroImp(descontos.itens),
+                                     fimp::dinheiroImp(fimp::taxaImp(descontos.documento, tot.vProd)),
                                      fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vNF), fimp::dinheiroImp(tot.vNF),
                                      fimp::dinheiroImp(tot.vICMS), fimp::dinheiroImp(tot.vPIS), fimp::dinheiroImp(tot.vCOFINS),
                                      // The rates are the document's own, not its totals again.
                                      fimp::dinheiroImp(fimp::taxaNotaImp(nfe, false)),
                                      fimp::dinheiroImp(fimp::taxaNotaImp(nfe, true)), Clock::Today(),
-                                     Clock::Today(), Clock::Now().time(), fimp::dinheiroImp(tot.vDesc), numero, serie,
+                                     Clock::Today(), Clock::Now().time(), fimp::dinheiroImp(descontos.documento), numero, serie,
                                      fimp::freteImp(nfe.Transp.modFrete).isEmpty()
                                          ? QVariant(QMetaType(QMetaType::Int))
                                          : QVariant(fimp::freteImp(nfe.Transp.modFrete).toInt()),
@@ -540,7 +559,7 @@ bool TDMClient::ImportaCupomFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int
                 insereItem.Executa({idCupom, idEmpresa_DM, idProduto, fimp::dinheiroImp(prod.qCom), prod.vUnCom, prod.vUnCom,
                                     fimp::dinheiroImp(imp.ICMS.pICMS), fimp::dinheiroImp(imp.IPI.pIPI),
                                     fimp::dinheiroImp(imp.PIS.pPIS), fimp::dinheiroImp(imp.COFINS.pCOFINS),
-                                    fimp::dinheiroImp(prod.vDesc), fimp::dinheiroImp(prod.vProd),
+                                    fimp::dinheiroImp(prod.vDesc), fimp::dinheiroImp(prod.vProd - prod.vDesc),
                                     fimp::dinheiroImp(imp.ICMS.vICMS), fimp::dinheiroImp(imp.ICMS.vBC),
                                     fimp::dinheiroImp(imp.IPI.vIPI), fimp::dinheiroImp(imp.PIS.vPIS),
                                     fimp::dinheiroImp(imp.COFINS.vCOFINS), TDMClient::CSTItemImportado(imp.ICMS.orig, imp.ICMS.CST, imp.ICMS.CSOSN), prod.NCM.left(8),

@@ -599,13 +599,23 @@ bool TDMClient::ExcluirRegBalancoItem(int iCodigo, int iIDBalanco)
 {
     HourglassCursor cursor;
     try {
-        const int linhas = dmestoque::executaEstoque(server_->Conexao(),
-                                                     QStringLiteral("delete from BALANCOITEM where ID_PRODUTO = ? and IDBALANCO = ?"),
-                                                     {iCodigo, iIDBalanco});
+        // Only a line of a count still open in the database: a count closed meanwhile (by
+        // another station) keeps the lines its stock and totals were set from.
+        const int linhas = dmestoque::executaEstoque(
+            server_->Conexao(),
+            QStringLiteral("delete from BALANCOITEM where ID_PRODUTO = ? and IDBALANCO = ? and exists (select 1 from BALANCO B "
+                           "where B.IDBALANCO = BALANCOITEM.IDBALANCO and coalesce(B.VALIDADO, 'N') <> 'S')"),
+            {iCodigo, iIDBalanco});
         if (linhas > 0) return true;
+        const QVariant fechado = ConsultaValor(
+            QStringLiteral("select 1 from BALANCO where IDBALANCO = ? and VALIDADO = 'S'"), {iIDBalanco},
+            QStringLiteral("Auxiliar Excluir Item Balanco"));
         cursor.restore();
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Erro Faltal : Item Balanco não encontrado, contato o Administrador do Sistema."));
+        if (fechado.isValid() && !fechado.isNull())
+            ShowMessage(QStringLiteral("Atenção... Balanço válidado, não pode ser alterado."));
+        else
+            ShowMessage(QStringLiteral("Erro Faltal : Item Balanco não encontrado, contato o Administrador do Sistema."));
     } catch (const std::exception& e) {
         cursor.restore();
         MostraErroSQL(QStringLiteral("Auxiliar Excluir Item Balanco"), dmestoque::textoErroEstoque(e));

@@ -193,6 +193,37 @@ TEST_F(AbasClienteBuffet, AChildIsNamedTrimmedWithItsSexAndAudited)
     EXPECT_EQ(acoes, (std::vector<QString>{"I", "U"}));
 }
 
+// A child stored without a birth date, altered in its name only, keeps no birth date: the picker's
+// own date (today) is not written as the child's. One with a birth date keeps it.
+TEST_F(AbasClienteBuffet, AlteringAChildWithoutABirthDateInventsNone)
+{
+    auto f = AbreNaAba(3, TfCadCliente_Buffet::tabFilhos);
+    TPainelFilhosCliente& p = *f->PainelFilhos;
+    RespondeFilho("ANA");
+    p.btnInserir->click();
+    ASSERT_EQ(Count("CLIENTEFILHOS"), 1);
+    for (const QVariant& nascimento : {QVariant(), QVariant(QDate(2018, 7, 4))}) {
+        Exec(QStringLiteral("update CLIENTEFILHOS set DTNASCFILHOS = %1")
+                 .arg(nascimento.isNull() ? QStringLiteral("NULL") : QStringLiteral("'2018-07-04'")));
+        p.Carrega();
+        dialogs->onShowModal = [](QDialog* d) {
+            auto* c = qobject_cast<TfCadClienteFilhos*>(d);
+            if (!c) return 1;
+            c->show();
+            QApplication::processEvents();
+            c->edtNome->setText(QStringLiteral("ANA MARIA"));
+            c->bbGravar->click();
+            return c->result();
+        };
+        p.btnAlterar->click();
+        const auto r = Rows("select NOME, DTNASCFILHOS from CLIENTEFILHOS");
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][0].toString(), "ANA MARIA");
+        EXPECT_EQ(r[0][1].isNull(), nascimento.isNull()) << r[0][1].toString().toStdString();
+        if (!nascimento.isNull()) EXPECT_EQ(r[0][1].toDate(), nascimento.toDate());
+    }
+}
+
 // The child's birth date picker takes the date as it is typed, however it was entered and whatever
 // month it showed (it opens on today, 10/06/2026: June has no 31st); Tab leaves it.
 TEST_F(AbasClienteBuffet, TheChildsBirthDateIsTakenAsTyped)

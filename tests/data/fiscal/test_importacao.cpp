@@ -124,7 +124,7 @@ TEST_F(Importacao, ADocumentBecomesOneNoteWithItsItemsDeclarationsAndAdditions)
                     "TIPO_OPERACAO || '|' || FRETE_POR_CONTA || '|' || QUANTIDADE_FATURA || '|' || DATA_EMISSAO || '|' || "
                     "DATA_ENTRADA_SAIDA || '|' || TAXA_DESCONTO || '|' || TOTAL_BASE_IMPOSTO_IMPORT || '|' || "
                     "TOTAL_IMPOSTO_IMPORT from NOTAFISCAL"),
-              QString("000000123|001|1.102|%1|E|E|3|2|2026-05-25|2026-05-25|10.00|130.00|10.50").arg(kFornecedor));
+              QString("000000123|001|1.102|%1|E|E|3|2|2026-05-25|2026-05-25|0.00|130.00|10.50").arg(kFornecedor));
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = ?", {nota}), 2);
     EXPECT_EQ(texto("select list(ID || ':' || ID_PRODUTO || ':' || coalesce(CST, '') || ':' || ID_CFOP || ':' || "
                     "QUANTIDADE || ':' || TAXA_DESCONTO, ' ') from (select * from NOTAFISCAL_ITEM order by ID)"),
@@ -293,27 +293,72 @@ TEST_F(Importacao, ZeroTotalsGiveZeroRatesInsteadOfFailing)
 
 // The discount rate of a note and of a receipt is the discount over the products it was taken
 // from: 10,00 off 110,00 is 9,09 %, the rate that gives back the 10,00 when applied to them.
-TEST_F(Importacao, TheDiscountRateIsTheDiscountOverTheProducts)
+// The document's discount is kept as this system keeps a typed one: each item carries its own
+// (its total net of it) and the header sums them apart from the document's own discount, the part
+// no item carries, whose rate is over the products. Two items of 2.5 x 22.00 = 55.00 with 5.00 off
+// each: the products 110.00; a total discount of 10.00 is all the items', one of 14.00 leaves 4.00
+// to the document (3.64 % of 110.00). The note and the receipt add up again as their forms total
+// them: net = products - the items' discounts - the document's.
+TEST_F(Importacao, TheItemsCarryTheirDiscountAndTheDocumentOnlyItsOwn)
 {
-    TListaNotasFiscais notas;
-    TNFe& nota = documento(notas, 8, {"REF-A", "REF-B"});
-    nota.Total.ICMSTot.vProd = Money::parse("110");
-    for (int i = 0; i < nota.Det.Count(); ++i) nota.Det.Items(i).Prod.vProd = Money::parse("55");
-    ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(notas, 900)) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(texto("select VALOR_TOTAL_PRODUTOS || '|' || VALOR_DESCONTO || '|' || VALOR_TOTAL_NOTA || '|' || TAXA_DESCONTO "
-                    "from NOTAFISCAL where ID = ?",
-                    {DMClient->IDUltimaNotaImportada}),
-              "110.00|10.00|100.00|9.09");
+    struct Caso {
+        const char* desconto;
+        const char* liquido;
+        const char* nota;    // VALOR_TOTAL_PRODUTOS|DESCONTO_ITENS|VALOR_DESCONTO|TAXA_DESCONTO|VALOR_TOTAL_NOTA
+        const char* cupom;   // TOTALBRUTO|DESCONTO_NO_ITEM|DESCONTO|TAXADESCONTO|TOTALLIQUIDO
+    };
+    const Caso casos[] = {
+        {"10", "100", "110.00|10.00|0.00|0.00|100.00", "110.0000|10.00|0.0000|0.0000|100.0000"},
+        {"14", "96", "110.00|10.00|4.00|3.64|96.00", "110.0000|10.00|4.0000|3.6364|96.0000"},
+    };
+    int numero = 10;
+    for (const Caso& c : casos) {
+        const auto documentoDe = [&](TListaNotasFiscais& docs) {
+            TNFe& nfe = documento(docs, ++numero, {"REF-A", "REF-B"});
+            nfe.Total.ICMSTot.vProd = Money(110);
+            nfe.Total.ICMSTot.vDesc = Money::parse(c.desconto);
+            nfe.Total.ICMSTot.vNF = Money::parse(c.liquido);
+            for (int i = 0; i < nfe.Det.Count(); ++i) {
+                nfe.Det.Items(i).Prod.vUnCom = 22;
+                nfe.Det.Items(i).Prod.vProd = Money(55);
+            }
+        };
+        TListaNotasFiscais notas;
+        documentoDe(notas);
+        ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(notas, 900)) << dialogs->texts().join('|').toStdString();
+        const int nota = DMClient->IDUltimaNotaImportada;
+        EXPECT_EQ(texto("select VALOR_TOTAL_PRODUTOS || '|' || DESCONTO_ITENS || '|' || VALOR_DESCONTO || '|' || TAXA_DESCONTO "
+                        "|| '|' || VALOR_TOTAL_NOTA from NOTAFISCAL where ID = ?",
+                        {nota}),
+                  c.nota);
+        // Each item: 55.00 less its 5.00 (9.09 % of it), as an item typed with that discount is stored.
+        EXPECT_EQ(texto("select list(VALOR_TOTAL || ':' || VALOR_DESCONTO || ':' || TAXA_DESCONTO, ' ') from NOTAFISCAL_ITEM "
+                        "where ID_NOTAFISCAL = ?",
+                        {nota}),
+                  "50.00:5.00:9.09 50.00:5.00:9.09");
+        EXPECT_EQ(texto("select count(*) from NOTAFISCAL N where N.ID = ? and N.VALOR_TOTAL_PRODUTOS = (select sum(I.VALOR_TOTAL "
+                        "+ I.VALOR_DESCONTO) from NOTAFISCAL_ITEM I where I.ID_NOTAFISCAL = N.ID) and N.VALOR_TOTAL_NOTA = "
+                        "N.VALOR_TOTAL_PRODUTOS - N.VALOR_DESCONTO - (select sum(I.VALOR_DESCONTO) from NOTAFISCAL_ITEM I "
+                        "where I.ID_NOTAFISCAL = N.ID)",
+                        {nota}),
+                  "1");
 
-    TListaNotasFiscais cupons;
-    TNFe& cupom = documento(cupons, 9, {"REF-A", "REF-B"});
-    cupom.Total.ICMSTot.vProd = Money::parse("110");
-    for (int i = 0; i < cupom.Det.Count(); ++i) cupom.Det.Items(i).Prod.vProd = Money::parse("55");
-    ASSERT_TRUE(DMClient->ImportaCupomFiscalVIVAVEd(cupons, 900, "C")) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(texto("select TOTALBRUTO || '|' || DESCONTO || '|' || TOTALLIQUIDO || '|' || TAXADESCONTO from CUPOMFISCAL "
-                    "where IDCUPOM = ?",
-                    {DMClient->IDUltimoCupomImportado}),
-              "110.0000|10.0000|100.0000|9.0909");
+        TListaNotasFiscais cupons;
+        documentoDe(cupons);
+        ASSERT_TRUE(DMClient->ImportaCupomFiscalVIVAVEd(cupons, 900, "C")) << dialogs->texts().join('|').toStdString();
+        const int cupom = DMClient->IDUltimoCupomImportado;
+        EXPECT_EQ(texto("select TOTALBRUTO || '|' || DESCONTO_NO_ITEM || '|' || DESCONTO || '|' || TAXADESCONTO || '|' || "
+                        "TOTALLIQUIDO from CUPOMFISCAL where IDCUPOM = ?",
+                        {cupom}),
+                  c.cupom);
+        EXPECT_EQ(texto("select list(VALORTOTAL || ':' || VALORDESCONTO, ' ') from CUPOMITEM where IDCUPOM = ?", {cupom}),
+                  "50.0000:5.0000 50.0000:5.0000");
+        EXPECT_EQ(texto("select count(*) from CUPOMFISCAL C where C.IDCUPOM = ? and C.DESCONTO_NO_ITEM = (select "
+                        "sum(I.VALORDESCONTO) from CUPOMITEM I where I.IDCUPOM = C.IDCUPOM and I.ID_EMPRESA = C.ID_EMPRESA) "
+                        "and C.TOTALLIQUIDO = C.TOTALBRUTO - C.DESCONTO - C.DESCONTO_NO_ITEM",
+                        {cupom}),
+                  "1");
+    }
 }
 
 TEST_F(Importacao, AnIssuerWithACPFIsTheSupplierOfThatMaskedCPF)
@@ -419,7 +464,7 @@ TEST_F(Importacao, AReceiptImportCreatesTheClientWithTheReceipt)
                     "CHAVE_ACESSO || '|' || DIGITO_CHAVE_ACESSO || '|' || CPF_CNPJ_CLIENTE || '|' || TAXADESCONTO || '|' || "
                     "TOTPIS || '|' || MODELO_NF || '|' || NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = ?",
                     {cupom}),
-              QString("%1|000000055|001|C|2026-05-10|3526051122233300018155001000000123100000123|9|%2|9.0909|1.6500|55|A")
+              QString("%1|000000055|001|C|2026-05-10|3526051122233300018155001000000123100000123|9|%2|0.0000|1.6500|55|A")
                   .arg(cliente)
                   .arg(kCNPJMascara));
     // The rate columns hold rates: the items carry none, so the totals over the base the

@@ -81,6 +81,45 @@ TEST_F(Replicacao, TheCopyIsANewNoteOfTheCurrentUserAndMoment)
               "S|2|2026-01-10");
 }
 
+// The copy's header totals are those of its items, as the source's were: an item's other expenses,
+// ICMS-ST base and margin, base reduction, ISS and import taxes come along with it. Item 4 has
+// 1.25 x 10.00 with 3.00 of other expenses, 40.00 of ICMS-ST base (30 % margin), a 20 % reduction
+// and 7.50 of import tax on a base of 60.00; the header holds 3.00, 40.00, 60.00 and 7.50.
+TEST_F(Replicacao, TheCopysItemsCarryEveryFigureItsTotalsAreMadeOf)
+{
+    exec("update CONFIGURACOES_GERAIS set SERIE_NFE_PRINCIPAL_EMPRESA = '001' where ID_EMPRESA = 1");
+    notaComTresItens();
+    exec("update NOTAFISCAL_ITEM set VALOR_OUTRO = 3, BASE_ICMS_ST = 40, MVA_IVA = 30, RED_BASE_CALC_ICMS = 20, "
+         "VALOR_ISS = 1.5, BASE_IMPOSTO_IMPORT = 60, VALOR_ADUANEIRAS = 2, VALOR_IOF_IMPOSTO_IMPORT = 0.5, "
+         "VALOR_IMPOSTO_IMPORT = 7.5 where ID_NOTAFISCAL = 5 and ID = 4");
+    exec("update NOTAFISCAL set OUTRAS_DESPESAS_ACESSORIAS = 3, BASE_CALC_ICMS_ST = 40, TOTAL_BASE_IMPOSTO_IMPORT = 60, "
+         "TOTAL_ADUANEIRAS = 2, TOTAL_IOF_IMPOSTO_IMPORT = 0.5, TOTAL_IMPOSTO_IMPORT = 7.5 where ID = 5");
+    ASSERT_TRUE(DMClient->SelecionaNotaFiscalID(5));
+    ASSERT_TRUE(DMClient->ReplicarNotaFiscal(*DMClient->cdsNotaFiscal)) << dialogs->texts().join('|').toStdString();
+    const int nova = DMClient->IDUltimaNotaReplicada;
+    ASSERT_GT(nova, 0);
+    const QString item = QStringLiteral(
+        "select VALOR_OUTRO || '|' || BASE_ICMS_ST || '|' || MVA_IVA || '|' || RED_BASE_CALC_ICMS || '|' || VALOR_ISS || '|' "
+        "|| BASE_IMPOSTO_IMPORT || '|' || VALOR_ADUANEIRAS || '|' || VALOR_IOF_IMPOSTO_IMPORT || '|' || VALOR_IMPOSTO_IMPORT "
+        "from NOTAFISCAL_ITEM where ID_NOTAFISCAL = ? and ID = ?");
+    EXPECT_EQ(texto(item, {nova, 1}), texto(item, {5, 4}));
+    EXPECT_EQ(texto(item, {nova, 1}), "3.000000|40.000000|30.00|20.000000|1.500000|60.000000|2.000000|0.500000|7.500000");
+    // Header against items, on the copy.
+    const struct {
+        const char* cabecalho;
+        const char* item;
+    } somas[] = {{"OUTRAS_DESPESAS_ACESSORIAS", "VALOR_OUTRO"},       {"BASE_CALC_ICMS_ST", "BASE_ICMS_ST"},
+                 {"TOTAL_BASE_IMPOSTO_IMPORT", "BASE_IMPOSTO_IMPORT"}, {"TOTAL_ADUANEIRAS", "VALOR_ADUANEIRAS"},
+                 {"TOTAL_IOF_IMPOSTO_IMPORT", "VALOR_IOF_IMPOSTO_IMPORT"}, {"TOTAL_IMPOSTO_IMPORT", "VALOR_IMPOSTO_IMPORT"}};
+    for (const auto& c : somas) {
+        const Money cabecalho = Money::parse(texto(QString("select coalesce(%1, 0) from NOTAFISCAL where ID = ?").arg(c.cabecalho), {nova}));
+        const Money itens = Money::parse(
+            texto(QString("select sum(coalesce(%1, 0)) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = ?").arg(c.item), {nova}));
+        EXPECT_EQ(cabecalho, itens) << c.cabecalho;
+        EXPECT_GT(itens, Money()) << c.item;
+    }
+}
+
 TEST_F(Replicacao, AFailureAtTheSecondItemLeavesNoNoteAndNoSequenceRow)
 {
     exec("update CONFIGURACOES_GERAIS set SERIE_NFE_PRINCIPAL_EMPRESA = '001' where ID_EMPRESA = 1");

@@ -235,10 +235,39 @@ TEST_F(EstoqueTest, CountItemsAndTheirCalculatedFields)
     EXPECT_EQ(ds.FieldByName("xSubTotalVenda").AsMoney(), Money(9));
     EXPECT_EQ(ds.FieldByName("UNIDADE").AsString(), "");
 
+    // The count is closed: its lines stay as its stock and totals were set from them.
+    EXPECT_FALSE(DMClient->ExcluirRegBalancoItem(2, 1));
+    EXPECT_EQ(dialogs->lastText(), "Atenção... Balanço válidado, não pode ser alterado.");
+    EXPECT_EQ(DMClient->SelecionaBalancoItemCont(1), 2);
+    db->Exec("UPDATE BALANCO SET VALIDADO = 'N' WHERE IDBALANCO = 1");
     EXPECT_TRUE(DMClient->ExcluirRegBalancoItem(2, 1));
     EXPECT_FALSE(DMClient->ExcluirRegBalancoItem(2, 1));
     EXPECT_EQ(dialogs->lastText(), "Erro Faltal : Item Balanco não encontrado, contato o Administrador do Sistema.");
     EXPECT_EQ(DMClient->SelecionaBalancoItemCont(1), 1);
+}
+
+// The count form read the count open; another station closed it (its stock set from the lines
+// and its totals summed) before this one deleted a line: the line stays, and so do the
+// closed count's totals against its lines.
+TEST_F(EstoqueTest, ALineOfACountClosedMeanwhileIsNotDeleted)
+{
+    produto(1, "1", "2", "5");
+    produto(2, "2", "1", "3");
+    db->Exec({"INSERT INTO BALANCO (IDBALANCO, ID_EMPRESA, ID_USUARIO, DATA, VALIDADO) VALUES (1, 1, 1, CURRENT_DATE, 'N')",
+              "INSERT INTO BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, PRECOCUSTO, PRECOVENDA, ESTOQUEDIA) "
+              "VALUES (1, 1, 4, 2, 5, 0)",
+              "INSERT INTO BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, PRECOCUSTO, PRECOVENDA, ESTOQUEDIA) "
+              "VALUES (1, 2, 3, 1, 3, 0)"});
+    ASSERT_TRUE(DMClient->FechaBalanco(1, 1, nullptr)) << dialogs->texts().join('|').toStdString();
+    // 4 x 5 + 3 x 3 at sale prices, 4 x 2 + 3 x 1 at cost.
+    EXPECT_EQ(dinheiro(valor("select TOTALPRVENDA from BALANCO where IDBALANCO = 1")), Money(29));
+    EXPECT_EQ(dinheiro(valor("select TOTALPRCUSTO from BALANCO where IDBALANCO = 1")), Money(11));
+    EXPECT_EQ(estoque(2), Money(3));
+
+    EXPECT_FALSE(DMClient->ExcluirRegBalancoItem(2, 1));
+    EXPECT_EQ(dialogs->lastText(), "Atenção... Balanço válidado, não pode ser alterado.");
+    EXPECT_EQ(inteiro("select count(*) from BALANCOITEM where IDBALANCO = 1"), 2);
+    EXPECT_EQ(dinheiro(valor("select sum(QUANTIDADE * PRECOVENDA) from BALANCOITEM where IDBALANCO = 1")), Money(29));
 }
 
 TEST_F(EstoqueTest, LastEntryDateKeepsTheLaterOne)
