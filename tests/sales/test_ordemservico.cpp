@@ -293,6 +293,11 @@ TEST_F(OrdemServico, AnItemWithADiscountAndASurchargeCountsBothInTheOrdersTotals
     EXPECT_EQ(f.lblTotal->text(), "R$ 76,00");
     EXPECT_EQ(dinheiro("select TOTALBRUTO from ORDEMSERVICO where ID = ?", {id}), M("76"));
     EXPECT_EQ(dinheiro("select TOTALLIQUIDO from ORDEMSERVICO where ID = ?", {id}), M("76"));
+    // The order's print gives the item the same value.
+    exec("update or insert into CFOP (ID, TIPO, DESCRICAOLONGA) values ('5.102', 'D', 'Venda') matching (ID)");
+    ASSERT_TRUE(RelClient().SelecionaRelOSItem(SqlFragment(" and O.ID = ?", {id}), kHoje, kHoje));
+    ASSERT_EQ(RelClient().cdsRelOSItem->RecordCount(), 1);
+    EXPECT_EQ(RelClient().cdsRelOSItem->FieldByName("xSubTotal").AsMoney(), M("76"));
     // A returned one with both: the exchange figure is what the item gives back, 36,00 + 2,00.
     itemRow(id, 2, -1, "40", "-4", "10");
     exec("update ORDEMSERVICOITEM set TAXAACRESCIMO = 5, VALORACRESCIMO = -2, VALORTOTAL = -38 where IDOS = ? and ID = 2", {id});
