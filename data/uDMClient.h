@@ -1795,8 +1795,8 @@ public:
     static void cdsOrcamentoRelCalcFields(TClientDataSet& DataSet);
     static void cdsOrdemServicoItemRelCalcFields(TClientDataSet& DataSet);
     static void cdsOrdemServicoRelCalcFields(TClientDataSet& DataSet);
-    // Amount of a quote item: quantity x price with the surcharge rate when it is above 0,
-    // else with the discount rate; the one routine behind the quote's item list and totals.
+    // Amount of a quote item: quantity x price with its surcharge rate added and its discount
+    // rate taken off; the one routine behind the quote's item list, totals and prints.
     static Money SubTotalItemOrcamento(Money preco, Money quantidade, Money taxaDesconto, Money taxaAcrescimo);
 
     TClientDataSet* cdsOrcamento = nullptr;

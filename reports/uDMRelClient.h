@@ -359,8 +359,8 @@ public:
     bool SelecionaRelPedidoItemID(int pIdPedido);
     bool SelecionaRelResmoPedidoItemID(int pIdPedido);
     bool SelecionaRelResmoPedidoItemPeriodo(const QDate& pDtInicio, const QDate& pDtFim);
-    // (price - price x the discount rate / 100 in cents) x quantity when there is a discount,
-    // otherwise the same with the surcharge rate added.
+    // (price - price x the discount rate / 100 in cents + price x the surcharge rate / 100 in
+    // cents) x quantity.
     static Money SubTotalItemOS(const Money& preco, const Money& quantidade, const Money& taxaDesconto, const Money& taxaAcrescimo);
     // a / b x 100 - 100; 0 when b is zero.
     static Money VariacaoPercentual(const Money& a, const Money& b);

@@ -43,8 +43,8 @@ void TDMRelClient::cdsRelOrcamentoItemCalcFields(TClientDataSet& ds)
     const Money custo = rco::dinheiro(ds, "PRECOCUSTO");
     const Money desconto = rco::dinheiro(ds, "TAXADESCONTO_1");
     const Money acrescimo = rco::dinheiro(ds, "TAXAACRESCIMO_1");
-    // The item's value as the quote computes it on the screen (the surcharge wins over the
-    // discount, the rate's amount rounded once), so the print and the screen agree.
+    // The item's value as the quote computes it on the screen (its discount and surcharge both
+    // counted, the rates' amount rounded once), so the print and the screen agree.
     const Money subTotal = TDMClient2::SubTotalItemOrcamento(preco, q, desconto, acrescimo);
     const Money totalCusto = custo.mul(q);
     rco::define(ds, "xSubTotal", subTotal);

@@ -84,9 +84,9 @@ void TDMRelClient::criaDataSetsOrdemServico()
 
 Money TDMRelClient::SubTotalItemOS(const Money& preco, const Money& quantidade, const Money& taxaDesconto, const Money& taxaAcrescimo)
 {
-    // The unit discount or surcharge is taken to cents before it applies; a discount wins.
-    if (taxaDesconto > Money()) return (preco - preco.percent(taxaDesconto).roundedHalfUp(2)).mul(quantidade);
-    return (preco + preco.percent(taxaAcrescimo).roundedHalfUp(2)).mul(quantidade);
+    // The unit discount and surcharge are each taken to cents before they apply; an item that
+    // has the two (a payment form with both rates gives them) counts both.
+    return (preco - preco.percent(taxaDesconto).roundedHalfUp(2) + preco.percent(taxaAcrescimo).roundedHalfUp(2)).mul(quantidade);
 }
 
 Money TDMRelClient::VariacaoPercentual(const Money& a, const Money& b)

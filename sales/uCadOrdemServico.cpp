@@ -704,13 +704,13 @@ void TfCadOrdemServico::SubTotalizaCupomAtual()
             temItens = true;
             const Money q = dv::valor(it, "QUANTIDADE"), preco = dv::valor(it, "PRECO");
             pecas += q;
-            const Money acrescimo = dv::valor(it, "VALORACRESCIMO");
-            subTotal += q.mul(preco) + (acrescimo > Money() ? acrescimo : -dv::valor(it, "VALORDESCONTO"));
+            // The item as its line is worth: its discount and its surcharge both count (the
+            // grid's subtotal), also when a payment form gave it the two.
+            subTotal += dv::valor(it, "xSubTotal");
             custo += q.mul(dv::valor(it, "PRECOCUSTO"));
             if (q < Money()) {
-                const Money taxaA = dv::valor(it, "TAXAACRESCIMO");
-                const Money unit = taxaA > Money() ? preco + VendaValores::R2(preco.percent(taxaA))
-                                                   : preco - VendaValores::R2(preco.percent(dv::valor(it, "TAXADESCONTO")));
+                const Money unit = preco + VendaValores::R2(preco.percent(dv::valor(it, "TAXAACRESCIMO")))
+                                   - VendaValores::R2(preco.percent(dv::valor(it, "TAXADESCONTO")));
                 troca += q.mul(unit);
             }
         }

@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include "reports/uDMRelClient.h"
+#include "sales/consignment/ConsignadoVenda.h"
 #include "sales/consignment/uConsignadoVendedorImportar.h"
 #include <QTableView>
 #include <QVBoxLayout>
@@ -742,6 +743,10 @@ void TfNFCupom::IncluirItem()
         }
         it.Post();
         if (it.ApplyUpdates(0) > 0) throw EAbort();
+        // Pieces that came from the salesperson's consignment follow the item's new quantity.
+        if (alterando)
+            ConsignadoVenda::ReacertaItemCupom(DMServer->Conexao(), empresaAtual(), cupomId, numero, intCampo(it, "ID_PRODUTO"),
+                                               complementoPreco ? Money() : q);
         if (bDifalNaoContribuinte) {
             // A rewritten item keeps one DIFAL row: the old one goes first.
             if (alterando && !DMClient2->ExcluirCupomItemDifal(cupomId, numero, empresaAtual())) throw EAbort();
@@ -750,6 +755,9 @@ void TfNFCupom::IncluirItem()
         tr.Commit();
         gravou = true;
     } catch (const EAbort&) {
+    } catch (const ConsignadoVenda::ERecusa& ex) {
+        BringApplicationToFront();
+        ShowMessage(ex.message());
     } catch (const EKorva& ex) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + ErroBanco::ParaUsuario(ex));

@@ -366,9 +366,10 @@ void TDMClient2::cdsOrcamentoItemRelCalcFields(TClientDataSet& DataSet)
 
 Money TDMClient2::SubTotalItemOrcamento(Money preco, Money quantidade, Money taxaDesconto, Money taxaAcrescimo)
 {
-    // A surcharge, when there is one, wins over the discount; the rate's amount is not rounded
-    // per unit: quantity x price x (100 +/- rate) / 100 is rounded once, at the end.
-    const Money fator = taxaAcrescimo > Money() ? Money(100) + taxaAcrescimo : Money(100) - taxaDesconto;
+    // The item's surcharge and its discount both count (the panel gives an item the two when the
+    // payment form has a surcharge and the operator types a discount); the rates' amount is not
+    // rounded per unit: quantity x price x (100 + surcharge - discount) / 100 is rounded once, at the end.
+    const Money fator = Money(100) + taxaAcrescimo - taxaDesconto;
     return preco.mul(fator).mul(quantidade).div(Money(100));
 }
 

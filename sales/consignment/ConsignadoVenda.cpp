@@ -234,6 +234,58 @@ int Importa(QSqlDatabase db, const ItemImportado& i)
     return numero;
 }
 
+void ReacertaItemCupom(QSqlDatabase db, int idEmpresa, int idCupom, int idCupomItem, int idProduto, const Money& quantidade)
+{
+    struct Vinculo {
+        int consignado, item, vendedor;
+        Money pecas;
+    };
+    QList<Vinculo> vinculos;
+    Money vinculado;
+    {
+        QSqlQuery q = Executa(db,
+                              QStringLiteral("select L.ID_VENDEDORCONSIGNADO, L.ID_VENDEDORCONSIGNADO_ITEM, VC.ID_VENDEDOR, L.QUANTIDADE "
+                                             "from VENDEDORCONSIG_ITEM_CUPOM L "
+                                             "inner join VENDEDORCONSIGNADO VC on VC.ID = L.ID_VENDEDORCONSIGNADO "
+                                             "where L.ID_CUPOM = ? and L.ID_CUPOM_ITEM = ? and VC.ID_EMPRESA = ? "
+                                             "order by VC.DATA_SAIDA, VC.ID, L.ID_VENDEDORCONSIGNADO_ITEM"),
+                              {idCupom, idCupomItem, idEmpresa});
+        const QSqlRecord colunas = q.record();
+        while (q.next()) {
+            const QSqlRecord r = LinhaDaConsulta(q, colunas);
+            Vinculo v{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt(), Valor(r, "QUANTIDADE")};
+            vinculado += v.pecas;
+            vinculos.append(v);
+        }
+    }
+    if (vinculos.isEmpty() || vinculado == quantidade) return;
+    TTransacao t(db);
+    // The pieces of the old quantity go back to the consigned items they came from...
+    for (const Vinculo& v : vinculos)
+        Executa(db,
+                QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QTD_ACERTADO = coalesce(QTD_ACERTADO, 0) - cast(? as decimal(15,4)), "
+                               "STATUS = 'C' where ID_VENDEDORCONSIGNADO = ? and ID = ?"),
+                {v.pecas.toSqlText(4), v.consignado, v.item});
+    Executa(db,
+            QStringLiteral("delete from VENDEDORCONSIG_ITEM_CUPOM where ID_CUPOM = ? and ID_CUPOM_ITEM = ? and ID_VENDEDORCONSIGNADO in "
+                           "(select VC.ID from VENDEDORCONSIGNADO VC where VC.ID_EMPRESA = ?)"),
+            {idCupom, idCupomItem, idEmpresa});
+    // ...and the new quantity is settled on what the salesperson holds, oldest consignment first.
+    const QList<Saldo> saldos = SaldosProduto(db, idEmpresa, vinculos.first().vendedor, idProduto);
+    Money disponivel;
+    for (const Saldo& s : saldos) disponivel += s.saldo;
+    if (quantidade > disponivel) throw ERecusa(QStringLiteral("Atenção...\rA quantidade digitada é maior que o Consignado."));
+    Money resta = quantidade;
+    for (const Saldo& s : saldos) {
+        if (!(resta > Money())) break;
+        const Money parte = s.saldo > resta ? resta : s.saldo;
+        Acerta(db, s.idConsignado, s.idItem, parte);
+        Vincula(db, s.idConsignado, s.idItem, idCupom, idCupomItem, parte);
+        resta = resta - parte;
+    }
+    t.Commit();
+}
+
 void ConfereTransferivel(QSqlDatabase db, int idEmpresa, int idConsignado, bool paraNota)
 {
     const QSqlRecord c = Consignado(db, idEmpresa, idConsignado);

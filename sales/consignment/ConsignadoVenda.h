@@ -53,6 +53,14 @@ bool ProdutoNoCupom(QSqlDatabase db, int idEmpresa, int idCupom, int idProduto);
 // holds fewer pieces; any failure of a statement rolls everything back (EDatabaseError).
 int Importa(QSqlDatabase db, const ItemImportado& item);
 
+// A receipt item written again with `quantidade` pieces: when it came from consignments (it
+// has link rows), the pieces settled for it follow the new quantity. Its links are undone and
+// the quantity settled anew on the consigned items of the same salesperson, oldest
+// consignment first, as the import does; more pieces than the salesperson holds is refused
+// (ERecusa). An item without links, or whose links already hold that quantity, is left alone.
+// Runs in the caller's transaction (or its own).
+void ReacertaItemCupom(QSqlDatabase db, int idEmpresa, int idCupom, int idCupomItem, int idProduto, const Money& quantidade);
+
 // ---- transfer of a closed consignment
 
 struct Contexto {

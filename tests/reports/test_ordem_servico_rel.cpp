@@ -107,10 +107,10 @@ TEST_F(OrdemServicoRel, TheItemFiguresTakeTheDiscountRoundToCentsAndGiveZeroWith
     struct Linha {
         const char *subTotal, *custo, *margem, *markup, *lucro, *unitario, *fechado;
     };
-    // Item 1: both rates, the discount of 6,00 a unit applies; item 3: a surcharge of 0,9999
-    // taken to 1,00 a unit; item 4: no cost.
+    // Item 1: both rates, a discount of 6,00 and a surcharge of 3,00 a unit, 2 x 57,00; item 3:
+    // a surcharge of 0,9999 taken to 1,00 a unit; item 4: no cost.
     const std::map<int, Linha> esperado = {
-        {1, {"108.0000", "80.0000", "35.0000", "50.0000", "28.0000", "54.0000", "Cupom Aberto."}},
+        {1, {"114.0000", "80.0000", "42.5000", "50.0000", "34.0000", "57.0000", "Cupom Aberto."}},
         {2, {"92.0000", "70.0000", "31.4286", "31.4286", "22.0000", "92.0000", "Cupom Aberto."}},
         {3, {"102.9900", "60.0000", "71.6500", "66.6500", "42.9900", "34.3300", "Cupom Fechado."}},
         {4, {"7.0000", "0.0000", "0.0000", "0.0000", "7.0000", "7.0000", "Cupom Fechado."}}};
@@ -152,14 +152,14 @@ TEST_F(OrdemServicoRel, EachPrintedFormShowsTheOrderAndTheAdministrativeSummaryI
         EXPECT_EQ(TextsOf(*doc, "RLDBTotTOTALLIQUIDO"), QStringList{"200,00"});
     }
     const ReportDocument& admin = previews[2];
-    EXPECT_EQ(TextsOf(admin, "RLDBAdmxSubTotal"), (QStringList{"108,00", "92,00"}));
+    EXPECT_EQ(TextsOf(admin, "RLDBAdmxSubTotal"), (QStringList{"114,00", "92,00"}));
     EXPECT_EQ(TextsOf(admin, "RLDBAdmxMarkup"), (QStringList{"50,00 %", "31,43 %"}));
     EXPECT_EQ(TextsOf(admin, "rlTotalCusto"), QStringList{"150,00"});
     EXPECT_EQ(TextsOf(admin, "rlLucro"), QStringList{"50,00"});
     EXPECT_EQ(TextsOf(admin, "RLMargem"), QStringList{"33,33 %"});
     EXPECT_EQ(TextsOf(admin, "rlValorComissao"), QStringList{"10,00"});
     EXPECT_EQ(TextsOf(admin, "RLDBCOMISSAO"), QStringList{"5,00 %"});
-    EXPECT_EQ(TextsOf(previews[0], "RLDBC1xPrecoMascara"), (QStringList{"54,00", "92,00"}));
+    EXPECT_EQ(TextsOf(previews[0], "RLDBC1xPrecoMascara"), (QStringList{"57,00", "92,00"}));
     EXPECT_EQ(TextsOf(previews[0], "RLDBMemoDescricaoServico"), (QStringList{"Palco 4x4", "Tema circo"}));
     EXPECT_EQ(TextsOf(previews[0], "rlQuantServico1"), QStringList{"3"});
 }

@@ -980,6 +980,55 @@ TEST_F(NFCupomCorrecoes, TheAdjustmentsRefuseAReceiptSentToTheTaxAuthority)
     }
 }
 
+// An item that came from the salesperson's consignment, written again with another quantity:
+// the pieces settled on the consignment follow it (fewer go back to the salesperson, more are
+// taken from what the salesperson still holds, more than that is refused and nothing changes).
+TEST_F(NFCupomCorrecoes, RewritingAConsignedItemSettlesTheNewQuantity)
+{
+    struct Caso {
+        const char* quantidade;
+        int itemGuardado, acertado, vinculo;
+        const char* status;
+        bool recusado;
+    } casos[] = {
+        {"2", 2, 2, 2, "C", false},
+        {"5", 5, 5, 5, "V", false},
+        {"6", 3, 3, 3, "C", true},
+        {"3", 3, 3, 3, "C", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quantidade);
+        form.reset();
+        for (const char* t : {"CUPOMITEM_DIFAL", "VENDEDORCONSIG_ITEM_CUPOM", "VENDEDORCONSIGNADO_ITEM", "VENDEDORCONSIGNADO",
+                              "CUPOMITEM", "CUPOMFISCAL"})
+            exec(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        cupomRow(100);
+        exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, PRECOCUSTO, VALORDESCONTO, "
+             "VALORACRESCIMO, VALORTOTAL, NCM, CST) values (1, 100, 1, 1, '5.102', 3, 50, 30, 0, 0, 150, '11111111', '0000')");
+        // Five pieces consigned to the receipt's salesperson, three of them sold by this receipt.
+        exec("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, DATA_SAIDA, FECHADO) values (50, 7, 1, 1, ?, 'S')",
+             {kHoje.addDays(-3)});
+        exec("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
+             "QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 50, 1, 'C', 5, 0, 3, 50, 30)");
+        exec("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+             "QUANTIDADE) values (50, 1, 100, 1, 3)");
+        TfNFCupom& f = edita();
+        ASSERT_TRUE(DMClient->cdsCupomItemRel->Locate("ID", 1));
+        RunHandler([&] { f.AlterarItem1Click(); });
+        dialogs->clear();
+        digita(f, f.editItemQuantidade, c.quantidade, &TfNFCupom::editItemQuantidadeExit);
+        grava(f);
+        EXPECT_EQ(itemValor("QUANTIDADE"), Money(c.itemGuardado)) << mensagens().join('|').toStdString();
+        EXPECT_EQ(linhas("select cast(QTD_ACERTADO as integer), STATUS from VENDEDORCONSIGNADO_ITEM"),
+                  QStringList{QStringLiteral("%1|%2").arg(c.acertado).arg(QString::fromLatin1(c.status))});
+        EXPECT_EQ(linhas("select ID_CUPOM_ITEM, cast(sum(QUANTIDADE) as integer) from VENDEDORCONSIG_ITEM_CUPOM group by ID_CUPOM_ITEM"),
+                  QStringList{QStringLiteral("1|%1").arg(c.vinculo)});
+        EXPECT_EQ(dialogs->sawText("Atenção...\rA quantidade digitada é maior que o Consignado."), c.recusado)
+            << mensagens().join('|').toStdString();
+        EXPECT_FALSE(TTransacao::Ativa(DMServer->Conexao()));
+    }
+}
+
 TEST_F(NFCupomCorrecoes, TheReopenMarkWritesOnlyAClosedReceipt)
 {
     cupomDeTresItens();

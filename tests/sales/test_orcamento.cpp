@@ -873,6 +873,31 @@ TEST_F(OrcamentoFechamento, ThePanelTakesThePaymentFormsDiscountSavesTheQuoteFir
     EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {id}), 3);
 }
 
+// The payment form's surcharge on an item the operator also gave a discount: the item is
+// worth what the panel showed, 3 x (50,00 - 5,00 + 5,00) = 150,00, and so is the quote.
+TEST_F(OrcamentoFechamento, AnItemWithADiscountAndASurchargeIsWorthWhatThePanelShowed)
+{
+    exec("update FORMAPAGAMENTO set ACRESCIMO = 10 where ID = 1");
+    TfOrcamento& f = novoOrc();
+    const int id = o().FieldByName("ID").AsInteger();
+    f.edtCodBarra->setText("7890001");
+    f.EntrarItemCodBarra();
+    f.editValorDesconto->setText("5");
+    f.editItemQuantidade->setText("3");
+    f.editItemQuantidadeExit();
+    EXPECT_EQ(f.editItemValorTotal->text(), "150,00");
+    f.btGravarItemClick();
+    EXPECT_EQ(texto("select cast(TAXADESCONTO as varchar(20)) || '|' || cast(TAXAACRESCIMO as varchar(20)) from ORCAMENTO_ITEM "
+                    "where ID_ORCAMENTO = ?",
+                    {id}),
+              "10.00|10.00")
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(f.lblSubTotal->text(), "R$ 150,00");
+    EXPECT_EQ(texto("select cast(TOTALBRUTO as varchar(20)) || '|' || cast(TOTALLIQUIDO as varchar(20)) from ORCAMENTO where ID = ?",
+                    {id}),
+              "150.00|150.00");
+}
+
 TEST_F(OrcamentoFechamento, ClosingWritesOnlyThePaymentLinesAndTheClosedMarkAndAClosedQuoteRefusesEveryChange)
 {
     ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[ConfiguracaoImpressoras]\nMODELO_ID=0\n");

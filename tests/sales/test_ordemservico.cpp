@@ -270,6 +270,43 @@ TEST_F(OrdemServico, TheItemDiscountComesFromThePaymentFormOrTheVipClassOfTheCli
     }
 }
 
+// A payment form with a discount and a surcharge gives the service both: the order is worth
+// what its items are worth, 2 x (40,00 - 4,00 + 2,00) = 76,00, on the screen and stored.
+TEST_F(OrdemServico, AnItemWithADiscountAndASurchargeCountsBothInTheOrdersTotals)
+{
+    exec("update FORMAPAGAMENTO set DESCONTO = 10, ACRESCIMO = 5 where ID = 1");
+    TfCadOrdemServico& f = abreOS();
+    f.ac_incluir->trigger();
+    QApplication::processEvents();
+    const int id = o().FieldByName("ID").AsInteger();
+    f.DBEditIDCliente->setText("300");
+    f.DBEditIDClienteKeyPress();
+    o().FieldByName("ID_FORMAPAGAMENTO").SetAsInteger(1);
+    itemPeloPainel(f, "7890601", 2);
+    EXPECT_EQ(value("select cast(VALORDESCONTO as varchar(20)) || '|' || cast(VALORACRESCIMO as varchar(20)) || '|' || "
+                    "cast(VALORTOTAL as varchar(20)) from ORDEMSERVICOITEM where IDOS = ?",
+                    {id})
+                  .toString(),
+              "8.00|4.00|76.00")
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(f.lblSubTotal->text(), "R$ 76,00");
+    EXPECT_EQ(f.lblTotal->text(), "R$ 76,00");
+    EXPECT_EQ(dinheiro("select TOTALBRUTO from ORDEMSERVICO where ID = ?", {id}), M("76"));
+    EXPECT_EQ(dinheiro("select TOTALLIQUIDO from ORDEMSERVICO where ID = ?", {id}), M("76"));
+    // The order's print gives the item the same value.
+    exec("update or insert into CFOP (ID, TIPO, DESCRICAOLONGA) values ('5.102', 'D', 'Venda') matching (ID)");
+    ASSERT_TRUE(RelClient().SelecionaRelOSItem(SqlFragment(" and O.ID = ?", {id}), kHoje, kHoje));
+    ASSERT_EQ(RelClient().cdsRelOSItem->RecordCount(), 1);
+    EXPECT_EQ(RelClient().cdsRelOSItem->FieldByName("xSubTotal").AsMoney(), M("76"));
+    // A returned one with both: the exchange figure is what the item gives back, 36,00 + 2,00.
+    itemRow(id, 2, -1, "40", "-4", "10");
+    exec("update ORDEMSERVICOITEM set TAXAACRESCIMO = 5, VALORACRESCIMO = -2, VALORTOTAL = -38 where IDOS = ? and ID = 2", {id});
+    DMClient2->SelecionaOrdemServicoItem(id);
+    f.SubTotalizaCupomAtual();
+    EXPECT_EQ(f.lblSubTotal->text(), "R$ 38,00");
+    EXPECT_EQ(f.lblTroca->text(), "R$ 38,00");
+}
+
 TEST_F(OrdemServico, NegativeQuantitiesLowerTheSubTotalAndRaiseTheExchangeFigure)
 {
     osRow(30);
