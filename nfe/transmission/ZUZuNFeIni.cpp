@@ -326,6 +326,7 @@ void LerPartes(const LeitorIni& l, TNFe& n)
         d.indIEDest = Codigo<TfisindIEDest>(StrToindIEDest, l.Str(s, K("indIEDest"), K("1")));
         d.IE = l.Str(s, K("IE"));
         d.ISUF = l.Str(s, K("ISUF"));
+        d.IM = l.Str(s, K("IM"));
         d.Email = l.Str(s, K("Email"));
         LerEndereco(l, s, d.EnderDest);
     }
@@ -1059,7 +1060,8 @@ void EscreverCabecalho(EscritorIni& w, const TNFe& n, const FormatSettings& fs)
     w.Str(s, "indPres", PresencaCompradorToStr(i.indPres));
     w.Str(s, "procEmi", ProcessoEmissaoToStr(i.procEmi));
     w.Str(s, "verProc", i.verProc);
-    w.Data(s, "dhCont", i.dhCont);
+    // The moment of entry into contingency goes with its time of day, as the XML carries it.
+    w.DataHora(s, "dhCont", i.dhCont);
     w.Str(s, "xJust", i.xJust);
 
     for (int k = 0; k < i.NFref.Count(); ++k) {
@@ -1143,6 +1145,9 @@ void EscreverPartes(EscritorIni& w, const TNFe& n)
     }
     EscreverLocal(w, K("Retirada"), n.Retirada);
     EscreverLocal(w, K("Entrega"), n.Entrega);
+    // The parties allowed to download the XML, up to the first without a document.
+    for (int j = 0; j < n.autXML.Count() && !ApenasDigitos(n.autXML.Items(j).CNPJCPF).isEmpty(); ++j)
+        w.Str(Sec(K("autXML"), j + 1), "CNPJCPF", n.autXML.Items(j).CNPJCPF);
 }
 
 void EscreverSubgruposItem(EscritorIni& w, int i, const TDetCollectionItem& det)
@@ -1237,6 +1242,7 @@ void EscreverSubgruposItem(EscritorIni& w, int i, const TDetCollectionItem& det)
         const TmedCollectionItem& m = p.med.Items(j);
         const QString s = Sec(K("Medicamento"), i, j + 1);
         w.Str(s, "cProdANVISA", m.cProdANVISA);
+        w.Str(s, "nLote", m.nLote);
         w.Num(s, "qLote", m.qLote);
         w.Data(s, "dFab", m.dFab);
         w.Data(s, "dVal", m.dVal);
@@ -1292,13 +1298,28 @@ void EscreverSubgruposItem(EscritorIni& w, int i, const TDetCollectionItem& det)
     }
 }
 
+// The item's ICMS situation as the reader takes it back: the partition between states, the
+// substitution transfer and the other state's ICMS have codes of their own ("10part",
+// "41rep", "91"), where the XML writes the plain CST of their group.
+QString CodigoCSTIni(TfisCSTIcms cst)
+{
+    switch (cst) {
+    case cstPart10: return QStringLiteral("10part");
+    case cstPart90: return QStringLiteral("90part");
+    case cstRep41: return QStringLiteral("41rep");
+    case cstRep60: return QStringLiteral("60rep");
+    case cstICMSOutraUF: return QStringLiteral("91");
+    default: return CSTIcmsToStr(cst);
+    }
+}
+
 void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
 {
     {
         const TICMS& c = t.ICMS;
         const QString s = Sec(K("ICMS"), i);
         w.Str(s, "orig", OrigemMercadoriaToStr(c.orig));
-        w.Str(s, "CST", CSTIcmsToStr(c.CST));
+        w.Str(s, "CST", CodigoCSTIni(c.CST));
         w.Str(s, "CSOSN", CSOSNIcmsToStr(c.CSOSN));
         w.Str(s, "modBC", DeterminacaoBaseIcmsToStr(c.modBC));
         w.Num(s, "pRedBC", c.pRedBC);
