@@ -1401,8 +1401,10 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
         const TPIS& p = t.PIS;
         const QString s = Sec(K("PIS"), i);
         w.Str(s, "CST", CstPisToStr(p.CST));
-        EscreverContribuicao(w, s, p, p.CST == pis01 || p.CST == pis02 || p.CST == pis99,
-                             p.CST == pis03 || p.CST == pis99, "pPIS", &TPIS::pPIS, "vPIS", &TPIS::vPIS);
+        // The other operations (49 and up) carry a base by rate or by quantity, as 99 does.
+        const bool outras = p.CST >= pis49;
+        EscreverContribuicao(w, s, p, p.CST == pis01 || p.CST == pis02 || outras, p.CST == pis03 || outras, "pPIS",
+                             &TPIS::pPIS, "vPIS", &TPIS::vPIS);
     }
     if (t.PISST.vBc > Money()) {
         const QString s = Sec(K("PISST"), i);
@@ -1416,9 +1418,9 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
         const TCOFINS& p = t.COFINS;
         const QString s = Sec(K("COFINS"), i);
         w.Str(s, "CST", CstCofinsToStr(p.CST));
-        EscreverContribuicao(w, s, p, p.CST == cof01 || p.CST == cof02 || p.CST == cof99,
-                             p.CST == cof03 || p.CST == cof99, "pCOFINS", &TCOFINS::pCOFINS, "vCOFINS",
-                             &TCOFINS::vCOFINS);
+        const bool outras = p.CST >= cof49;
+        EscreverContribuicao(w, s, p, p.CST == cof01 || p.CST == cof02 || outras, p.CST == cof03 || outras,
+                             "pCOFINS", &TCOFINS::pCOFINS, "vCOFINS", &TCOFINS::vCOFINS);
     }
     if (t.COFINSST.vBC > Money()) {
         const QString s = Sec(K("COFINSST"), i);

@@ -492,6 +492,31 @@ void GruposDoICMS(TNFe& n)
     t.vST = m("0.63");
 }
 
+// PIS and COFINS of other operations (a purchase's credit, 50 to 98) by rate and by quantity.
+void ContribuicoesDeOutrasOperacoes(TNFe& n)
+{
+    TImposto& t = n.Det.Items(0).Imposto;
+    t.PIS.CST = pis50;
+    t.PIS.vBC = Money(3);
+    t.PIS.pPIS = m("1.65");
+    t.PIS.vPIS = m("0.05");
+    t.COFINS.CST = cof73;
+    t.COFINS.qBCProd = Money(2);
+    t.COFINS.vAliqProd = m("0.115");
+    t.COFINS.vCOFINS = m("0.23");
+    TImposto& u = DocumentoBase::AdicionaItem(n).Imposto;
+    u.PIS.CST = pis98;
+    u.PIS.qBCProd = Money(2);
+    u.PIS.vAliqProd = m("0.025");
+    u.PIS.vPIS = m("0.05");
+    u.COFINS.CST = cof56;
+    u.COFINS.vBC = Money(3);
+    u.COFINS.pCOFINS = m("7.6");
+    u.COFINS.vCOFINS = m("0.23");
+    n.Total.ICMSTot.vPIS = m("0.1");
+    n.Total.ICMSTot.vCOFINS = m("0.46");
+}
+
 // A new vehicle, a medicine, a sugar-cane supply, parties allowed to download, a note in
 // contingency with its exit time, trailers and a wagon, and Simples Nacional items with
 // substitution and credit.
@@ -626,6 +651,7 @@ TEST_F(NFeIni, TheWritersDocumentsComeBackAsTheirXml)
         {"barcodes, scale, NVE, batches and weapons", DetalhesDoProduto},
         {"fuel", Combustivel},
         {"every ICMS group with figures of its own", GruposDoICMS},
+        {"PIS and COFINS of other operations by rate and by quantity", ContribuicoesDeOutrasOperacoes},
         {"vehicle, medicine, sugar cane, downloads, contingency, trailers, Simples with substitution",
          VeiculoMedicamentoCanaEContingencia},
     };
@@ -1056,12 +1082,19 @@ TEST_F(NFeIni, SectionsAndKeysWrittenByCondition)
         {"an IPI of zeros with another cEnq is not", [](TNFe& n) { n.Det.Items(0).Imposto.IPI.cEnq = QStringLiteral("301"); },
          {}, L({"IPI001", "II001", "PISST001", "COFINSST001", "ISSQN001", "impostoDevol001", "Veiculo001", "Combustivel001"}),
          {}},
-        {"PIS 50 with its CST alone",
+        {"PIS 50 (other operations) with its figures, PIS 05 (not taxed) with its CST alone",
          [](TNFe& n) {
              n.Det.Items(0).Imposto.PIS.CST = pis50;
              n.Det.Items(0).Imposto.PIS.vPIS = Money(1);
+             DocumentoBase::AdicionaItem(n).Imposto.PIS.CST = pis05;
          },
-         L({"PIS001"}), {}, [](const QString& ini) { EXPECT_EQ(Secao(ini, QStringLiteral("PIS001")), QStringList{QStringLiteral("CST=50")}); }},
+         L({"PIS001", "PIS002"}), {},
+         [](const QString& ini) {
+             EXPECT_EQ(Secao(ini, QStringLiteral("PIS001")),
+                       (QStringList{QStringLiteral("CST=50"), QStringLiteral("vBC=0"), QStringLiteral("pPIS=0"),
+                                    QStringLiteral("qBCProd=0"), QStringLiteral("vAliqProd=0"), QStringLiteral("vPIS=1")}));
+             EXPECT_EQ(Secao(ini, QStringLiteral("PIS002")), QStringList{QStringLiteral("CST=05")});
+         }},
         {"fuel without bases of the interstate and consumption groups",
          [](TNFe& n) { n.Det.Items(0).Prod.comb.cProdANP = 210203001; },
          L({"Combustivel001", "CIDE001", "encerrante001", "ICMSComb001"}), L({"ICMSInter001", "ICMSCons001"}), {}},
