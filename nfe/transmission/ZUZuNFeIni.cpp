@@ -4,6 +4,7 @@
 // Numbers, dates and times follow the program's regional settings (platform/Formats),
 // never the process locale.
 #include <cctype>
+#include <initializer_list>
 
 #include <QFile>
 
@@ -1298,6 +1299,14 @@ void EscreverSubgruposItem(EscritorIni& w, int i, const TDetCollectionItem& det)
     }
 }
 
+bool AlgumValorPositivo(std::initializer_list<Money> valores)
+{
+    for (const Money& v : valores)
+        if (v > Money())
+            return true;
+    return false;
+}
+
 // The item's ICMS situation as the reader takes it back: the partition between states, the
 // substitution transfer and the other state's ICMS have codes of their own ("10part",
 // "41rep", "91"), where the XML writes the plain CST of their group.
@@ -1375,7 +1384,9 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
     }
     {
         const TIPI& p = t.IPI;
-        if (p.vBC > Money() || p.qUnid > Money() || p.vIPI > Money() || p.cEnq == u"999") {
+        // Every IPI the XML writes comes back: a code of framing, a CST or any figure.
+        if (!p.cEnq.isEmpty() || p.CST != ipi00 || !p.vBC.isZero() || !p.qUnid.isZero() || !p.vUnid.isZero() ||
+            !p.pIPI.isZero() || !p.vIPI.isZero()) {
             const QString s = Sec(K("IPI"), i);
             w.Str(s, "CST", CstIpiToStr(p.CST));
             w.Str(s, "cEnq", p.cEnq);
@@ -1390,7 +1401,7 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
             w.Num(s, "vIPI", p.vIPI);
         }
     }
-    if (t.II.vBc > Money()) {
+    if (AlgumValorPositivo({t.II.vBc, t.II.vDespAdu, t.II.vII, t.II.vIOF})) {
         const QString s = Sec(K("II"), i);
         w.Num(s, "vBc", t.II.vBc);
         w.Num(s, "vDespAdu", t.II.vDespAdu);
@@ -1406,7 +1417,8 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
         EscreverContribuicao(w, s, p, p.CST == pis01 || p.CST == pis02 || outras, p.CST == pis03 || outras, "pPIS",
                              &TPIS::pPIS, "vPIS", &TPIS::vPIS);
     }
-    if (t.PISST.vBc > Money()) {
+    // The substitution by rate, by quantity or its value alone, as the XML writes it.
+    if (AlgumValorPositivo({t.PISST.vBc, t.PISST.pPis, t.PISST.qBCProd, t.PISST.vAliqProd, t.PISST.vPIS})) {
         const QString s = Sec(K("PISST"), i);
         w.Num(s, "vBc", t.PISST.vBc);
         w.Num(s, "pPis", t.PISST.pPis);
@@ -1422,7 +1434,7 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
         EscreverContribuicao(w, s, p, p.CST == cof01 || p.CST == cof02 || outras, p.CST == cof03 || outras,
                              "pCOFINS", &TCOFINS::pCOFINS, "vCOFINS", &TCOFINS::vCOFINS);
     }
-    if (t.COFINSST.vBC > Money()) {
+    if (AlgumValorPositivo({t.COFINSST.vBC, t.COFINSST.pCOFINS, t.COFINSST.qBCProd, t.COFINSST.vAliqProd, t.COFINSST.vCOFINS})) {
         const QString s = Sec(K("COFINSST"), i);
         w.Num(s, "vBC", t.COFINSST.vBC);
         w.Num(s, "pCOFINS", t.COFINSST.pCOFINS);

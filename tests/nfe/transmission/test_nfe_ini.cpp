@@ -517,6 +517,22 @@ void ContribuicoesDeOutrasOperacoes(TNFe& n)
     n.Total.ICMSTot.vCOFINS = m("0.46");
 }
 
+// IPI not taxed or at a zero rate, each with its code of framing; PIS-ST by quantity and a
+// COFINS-ST value alone.
+void IPIsemValorESubstituicoesSemBase(TNFe& n)
+{
+    TImposto& t = n.Det.Items(0).Imposto;
+    t.IPI.CST = ipi52;
+    t.IPI.cEnq = QStringLiteral("301");
+    t.PISST.qBCProd = Money(2);
+    t.PISST.vAliqProd = m("0.025");
+    t.PISST.vPIS = m("0.05");
+    t.COFINSST.vCOFINS = m("0.23");
+    TImposto& u = DocumentoBase::AdicionaItem(n).Imposto;
+    u.IPI.CST = ipi99;
+    u.IPI.cEnq = QStringLiteral("001");
+}
+
 // A new vehicle, a medicine, a sugar-cane supply, parties allowed to download, a note in
 // contingency with its exit time, trailers and a wagon, and Simples Nacional items with
 // substitution and credit.
@@ -652,6 +668,7 @@ TEST_F(NFeIni, TheWritersDocumentsComeBackAsTheirXml)
         {"fuel", Combustivel},
         {"every ICMS group with figures of its own", GruposDoICMS},
         {"PIS and COFINS of other operations by rate and by quantity", ContribuicoesDeOutrasOperacoes},
+        {"IPI without figures, substitutions without a base", IPIsemValorESubstituicoesSemBase},
         {"vehicle, medicine, sugar cane, downloads, contingency, trailers, Simples with substitution",
          VeiculoMedicamentoCanaEContingencia},
     };
@@ -1079,8 +1096,11 @@ TEST_F(NFeIni, SectionsAndKeysWrittenByCondition)
          L({"detExport001002"}), L({"detExport001001", "detExport001003"}), {}},
         {"an IPI of zeros with cEnq 999 is written", [](TNFe& n) { n.Det.Items(0).Imposto.IPI.cEnq = QStringLiteral("999"); },
          L({"IPI001"}), {}, {}},
-        {"an IPI of zeros with another cEnq is not", [](TNFe& n) { n.Det.Items(0).Imposto.IPI.cEnq = QStringLiteral("301"); },
-         {}, L({"IPI001", "II001", "PISST001", "COFINSST001", "ISSQN001", "impostoDevol001", "Veiculo001", "Combustivel001"}),
+        {"an IPI of zeros with another cEnq is written too (the XML carries it)",
+         [](TNFe& n) { n.Det.Items(0).Imposto.IPI.cEnq = QStringLiteral("301"); }, L({"IPI001"}),
+         L({"II001", "PISST001", "COFINSST001", "ISSQN001", "impostoDevol001", "Veiculo001", "Combustivel001"}), {}},
+        {"an item without IPI, import tax, substitutions, service tax, devolution, vehicle or fuel", {}, {},
+         L({"IPI001", "II001", "PISST001", "COFINSST001", "ISSQN001", "impostoDevol001", "Veiculo001", "Combustivel001"}),
          {}},
         {"PIS 50 (other operations) with its figures, PIS 05 (not taxed) with its CST alone",
          [](TNFe& n) {
