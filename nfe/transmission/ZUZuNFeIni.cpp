@@ -4,6 +4,7 @@
 // Numbers, dates and times follow the program's regional settings (platform/Formats),
 // never the process locale.
 #include <cctype>
+#include <initializer_list>
 
 #include <QFile>
 
@@ -326,6 +327,7 @@ void LerPartes(const LeitorIni& l, TNFe& n)
         d.indIEDest = Codigo<TfisindIEDest>(StrToindIEDest, l.Str(s, K("indIEDest"), K("1")));
         d.IE = l.Str(s, K("IE"));
         d.ISUF = l.Str(s, K("ISUF"));
+        d.IM = l.Str(s, K("IM"));
         d.Email = l.Str(s, K("Email"));
         LerEndereco(l, s, d.EnderDest);
     }
@@ -1059,7 +1061,8 @@ void EscreverCabecalho(EscritorIni& w, const TNFe& n, const FormatSettings& fs)
     w.Str(s, "indPres", PresencaCompradorToStr(i.indPres));
     w.Str(s, "procEmi", ProcessoEmissaoToStr(i.procEmi));
     w.Str(s, "verProc", i.verProc);
-    w.Data(s, "dhCont", i.dhCont);
+    // The moment of entry into contingency goes with its time of day, as the XML carries it.
+    w.DataHora(s, "dhCont", i.dhCont);
     w.Str(s, "xJust", i.xJust);
 
     for (int k = 0; k < i.NFref.Count(); ++k) {
@@ -1143,6 +1146,9 @@ void EscreverPartes(EscritorIni& w, const TNFe& n)
     }
     EscreverLocal(w, K("Retirada"), n.Retirada);
     EscreverLocal(w, K("Entrega"), n.Entrega);
+    // The parties allowed to download the XML, up to the first without a document.
+    for (int j = 0; j < n.autXML.Count() && !ApenasDigitos(n.autXML.Items(j).CNPJCPF).isEmpty(); ++j)
+        w.Str(Sec(K("autXML"), j + 1), "CNPJCPF", n.autXML.Items(j).CNPJCPF);
 }
 
 void EscreverSubgruposItem(EscritorIni& w, int i, const TDetCollectionItem& det)
@@ -1237,6 +1243,7 @@ void EscreverSubgruposItem(EscritorIni& w, int i, const TDetCollectionItem& det)
         const TmedCollectionItem& m = p.med.Items(j);
         const QString s = Sec(K("Medicamento"), i, j + 1);
         w.Str(s, "cProdANVISA", m.cProdANVISA);
+        w.Str(s, "nLote", m.nLote);
         w.Num(s, "qLote", m.qLote);
         w.Data(s, "dFab", m.dFab);
         w.Data(s, "dVal", m.dVal);
@@ -1292,13 +1299,36 @@ void EscreverSubgruposItem(EscritorIni& w, int i, const TDetCollectionItem& det)
     }
 }
 
+bool AlgumValorPositivo(std::initializer_list<Money> valores)
+{
+    for (const Money& v : valores)
+        if (v > Money())
+            return true;
+    return false;
+}
+
+// The item's ICMS situation as the reader takes it back: the partition between states, the
+// substitution transfer and the other state's ICMS have codes of their own ("10part",
+// "41rep", "91"), where the XML writes the plain CST of their group.
+QString CodigoCSTIni(TfisCSTIcms cst)
+{
+    switch (cst) {
+    case cstPart10: return QStringLiteral("10part");
+    case cstPart90: return QStringLiteral("90part");
+    case cstRep41: return QStringLiteral("41rep");
+    case cstRep60: return QStringLiteral("60rep");
+    case cstICMSOutraUF: return QStringLiteral("91");
+    default: return CSTIcmsToStr(cst);
+    }
+}
+
 void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
 {
     {
         const TICMS& c = t.ICMS;
         const QString s = Sec(K("ICMS"), i);
         w.Str(s, "orig", OrigemMercadoriaToStr(c.orig));
-        w.Str(s, "CST", CSTIcmsToStr(c.CST));
+        w.Str(s, "CST", CodigoCSTIni(c.CST));
         w.Str(s, "CSOSN", CSOSNIcmsToStr(c.CSOSN));
         w.Str(s, "modBC", DeterminacaoBaseIcmsToStr(c.modBC));
         w.Num(s, "pRedBC", c.pRedBC);
@@ -1354,7 +1384,9 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
     }
     {
         const TIPI& p = t.IPI;
-        if (p.vBC > Money() || p.qUnid > Money() || p.vIPI > Money() || p.cEnq == u"999") {
+        // Every IPI the XML writes comes back: a code of framing, a CST or any figure.
+        if (!p.cEnq.isEmpty() || p.CST != ipi00 || !p.vBC.isZero() || !p.qUnid.isZero() || !p.vUnid.isZero() ||
+            !p.pIPI.isZero() || !p.vIPI.isZero()) {
             const QString s = Sec(K("IPI"), i);
             w.Str(s, "CST", CstIpiToStr(p.CST));
             w.Str(s, "cEnq", p.cEnq);
@@ -1369,7 +1401,7 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
             w.Num(s, "vIPI", p.vIPI);
         }
     }
-    if (t.II.vBc > Money()) {
+    if (AlgumValorPositivo({t.II.vBc, t.II.vDespAdu, t.II.vII, t.II.vIOF})) {
         const QString s = Sec(K("II"), i);
         w.Num(s, "vBc", t.II.vBc);
         w.Num(s, "vDespAdu", t.II.vDespAdu);
@@ -1380,10 +1412,13 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
         const TPIS& p = t.PIS;
         const QString s = Sec(K("PIS"), i);
         w.Str(s, "CST", CstPisToStr(p.CST));
-        EscreverContribuicao(w, s, p, p.CST == pis01 || p.CST == pis02 || p.CST == pis99,
-                             p.CST == pis03 || p.CST == pis99, "pPIS", &TPIS::pPIS, "vPIS", &TPIS::vPIS);
+        // The other operations (49 and up) carry a base by rate or by quantity, as 99 does.
+        const bool outras = p.CST >= pis49;
+        EscreverContribuicao(w, s, p, p.CST == pis01 || p.CST == pis02 || outras, p.CST == pis03 || outras, "pPIS",
+                             &TPIS::pPIS, "vPIS", &TPIS::vPIS);
     }
-    if (t.PISST.vBc > Money()) {
+    // The substitution by rate, by quantity or its value alone, as the XML writes it.
+    if (AlgumValorPositivo({t.PISST.vBc, t.PISST.pPis, t.PISST.qBCProd, t.PISST.vAliqProd, t.PISST.vPIS})) {
         const QString s = Sec(K("PISST"), i);
         w.Num(s, "vBc", t.PISST.vBc);
         w.Num(s, "pPis", t.PISST.pPis);
@@ -1395,11 +1430,11 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
         const TCOFINS& p = t.COFINS;
         const QString s = Sec(K("COFINS"), i);
         w.Str(s, "CST", CstCofinsToStr(p.CST));
-        EscreverContribuicao(w, s, p, p.CST == cof01 || p.CST == cof02 || p.CST == cof99,
-                             p.CST == cof03 || p.CST == cof99, "pCOFINS", &TCOFINS::pCOFINS, "vCOFINS",
-                             &TCOFINS::vCOFINS);
+        const bool outras = p.CST >= cof49;
+        EscreverContribuicao(w, s, p, p.CST == cof01 || p.CST == cof02 || outras, p.CST == cof03 || outras,
+                             "pCOFINS", &TCOFINS::pCOFINS, "vCOFINS", &TCOFINS::vCOFINS);
     }
-    if (t.COFINSST.vBC > Money()) {
+    if (AlgumValorPositivo({t.COFINSST.vBC, t.COFINSST.pCOFINS, t.COFINSST.qBCProd, t.COFINSST.vAliqProd, t.COFINSST.vCOFINS})) {
         const QString s = Sec(K("COFINSST"), i);
         w.Num(s, "vBC", t.COFINSST.vBC);
         w.Num(s, "pCOFINS", t.COFINSST.pCOFINS);

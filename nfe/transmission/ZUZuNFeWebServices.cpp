@@ -1595,12 +1595,21 @@ bool TNFeEnvEvento::TratarResposta()
 
     const QString v = FPOwnerNFe.LerVersaoDeParams(LayNFeEvento);
     const QString ns = FPOwnerNFe.GetNameSpaceURI();
+    // Each event takes the reply's entry of its own note, type and sequence (an entry that
+    // leaves the type or the sequence out matches any), and an entry answers one event only:
+    // two events of one note in a batch never share an answer.
+    std::vector<bool> usada(r.retEvento.size(), false);
     for (int i = 0; i < FEvento.Evento.Count(); ++i) {
         TInfEventoCollectionItem& ev = FEvento.Evento.Items(i);
         for (std::size_t j = 0; j < r.retEvento.size(); ++j) {
             TRetInfEvento& ret = r.retEvento[j];
-            if (ret.chNFe != ev.InfEvento.chNFe)
+            if (usada[j] || ret.chNFe != ev.InfEvento.chNFe)
                 continue;
+            if (ret.tpEvento != teNaoMapeado && ret.tpEvento != ev.InfEvento.tpEvento)
+                continue;
+            if (ret.nSeqEvento != 0 && ret.nSeqEvento != ev.InfEvento.nSeqEvento)
+                continue;
+            usada[j] = true;
             TRetInfEvento& meu = ev.RetInfEvento;
             meu.tpAmb = ret.tpAmb;
             meu.nProt = ret.nProt;

@@ -538,6 +538,64 @@ TEST_F(Eventos, CorrectionLettersAreSignedOneByOneAndFiled)
     EXPECT_FALSE(Arquivos(QStringLiteral("salvar")).contains(QStringLiteral("42-ped-eve.xml")));
 }
 
+// Two letters of one note in one batch: each takes the reply's entry of its own sequence,
+// whatever the order the authority answers in, and only the registered one is filed.
+TEST_F(Eventos, TwoLettersOfOneNoteEachTakeTheAnswerOfTheirSequence)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    stub.usaEsquema(QStringLiteral("envEvento"), QStringLiteral("envCCe_v1.00.xsd"));
+    Parametros(stub);
+    NotaFiscal& n = Nota(1);
+    for (int seq : {1, 2}) {
+        CCeNFe::TInfEventoCollectionItem item;
+        item.InfEvento.chNFe = n.NumID();
+        item.InfEvento.CNPJ = DocumentoBase::CNPJEmitente;
+        item.InfEvento.dhEvento = TDateTime(Clock::Now());
+        item.InfEvento.nSeqEvento = seq;
+        item.InfEvento.detEvento.xCorrecao = QStringLiteral("Correcao numero %1 do endereco de entrega").arg(seq);
+        nfe.CartaCorrecao().CCe.Evento.push_back(item);
+    }
+    // The authority answers the second letter first: registered; the first refused.
+    const auto entrada = [&](int seq, int cStat, const QString& nProt) {
+        return QStringLiteral("<retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
+                              "<cStat>%1</cStat><xMotivo>Motivo %1</xMotivo><chNFe>%2</chNFe><tpEvento>110110</tpEvento>"
+                              "<nSeqEvento>%3</nSeqEvento><dhRegEvento>2018-03-25T13:20:00-03:00</dhRegEvento>%4"
+                              "</infEvento></retEvento>")
+            .arg(cStat)
+            .arg(n.NumID())
+            .arg(seq)
+            .arg(nProt.isEmpty() ? QString() : QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt>"));
+    };
+    stub.responde(Soap(QStringLiteral("<retEnvEvento versao=\"1.00\" xmlns=\"%1\"><idLote>42</idLote><tpAmb>1</tpAmb>"
+                                      "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>128</cStat>"
+                                      "<xMotivo>Lote de evento processado</xMotivo>%2%3</retEnvEvento>")
+                           .arg(Ns, entrada(2, 135, QStringLiteral("135180000001002")), entrada(1, 573, QString()))));
+    EXPECT_EQ(Mensagem([&] { nfe.EnviarCartaCorrecao(42); }), QStringLiteral("573 - Motivo 573"));
+
+    const TInfEventoCollection& ev = nfe.EventoNFe().Evento;
+    ASSERT_EQ(ev.Count(), 2);
+    const TRetInfEvento& primeira = ev.Items(0).RetInfEvento;
+    EXPECT_EQ(primeira.cStat, 573);
+    EXPECT_TRUE(primeira.nProt.isEmpty());
+    EXPECT_TRUE(primeira.XML.isEmpty());
+    EXPECT_TRUE(primeira.NomeArquivo.isEmpty());
+    const TRetInfEvento& segunda = ev.Items(1).RetInfEvento;
+    EXPECT_EQ(segunda.cStat, 135);
+    EXPECT_EQ(segunda.nProt, QStringLiteral("135180000001002"));
+    ASSERT_TRUE(segunda.NomeArquivo.endsWith(ApenasDigitos(ev.Items(1).InfEvento.id) + QStringLiteral("-procEventoNFe.xml")))
+        << segunda.NomeArquivo.toStdString();
+    // The filed proof joins the second letter with its own registration.
+    const QString proc = Le(segunda.NomeArquivo);
+    EXPECT_EQ(EsquemaXml::Valida(QStringLiteral("procEventoNFe_v1.00.xsd"), proc), QStringList()) << proc.toStdString();
+    EXPECT_TRUE(proc.contains(QStringLiteral("Correcao numero 2 do endereco de entrega")));
+    EXPECT_FALSE(proc.contains(QStringLiteral("Correcao numero 1")));
+    EXPECT_TRUE(proc.contains(QStringLiteral("<nSeqEvento>2</nSeqEvento><dhRegEvento>2018-03-25T13:20:00-03:00</dhRegEvento>"
+                                             "<nProt>135180000001002</nProt>")))
+        << proc.toStdString();
+    EXPECT_EQ(proc.count(QStringLiteral("<nSeqEvento>2</nSeqEvento>")), 2) << proc.toStdString();
+}
+
 TEST_F(Eventos, EachEventGoesToItsAuthority)
 {
     HttpsStub stub(HttpsStub::Fiscal());

@@ -387,6 +387,268 @@ void Combustivel(TNFe& n)
     c.encerrante.vEncFin = Money(102);
 }
 
+// Items of the ordinary regime under every ICMS group that carries figures of its own
+// (substitution, the poverty fund, exemption, deferral, retention, effective rate, the
+// partition between states and the transfer), each with the fields its group writes.
+void GruposDoICMS(TNFe& n)
+{
+    n.Emit.CRT = crtRegimeNormal;
+    n.Dest.ISUF = QStringLiteral("123456789");
+    n.Dest.IM = QStringLiteral("998877");
+    int usados = 0;
+    const auto item = [&n, &usados](TfisCSTIcms cst) -> TICMS& {
+        TDetCollectionItem& d = usados++ == 0 ? n.Det.Items(0) : DocumentoBase::AdicionaItem(n);
+        TICMS& i = d.Imposto.ICMS;
+        i.CSOSN = csosnVazio;
+        i.CST = cst;
+        i.orig = oeEstrangeiraImportacaoDireta;
+        return i;
+    };
+    TICMS& c10 = item(cst10);
+    c10.modBC = dbiValorOperacao;
+    c10.vBC = Money(3);
+    c10.pICMS = Money(18);
+    c10.vICMS = m("0.54");
+    c10.vBCFCP = Money(3);
+    c10.pFCP = Money(2);
+    c10.vFCP = m("0.06");
+    c10.modBCST = dbisMargemValorAgregado;
+    c10.pMVAST = m("40.5");
+    c10.pRedBCST = m("10.25");
+    c10.vBCST = m("3.78");
+    c10.pICMSST = Money(18);
+    c10.vICMSST = m("0.14");
+    c10.vBCFCPST = m("3.78");
+    c10.pFCPST = Money(2);
+    c10.vFCPST = m("0.08");
+    TICMS& c20 = item(cst20);
+    c20.modBC = dbiValorOperacao;
+    c20.pRedBC = m("33.33");
+    c20.vBC = Money(2);
+    c20.pICMS = Money(12);
+    c20.vICMS = m("0.24");
+    c20.vICMSDeson = m("0.12");
+    c20.motDesICMS = mdiSuframa;
+    TICMS& c51 = item(cst51);
+    c51.modBC = dbiValorOperacao;
+    c51.pRedBC = Money(10);
+    c51.vBC = m("2.7");
+    c51.pICMS = Money(18);
+    c51.vICMSOp = m("0.49");
+    c51.pDif = Money(50);
+    c51.vICMSDif = m("0.24");
+    c51.vICMS = m("0.25");
+    TICMS& c60 = item(cst60);
+    c60.vBCSTRet = Money(3);
+    c60.pST = Money(18);
+    c60.vICMSSTRet = m("0.54");
+    c60.vBCFCPSTRet = Money(3);
+    c60.pFCPSTRet = Money(2);
+    c60.vFCPSTRet = m("0.06");
+    c60.pRedBCEfet = Money(5);
+    c60.vBCEfet = m("2.85");
+    c60.pICMSEfet = Money(18);
+    c60.vICMSEfet = m("0.51");
+    TICMS& c70 = item(cst70);
+    c70.modBC = dbiValorOperacao;
+    c70.pRedBC = Money(20);
+    c70.vBC = m("2.4");
+    c70.pICMS = Money(18);
+    c70.vICMS = m("0.43");
+    c70.modBCST = dbisMargemValorAgregado;
+    c70.pMVAST = Money(30);
+    c70.vBCST = m("3.12");
+    c70.pICMSST = Money(18);
+    c70.vICMSST = m("0.13");
+    c70.vICMSDeson = m("0.11");
+    c70.motDesICMS = mdiOutros;
+    TICMS& p10 = item(cstPart10);
+    p10.modBC = dbiValorOperacao;
+    p10.vBC = Money(3);
+    p10.pICMS = Money(12);
+    p10.vICMS = m("0.36");
+    p10.modBCST = dbisMargemValorAgregado;
+    p10.vBCST = Money(4);
+    p10.pICMSST = Money(18);
+    p10.vICMSST = m("0.36");
+    p10.pBCOp = Money(100);
+    p10.UFST = QStringLiteral("RJ");
+    TICMS& r41 = item(cstRep41);
+    r41.vBCSTRet = Money(3);
+    r41.vICMSSTRet = m("0.54");
+    r41.vBCSTDest = Money(3);
+    r41.vICMSSTDest = m("0.36");
+    TICMS& outraUF = item(cstICMSOutraUF);
+    outraUF.modBC = dbiValorOperacao;
+    outraUF.vBC = Money(3);
+    outraUF.pICMS = Money(12);
+    outraUF.vICMS = m("0.36");
+    TICMSTot& t = n.Total.ICMSTot;
+    t.vICMSDeson = m("0.23");
+    t.vFCP = m("0.06");
+    t.vFCPST = m("0.08");
+    t.vFCPSTRet = m("0.06");
+    t.vBCST = m("10.9");
+    t.vST = m("0.63");
+}
+
+// PIS and COFINS of other operations (a purchase's credit, 50 to 98) by rate and by quantity.
+void ContribuicoesDeOutrasOperacoes(TNFe& n)
+{
+    TImposto& t = n.Det.Items(0).Imposto;
+    t.PIS.CST = pis50;
+    t.PIS.vBC = Money(3);
+    t.PIS.pPIS = m("1.65");
+    t.PIS.vPIS = m("0.05");
+    t.COFINS.CST = cof73;
+    t.COFINS.qBCProd = Money(2);
+    t.COFINS.vAliqProd = m("0.115");
+    t.COFINS.vCOFINS = m("0.23");
+    TImposto& u = DocumentoBase::AdicionaItem(n).Imposto;
+    u.PIS.CST = pis98;
+    u.PIS.qBCProd = Money(2);
+    u.PIS.vAliqProd = m("0.025");
+    u.PIS.vPIS = m("0.05");
+    u.COFINS.CST = cof56;
+    u.COFINS.vBC = Money(3);
+    u.COFINS.pCOFINS = m("7.6");
+    u.COFINS.vCOFINS = m("0.23");
+    n.Total.ICMSTot.vPIS = m("0.1");
+    n.Total.ICMSTot.vCOFINS = m("0.46");
+}
+
+// IPI not taxed or at a zero rate, each with its code of framing; PIS-ST by quantity and a
+// COFINS-ST value alone.
+void IPIsemValorESubstituicoesSemBase(TNFe& n)
+{
+    TImposto& t = n.Det.Items(0).Imposto;
+    t.IPI.CST = ipi52;
+    t.IPI.cEnq = QStringLiteral("301");
+    t.PISST.qBCProd = Money(2);
+    t.PISST.vAliqProd = m("0.025");
+    t.PISST.vPIS = m("0.05");
+    t.COFINSST.vCOFINS = m("0.23");
+    TImposto& u = DocumentoBase::AdicionaItem(n).Imposto;
+    u.IPI.CST = ipi99;
+    u.IPI.cEnq = QStringLiteral("001");
+}
+
+// A new vehicle, a medicine, a sugar-cane supply, parties allowed to download, a note in
+// contingency with its exit time, trailers and a wagon, and Simples Nacional items with
+// substitution and credit.
+void VeiculoMedicamentoCanaEContingencia(TNFe& n)
+{
+    n.Ide.tpEmis = teContingencia;
+    n.Ide.dhCont = EncodeDateTime(2018, 3, 25, 11, 30, 15);
+    n.Ide.xJust = QStringLiteral("SEM ACESSO AO SERVICO DE AUTORIZACAO DA SEFAZ");
+    n.Ide.dSaiEnt = EncodeDateTime(2018, 3, 26, 8, 15, 0);
+    n.autXML.Add().CNPJCPF = QStringLiteral("11222333000181");
+    n.autXML.Add().CNPJCPF = QStringLiteral("52998224725");
+    TDetCollectionItem& d = n.Det.Items(0);
+    TveicProd& v = d.Prod.veicProd;
+    v.tpOP = toFaturamentoDireto;
+    v.chassi = QStringLiteral("9BWZZZ377VT004251");
+    v.cCor = QStringLiteral("0101");
+    v.xCor = QStringLiteral("BRANCO");
+    v.pot = QStringLiteral("101");
+    v.Cilin = QStringLiteral("1598");
+    v.pesoL = QStringLiteral("1050");
+    v.pesoB = QStringLiteral("1200");
+    v.nSerie = QStringLiteral("123456789");
+    v.tpComb = QStringLiteral("16");
+    v.nMotor = QStringLiteral("MOTOR123");
+    v.CMT = QStringLiteral("1500");
+    v.dist = QStringLiteral("2600");
+    v.anoMod = 2019;
+    v.anoFab = 2018;
+    v.tpPint = QStringLiteral("S");
+    v.tpVeic = 6;
+    v.espVeic = 1;
+    v.VIN = QStringLiteral("N");
+    v.condVeic = cvAcabado;
+    v.cMod = QStringLiteral("123456");
+    v.cCorDENATRAN = QStringLiteral("04");
+    v.lota = 5;
+    v.tpRest = 1;
+    TDetCollectionItem& remedio = DocumentoBase::AdicionaItem(n);
+    TmedCollectionItem& med = remedio.Prod.med.Add();
+    med.cProdANVISA = QStringLiteral("1234567890123");
+    med.nLote = QStringLiteral("L1");
+    med.qLote = m("10.5");
+    med.dFab = EncodeDate(2018, 1, 10);
+    med.dVal = EncodeDate(2020, 1, 10);
+    med.vPMC = m("12.34");
+    TrastroCollectionItem& r = remedio.Prod.rastro.Add();
+    r.nLote = QStringLiteral("L1");
+    r.qLote = m("10.5");
+    r.dFab = EncodeDate(2018, 1, 10);
+    r.dVal = EncodeDate(2020, 1, 10);
+    r.cAgreg = QStringLiteral("AG1");
+    TICMS& s201 = remedio.Imposto.ICMS;
+    s201.CSOSN = csosn201;
+    s201.modBCST = dbisMargemValorAgregado;
+    s201.pMVAST = Money(40);
+    s201.pRedBCST = Money(10);
+    s201.vBCST = m("3.78");
+    s201.pICMSST = Money(18);
+    s201.vICMSST = m("0.14");
+    s201.vBCFCPST = m("3.78");
+    s201.pFCPST = Money(2);
+    s201.vFCPST = m("0.08");
+    s201.pCredSN = m("2.56");
+    s201.vCredICMSSN = m("0.08");
+    TICMS& s900 = DocumentoBase::AdicionaItem(n).Imposto.ICMS;
+    s900.CSOSN = csosn900;
+    s900.modBC = dbiValorOperacao;
+    s900.vBC = Money(3);
+    s900.pRedBC = Money(5);
+    s900.pICMS = Money(18);
+    s900.vICMS = m("0.51");
+    s900.modBCST = dbisMargemValorAgregado;
+    s900.pMVAST = Money(30);
+    s900.vBCST = m("3.9");
+    s900.pICMSST = Money(18);
+    s900.vICMSST = m("0.19");
+    s900.pCredSN = m("2.56");
+    s900.vCredICMSSN = m("0.08");
+    TICMS& s500 = DocumentoBase::AdicionaItem(n).Imposto.ICMS;
+    s500.CSOSN = csosn500;
+    s500.vBCSTRet = Money(3);
+    s500.pST = Money(18);
+    s500.vICMSSTRet = m("0.54");
+    s500.vBCFCPSTRet = Money(3);
+    s500.pFCPSTRet = Money(2);
+    s500.vFCPSTRet = m("0.06");
+    n.Transp.modFrete = mfContaDestinatario;
+    n.Transp.Transporta.CNPJCPF = QStringLiteral("11222333000181");
+    n.Transp.Transporta.xNome = QStringLiteral("TRANSPORTES LTDA");
+    TreboqueCollectionItem& rb = n.Transp.Reboque.Add();
+    rb.placa = QStringLiteral("ABC1234");
+    rb.UF = QStringLiteral("SP");
+    rb.RNTC = QStringLiteral("12345678");
+    TreboqueCollectionItem& rb2 = n.Transp.Reboque.Add();
+    rb2.placa = QStringLiteral("XYZ9876");
+    rb2.UF = QStringLiteral("RJ");
+    TCana& c = n.cana;
+    c.safra = QStringLiteral("2017/2018");
+    c.ref = QStringLiteral("03/2018");
+    TForDiaCollectionItem& f1 = c.fordia.Add();
+    f1.dia = 1;
+    f1.qtde = m("1000.5");
+    TForDiaCollectionItem& f2 = c.fordia.Add();
+    f2.dia = 2;
+    f2.qtde = m("200");
+    c.qTotMes = 1200.5;
+    c.qTotAnt = 300.25;
+    c.qTotGer = 1500.75;
+    TDeducCollectionItem& de = c.deduc.Add();
+    de.xDed = QStringLiteral("TAXA");
+    de.vDed = m("10.5");
+    c.vFor = m("1000");
+    c.vTotDed = m("10.5");
+    c.vLiqFor = m("989.5");
+}
+
 TEST_F(NFeIni, TheWritersDocumentsComeBackAsTheirXml)
 {
     struct Caso {
@@ -404,6 +666,11 @@ TEST_F(NFeIni, TheWritersDocumentsComeBackAsTheirXml)
         {"references, places, devolved tax, observations, export and purchase", ReferenciasEAdicionais},
         {"barcodes, scale, NVE, batches and weapons", DetalhesDoProduto},
         {"fuel", Combustivel},
+        {"every ICMS group with figures of its own", GruposDoICMS},
+        {"PIS and COFINS of other operations by rate and by quantity", ContribuicoesDeOutrasOperacoes},
+        {"IPI without figures, substitutions without a base", IPIsemValorESubstituicoesSemBase},
+        {"vehicle, medicine, sugar cane, downloads, contingency, trailers, Simples with substitution",
+         VeiculoMedicamentoCanaEContingencia},
     };
     for (const char* locale : {"", "C", "en_US.UTF-8"}) {
         std::unique_ptr<LocaleDoProcesso> l;
@@ -781,7 +1048,7 @@ TEST_F(NFeIni, TheWritersFormsUnderAnyProcessLocale)
         const QStringList ide = Secao(ini, QStringLiteral("Identificacao"));
         EXPECT_TRUE(ide.contains(QStringLiteral("dEmi=25/03/2018 13:05:09")));
         EXPECT_TRUE(ide.contains(QStringLiteral("dSaiEnt=25/03/2018")));
-        EXPECT_TRUE(ide.contains(QStringLiteral("dhCont=25/03/2018")));
+        EXPECT_TRUE(ide.contains(QStringLiteral("dhCont=25/03/2018 10:00:00")));
         EXPECT_TRUE(ide.contains(QStringLiteral("tpemis=1")));
         const QStringList prod = Secao(ini, QStringLiteral("Produto001"));
         EXPECT_TRUE(prod.contains(QStringLiteral("vFrete=12,5")));
@@ -829,15 +1096,25 @@ TEST_F(NFeIni, SectionsAndKeysWrittenByCondition)
          L({"detExport001002"}), L({"detExport001001", "detExport001003"}), {}},
         {"an IPI of zeros with cEnq 999 is written", [](TNFe& n) { n.Det.Items(0).Imposto.IPI.cEnq = QStringLiteral("999"); },
          L({"IPI001"}), {}, {}},
-        {"an IPI of zeros with another cEnq is not", [](TNFe& n) { n.Det.Items(0).Imposto.IPI.cEnq = QStringLiteral("301"); },
-         {}, L({"IPI001", "II001", "PISST001", "COFINSST001", "ISSQN001", "impostoDevol001", "Veiculo001", "Combustivel001"}),
+        {"an IPI of zeros with another cEnq is written too (the XML carries it)",
+         [](TNFe& n) { n.Det.Items(0).Imposto.IPI.cEnq = QStringLiteral("301"); }, L({"IPI001"}),
+         L({"II001", "PISST001", "COFINSST001", "ISSQN001", "impostoDevol001", "Veiculo001", "Combustivel001"}), {}},
+        {"an item without IPI, import tax, substitutions, service tax, devolution, vehicle or fuel", {}, {},
+         L({"IPI001", "II001", "PISST001", "COFINSST001", "ISSQN001", "impostoDevol001", "Veiculo001", "Combustivel001"}),
          {}},
-        {"PIS 50 with its CST alone",
+        {"PIS 50 (other operations) with its figures, PIS 05 (not taxed) with its CST alone",
          [](TNFe& n) {
              n.Det.Items(0).Imposto.PIS.CST = pis50;
              n.Det.Items(0).Imposto.PIS.vPIS = Money(1);
+             DocumentoBase::AdicionaItem(n).Imposto.PIS.CST = pis05;
          },
-         L({"PIS001"}), {}, [](const QString& ini) { EXPECT_EQ(Secao(ini, QStringLiteral("PIS001")), QStringList{QStringLiteral("CST=50")}); }},
+         L({"PIS001", "PIS002"}), {},
+         [](const QString& ini) {
+             EXPECT_EQ(Secao(ini, QStringLiteral("PIS001")),
+                       (QStringList{QStringLiteral("CST=50"), QStringLiteral("vBC=0"), QStringLiteral("pPIS=0"),
+                                    QStringLiteral("qBCProd=0"), QStringLiteral("vAliqProd=0"), QStringLiteral("vPIS=1")}));
+             EXPECT_EQ(Secao(ini, QStringLiteral("PIS002")), QStringList{QStringLiteral("CST=05")});
+         }},
         {"fuel without bases of the interstate and consumption groups",
          [](TNFe& n) { n.Det.Items(0).Prod.comb.cProdANP = 210203001; },
          L({"Combustivel001", "CIDE001", "encerrante001", "ICMSComb001"}), L({"ICMSInter001", "ICMSCons001"}), {}},

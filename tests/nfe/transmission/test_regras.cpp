@@ -557,6 +557,32 @@ TEST_F(Regras, TheNoteTotal)
     EXPECT_EQ(Linhas(fora), QStringList());
 }
 
+// The ICMS of an item against its base and rate: one cent apart either way is accepted, a
+// hundredth of a cent more is not; a rate with four decimals counts whole.
+TEST_F(Regras, TheItemsICMSAgainstItsBaseAndRateToTheCent)
+{
+    const QString r528 = QStringLiteral("528-Rejeição: Valor do ICMS difere do produto BC e Alíquota");
+    const struct {
+        const char *vBC, *pICMS, *vICMS;
+        bool falha;
+    } casos[] = {
+        {"100.00", "18.00", "18.00", false}, {"100.00", "18.00", "18.01", false}, {"100.00", "18.00", "17.99", false},
+        {"100.00", "18.00", "18.0101", true}, {"100.00", "18.00", "17.9899", true}, {"33.33", "18.00", "6.00", false},
+        {"33.33", "18.00", "5.98", true},     {"1234.56", "12.3456", "152.41", false}, {"1234.56", "12.3456", "152.43", true},
+    };
+    for (const auto& c : casos) {
+        NotaFiscal& n = NFe();
+        TICMS& i = n.NFe.Det.Items(0).Imposto.ICMS;
+        i.CST = cst00;
+        i.vBC = Money::parse(QString::fromLatin1(c.vBC));
+        i.pICMS = Money::parse(QString::fromLatin1(c.pICMS));
+        i.vICMS = Money::parse(QString::fromLatin1(c.vICMS));
+        n.NFe.Total.ICMSTot.vBC = i.vBC;
+        n.NFe.Total.ICMSTot.vICMS = i.vICMS;
+        EXPECT_EQ(Linhas(n).contains(r528), c.falha) << c.vBC << " x " << c.pICMS << " = " << c.vICMS;
+    }
+}
+
 TEST_F(Regras, ItemNumbersOrderAndTheTwo559s)
 {
     NotaFiscal& n = NFe();
