@@ -411,18 +411,14 @@ QString TZUZuBancoCecred::GerarRegistroTransacao240(TZUZuTitulo* t)
     // when its interest is exempt.
     const bool multa = t->PercentualMulta > 0;
     if (t->CodigoMoraJuros != cjIsento || multa) {
-        int64_t valorMulta = 0;
-        if (multa)
-            valorMulta = t->CodigoMulta == cmPercentual
-                ? Centesimos(t->PercentualMulta)
-                : Centavos(t->ValorDocumento.percent(Money::fromDouble(t->PercentualMulta)));
+        const MultaComCodigo valorMulta = MultaPorCodigo(t);
         FixedRecord r = RegistroCnab(240, QStringLiteral("Segmento R"));
         r.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
             .number(9, 5, fRegistrosLote + 1).literal(14, QStringLiteral("R")).blanks(15, 1).literal(16, mov)
             .literal(18, QStringLiteral("0")).zeros(19, 8).zeros(27, 15).literal(42, QStringLiteral("0"))
             .zeros(43, 8).zeros(51, 15)
-            .literal(66, t->CodigoMulta == cmPercentual ? QStringLiteral("2") : QStringLiteral("1"))
-            .date(67, 8, multa ? t->DataMulta : QDate(), QStringLiteral("ddMMyyyy")).number(75, 15, valorMulta)
+            .literal(66, valorMulta.valor ? QStringLiteral("1") : QStringLiteral("2"))
+            .date(67, 8, multa ? t->DataMulta : QDate(), QStringLiteral("ddMMyyyy")).number(75, 15, valorMulta.numero)
             .blanks(90, 10).blanks(100, 40).blanks(140, 40).blanks(180, 20).zeros(200, 8)
             .literal(208, QStringLiteral("000")).literal(211, QStringLiteral("00000")).blanks(216, 1).zeros(217, 12)
             .blanks(229, 2).literal(231, QStringLiteral("0")).blanks(232, 9);
@@ -533,6 +529,7 @@ void TZUZuBancoCecred::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& AR
     QString texto = d.toString();
 
     if (t->PercentualMulta > 0) {
+        ExigirMultaPercentual(t, 400, fpNome);
         FixedRecord m = RegistroCnab(400, QStringLiteral("Registro de multa"));
         m.literal(1, QStringLiteral("5")).literal(2, QStringLiteral("99")).literal(4, QStringLiteral("2"))
             .date(5, 6, t->DataMulta, QStringLiteral("ddMMyy")).number(11, 12, Centesimos(t->PercentualMulta))

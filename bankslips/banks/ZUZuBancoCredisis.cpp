@@ -241,6 +241,8 @@ QString TZUZuBancoCredisis::EspecieDetalhe400(const QString& especie)
 
 QString TZUZuBancoCredisis::CodigoMulta400(TZUZuTitulo* t)
 {
+    // The fine line of this bank holds only a percentage.
+    ExigirMultaPercentual(t, 400, fpNome);
     return t->PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("9");
 }
 

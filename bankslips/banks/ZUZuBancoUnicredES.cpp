@@ -268,7 +268,7 @@ QString TZUZuBancoUnicredES::DefinirCodigoMora(TZUZuTitulo* t)
 
 QString TZUZuBancoUnicredES::DefinirCodigoMulta(TZUZuTitulo* t)
 {
-    return t->CodigoMulta == cmValorFixo ? QStringLiteral("1") : QStringLiteral("2");
+    return MultaPorCodigo(t).valor ? QStringLiteral("1") : QStringLiteral("2");
 }
 
 QString TZUZuBancoUnicredES::DefinirCodigoDesconto(TZUZuTitulo* t)
@@ -338,7 +338,7 @@ void TZUZuBancoUnicredES::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList&
         .text(20, 1, DigitoUnico(c->ContaDigito, QStringLiteral("O dígito da conta"))).literal(21, QStringLiteral("0"))
         .number(22, 3, p.carteira).zeros(25, 13).text(38, 25, t->SeuNumero).number(63, 3, fpNumero)
         .literal(66, QStringLiteral("00")).blanks(68, 25).literal(93, QStringLiteral("0"))
-        .literal(94, DefinirCodigoMulta(t)).number(95, 10, Centesimos(t->PercentualMulta))
+        .literal(94, DefinirCodigoMulta(t)).number(95, 10, MultaPorCodigo(t).numero)
         .literal(105, DefinirCodigoMora(t)).literal(106, QStringLiteral("0")).blanks(107, 2).literal(109, p.ocorrencia)
         .text(111, 10, t->SeuNumero).date(121, 6, t->Vencimento(), QStringLiteral("ddMMyy"))
         .number(127, 13, Centavos(t->ValorDocumento)).zeros(140, 3).zeros(143, 5).zeros(148, 2)

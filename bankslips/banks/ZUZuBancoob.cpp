@@ -628,6 +628,8 @@ void TZUZuBancoob::GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemes
 void TZUZuBancoob::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
     RecusarOcorrenciaSemCodigo(zuzubancoob::Ocorrencia400(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
+    // The fine field (167-172) holds a percentage of the face value.
+    ExigirMultaPercentual(t, 400, fpNome);
     if (t->Carteira().isEmpty())
         RaiseBoleto(QStringLiteral("Carteira Inválida.\r\n"));
     // A title registered in another wallet could never be printed (the bar code takes

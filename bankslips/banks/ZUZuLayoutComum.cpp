@@ -414,6 +414,15 @@ bool MesmoNumero(const QString& a, const QString& b)
     return semZeros(a) == semZeros(b);
 }
 
+MultaComCodigo MultaPorCodigo(const TZUZuTitulo* t)
+{
+    if (t->MultaValorFixo)
+        return {true, MultaEmCentavos(t)};
+    if (t->CodigoMulta == cmPercentual)
+        return {false, t->PercentualMulta > 0 ? Centesimos(t->PercentualMulta) : 0};
+    return {true, MultaEmCentavos(t)};
+}
+
 void ExigirMultaPercentual(const TZUZuTitulo* t, int cnab, const QString& nomeBanco)
 {
     if (t->PercentualMulta > 0 && t->MultaValorFixo)
