@@ -363,9 +363,10 @@ QString TZUZuBancoCecred::GerarRegistroTransacao240(TZUZuTitulo* t)
     else if (t->CodigoMoraJuros == cjTaxaMensal)
         codJuros = QStringLiteral("2");
     QString codProtesto = QStringLiteral("3");
-    if (t->CodigoNegativacao == cnProtestarCorrido || t->CodigoNegativacao == cnProtestarUteis)
+    const TZUZuCodigoNegativacao negativacao = NegativacaoDoTitulo(t);
+    if (negativacao == cnProtestarCorrido || negativacao == cnProtestarUteis)
         codProtesto = QStringLiteral("1");
-    else if (t->CodigoNegativacao == cnNegativar)
+    else if (negativacao == cnNegativar)
         codProtesto = QStringLiteral("2");
     int64_t diasProtesto = 0;
     if (t->DataProtesto().isValid() && t->Vencimento().isValid() && t->DataProtesto() > t->Vencimento())
@@ -385,7 +386,8 @@ QString TZUZuBancoCecred::GerarRegistroTransacao240(TZUZuTitulo* t)
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy")).literal(118, codJuros)
         .date(119, 8, juros ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyyyy"))
         .number(127, 15, juros ? Centavos(t->ValorMoraJuros) : 0)
-        .text(142, 1, t->CodigoDesconto == cdValorFixo ? QStringLiteral("1") : QStringLiteral("0"))
+        // A discount the title gives is a fixed amount until its date, as the slip prints it.
+        .text(142, 1, t->CodigoDesconto == cdValorFixo || TipoDoDesconto(t) != tdNaoConcederDesconto ? QStringLiteral("1") : QStringLiteral("0"))
         .date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
         .number(151, 15, desconto ? Centavos(t->ValorDesconto) : 0).number(166, 15, Centavos(t->ValorIOF))
         .number(181, 15, Centavos(t->ValorAbatimento)).text(196, 25, t->SeuNumero).literal(221, codProtesto)

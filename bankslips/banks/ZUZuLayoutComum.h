@@ -276,6 +276,15 @@ QString AgenciaComoCedente(const QString& doArquivo, const QString& doCedente);
 // The fine of a CNAB 400 detail in cents: PercentualMulta of the face value, or,
 // when MultaValorFixo is set, PercentualMulta itself as the amount.
 int64_t MultaEmCentavos(const TZUZuTitulo* t);
+// The kind of the title's first discount as the slip prints it: its TipoDesconto, or, left
+// at "no discount" on a title that gives one (ValorDesconto), a fixed amount until
+// DataDesconto — or for each day paid early when it has no date.
+TZUZuTipoDesconto TipoDoDesconto(const TZUZuTitulo* t);
+// The protest instruction of the title: its CodigoNegativacao, or, left at cnNenhum on a
+// title protested after its due date (DataProtesto), a protest counted in the kind of days
+// the title's protest term is counted in.
+TZUZuCodigoNegativacao NegativacaoDoTitulo(const TZUZuTitulo* t);
+
 // The fine of a record whose code tells a percentage from an amount, the title's CodigoMulta
 // choosing between them for a rate: a fine given as an amount (MultaValorFixo) goes as that
 // amount in cents; a rate goes as itself times 100 with cmPercentual, and as the amount it
