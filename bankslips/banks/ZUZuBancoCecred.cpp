@@ -521,7 +521,10 @@ void TZUZuBancoCecred::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& AR
         .literal(143, QStringLiteral("0000")).blanks(147, 1).literal(148, especie)
         .text(150, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(151, 6, t->DataDocumento, QStringLiteral("ddMMyy")).literal(157, instrucao)
-        .number(161, 13, Centavos(t->ValorMoraJuros)).zeros(174, 6).number(180, 13, Centavos(t->ValorDesconto))
+        .number(161, 13, Centavos(t->ValorMoraJuros))
+        // The discount is given until its own date, as the slip prints it.
+        .date(174, 6, Positivo(t->ValorDesconto) ? t->DataDesconto : QDate(), QStringLiteral("ddMMyy"))
+        .number(180, 13, Centavos(t->ValorDesconto))
         .zeros(193, 13).number(206, 13, Centavos(t->ValorAbatimento)).text(219, 2, TipoPessoa(s.Pessoa, "01", "02", "00"))
         .number(221, 14, OnlyNumber(s.CNPJCPF)).text(235, 37, s.NomeSacado).blanks(272, 3)
         .text(275, 40, s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed())

@@ -21,7 +21,7 @@ struct CasoP {
     std::function<void(TZUZuCedente*)> cedente;
 };
 
-const std::vector<CasoP>& Casos()
+const std::vector<CasoP>& CasosP()
 {
     static const std::vector<CasoP> v = {
         {"Cecred", cobBancoCECRED, "1",
@@ -84,7 +84,7 @@ using namespace instrucoessegmentop;
 
 TEST(InstrucoesSegmentoP, InterestDiscountAndProtestOfTheSlipReachTheBank)
 {
-    for (const CasoP& k : Casos()) {
+    for (const CasoP& k : CasosP()) {
         SCOPED_TRACE(k.nome);
         Componente x(k.banco);
         x.boleto.LayoutRemessa = c240;
