@@ -184,6 +184,21 @@ const std::vector<Caso>& Casos()
              return m;
          },
          false},
+        {"Uniprime CNAB 400", cobUniprime, c400, "09",
+         [](TZUZuCedente* c) {
+             c->setAgencia(QStringLiteral("1234"));
+             c->AgenciaDigito = QStringLiteral("5");
+             c->setConta(QStringLiteral("0012345"));
+             c->ContaDigito = QStringLiteral("6");
+             c->CodigoCedente = QStringLiteral("4567");
+         },
+         [](const QStringList& l) {
+             MultaLida m;
+             m.percentual = true;
+             m.numero = F(l[1], 67, 4).toLongLong();
+             return m;
+         },
+         false},
         {"Bancoob CNAB 240", cobBancoob, c240, "1",
          [](TZUZuCedente* c) {
              c->setAgencia(QStringLiteral("1"));
