@@ -384,7 +384,7 @@ QString TZUZuBancoCecred::GerarRegistroTransacao240(TZUZuTitulo* t)
         .number(86, 15, Centavos(t->ValorDocumento)).literal(101, QStringLiteral("00000 ")).text(107, 2, t->EspecieDoc)
         .text(109, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy")).literal(118, codJuros)
-        .date(119, 8, juros ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyyyy"))
+        .date(119, 8, juros ? t->InicioJuros() : QDate(), QStringLiteral("ddMMyyyy"))
         .number(127, 15, juros ? Centavos(t->ValorMoraJuros) : 0)
         // A discount the title gives is a fixed amount until its date, as the slip prints it.
         .text(142, 1, t->CodigoDesconto == cdValorFixo || TipoDoDesconto(t) != tdNaoConcederDesconto ? QStringLiteral("1") : QStringLiteral("0"))

@@ -113,6 +113,30 @@ TEST(InstrucoesSegmentoP, InterestDiscountAndProtestOfTheSlipReachTheBank)
     }
 }
 
+// Interest dated on the due date itself, as the receipt form dates it when the account gives
+// no days: the slip prints it from the day after, and the bank is told the same day.
+TEST(InstrucoesSegmentoP, InterestDatedOnTheDueDateStartsTheDayAfter)
+{
+    for (const CasoP& k : CasosP()) {
+        SCOPED_TRACE(k.nome);
+        Componente x(k.banco);
+        x.boleto.LayoutRemessa = c240;
+        k.cedente(x.cedente());
+        TZUZuTitulo* t = x.titulo(QLatin1String(k.carteira), QStringLiteral("123"), Money(1000), D(2027, 1, 10));
+        t->ValorMoraJuros = Money::parse("0.50");
+        t->DataMoraJuros = t->Vencimento();
+        QStringList l;
+        ASSERT_EQ(Msg([&] { l = x.remessa(); }), QStringLiteral("<nada>"));
+        const QString p = x.segmento240(l, QLatin1Char('P'));
+        ASSERT_EQ(p.size(), 240);
+        EXPECT_EQ(F(p, 119, 8), QStringLiteral("11012027"));
+        QStringList instrucoes;
+        x.boleto.AdicionarMensagensPadroes(t, instrucoes);
+        EXPECT_TRUE(instrucoes.join(QLatin1Char('|')).contains(QStringLiteral("a partir de 11/01/2027")))
+            << instrucoes.join(QLatin1Char('|')).toStdString();
+    }
+}
+
 // The same discount in the other CNAB 240 layouts that take its kind from TipoDesconto.
 TEST(InstrucoesSegmentoP, ADiscountLeftWithoutItsKindGoesAsAFixedAmountUntilItsDate)
 {
