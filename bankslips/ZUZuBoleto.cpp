@@ -920,7 +920,6 @@ void TZUZuBoleto::AdicionarMensagensPadroes(TZUZuTitulo* T, QStringList& AString
     desconto(T->ValorDesconto2, T->DataDesconto2);
 
     // A start date equal to the due date is written as the day after it.
-    auto aPartirDe = [T](const QDate& d) { return d == T->Vencimento() ? d.addDays(1) : d; };
 
     if (!T->ValorMoraJuros.isZero()) {
         QString taxa;
@@ -931,11 +930,13 @@ void TZUZuBoleto::AdicionarMensagensPadroes(TZUZuTitulo* T, QStringList& AString
         if (T->DataMoraJuros.isValid())
             AStringList << QStringLiteral("Cobrar juros de ") + taxa
                                + QStringLiteral(" de atraso para pagamento a partir de ")
-                               + FormatDate(aPartirDe(T->DataMoraJuros));
+                               + FormatDate(T->InicioJuros());
         else
             AStringList << QStringLiteral("Cobrar juros de ") + taxa + QStringLiteral(" de atraso");
     }
 
+    // A fine dated on the due date is charged from the day after, as interest is.
+    auto aPartirDe = [T](const QDate& d) { return d == T->Vencimento() ? d.addDays(1) : d; };
     if (T->PercentualMulta != 0) {
         const Money multa = T->MultaValorFixo
             ? Money::fromDouble(T->PercentualMulta)

@@ -126,6 +126,10 @@ public:
     TZUZuCodigoMulta CodigoMulta = cmValorFixo;
     TZUZuCodigoNegativacao CodigoNegativacao = cnNenhum;
 
+    // The first day interest is charged: DataMoraJuros, or the day after it when it is the
+    // due date (a title paid on its due date owes none). Unset when DataMoraJuros is.
+    QDate InicioJuros() const { return DataMoraJuros.isValid() && DataMoraJuros == fVencimento ? DataMoraJuros.addDays(1) : DataMoraJuros; }
+
     // Properties with rules.
     const QDate& Vencimento() const { return fVencimento; }
     void setVencimento(const QDate& v);

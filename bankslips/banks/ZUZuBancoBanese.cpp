@@ -177,7 +177,7 @@ QString TZUZuBancoBanese::GerarRegistroTransacao240(TZUZuTitulo* t)
         .zeros(101, 5).blanks(106, 1).textRight(107, 2, Especie240(t->EspecieDoc))
         .literal(109, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy")).text(118, 1, codigoJuros)
-        .date(119, 8, juros && t->DataMoraJuros.isValid() && t->DataMoraJuros > DateZero() ? t->DataMoraJuros : QDate(),
+        .date(119, 8, juros && t->DataMoraJuros.isValid() && t->DataMoraJuros > DateZero() ? t->InicioJuros() : QDate(),
               QStringLiteral("ddMMyyyy"))
         .number(127, 15, juros ? Centavos(t->ValorMoraJuros) : 0).literal(142, desconto ? QStringLiteral("1") : QStringLiteral("0"))
         .date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))

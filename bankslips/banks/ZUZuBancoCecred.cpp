@@ -363,9 +363,10 @@ QString TZUZuBancoCecred::GerarRegistroTransacao240(TZUZuTitulo* t)
     else if (t->CodigoMoraJuros == cjTaxaMensal)
         codJuros = QStringLiteral("2");
     QString codProtesto = QStringLiteral("3");
-    if (t->CodigoNegativacao == cnProtestarCorrido || t->CodigoNegativacao == cnProtestarUteis)
+    const TZUZuCodigoNegativacao negativacao = NegativacaoDoTitulo(t);
+    if (negativacao == cnProtestarCorrido || negativacao == cnProtestarUteis)
         codProtesto = QStringLiteral("1");
-    else if (t->CodigoNegativacao == cnNegativar)
+    else if (negativacao == cnNegativar)
         codProtesto = QStringLiteral("2");
     int64_t diasProtesto = 0;
     if (t->DataProtesto().isValid() && t->Vencimento().isValid() && t->DataProtesto() > t->Vencimento())
@@ -383,9 +384,10 @@ QString TZUZuBancoCecred::GerarRegistroTransacao240(TZUZuTitulo* t)
         .number(86, 15, Centavos(t->ValorDocumento)).literal(101, QStringLiteral("00000 ")).text(107, 2, t->EspecieDoc)
         .text(109, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy")).literal(118, codJuros)
-        .date(119, 8, juros ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyyyy"))
+        .date(119, 8, juros ? t->InicioJuros() : QDate(), QStringLiteral("ddMMyyyy"))
         .number(127, 15, juros ? Centavos(t->ValorMoraJuros) : 0)
-        .text(142, 1, t->CodigoDesconto == cdValorFixo ? QStringLiteral("1") : QStringLiteral("0"))
+        // A discount the title gives is a fixed amount until its date, as the slip prints it.
+        .text(142, 1, t->CodigoDesconto == cdValorFixo || TipoDoDesconto(t) != tdNaoConcederDesconto ? QStringLiteral("1") : QStringLiteral("0"))
         .date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
         .number(151, 15, desconto ? Centavos(t->ValorDesconto) : 0).number(166, 15, Centavos(t->ValorIOF))
         .number(181, 15, Centavos(t->ValorAbatimento)).text(196, 25, t->SeuNumero).literal(221, codProtesto)
@@ -411,18 +413,14 @@ QString TZUZuBancoCecred::GerarRegistroTransacao240(TZUZuTitulo* t)
     // when its interest is exempt.
     const bool multa = t->PercentualMulta > 0;
     if (t->CodigoMoraJuros != cjIsento || multa) {
-        int64_t valorMulta = 0;
-        if (multa)
-            valorMulta = t->CodigoMulta == cmPercentual
-                ? Centesimos(t->PercentualMulta)
-                : Centavos(t->ValorDocumento.percent(Money::fromDouble(t->PercentualMulta)));
+        const MultaComCodigo valorMulta = MultaPorCodigo(t);
         FixedRecord r = RegistroCnab(240, QStringLiteral("Segmento R"));
         r.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
             .number(9, 5, fRegistrosLote + 1).literal(14, QStringLiteral("R")).blanks(15, 1).literal(16, mov)
             .literal(18, QStringLiteral("0")).zeros(19, 8).zeros(27, 15).literal(42, QStringLiteral("0"))
             .zeros(43, 8).zeros(51, 15)
-            .literal(66, t->CodigoMulta == cmPercentual ? QStringLiteral("2") : QStringLiteral("1"))
-            .date(67, 8, multa ? t->DataMulta : QDate(), QStringLiteral("ddMMyyyy")).number(75, 15, valorMulta)
+            .literal(66, valorMulta.valor ? QStringLiteral("1") : QStringLiteral("2"))
+            .date(67, 8, multa ? t->DataMulta : QDate(), QStringLiteral("ddMMyyyy")).number(75, 15, valorMulta.numero)
             .blanks(90, 10).blanks(100, 40).blanks(140, 40).blanks(180, 20).zeros(200, 8)
             .literal(208, QStringLiteral("000")).literal(211, QStringLiteral("00000")).blanks(216, 1).zeros(217, 12)
             .blanks(229, 2).literal(231, QStringLiteral("0")).blanks(232, 9);
@@ -523,7 +521,10 @@ void TZUZuBancoCecred::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& AR
         .literal(143, QStringLiteral("0000")).blanks(147, 1).literal(148, especie)
         .text(150, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(151, 6, t->DataDocumento, QStringLiteral("ddMMyy")).literal(157, instrucao)
-        .number(161, 13, Centavos(t->ValorMoraJuros)).zeros(174, 6).number(180, 13, Centavos(t->ValorDesconto))
+        .number(161, 13, Centavos(t->ValorMoraJuros))
+        // The discount is given until its own date, as the slip prints it.
+        .date(174, 6, Positivo(t->ValorDesconto) ? t->DataDesconto : QDate(), QStringLiteral("ddMMyy"))
+        .number(180, 13, Centavos(t->ValorDesconto))
         .zeros(193, 13).number(206, 13, Centavos(t->ValorAbatimento)).text(219, 2, TipoPessoa(s.Pessoa, "01", "02", "00"))
         .number(221, 14, OnlyNumber(s.CNPJCPF)).text(235, 37, s.NomeSacado).blanks(272, 3)
         .text(275, 40, s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed())
@@ -533,6 +534,7 @@ void TZUZuBancoCecred::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& AR
     QString texto = d.toString();
 
     if (t->PercentualMulta > 0) {
+        ExigirMultaPercentual(t, 400, fpNome);
         FixedRecord m = RegistroCnab(400, QStringLiteral("Registro de multa"));
         m.literal(1, QStringLiteral("5")).literal(2, QStringLiteral("99")).literal(4, QStringLiteral("2"))
             .date(5, 6, t->DataMulta, QStringLiteral("ddMMyy")).number(11, 12, Centesimos(t->PercentualMulta))

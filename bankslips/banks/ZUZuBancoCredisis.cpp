@@ -180,7 +180,7 @@ QString TZUZuBancoCredisis::GerarRegistroTransacao240(TZUZuTitulo* t)
         .text(107, 2, t->EspecieDoc).text(109, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy"))
         .text(118, 1, juros ? QStringLiteral("1") : QStringLiteral("3"))
-        .date(119, 8, juros ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyyyy"));
+        .date(119, 8, juros ? t->InicioJuros() : QDate(), QStringLiteral("ddMMyyyy"));
     ZUZuBancoCredisisCpp::Valor15(p, 127, juros, Centavos(t->ValorMoraJuros));
     p.text(142, 1, codDesconto).date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"));
     ZUZuBancoCredisisCpp::Valor15(p, 151, desconto, Centavos(t->ValorDesconto));
@@ -241,6 +241,8 @@ QString TZUZuBancoCredisis::EspecieDetalhe400(const QString& especie)
 
 QString TZUZuBancoCredisis::CodigoMulta400(TZUZuTitulo* t)
 {
+    // The fine line of this bank holds only a percentage.
+    ExigirMultaPercentual(t, 400, fpNome);
     return t->PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("9");
 }
 

@@ -154,6 +154,7 @@ void TZUZuBancoSafraBradesco::GerarRegistroTransacao400(TZUZuTitulo* t, QStringL
     default:
         RaiseBoleto(QStringLiteral("Característica do título inválida para o %1: use cobrança simples ou vinculada.").arg(fpNome));
     }
+    ExigirMultaPercentual(t, 400, fpNome);
     const int64_t abatimento = Centavos(t->ValorAbatimento);
     if (abatimento > 999)
         RaiseBoleto(QStringLiteral("Valor de abatimento do título %1 maior que o aceito no arquivo do %2 (até 9,99).")

@@ -521,7 +521,8 @@ QString TZUZuBancoSantander::GerarRegistroTransacao240(TZUZuTitulo* t)
     }
     // Fixed-amount and percentage discounts up to a date are 1 and 2; the kinds after
     // them keep their place in the national table (3 to 6); a cancellation sends none.
-    const int codigoDesconto = t->TipoDesconto == tdCancelamentoDesconto ? 0 : int(t->TipoDesconto);
+    const TZUZuTipoDesconto tipoDesconto = TipoDoDesconto(t);
+    const int codigoDesconto = tipoDesconto == tdCancelamentoDesconto ? 0 : int(tipoDesconto);
 
     const QString agencia = ZeroFill(OnlyNumber(c->Agencia()) + c->AgenciaDigito, 5);
     const QString conta = ZeroFill(OnlyNumber(c->Conta()).right(9), 9) + ZeroFill(OnlyNumber(c->ContaDigito).left(1), 1);

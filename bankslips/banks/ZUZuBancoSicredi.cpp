@@ -808,7 +808,7 @@ void TZUZuBancoSicredi::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& A
     FixedRecord d = RegistroCnab(400, QStringLiteral("Detalhe"));
     d.literal(1, QStringLiteral("1")).literal(2, tipo).text(3, 1, registrada ? QStringLiteral("A") : QString())
         .text(4, 1, t->TipoImpressao == tipCarne ? QStringLiteral("B") : QStringLiteral("A")).blanks(5, 12)
-        .literal(17, QStringLiteral("A")).text(18, 1, TipoDescontoToString(t->TipoDesconto))
+        .literal(17, QStringLiteral("A")).text(18, 1, TipoDescontoToString(TipoDoDesconto(t)))
         .text(19, 1, t->CodigoMora().trimmed()).blanks(20, 28).number(48, 9, nosso);
     if (registrada)
         d.blanks(57, 6).date(63, 8, Clock::Today(), QStringLiteral("yyyyMMdd")).blanks(71, 1);
@@ -957,7 +957,7 @@ QString TZUZuBancoSicredi::GerarRegistroTransacao240(TZUZuTitulo* t)
         .text(109, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy"))
         .text(118, 1, Centavos(t->ValorMoraJuros) != 0 ? QStringLiteral("1") : QStringLiteral("3")).zeros(119, 8)
-        .number(127, 15, Centavos(t->ValorMoraJuros)).text(142, 1, TipoDescontoToString(t->TipoDesconto))
+        .number(127, 15, Centavos(t->ValorMoraJuros)).text(142, 1, TipoDescontoToString(TipoDoDesconto(t)))
         .date(143, 8, desconto ? t->Vencimento() : QDate(), QStringLiteral("ddMMyyyy"))
         .number(151, 15, Centavos(t->ValorDesconto)).number(166, 15, Centavos(t->ValorIOF))
         .number(181, 15, Centavos(t->ValorAbatimento)).text(196, 25, t->NumeroDocumento)

@@ -268,12 +268,13 @@ QString TZUZuBancoUnicredES::DefinirCodigoMora(TZUZuTitulo* t)
 
 QString TZUZuBancoUnicredES::DefinirCodigoMulta(TZUZuTitulo* t)
 {
-    return t->CodigoMulta == cmValorFixo ? QStringLiteral("1") : QStringLiteral("2");
+    return MultaPorCodigo(t).valor ? QStringLiteral("1") : QStringLiteral("2");
 }
 
 QString TZUZuBancoUnicredES::DefinirCodigoDesconto(TZUZuTitulo* t)
 {
-    return t->CodigoDesconto == cdSemDesconto ? QStringLiteral("0") : QStringLiteral("1");
+    return t->CodigoDesconto == cdSemDesconto && TipoDoDesconto(t) == tdNaoConcederDesconto ? QStringLiteral("0")
+                                                                                          : QStringLiteral("1");
 }
 
 QString TZUZuBancoUnicredES::DigitoUnico(const QString& digito, const QString& descricao) const
@@ -338,13 +339,15 @@ void TZUZuBancoUnicredES::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList&
         .text(20, 1, DigitoUnico(c->ContaDigito, QStringLiteral("O dígito da conta"))).literal(21, QStringLiteral("0"))
         .number(22, 3, p.carteira).zeros(25, 13).text(38, 25, t->SeuNumero).number(63, 3, fpNumero)
         .literal(66, QStringLiteral("00")).blanks(68, 25).literal(93, QStringLiteral("0"))
-        .literal(94, DefinirCodigoMulta(t)).number(95, 10, Centesimos(t->PercentualMulta))
+        .literal(94, DefinirCodigoMulta(t)).number(95, 10, MultaPorCodigo(t).numero)
         .literal(105, DefinirCodigoMora(t)).literal(106, QStringLiteral("0")).blanks(107, 2).literal(109, p.ocorrencia)
         .text(111, 10, t->SeuNumero).date(121, 6, t->Vencimento(), QStringLiteral("ddMMyy"))
         .number(127, 13, Centavos(t->ValorDocumento)).zeros(140, 3).zeros(143, 5).zeros(148, 2)
         .literal(150, DefinirCodigoDesconto(t)).date(151, 6, t->DataDocumento, QStringLiteral("ddMMyy"))
         .zeros(157, 4).number(161, 13, Centavos(t->ValorMoraJuros)).date(174, 6, p.dataDesconto, QStringLiteral("ddMMyy"))
-        .number(180, 13, Centavos(t->ValorDescontoAntDia))
+        // The discount until the date of 174-179 (the slip's); a title that gives only a
+        // discount a day paid early has that amount here.
+        .number(180, 13, Centavos(Positivo(t->ValorDesconto) ? t->ValorDesconto : t->ValorDescontoAntDia))
         .text(193, 11, PadLeft(p.nossoNumero + p.digito, 11, QLatin1Char('0'))).zeros(204, 2)
         .number(206, 13, p.ocorrencia == QLatin1String("04") ? Centavos(t->ValorAbatimento) : 0)
         .literal(219, p.tipoSacado).number(221, 14, OnlyNumber(s.CNPJCPF)).text(235, 40, s.NomeSacado)

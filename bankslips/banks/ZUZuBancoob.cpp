@@ -483,9 +483,9 @@ QString TZUZuBancoob::GerarRegistroTransacao240(TZUZuTitulo* t)
         .text(109, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy"))
         .text(118, 1, zuzubancoob::Um(t->CodigoMora()))
-        .date(119, 8, juros && t->DataMoraJuros.isValid() ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyyyy"))
+        .date(119, 8, juros && t->DataMoraJuros.isValid() ? t->InicioJuros() : QDate(), QStringLiteral("ddMMyyyy"))
         .number(127, 15, t->CodigoMora() != QLatin1String("0") ? Centavos(t->ValorMoraJuros) : 0)
-        .text(142, 1, TipoDescontoToString(t->TipoDesconto))
+        .text(142, 1, TipoDescontoToString(TipoDoDesconto(t)))
         .date(143, 8, desconto && t->DataDesconto.isValid() ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
         .number(151, 15, desconto ? Centavos(t->ValorDesconto) : 0)
         .number(166, 15, Centavos(t->ValorIOF))
@@ -628,6 +628,8 @@ void TZUZuBancoob::GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemes
 void TZUZuBancoob::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
     RecusarOcorrenciaSemCodigo(zuzubancoob::Ocorrencia400(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
+    // The fine field (167-172) holds a percentage of the face value.
+    ExigirMultaPercentual(t, 400, fpNome);
     if (t->Carteira().isEmpty())
         RaiseBoleto(QStringLiteral("Carteira Inválida.\r\n"));
     // A title registered in another wallet could never be printed (the bar code takes

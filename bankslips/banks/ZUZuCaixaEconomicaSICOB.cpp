@@ -484,7 +484,7 @@ QString TZUZuCaixaEconomicaSICOB::GerarRegistroTransacao240(TZUZuTitulo* t)
         .literal(101, QStringLiteral("00000")).literal(106, QStringLiteral("0")).text(107, 2, sicob::Especie240(t->EspecieDoc))
         .literal(109, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy")).literal(118, juros ? QStringLiteral("1") : QStringLiteral("0"))
-        .date(119, 8, juros ? (t->DataMoraJuros.isValid() ? t->DataMoraJuros : venc.addDays(1)) : QDate(),
+        .date(119, 8, juros ? (t->DataMoraJuros.isValid() ? t->InicioJuros() : venc.addDays(1)) : QDate(),
               QStringLiteral("ddMMyyyy"))
         .number(127, 15, Centavos(t->ValorMoraJuros)).literal(142, desconto ? QStringLiteral("1") : QStringLiteral("0"))
         .date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
@@ -590,7 +590,7 @@ void TZUZuCaixaEconomicaSICOB::GerarRegistroTransacao400(TZUZuTitulo* t, QString
         .number(221, 14, OnlyNumber(s.CNPJCPF)).text(235, 40, s.NomeSacado)
         .text(275, 40, s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed() + QLatin1Char(' ') + s.Complemento.trimmed())
         .text(315, 12, s.Bairro).textRight(327, 8, OnlyNumber(s.CEP)).text(335, 15, s.Cidade.trimmed()).text(350, 2, s.UF)
-        .date(352, 6, dataJuros ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyy")).number(358, 10, MultaEmCentavos(t))
+        .date(352, 6, dataJuros ? t->InicioJuros() : QDate(), QStringLiteral("ddMMyy")).number(358, 10, MultaEmCentavos(t))
         .text(368, 22, s.NomeSacado).literal(390, QStringLiteral("00"))
         .number(392, 2, protesto ? DiasEntre(venc, t->DataProtesto()) : 0).literal(394, QStringLiteral("1"))
         .number(395, 6, int(ARemessa.size()) + 1);

@@ -414,6 +414,30 @@ bool MesmoNumero(const QString& a, const QString& b)
     return semZeros(a) == semZeros(b);
 }
 
+TZUZuTipoDesconto TipoDoDesconto(const TZUZuTitulo* t)
+{
+    if (t->TipoDesconto != tdNaoConcederDesconto || !Positivo(t->ValorDesconto))
+        return t->TipoDesconto;
+    return t->DataDesconto.isValid() ? tdValorFixoAteDataInformada : tdValorAntecipacaoDiaCorrido;
+}
+
+TZUZuCodigoNegativacao NegativacaoDoTitulo(const TZUZuTitulo* t)
+{
+    if (t->CodigoNegativacao != cnNenhum || !t->DataProtesto().isValid() || !t->Vencimento().isValid()
+        || t->DataProtesto() <= t->Vencimento())
+        return t->CodigoNegativacao;
+    return t->TipoDiasProtesto() == diUteis ? cnProtestarUteis : cnProtestarCorrido;
+}
+
+MultaComCodigo MultaPorCodigo(const TZUZuTitulo* t)
+{
+    if (t->MultaValorFixo)
+        return {true, MultaEmCentavos(t)};
+    if (t->CodigoMulta == cmPercentual)
+        return {false, t->PercentualMulta > 0 ? Centesimos(t->PercentualMulta) : 0};
+    return {true, MultaEmCentavos(t)};
+}
+
 void ExigirMultaPercentual(const TZUZuTitulo* t, int cnab, const QString& nomeBanco)
 {
     if (t->PercentualMulta > 0 && t->MultaValorFixo)

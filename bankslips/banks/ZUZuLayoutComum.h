@@ -276,6 +276,25 @@ QString AgenciaComoCedente(const QString& doArquivo, const QString& doCedente);
 // The fine of a CNAB 400 detail in cents: PercentualMulta of the face value, or,
 // when MultaValorFixo is set, PercentualMulta itself as the amount.
 int64_t MultaEmCentavos(const TZUZuTitulo* t);
+// The kind of the title's first discount as the slip prints it: its TipoDesconto, or, left
+// at "no discount" on a title that gives one (ValorDesconto), a fixed amount until
+// DataDesconto — or for each day paid early when it has no date.
+TZUZuTipoDesconto TipoDoDesconto(const TZUZuTitulo* t);
+// The protest instruction of the title: its CodigoNegativacao, or, left at cnNenhum on a
+// title protested after its due date (DataProtesto), a protest counted in the kind of days
+// the title's protest term is counted in.
+TZUZuCodigoNegativacao NegativacaoDoTitulo(const TZUZuTitulo* t);
+
+// The fine of a record whose code tells a percentage from an amount, the title's CodigoMulta
+// choosing between them for a rate: a fine given as an amount (MultaValorFixo) goes as that
+// amount in cents; a rate goes as itself times 100 with cmPercentual, and as the amount it
+// gives on the face value, in cents, with cmValorFixo (its first value, which callers that
+// give only a rate leave). Either way the bank charges the fine the title holds.
+struct MultaComCodigo {
+    bool valor;      // the number is an amount in cents (else a percentage times 100)
+    int64_t numero;  // 0 when the title has no fine
+};
+MultaComCodigo MultaPorCodigo(const TZUZuTitulo* t);
 // For a layout whose fine field holds only a percentage of the face value: a fine given as a
 // fixed amount is refused with its reason, never written as that many per cent.
 void ExigirMultaPercentual(const TZUZuTitulo* t, int cnab, const QString& nomeBanco);

@@ -168,8 +168,7 @@ TEST(Credisis, Cnab400IsBancoDoBrasilsWithItsOwnCodes)
     Credisis cs;
     TZUZuTitulo* a = cs.titulo(QStringLiteral("17"), QStringLiteral("12"), Money::parse("1234.56"), D(2026, 12, 30));
     a->EspecieDoc = QStringLiteral("ME");
-    a->PercentualMulta = 2;
-    a->MultaValorFixo = true;
+    a->PercentualMulta = 2;  // a rate: the fine line holds no fixed amount (refused, MultaPorBanco)
     TZUZuTitulo* b = cs.titulo(QStringLiteral("17"), QStringLiteral("45"), Money(10), D(2027, 1, 15));
     b->EspecieDoc = QStringLiteral("DM");
 
