@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <map>
 #include <tuple>
 
 #include "finance/BaixaEmLote.h"
@@ -207,6 +208,22 @@ TEST_F(ImobTest, PartialPaymentsShareWhatEachPaidAndTheFeeOnce)
     EXPECT_EQ(pagar(id), QStringList({"81:45.00", "82:45.00"}));
 }
 
+// A receivable whose number meets a rent's but whose kind is no charge of a rent (a buffet
+// order, "P"): its payment owes the owners nothing and its reversal goes through.
+TEST_F(ImobTest, AnotherKindsReceivableNumberedLikeTheRentIsNoRentOfIt)
+{
+    donos(2);
+    const int p = aluguel("640.00", "P");
+    const int antes = count("LANCAMENTO_A_PAGAR");
+    ASSERT_TRUE(paga(p)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(pagar(p), QStringList());
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), antes);
+    dialogs->supervisorPasswords = {kSenha};
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, idPagamento(p))) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {p}), 0);
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(p), Money::parse("640.00"));
+}
+
 TEST_F(ImobTest, APayableThatFailsTakesThePaymentBackWithIt)
 {
     donos(2);
@@ -378,6 +395,28 @@ TEST_F(ImobTest, ThePaidReceiptListsEveryPaymentOfTheDayWithItsTotalAndWords)
     EXPECT_EQ(t.count("CONDOMINIO"), 2);
 }
 
+// The receipt is of rent charges only: a buffet order whose number meets the rent's, paid by
+// the same tenant that day, is no line of it nor part of its total; two kinds sharing a letter
+// name the charge once.
+TEST_F(ImobTest, ThePaidReceiptTakesOnlyTheRentsChargesOnce)
+{
+    donos(1);
+    const int a = aluguel("1000.00");
+    const int p = aluguel("640.00", "P");  // a buffet order numbered 50
+    ASSERT_TRUE(paga(a));
+    ASSERT_TRUE(paga(p));
+    exec("insert into IM_ADICIONAIS (ID, DESCRICAO, IDENTIDICADOR, GERAR_LANCTO_PAGAR, SUBTRAIR_HONORARIO) "
+         "values (12, 'ALUGUEL ANTIGO', 'A', 'N', 'N')");
+    ASSERT_TRUE(m().Seleciona_RelReciboAluguel(1, kCliente, kHoje));
+    TClientDataSet& r = *m().cdsRelRecibo;
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.FieldByName("ID_LANCAMENTO").AsInteger(), a);
+    EXPECT_EQ(r.FieldByName("TIPO_LANCTO").AsString().trimmed(), "ALUGUEL");
+    TfRelReciboAluguel rel;
+    const QStringList t = rel.RLReport2().render().texts();
+    EXPECT_EQ(t.count("Total: 1.000,00"), 2) << t.join('|').toStdString();
+}
+
 // The paid receipt's net is the money the tenant handed over: a rent of 1000,00 paid with a
 // discount of 50,00 is a receipt of 950,00 (the payment's value is already net of it).
 TEST_F(ImobTest, ThePaidReceiptOfADiscountedRentIsTheMoneyReceived)
@@ -502,7 +541,7 @@ TEST_F(ImobTest, TheLedgerListsAnUnpaidChargeWithZeroChargesAndTheMainTenantLook
         EXPECT_EQ(r.FieldByName(c).AsMoney(), Money()) << c;
     EXPECT_EQ(r.FieldByName("xTaxa_Admin").AsMoney(), Money::parse("100.00"));
     EXPECT_EQ(r.FieldByName("xValor_Recebido").AsMoney(), Money::parse("900.00"));
-    EXPECT_EQ(r.FieldByName("xValorLiquido").AsMoney(), Money::parse("800.00"));
+    EXPECT_EQ(r.FieldByName("xValorLiquido").AsMoney(), Money::parse("900.00"));  // the fee off once
     EXPECT_EQ(r.FieldByName("NOMEPROPRIETARIO").AsString().trimmed(), "DONO 81 RAZAO");
 
     EXPECT_EQ(m().Localiza_AlguelCliente_Pincipal(kAluguel), kCliente);
@@ -511,6 +550,36 @@ TEST_F(ImobTest, TheLedgerListsAnUnpaidChargeWithZeroChargesAndTheMainTenantLook
     EXPECT_FALSE(m().Localiza_AluguelFiador(kAluguel, kCliente));
     exec("update IM_ALUGUEL_CLIENTE set PRINCIPAL = 'N'");
     EXPECT_EQ(m().Localiza_AlguelCliente_Pincipal(kAluguel), 0);
+}
+
+// The rent ledger against its receivables: a rent paid in two parts is one line of its value
+// with the fee taken off once; a buffet order whose number meets the
+// rent's is no charge of the rent.
+TEST_F(ImobTest, TheLedgerCountsEachChargeOnceWithItsPaymentsAndTheFeeOnce)
+{
+    donos(1);
+    const int a = aluguel("1000.00", "A", kHoje);
+    for (const char* valor : {"300.00", "700.00"}) {
+        BaixaReceber::Pagamento p = pagamento(a, kHoje, kHoje);
+        p.valor = Money::parse(valor);
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p)) << valor << " " << mensagens().join('|').toStdString();
+    }
+    const int d = aluguel("250.00", "D", kHoje);
+    aluguel("640.00", "P", kHoje);  // a buffet order numbered like the rent
+    ASSERT_TRUE(m().RelFichaAluguelPeriodo(SqlFragment(), kHoje, kHoje));
+    TClientDataSet& r = *m().cdsRelFichaAluguel;
+    std::map<int, int> linhas;
+    Money valor, taxa, liquido;
+    for (r.First(); !r.Eof(); r.Next()) {
+        ++linhas[r.FieldByName("ID").AsInteger()];
+        valor += r.FieldByName("xValor").AsMoney();
+        taxa += r.FieldByName("xTaxa_Admin").AsMoney();
+        if (r.FieldByName("ID").AsInteger() == a) liquido = r.FieldByName("xValorLiquido").AsMoney();
+    }
+    EXPECT_EQ(linhas, (std::map<int, int>{{a, 1}, {d, 1}}));
+    EXPECT_EQ(valor, Money::parse("1250.00"));
+    EXPECT_EQ(taxa, Money::parse("100.00"));
+    EXPECT_EQ(liquido, Money::parse("900.00"));  // the rent less the fee, taken once
 }
 
 TEST_F(ImobTest, ADeletionWritesItsAuditRowAndAFailingRoutineShowsItsTitle)
