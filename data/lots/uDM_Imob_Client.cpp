@@ -707,12 +707,16 @@ bool TDM_Imob_Client::Seleciona_RelReciboChavesDevolucao(int nIDAluguel)
                 QStringLiteral("Seleciona Relatório Recibo Aluguel"));
 }
 
+// The rent lists and the yearly statement join the first main tenant and owner (by id), as the
+// look-ups name them: two marked main would list a rent, or sum a paid rent, twice.
 bool TDM_Imob_Client::Selecionar_RelAluguel(const SqlFragment& sWhere, bool bUsarData, const QDate& dInicio, const QDate& dFim)
 {
     SqlFragment s(QStringLiteral("select A.*, C.NOME as NOMEINQUILINO, C.RAZAO as RAZAOINQUILINO, I.ENDERECO, I.ENDERECONUM, "
                                  "I.BAIRRO, case A.STATUS when 'A' then 'Aberto' when 'E' then 'Em Vigência' "
                                  "when 'F' then 'Finalizado' else '' end as SSTATUS from IM_ALUGUEL A "
-                                 "left join IM_ALUGUEL_CLIENTE AC on AC.ID_ALUGUEL = A.ID and AC.PRINCIPAL = 'S' "
+                                 "left join IM_ALUGUEL_CLIENTE AC on AC.ID_ALUGUEL = A.ID and AC.ID_CLIENTE = "
+                                 "(select first 1 X.ID_CLIENTE from IM_ALUGUEL_CLIENTE X where X.ID_ALUGUEL = A.ID "
+                                 "and X.PRINCIPAL = 'S' order by X.ID_CLIENTE) "
                                  "left join CLIENTE C on C.ID = AC.ID_CLIENTE and C.ID_EMPRESA = A.ID_EMPRESA "
                                  "left join IM_IMOVEL I on I.ID = A.ID_IMOVEL Where 1=1 "));
     s.append(sWhere);
@@ -750,7 +754,9 @@ bool TDM_Imob_Client::Selecionar_RelComprovanteAnual(const SqlFragment& sWhere, 
                                 "inner join IM_ALUGUEL A on A.ID = L.NUM_NOTA and A.ID_EMPRESA = L.ID_EMPRESA "
                                 "inner join CLIENTE C on C.ID = L.ID_CLIENTE and C.ID_EMPRESA = L.ID_EMPRESA "
                                 "inner join IM_IMOVEL I on I.ID = A.ID_IMOVEL "
-                                "left join IM_IMOVEL_PROP IP on IP.ID_IMOVEL = I.ID and IP.PRINCIPAL = 'S' "
+                                "left join IM_IMOVEL_PROP IP on IP.ID_IMOVEL = I.ID and IP.ID_FORNEC = "
+                                "(select first 1 X.ID_FORNEC from IM_IMOVEL_PROP X where X.ID_IMOVEL = I.ID "
+                                "and X.PRINCIPAL = 'S' order by X.ID_FORNEC) "
                                 "left join FORNECEDOR F on F.ID = IP.ID_FORNEC inner join EMPRESA E on E.ID = L.ID_EMPRESA "
                                 "where L.TIPO_LANCAMENTO = 'A' and L.TOTAL_PAGO > 0 and L.DT_VENCIMENTO between ? and ? "),
                             {dInicio, dFim})

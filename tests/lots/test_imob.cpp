@@ -582,6 +582,35 @@ TEST_F(ImobTest, TheLedgerCountsEachChargeOnceWithItsPaymentsAndTheFeeOnce)
     EXPECT_EQ(liquido, Money::parse("900.00"));  // the rent less the fee, taken once
 }
 
+// Two owners and two tenants each marked main: the rent list shows the rent once and the yearly
+// statement each paid rent once (its amounts are the tenant's income-tax figures), each naming
+// the first main one.
+TEST_F(ImobTest, TwoMainOwnersOrTenantsListARentAndItsPaidChargesOnce)
+{
+    exec("insert into IM_IMOVEL_PROP (ID_IMOVEL, ID_FORNEC, PRINCIPAL) values (1, 82, 'S')");
+    exec("insert into IM_IMOVEL_PROP (ID_IMOVEL, ID_FORNEC, PRINCIPAL) values (1, 81, 'S')");
+    exec("update or insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, "
+         "ATIVO, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, CPF) "
+         "values (299, 1, 'AAA SEGUNDA', 'AAA SEGUNDA', 0, 0, 9001, 'F', '1990-01-01', 'S', 9001, 9001, 0, 0, 0, 0, 1, '222') "
+         "matching (ID, ID_EMPRESA)");
+    exec("insert into IM_ALUGUEL_CLIENTE (ID_ALUGUEL, ID_CLIENTE, PRINCIPAL) values (50, 299, 'S')");
+    const int a = aluguel("1000.00", "A", kHoje);
+    ASSERT_TRUE(paga(a, kHoje)) << mensagens().join('|').toStdString();
+
+    ASSERT_TRUE(m().Selecionar_RelAluguel(SqlFragment(), false, QDate(), QDate()));
+    EXPECT_EQ(m().cdsRelAluguel->RecordCount(), 1);
+    EXPECT_EQ(m().cdsRelAluguel->FieldByName("NOMEINQUILINO").AsString().trimmed(), "AAA SEGUNDA");
+
+    ASSERT_TRUE(m().Selecionar_RelComprovanteAnual(SqlFragment(), QDate(2026, 1, 1), QDate(2026, 12, 31)));
+    TClientDataSet& c = *m().cdsComprovanteAnual;
+    EXPECT_EQ(c.RecordCount(), 1);
+    Money pago;
+    for (c.First(); !c.Eof(); c.Next()) pago += c.FieldByName("xValor").AsMoney();
+    EXPECT_EQ(pago, Money::parse("1000.00"));
+    c.First();
+    EXPECT_EQ(c.FieldByName("NOMEPROPRIETARIO").AsString().trimmed(), "DONO 81 RAZAO");
+}
+
 TEST_F(ImobTest, ADeletionWritesItsAuditRowAndAFailingRoutineShowsItsTitle)
 {
     donos(2);
