@@ -1116,9 +1116,17 @@ bool TDM_Imob_Client::AntesEstornoLancamento(int idLancamento)
 
 // ---------------------------------------------------------------- the rent receipt
 
-bool TDM_Imob_Client::Seleciona_RelReciboAluguel(int nIDEmpresa, int nIDCliente, const QDate& dDataPagto)
+bool TDM_Imob_Client::Seleciona_RelReciboAluguel(int nIDEmpresa, int nIDCliente, const QDate& dDataPagto, int nIDAluguel)
 {
     using namespace imob;
+    // One rent's receipt: a tenant of two properties paying both the same day gets a receipt of
+    // each, with its own address and amount.
+    QVariantList valores{dDataPagto, nIDEmpresa, nIDCliente};
+    QString doAluguel;
+    if (nIDAluguel > 0) {
+        doAluguel = QStringLiteral("and L.NUM_NOTA = ? ");
+        valores << nIDAluguel;
+    }
     return abre(*cdsRelRecibo,
                 SqlFragment(QStringLiteral("select ")
                                 + kReciboColunas.arg(Dec(QStringLiteral("PG.VALOR")), QStringLiteral("PG.DT_PAGAMENTO"),
@@ -1128,9 +1136,9 @@ bool TDM_Imob_Client::Seleciona_RelReciboAluguel(int nIDEmpresa, int nIDCliente,
                                 + QStringLiteral("from LANCAMENTO_A_RECEBER_PG PG inner join LANCAMENTO_A_RECEBER L "
                                                  "on L.ID = PG.ID_LANCAMENTO_A_RECEBER and L.ID_EMPRESA = PG.ID_EMPRESA ")
                                 + kReciboOrigem
-                                + QStringLiteral("where PG.DT_PAGAMENTO = ? and L.ID_EMPRESA = ? and L.ID_CLIENTE = ? ")
+                                + QStringLiteral("where PG.DT_PAGAMENTO = ? and L.ID_EMPRESA = ? and L.ID_CLIENTE = ? ") + doAluguel
                                 + CobrancaDoAluguel(QStringLiteral("L")) + QStringLiteral("order by L.DT_VENCIMENTO, L.ID, PG.ID"),
-                            {dDataPagto, nIDEmpresa, nIDCliente}),
+                            valores),
                 QStringLiteral("Seleciona Relatório Recibo Aluguel"));
 }
 

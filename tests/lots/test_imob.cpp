@@ -494,6 +494,39 @@ TEST_F(ImobTest, TheReceivablesFormPrintsTheSingleLayoutOfTheDaysPayments)
     EXPECT_TRUE(semAluguel.sbReciboAluguel->isHidden()) << "the other editions have no rent receipt";
 }
 
+// A tenant of two properties paying both rents the same day: the receipt printed from one rent's
+// receivable is the receipt of that rent, at its address, with its amount.
+TEST_F(ImobTest, TheReceiptOfARentPaidTheSameDayAsAnotherRentIsOfThatRentOnly)
+{
+    donos(1);
+    exec("insert into IM_IMOVEL (ID, ID_TIPOTRANSACAO, ID_TIPOIMOVEL, ID_MUNICIPIO, ENDERECO, ENDERECONUM, SITUACAO) "
+         "values (2, 2, 3, 9001, 'AVENIDA BRASIL', '900', 'A')");
+    exec("insert into IM_ALUGUEL (ID, ID_EMPRESA, ID_IMOVEL, ID_VENDEDOR, ID_TIPO_DOCUMENTO, VL_HONORARIO, STATUS, DT_INICIAL) "
+         "values (51, 1, 2, 7, 1, 100, 'E', '2026-01-01')");
+    exec("insert into IM_ALUGUEL_CLIENTE (ID_ALUGUEL, ID_CLIENTE, PRINCIPAL) values (51, 300, 'S')");
+    const int outro = aluguel("700.00", "A", QDate(2026, 5, 12), "0", 51);
+    const int id = aluguel("1000.00");
+    ASSERT_TRUE(paga(outro));
+    ASSERT_TRUE(paga(id));
+    TfLancamentosAReceber f;
+    f.SetNameMenuAction("ac_mov_lancamentosareceber");
+    f.show();
+    QCoreApplication::processEvents();
+    f.rbPeriodo->click();
+    f.dtpInicio->setDate(kHoje);
+    f.dtpFim->setDate(kHoje);
+    f.bbLocalizar->click();
+    ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->Locate("ID", id));
+    f.ac_visualizar->trigger();
+    ASSERT_TRUE(f.NaPaginaCadastro());
+    f.sbReciboAluguel->click();
+    ASSERT_EQ(previews.size(), 1u) << mensagens().join('|').toStdString();
+    const QStringList t = previews[0].texts();
+    EXPECT_TRUE(t.contains("Soma          : 1.000,00")) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains(ValorExtensoReais(Money::parse("1000.00"))));
+    EXPECT_FALSE(t.join('|').contains("AVENIDA BRASIL")) << t.join('|').toStdString();
+}
+
 // ---------------------------------------------------------------- computed fields, look-ups, errors
 
 TEST_F(ImobTest, SituationAndNotificationTextsCoverEveryCode)
