@@ -1064,7 +1064,8 @@ void TfLancamentosAReceber::sbReciboAluguelClick()
         return;
     }
     if (!DM_Imob_Client->Seleciona_RelReciboAluguel(lar::Empresa(), DsPrinc()->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(),
-                                                    pg->FieldByName(QStringLiteral("DT_PAGAMENTO")).AsDate())) {
+                                                    pg->FieldByName(QStringLiteral("DT_PAGAMENTO")).AsDate(),
+                                                    DsPrinc()->FieldByName(QStringLiteral("NUM_NOTA")).AsInteger())) {
         lar::Mensagem(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
         return;
     }

@@ -1,5 +1,7 @@
 #include "lots/uDM_Client_Clinica.h"
 
+#include <memory>
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -895,18 +897,40 @@ bool TDM_Client_Clinica::ExcluirRegTratamAReceber(int iID_Tratamento, int iID_Us
     e.tabelaLog = QStringLiteral("Lançamentos A Receber");
     e.rotulo = QStringLiteral("Auxiliar Excluir Tratamento Lançamentos a Receber");
     e.rascunho = true;
-    e.texto = [](TClientDataSet& ds) {
+    // The payment rows of each instalment go with it (no foreign key takes them).
+    auto ids = std::make_shared<QVariantList>();
+    e.texto = [ids](TClientDataSet& ds) {
         auto t = [&ds](const char* c) { return ds.FieldByName(QString::fromLatin1(c)).AsString().trimmed(); };
+        ids->append(ds.FieldByName(QStringLiteral("ID")).Value());
         return QStringLiteral("ID=") + t("ID") + QStringLiteral(" | NUM_NOTA =") + t("NUM_NOTA") + QStringLiteral(" | ID_TIPO_DOCUMENTO=")
                + t("ID_TIPO_DOCUMENTO") + QStringLiteral(" | ID_CHEQUE_EXT=") + t("ID_CHEQUE_EXT") + QStringLiteral(" | ID_USUARIO=")
                + t("ID_USUARIO") + QStringLiteral(" | TIPO_LANCAMENTO=") + t("TIPO_LANCAMENTO") + QStringLiteral(" | PARCELA=")
                + t("PARCELA") + QStringLiteral(" | DT_VENCIMENTO=") + t("DT_VENCIMENTO") + QStringLiteral(" | VALOR=") + t("VALOR")
                + QStringLiteral(" | NUM_DOCUMENTO=") + t("NUM_DOCUMENTO");
     };
-    return ExcluiComAuditoria(Server(), *DMClient, *DMClient->cdsAuxiliar__,
-                              SqlFragment(QStringLiteral("select * from LANCAMENTO_A_RECEBER where NUM_NOTA = ? and ID_EMPRESA = ?"),
-                                          {iID_Tratamento, DMClient->idEmpresa_DM}),
-                              e)
+    const int empresa = DMClient->idEmpresa_DM;
+    e.depois = [this, ids, empresa] {
+        for (const QVariant& id : *ids)
+            if (!Executa(QStringLiteral("delete from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ?"),
+                         {id, empresa}, QStringLiteral("Auxiliar Excluir Tratamento Lançamentos a Receber")))
+                return false;
+        return true;
+    };
+    // The treatment's own instalments: linked to it, or numbered after it for its patient and
+    // of no other document's kind (a receipt, service order, order, lot instalment or rent
+    // charge of the same number is not the treatment's).
+    return ExcluiComAuditoria(
+               Server(), *DMClient, *DMClient->cdsAuxiliar__,
+               SqlFragment(QStringLiteral("select * from LANCAMENTO_A_RECEBER L where L.NUM_NOTA = ? and L.ID_EMPRESA = ? and "
+                                          "(exists (select 1 from CL_TRATAM_LANCTO_A_REC TL where TL.ID_TRATAMENTO = ? "
+                                          "and TL.ID_EMPRESA = L.ID_EMPRESA and TL.ID_LANCAMENTO_A_RECEBER = L.ID) "
+                                          "or (L.TIPO_LANCAMENTO not in ('C', 'O', 'P', 'L', 'A') "
+                                          "and L.ID_CLIENTE = (select T.ID_CLIENTE from CL_TRATAMENTOS T where T.ID = ? "
+                                          "and T.ID_EMPRESA = L.ID_EMPRESA) "
+                                          "and not exists (select 1 from CL_TRATAM_LANCTO_A_REC TX where TX.ID_EMPRESA = L.ID_EMPRESA "
+                                          "and TX.ID_LANCAMENTO_A_RECEBER = L.ID and TX.ID_TRATAMENTO <> ?)))"),
+                           {iID_Tratamento, empresa, iID_Tratamento, iID_Tratamento, iID_Tratamento}),
+               e)
            >= 0;
 }
 

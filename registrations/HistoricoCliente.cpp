@@ -961,7 +961,8 @@ void TPainelReceberCliente::btnReciboClick()
         const bool pago = !hc::Vazio(pg);
         const bool achou =
             pago ? DM_Imob_Client->Seleciona_RelReciboAluguel(hc::Empresa(), IdCliente(),
-                                                              pg->FieldByName(QStringLiteral("DT_PAGAMENTO")).AsDate())
+                                                              pg->FieldByName(QStringLiteral("DT_PAGAMENTO")).AsDate(),
+                                                              ds->FieldByName(QStringLiteral("NUM_NOTA")).AsInteger())
                  : DM_Imob_Client->Seleciona_RelReciboAluguelNaoPago(hc::Empresa(), IdCliente(),
                                                                      ds->FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate(),
                                                                      ds->FieldByName(QStringLiteral("NUM_NOTA")).AsInteger());

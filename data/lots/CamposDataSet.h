@@ -61,9 +61,12 @@ inline void Poe(TClientDataSet& ds, const char* campo, const QVariant& v)
     if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
 }
 
+// A money field is shown to the cent and holds the cent it shows (half away from zero): a
+// layout's sum of the field is then the sum of its printed lines (three instalments of
+// 10.000,00 ÷ 3 sum 9.999,99, not 10.000,00).
 inline void PoeDinheiro(TClientDataSet& ds, const char* campo, Money m)
 {
-    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetAsMoney(m);
+    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetAsMoney(m.roundedHalfUp(2));
 }
 
 // The money value of one field into another of the same row.

@@ -86,17 +86,34 @@ const QString kReciboOrigem = QStringLiteral(
     "inner join IM_ALUGUEL A on A.ID = L.NUM_NOTA and A.ID_EMPRESA = L.ID_EMPRESA "
     "inner join CLIENTE C on C.ID = L.ID_CLIENTE and C.ID_EMPRESA = L.ID_EMPRESA "
     "inner join IM_IMOVEL I on I.ID = A.ID_IMOVEL left join IM_TIPOIMOVEL TI on TI.ID = I.ID_TIPOIMOVEL "
-    "inner join EMPRESA E on E.ID = L.ID_EMPRESA left join MUNICIPIO ME on ME.ID = E.ID_MUNICIPIO "
-    "left join IM_ADICIONAIS AD on AD.IDENTIDICADOR = L.TIPO_LANCAMENTO ");
+    "inner join EMPRESA E on E.ID = L.ID_EMPRESA left join MUNICIPIO ME on ME.ID = E.ID_MUNICIPIO ");
 const QString kReciboColunas = QStringLiteral(
     "TI.DESCRICAO as TIPOIMOVEL, C.RAZAO as NOMECLIENTE, %1 as VALOR, L.DT_VENCIMENTO, I.ENDERECO, I.ENDERECONUM, "
-    "%2 as DT_PAGAMENTO, AD.DESCRICAO as TIPO_LANCTO, E.RAZAOSOCIAL as RAZAOEMPRESA, "
+    "%2 as DT_PAGAMENTO, %8 as TIPO_LANCTO, E.RAZAOSOCIAL as RAZAOEMPRESA, "
     "coalesce(E.ENDERECO, '') || ', ' || coalesce(E.ENDERECONUM, '') || '-' || coalesce(E.BAIRRO, '') as ENDERECOEMPRESA, "
     "coalesce(ME.NOMEACENTUADO, '') || '-' || coalesce(ME.UF, '') as MUNICIPO, %3 as VALOR_DESCONTO, %4 as VALOR_JUROS, "
     "%5 as VALOR_MULTA, %6 as VALOR_OUTROS, cast(L.VALOR as decimal(12,2)) as VALOR_ORIGINAL, L.OBS, L.NUM_NOTA as ID_ALUGUEL, "
     "L.ID as ID_LANCAMENTO, %7 as VALOR_LIQUIDO ");
 
 QString Dec(const QString& expr) { return QStringLiteral("cast(coalesce(%1, 0) as decimal(12,2))").arg(expr); }
+
+// A receivable of the rent it is numbered after: of one of the rent charges' kinds ("A" the
+// rent itself). A buffet order, a receipt or a lot instalment whose number meets a rent's is
+// none of its charges.
+QString CobrancaDoAluguel(const QString& l)
+{
+    return QStringLiteral(" and (%1.TIPO_LANCAMENTO = 'A' or exists (select 1 from IM_ADICIONAIS ADK "
+                          "where ADK.IDENTIDICADOR = %1.TIPO_LANCAMENTO)) ")
+        .arg(l);
+}
+
+// The description of a receivable's charge kind: one, also when two kinds share the letter.
+QString DescricaoCobranca(const QString& l)
+{
+    return QStringLiteral("(select first 1 ADX.DESCRICAO from IM_ADICIONAIS ADX where ADX.IDENTIDICADOR = %1.TIPO_LANCAMENTO "
+                          "order by ADX.ID)")
+        .arg(l);
+}
 
 }  // namespace imob
 
@@ -288,7 +305,8 @@ void TDM_Imob_Client::criaDataSets()
         Copia(ds, "xValorMulta", "VALOR_MULTA");
         Copia(ds, "xValor_Outros", "VALOR_OUTROS");
         Copia(ds, "xTaxa_Admin", "TAXA_ADMIN");
-        PoeDinheiro(ds, "xValorLiquido", Valor(ds, "VALOR_RECEBIDO") - Valor(ds, "TAXA_ADMIN"));
+        // The charge less the fee, taken once (VALOR_RECEBIDO is already net of it).
+        PoeDinheiro(ds, "xValorLiquido", Valor(ds, "VALOR") - Valor(ds, "TAXA_ADMIN"));
     };
     cdsConsVistorias = novo("cdsConsVistorias");
     cdsAuxiliar = novo("cdsAuxiliar");
@@ -689,12 +707,16 @@ bool TDM_Imob_Client::Seleciona_RelReciboChavesDevolucao(int nIDAluguel)
                 QStringLiteral("Seleciona Relatório Recibo Aluguel"));
 }
 
+// The rent lists and the yearly statement join the first main tenant and owner (by id), as the
+// look-ups name them: two marked main would list a rent, or sum a paid rent, twice.
 bool TDM_Imob_Client::Selecionar_RelAluguel(const SqlFragment& sWhere, bool bUsarData, const QDate& dInicio, const QDate& dFim)
 {
     SqlFragment s(QStringLiteral("select A.*, C.NOME as NOMEINQUILINO, C.RAZAO as RAZAOINQUILINO, I.ENDERECO, I.ENDERECONUM, "
                                  "I.BAIRRO, case A.STATUS when 'A' then 'Aberto' when 'E' then 'Em Vigência' "
                                  "when 'F' then 'Finalizado' else '' end as SSTATUS from IM_ALUGUEL A "
-                                 "left join IM_ALUGUEL_CLIENTE AC on AC.ID_ALUGUEL = A.ID and AC.PRINCIPAL = 'S' "
+                                 "left join IM_ALUGUEL_CLIENTE AC on AC.ID_ALUGUEL = A.ID and AC.ID_CLIENTE = "
+                                 "(select first 1 X.ID_CLIENTE from IM_ALUGUEL_CLIENTE X where X.ID_ALUGUEL = A.ID "
+                                 "and X.PRINCIPAL = 'S' order by X.ID_CLIENTE) "
                                  "left join CLIENTE C on C.ID = AC.ID_CLIENTE and C.ID_EMPRESA = A.ID_EMPRESA "
                                  "left join IM_IMOVEL I on I.ID = A.ID_IMOVEL Where 1=1 "));
     s.append(sWhere);
@@ -732,7 +754,9 @@ bool TDM_Imob_Client::Selecionar_RelComprovanteAnual(const SqlFragment& sWhere, 
                                 "inner join IM_ALUGUEL A on A.ID = L.NUM_NOTA and A.ID_EMPRESA = L.ID_EMPRESA "
                                 "inner join CLIENTE C on C.ID = L.ID_CLIENTE and C.ID_EMPRESA = L.ID_EMPRESA "
                                 "inner join IM_IMOVEL I on I.ID = A.ID_IMOVEL "
-                                "left join IM_IMOVEL_PROP IP on IP.ID_IMOVEL = I.ID and IP.PRINCIPAL = 'S' "
+                                "left join IM_IMOVEL_PROP IP on IP.ID_IMOVEL = I.ID and IP.ID_FORNEC = "
+                                "(select first 1 X.ID_FORNEC from IM_IMOVEL_PROP X where X.ID_IMOVEL = I.ID "
+                                "and X.PRINCIPAL = 'S' order by X.ID_FORNEC) "
                                 "left join FORNECEDOR F on F.ID = IP.ID_FORNEC inner join EMPRESA E on E.ID = L.ID_EMPRESA "
                                 "where L.TIPO_LANCAMENTO = 'A' and L.TOTAL_PAGO > 0 and L.DT_VENCIMENTO between ? and ? "),
                             {dInicio, dFim})
@@ -752,7 +776,8 @@ bool TDM_Imob_Client::RelFichaAluguelPeriodo(const SqlFragment& sWhere, const QD
                         + Dec(QStringLiteral("PG.VALOR_JUROS")) + QStringLiteral(" as VALOR_JUROS, ")
                         + Dec(QStringLiteral("PG.VALOR_MULTA")) + QStringLiteral(" as VALOR_MULTA, ")
                         + Dec(QStringLiteral("PG.VALOR_OUTROS"))
-                        + QStringLiteral(" as VALOR_OUTROS, AD.DESCRICAO as DESCRICAO_ADICIONAL, IMA.ID as ID_IMOVEL, A.ID as ID_ALUGUEL, "
+                        + QStringLiteral(" as VALOR_OUTROS, ") + DescricaoCobranca(QStringLiteral("L"))
+                        + QStringLiteral(" as DESCRICAO_ADICIONAL, IMA.ID as ID_IMOVEL, A.ID as ID_ALUGUEL, "
                                          "case when L.TIPO_LANCAMENTO = 'A' then cast(coalesce(A.VL_HONORARIO, 0) as decimal(15,2)) "
                                          "else cast(0 as decimal(15,2)) end as TAXA_ADMIN, "
                                          "case when L.TIPO_LANCAMENTO = 'A' then cast(L.VALOR - coalesce(A.VL_HONORARIO, 0) as decimal(15,2)) "
@@ -763,12 +788,15 @@ bool TDM_Imob_Client::RelFichaAluguelPeriodo(const SqlFragment& sWhere, const QD
                                          "and FI.ID_EMPRESA = A.ID_EMPRESA where AF.ID_ALUGUEL = A.ID order by AF.ID_CLIENTE) as NOMEFIADOR, "
                                          "IMA.ENDERECO, IMA.ENDERECONUM, IMA.BAIRRO from LANCAMENTO_A_RECEBER L "
                                          "inner join IM_ALUGUEL A on A.ID = L.NUM_NOTA and A.ID_EMPRESA = L.ID_EMPRESA "
-                                         "left join LANCAMENTO_A_RECEBER_PG PG on PG.ID_LANCAMENTO_A_RECEBER = L.ID "
-                                         "and PG.ID_EMPRESA = L.ID_EMPRESA "
+                                         "left join (select P.ID_LANCAMENTO_A_RECEBER, P.ID_EMPRESA, max(P.DT_PAGAMENTO) as DT_PAGAMENTO, "
+                                         "sum(P.VALOR_DESCONTO) as VALOR_DESCONTO, sum(P.VALOR_JUROS) as VALOR_JUROS, "
+                                         "sum(P.VALOR_MULTA) as VALOR_MULTA, sum(P.VALOR_OUTROS) as VALOR_OUTROS "
+                                         "from LANCAMENTO_A_RECEBER_PG P group by P.ID_LANCAMENTO_A_RECEBER, P.ID_EMPRESA) PG "
+                                         "on PG.ID_LANCAMENTO_A_RECEBER = L.ID and PG.ID_EMPRESA = L.ID_EMPRESA "
                                          "left join CLIENTE C on C.ID = L.ID_CLIENTE and C.ID_EMPRESA = L.ID_EMPRESA "
                                          "left join IM_IMOVEL IMA on IMA.ID = A.ID_IMOVEL "
-                                         "left join IM_ADICIONAIS AD on AD.IDENTIDICADOR = L.TIPO_LANCAMENTO "
-                                         "where L.DT_VENCIMENTO between ? and ? "),
+                                         "where L.DT_VENCIMENTO between ? and ? ")
+                        + CobrancaDoAluguel(QStringLiteral("L")),
                     {dInicio, dFim})
             + sWhere + SqlFragment("order by ima.id, l.dt_vencimento, L.ID "),
         QStringLiteral("Relatorio Ficha Aluguel"));
@@ -1016,13 +1044,15 @@ bool TDM_Imob_Client::ExtornarContasPagarProprietarionoRec(int nIDAluguel, int n
 }
 
 namespace imob {
-// The rent of a receivable: its NUM_NOTA in the same company; false when it belongs to none.
+// The rent of a receivable: its NUM_NOTA in the same company, for a rent charge's kind; false
+// when it belongs to none.
 bool AluguelDoLancamento(TDM_Imob_Client& m, int lancamento, int* aluguel, int* imovel, QString* tipo)
 {
     QSqlQuery q(DMServer->Conexao());
     q.prepare(QStringLiteral("select A.ID, A.ID_IMOVEL, L.TIPO_LANCAMENTO from LANCAMENTO_A_RECEBER L "
                              "inner join IM_ALUGUEL A on A.ID = L.NUM_NOTA and A.ID_EMPRESA = L.ID_EMPRESA "
-                             "where L.ID = ? and L.ID_EMPRESA = ?"));
+                             "where L.ID = ? and L.ID_EMPRESA = ?")
+              + CobrancaDoAluguel(QStringLiteral("L")));
     q.addBindValue(lancamento);
     q.addBindValue(DMClient->idEmpresa_DM);
     if (!q.exec()) {
@@ -1086,21 +1116,29 @@ bool TDM_Imob_Client::AntesEstornoLancamento(int idLancamento)
 
 // ---------------------------------------------------------------- the rent receipt
 
-bool TDM_Imob_Client::Seleciona_RelReciboAluguel(int nIDEmpresa, int nIDCliente, const QDate& dDataPagto)
+bool TDM_Imob_Client::Seleciona_RelReciboAluguel(int nIDEmpresa, int nIDCliente, const QDate& dDataPagto, int nIDAluguel)
 {
     using namespace imob;
+    // One rent's receipt: a tenant of two properties paying both the same day gets a receipt of
+    // each, with its own address and amount.
+    QVariantList valores{dDataPagto, nIDEmpresa, nIDCliente};
+    QString doAluguel;
+    if (nIDAluguel > 0) {
+        doAluguel = QStringLiteral("and L.NUM_NOTA = ? ");
+        valores << nIDAluguel;
+    }
     return abre(*cdsRelRecibo,
                 SqlFragment(QStringLiteral("select ")
                                 + kReciboColunas.arg(Dec(QStringLiteral("PG.VALOR")), QStringLiteral("PG.DT_PAGAMENTO"),
                                                      Dec(QStringLiteral("PG.VALOR_DESCONTO")), Dec(QStringLiteral("PG.VALOR_JUROS")),
                                                      Dec(QStringLiteral("PG.VALOR_MULTA")), Dec(QStringLiteral("PG.VALOR_OUTROS")),
-                                                     Dec(QStringLiteral("PG.VALOR")))
+                                                     Dec(QStringLiteral("PG.VALOR")), DescricaoCobranca(QStringLiteral("L")))
                                 + QStringLiteral("from LANCAMENTO_A_RECEBER_PG PG inner join LANCAMENTO_A_RECEBER L "
                                                  "on L.ID = PG.ID_LANCAMENTO_A_RECEBER and L.ID_EMPRESA = PG.ID_EMPRESA ")
                                 + kReciboOrigem
-                                + QStringLiteral("where PG.DT_PAGAMENTO = ? and L.ID_EMPRESA = ? and L.ID_CLIENTE = ? "
-                                                 "order by L.DT_VENCIMENTO, L.ID, PG.ID"),
-                            {dDataPagto, nIDEmpresa, nIDCliente}),
+                                + QStringLiteral("where PG.DT_PAGAMENTO = ? and L.ID_EMPRESA = ? and L.ID_CLIENTE = ? ") + doAluguel
+                                + CobrancaDoAluguel(QStringLiteral("L")) + QStringLiteral("order by L.DT_VENCIMENTO, L.ID, PG.ID"),
+                            valores),
                 QStringLiteral("Seleciona Relatório Recibo Aluguel"));
 }
 
@@ -1112,10 +1150,12 @@ bool TDM_Imob_Client::Seleciona_RelReciboAluguelNaoPago(int nIDEmpresa, int nIDC
                 SqlFragment(QStringLiteral("select ")
                                 + kReciboColunas.arg(Dec(QStringLiteral("L.VALOR")), QStringLiteral("L.DT_VENCIMENTO"),
                                                      Dec(QStringLiteral("L.TOTAL_DESCONTO")), zero, zero, zero,
-                                                     Dec(QStringLiteral("L.VALOR - coalesce(L.TOTAL_DESCONTO, 0)")))
+                                                     Dec(QStringLiteral("L.VALOR - coalesce(L.TOTAL_DESCONTO, 0)")),
+                                                     DescricaoCobranca(QStringLiteral("L")))
                                 + QStringLiteral("from LANCAMENTO_A_RECEBER L ") + kReciboOrigem
                                 + QStringLiteral("where L.DT_VENCIMENTO = ? and L.ID_EMPRESA = ? and L.ID_CLIENTE = ? and L.NUM_NOTA = ? "
-                                                 "and coalesce(L.TOTAL_PAGO, 0) = 0 order by L.ID"),
+                                                 "and coalesce(L.TOTAL_PAGO, 0) = 0 ")
+                                + CobrancaDoAluguel(QStringLiteral("L")) + QStringLiteral("order by L.ID"),
                             {dDataPagto, nIDEmpresa, nIDCliente, nNumNota}),
                 QStringLiteral("Seleciona Relatório Recibo Aluguel"));
 }

@@ -180,7 +180,8 @@ public:
     void AposEstornoLancamento(int idLancamento);
 
     // ---- the rent receipt
-    bool Seleciona_RelReciboAluguel(int nIDEmpresa, int nIDCliente, const QDate& dDataPagto);
+    // The client's rent payments of that day; of one rent (the receivable's NUM_NOTA) when given.
+    bool Seleciona_RelReciboAluguel(int nIDEmpresa, int nIDCliente, const QDate& dDataPagto, int nIDAluguel = 0);
     bool Seleciona_RelReciboAluguelNaoPago(int nIDEmpresa, int nIDCliente, const QDate& dDataPagto, int nNumNota);
     bool Seleciona_RelReciboAluguelNaoPagoRel(int nIDEmpresa, const SqlFragment& sCompl, const QDate& dDataVenctoIni,
                                              const QDate& dDataVenctoFim);

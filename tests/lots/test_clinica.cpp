@@ -161,6 +161,36 @@ TEST_F(ClinicaTest, PaymentAndReceivableDeletionsWriteOneAuditRowEach)
         << logs("D").last().toStdString();
 }
 
+// Deleting a treatment's receivables takes its own instalments with their payment rows, and
+// none of another document numbered like it: a buffet order of the same number, or a receipt
+// of the patient's.
+TEST_F(ClinicaTest, DeletingATreatmentsReceivablesTakesOnlyItsOwnWithTheirPayments)
+{
+    exec("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (1, 'DUPLICATA') matching (ID)");
+    exec("insert into VENDEDOR (ID, ID_EMPRESA, NOME) values (7, 1, 'V')");
+    exec("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, "
+         "ATIVO, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, CPF) "
+         "values (301, 1, 'FESTEIRO', 'FESTEIRO', 0, 0, 9001, 'F', '1990-01-01', 'S', 9001, 9001, 0, 0, 0, 0, 1, '222')");
+    auto receber = [&](int id, int cliente, const char* tipo, const char* pago) {
+        exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
+             "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, QTD_PAGTOS, "
+             "DT_ULT_PAGTO) values (?, 1, ?, 1, 0, 7, 1, ?, 30, 1, 1, ?, ?, 80, 'DOC', ?, ?, ?)",
+             {id, cliente, tipo, kHoje, kHoje, pago, QString(pago) == "0" ? 0 : 1,
+              QString(pago) == "0" ? QVariant(QMetaType::fromType<QDate>()) : QVariant(kHoje)});
+        exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {id}));
+    };
+    receber(900, 300, "T", "80");  // the treatment's, paid
+    receber(901, 300, "T", "0");   // the treatment's, open
+    receber(902, 301, "P", "80");  // another client's buffet order 30, paid
+    receber(903, 300, "C", "0");   // the patient's receipt 30
+    ASSERT_TRUE(m->ExcluirRegTratamAReceber(30, 1));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID in (900, 901)"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = 900"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID in (902, 903)"), 2);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = 902"), 1);
+    EXPECT_EQ(logs("D").size(), 2);
+}
+
 TEST_F(ClinicaTest, ANewTreatmentGetsItsIdAndANewItemWaitsForTheFormToNumberIt)
 {
     exec("insert into CL_TRATAMENTOITEM (ID, ID_TRATAMENTO, ID_EMPRESA, ID_PROCEDIMENTO, VALOR) values (1, 30, 1, 1, 100)");

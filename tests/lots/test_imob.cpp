@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <map>
 #include <tuple>
 
 #include "finance/BaixaEmLote.h"
@@ -207,6 +208,22 @@ TEST_F(ImobTest, PartialPaymentsShareWhatEachPaidAndTheFeeOnce)
     EXPECT_EQ(pagar(id), QStringList({"81:45.00", "82:45.00"}));
 }
 
+// A receivable whose number meets a rent's but whose kind is no charge of a rent (a buffet
+// order, "P"): its payment owes the owners nothing and its reversal goes through.
+TEST_F(ImobTest, AnotherKindsReceivableNumberedLikeTheRentIsNoRentOfIt)
+{
+    donos(2);
+    const int p = aluguel("640.00", "P");
+    const int antes = count("LANCAMENTO_A_PAGAR");
+    ASSERT_TRUE(paga(p)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(pagar(p), QStringList());
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), antes);
+    dialogs->supervisorPasswords = {kSenha};
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, idPagamento(p))) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {p}), 0);
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(p), Money::parse("640.00"));
+}
+
 TEST_F(ImobTest, APayableThatFailsTakesThePaymentBackWithIt)
 {
     donos(2);
@@ -378,6 +395,28 @@ TEST_F(ImobTest, ThePaidReceiptListsEveryPaymentOfTheDayWithItsTotalAndWords)
     EXPECT_EQ(t.count("CONDOMINIO"), 2);
 }
 
+// The receipt is of rent charges only: a buffet order whose number meets the rent's, paid by
+// the same tenant that day, is no line of it nor part of its total; two kinds sharing a letter
+// name the charge once.
+TEST_F(ImobTest, ThePaidReceiptTakesOnlyTheRentsChargesOnce)
+{
+    donos(1);
+    const int a = aluguel("1000.00");
+    const int p = aluguel("640.00", "P");  // a buffet order numbered 50
+    ASSERT_TRUE(paga(a));
+    ASSERT_TRUE(paga(p));
+    exec("insert into IM_ADICIONAIS (ID, DESCRICAO, IDENTIDICADOR, GERAR_LANCTO_PAGAR, SUBTRAIR_HONORARIO) "
+         "values (12, 'ALUGUEL ANTIGO', 'A', 'N', 'N')");
+    ASSERT_TRUE(m().Seleciona_RelReciboAluguel(1, kCliente, kHoje));
+    TClientDataSet& r = *m().cdsRelRecibo;
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.FieldByName("ID_LANCAMENTO").AsInteger(), a);
+    EXPECT_EQ(r.FieldByName("TIPO_LANCTO").AsString().trimmed(), "ALUGUEL");
+    TfRelReciboAluguel rel;
+    const QStringList t = rel.RLReport2().render().texts();
+    EXPECT_EQ(t.count("Total: 1.000,00"), 2) << t.join('|').toStdString();
+}
+
 // The paid receipt's net is the money the tenant handed over: a rent of 1000,00 paid with a
 // discount of 50,00 is a receipt of 950,00 (the payment's value is already net of it).
 TEST_F(ImobTest, ThePaidReceiptOfADiscountedRentIsTheMoneyReceived)
@@ -455,6 +494,39 @@ TEST_F(ImobTest, TheReceivablesFormPrintsTheSingleLayoutOfTheDaysPayments)
     EXPECT_TRUE(semAluguel.sbReciboAluguel->isHidden()) << "the other editions have no rent receipt";
 }
 
+// A tenant of two properties paying both rents the same day: the receipt printed from one rent's
+// receivable is the receipt of that rent, at its address, with its amount.
+TEST_F(ImobTest, TheReceiptOfARentPaidTheSameDayAsAnotherRentIsOfThatRentOnly)
+{
+    donos(1);
+    exec("insert into IM_IMOVEL (ID, ID_TIPOTRANSACAO, ID_TIPOIMOVEL, ID_MUNICIPIO, ENDERECO, ENDERECONUM, SITUACAO) "
+         "values (2, 2, 3, 9001, 'AVENIDA BRASIL', '900', 'A')");
+    exec("insert into IM_ALUGUEL (ID, ID_EMPRESA, ID_IMOVEL, ID_VENDEDOR, ID_TIPO_DOCUMENTO, VL_HONORARIO, STATUS, DT_INICIAL) "
+         "values (51, 1, 2, 7, 1, 100, 'E', '2026-01-01')");
+    exec("insert into IM_ALUGUEL_CLIENTE (ID_ALUGUEL, ID_CLIENTE, PRINCIPAL) values (51, 300, 'S')");
+    const int outro = aluguel("700.00", "A", QDate(2026, 5, 12), "0", 51);
+    const int id = aluguel("1000.00");
+    ASSERT_TRUE(paga(outro));
+    ASSERT_TRUE(paga(id));
+    TfLancamentosAReceber f;
+    f.SetNameMenuAction("ac_mov_lancamentosareceber");
+    f.show();
+    QCoreApplication::processEvents();
+    f.rbPeriodo->click();
+    f.dtpInicio->setDate(kHoje);
+    f.dtpFim->setDate(kHoje);
+    f.bbLocalizar->click();
+    ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->Locate("ID", id));
+    f.ac_visualizar->trigger();
+    ASSERT_TRUE(f.NaPaginaCadastro());
+    f.sbReciboAluguel->click();
+    ASSERT_EQ(previews.size(), 1u) << mensagens().join('|').toStdString();
+    const QStringList t = previews[0].texts();
+    EXPECT_TRUE(t.contains("Soma          : 1.000,00")) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains(ValorExtensoReais(Money::parse("1000.00"))));
+    EXPECT_FALSE(t.join('|').contains("AVENIDA BRASIL")) << t.join('|').toStdString();
+}
+
 // ---------------------------------------------------------------- computed fields, look-ups, errors
 
 TEST_F(ImobTest, SituationAndNotificationTextsCoverEveryCode)
@@ -502,7 +574,7 @@ TEST_F(ImobTest, TheLedgerListsAnUnpaidChargeWithZeroChargesAndTheMainTenantLook
         EXPECT_EQ(r.FieldByName(c).AsMoney(), Money()) << c;
     EXPECT_EQ(r.FieldByName("xTaxa_Admin").AsMoney(), Money::parse("100.00"));
     EXPECT_EQ(r.FieldByName("xValor_Recebido").AsMoney(), Money::parse("900.00"));
-    EXPECT_EQ(r.FieldByName("xValorLiquido").AsMoney(), Money::parse("800.00"));
+    EXPECT_EQ(r.FieldByName("xValorLiquido").AsMoney(), Money::parse("900.00"));  // the fee off once
     EXPECT_EQ(r.FieldByName("NOMEPROPRIETARIO").AsString().trimmed(), "DONO 81 RAZAO");
 
     EXPECT_EQ(m().Localiza_AlguelCliente_Pincipal(kAluguel), kCliente);
@@ -511,6 +583,65 @@ TEST_F(ImobTest, TheLedgerListsAnUnpaidChargeWithZeroChargesAndTheMainTenantLook
     EXPECT_FALSE(m().Localiza_AluguelFiador(kAluguel, kCliente));
     exec("update IM_ALUGUEL_CLIENTE set PRINCIPAL = 'N'");
     EXPECT_EQ(m().Localiza_AlguelCliente_Pincipal(kAluguel), 0);
+}
+
+// The rent ledger against its receivables: a rent paid in two parts is one line of its value
+// with the fee taken off once; a buffet order whose number meets the
+// rent's is no charge of the rent.
+TEST_F(ImobTest, TheLedgerCountsEachChargeOnceWithItsPaymentsAndTheFeeOnce)
+{
+    donos(1);
+    const int a = aluguel("1000.00", "A", kHoje);
+    for (const char* valor : {"300.00", "700.00"}) {
+        BaixaReceber::Pagamento p = pagamento(a, kHoje, kHoje);
+        p.valor = Money::parse(valor);
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p)) << valor << " " << mensagens().join('|').toStdString();
+    }
+    const int d = aluguel("250.00", "D", kHoje);
+    aluguel("640.00", "P", kHoje);  // a buffet order numbered like the rent
+    ASSERT_TRUE(m().RelFichaAluguelPeriodo(SqlFragment(), kHoje, kHoje));
+    TClientDataSet& r = *m().cdsRelFichaAluguel;
+    std::map<int, int> linhas;
+    Money valor, taxa, liquido;
+    for (r.First(); !r.Eof(); r.Next()) {
+        ++linhas[r.FieldByName("ID").AsInteger()];
+        valor += r.FieldByName("xValor").AsMoney();
+        taxa += r.FieldByName("xTaxa_Admin").AsMoney();
+        if (r.FieldByName("ID").AsInteger() == a) liquido = r.FieldByName("xValorLiquido").AsMoney();
+    }
+    EXPECT_EQ(linhas, (std::map<int, int>{{a, 1}, {d, 1}}));
+    EXPECT_EQ(valor, Money::parse("1250.00"));
+    EXPECT_EQ(taxa, Money::parse("100.00"));
+    EXPECT_EQ(liquido, Money::parse("900.00"));  // the rent less the fee, taken once
+}
+
+// Two owners and two tenants each marked main: the rent list shows the rent once and the yearly
+// statement each paid rent once (its amounts are the tenant's income-tax figures), each naming
+// the first main one.
+TEST_F(ImobTest, TwoMainOwnersOrTenantsListARentAndItsPaidChargesOnce)
+{
+    exec("insert into IM_IMOVEL_PROP (ID_IMOVEL, ID_FORNEC, PRINCIPAL) values (1, 82, 'S')");
+    exec("insert into IM_IMOVEL_PROP (ID_IMOVEL, ID_FORNEC, PRINCIPAL) values (1, 81, 'S')");
+    exec("update or insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, "
+         "ATIVO, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, CPF) "
+         "values (299, 1, 'AAA SEGUNDA', 'AAA SEGUNDA', 0, 0, 9001, 'F', '1990-01-01', 'S', 9001, 9001, 0, 0, 0, 0, 1, '222') "
+         "matching (ID, ID_EMPRESA)");
+    exec("insert into IM_ALUGUEL_CLIENTE (ID_ALUGUEL, ID_CLIENTE, PRINCIPAL) values (50, 299, 'S')");
+    const int a = aluguel("1000.00", "A", kHoje);
+    ASSERT_TRUE(paga(a, kHoje)) << mensagens().join('|').toStdString();
+
+    ASSERT_TRUE(m().Selecionar_RelAluguel(SqlFragment(), false, QDate(), QDate()));
+    EXPECT_EQ(m().cdsRelAluguel->RecordCount(), 1);
+    EXPECT_EQ(m().cdsRelAluguel->FieldByName("NOMEINQUILINO").AsString().trimmed(), "AAA SEGUNDA");
+
+    ASSERT_TRUE(m().Selecionar_RelComprovanteAnual(SqlFragment(), QDate(2026, 1, 1), QDate(2026, 12, 31)));
+    TClientDataSet& c = *m().cdsComprovanteAnual;
+    EXPECT_EQ(c.RecordCount(), 1);
+    Money pago;
+    for (c.First(); !c.Eof(); c.Next()) pago += c.FieldByName("xValor").AsMoney();
+    EXPECT_EQ(pago, Money::parse("1000.00"));
+    c.First();
+    EXPECT_EQ(c.FieldByName("NOMEPROPRIETARIO").AsString().trimmed(), "DONO 81 RAZAO");
 }
 
 TEST_F(ImobTest, ADeletionWritesItsAuditRowAndAFailingRoutineShowsItsTitle)

@@ -124,6 +124,23 @@ TEST_F(LotesRel, TheAnalysisGroupsBlocksInListOrderWithTheirSumsAndTheGrandSums)
     EXPECT_EQ(compradores, (QStringList{"ANA", "BRUNO", "CARLA"}));
 }
 
+// Thirds: each line prints its instalment and commission to the cent, and a block's and the
+// grand sums are the sums of the printed lines (3 × 3.333,33 and 3 × 833,33), never a cent more.
+TEST_F(LotesRel, TheSumsOfTheAnalysisAreTheSumsOfItsPrintedLines)
+{
+    for (int id = 7; id <= 9; ++id) lote(12, id, kCarla, "V", "33333.33", "0", "10000.00", 3, "2.50", id, "C");
+    ASSERT_TRUE(m().SelecionarConsulta_LT_Lotes(
+        SqlFragment(" and L.ID_EMPRESA=? and E.ID = ? Order By  E.ID,L.ID,L.QUADRA,L.LOTE_NUM", {1, 12})));
+    const ReportDocument* doc = Imprime(rel_lotes::kAnalise);
+    ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(Textos(*doc, "RLDBxValor_Parcela"), (QStringList{"3.333,33", "3.333,33", "3.333,33"}));
+    EXPECT_EQ(Textos(*doc, "RLDBxComissaoPaga"), (QStringList{"833,33", "833,33", "833,33"}));
+    EXPECT_EQ(Textos(*doc, "rlSomaQuadra_xValor_Parcela"), QStringList{"9.999,99"});
+    EXPECT_EQ(Textos(*doc, "rlSomaQuadra_xComissaoPaga"), QStringList{"2.499,99"});
+    EXPECT_EQ(Textos(*doc, "rlTotalGeral_xValor_Parcela"), QStringList{"9.999,99"});
+    EXPECT_EQ(Textos(*doc, "rlTotalGeral_xComissaoPaga"), QStringList{"2.499,99"});
+}
+
 TEST_F(LotesRel, TheAnalysisShowsThePictureOfTheCurrentLotsDevelopment)
 {
     lote(12, 7, kCarla, "D", "25000.00", "0", "25000.00", 10, "5.00", 1, "C");
