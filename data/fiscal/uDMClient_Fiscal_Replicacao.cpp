@@ -27,11 +27,13 @@ const QStringList kColunasNotaCopiadas = {
     "FRETE_POR_CONTA", "CODIGO_ANTT", "PLACA_VEICULO", "VOLUME_QUANTIDADE", "VOLUME_ESPECIE", "VOLUME_MARCA",
     "VOLUME_NUMERACAO", "VOLUME_PESO_BRUTO", "VOLUME_PESO_LIQUIDO", "QUANTIDADE_FATURA", "REGIME_SIMPLES"};
 
-// The item's columns a copy takes unchanged.
+// The item's columns a copy takes unchanged: with its other expenses, base reduction, ICMS-ST
+// margin and base and ISS, which the copied header totals and the NF-e of the copy count on.
 const QString kColunasItemCopiadas = QStringLiteral(
     "ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, PRECO_CUSTO, TAXA_DESCONTO, VALOR_DESCONTO, "
     "TAXA_ACRESCIMO, VALOR_ACRESCIMO, BASE_ICMS, TAXA_ICMS, VALOR_ICMS, TAXA_PIS, VALOR_PIS, TAXA_COFINS, VALOR_COFINS, "
-    "TAXA_IPI, VALOR_IPI, TAXA_ISSQN, VALOR_ISSQN, TAXA_ICMS_ST, VALOR_ICMS_ST, CST, NCM, VALOR_RATEIO");
+    "TAXA_IPI, VALOR_IPI, TAXA_ISSQN, VALOR_ISSQN, TAXA_ICMS_ST, VALOR_ICMS_ST, CST, NCM, VALOR_RATEIO, "
+    "VALOR_OUTRO, RED_BASE_CALC_ICMS, MVA_IVA, BASE_ICMS_ST, VALOR_ISS");
 
 [[noreturn]] void falhaRep(const QSqlQuery& q)
 {

@@ -81,6 +81,32 @@ TEST_F(Replicacao, TheCopyIsANewNoteOfTheCurrentUserAndMoment)
               "S|2|2026-01-10");
 }
 
+// A copy is the same sale: each item keeps its other expenses, the base reduction, the margin and
+// base of its ICMS-ST and its ISS, so that the copied header totals still are its items' sums and
+// the NF-e of the copy declares the taxes the source declared.
+TEST_F(Replicacao, EachItemOfTheCopyKeepsItsExpensesReductionStAndIss)
+{
+    exec("update CONFIGURACOES_GERAIS set SERIE_NFE_PRINCIPAL_EMPRESA = '001' where ID_EMPRESA = 1");
+    notaComTresItens();
+    exec("update NOTAFISCAL_ITEM set VALOR_OUTRO = 2.5, RED_BASE_CALC_ICMS = 41.67, MVA_IVA = 40, BASE_ICMS_ST = 17.5, "
+         "VALOR_ISS = 0.3 where ID_NOTAFISCAL = 5 and ID = 4");
+    exec("update NOTAFISCAL set OUTRAS_DESPESAS_ACESSORIAS = 2.5, BASE_CALC_ICMS_ST = 17.5 where ID = 5");
+    ASSERT_TRUE(DMClient->SelecionaNotaFiscalID(5));
+    ASSERT_TRUE(DMClient->ReplicarNotaFiscal(*DMClient->cdsNotaFiscal)) << dialogs->texts().join('|').toStdString();
+    const int nova = DMClient->IDUltimaNotaReplicada;
+    ASSERT_GT(nova, 0);
+    EXPECT_EQ(texto("select coalesce(VALOR_OUTRO, -1) || '|' || coalesce(RED_BASE_CALC_ICMS, -1) || '|' || coalesce(MVA_IVA, -1) "
+                    "|| '|' || coalesce(BASE_ICMS_ST, -1) || '|' || coalesce(VALOR_ISS, -1) from NOTAFISCAL_ITEM "
+                    "where ID_NOTAFISCAL = ? and ID = 1",
+                    {nova}),
+              "2.500000|41.670000|40.00|17.500000|0.300000");
+    EXPECT_EQ(count("NOTAFISCAL N where N.ID = ? and N.OUTRAS_DESPESAS_ACESSORIAS = (select sum(I.VALOR_OUTRO) from "
+                    "NOTAFISCAL_ITEM I where I.ID_NOTAFISCAL = N.ID) and N.BASE_CALC_ICMS_ST = (select sum(I.BASE_ICMS_ST) "
+                    "from NOTAFISCAL_ITEM I where I.ID_NOTAFISCAL = N.ID)",
+                    {nova}),
+              1);
+}
+
 TEST_F(Replicacao, AFailureAtTheSecondItemLeavesNoNoteAndNoSequenceRow)
 {
     exec("update CONFIGURACOES_GERAIS set SERIE_NFE_PRINCIPAL_EMPRESA = '001' where ID_EMPRESA = 1");
