@@ -575,7 +575,7 @@ void TfCadBuffet_Inf_Pacotes::ac_imprimirExecute()
     TDM_Eventos_Client& e = evPac();
     // The current company's packages only.
     e.Selecionar_Buffet_Inf_Pacotes_Rel(SqlFragment(QStringLiteral(" and BIP.ID_EMPRESA = ? "), {empresaPac()}),
-                                        QStringLiteral(" Order By BIP.NOME_PACOTE "));
+                                        QStringLiteral(" Order By BIP.NOME_PACOTE, BIP.ID, BPP.PAGANTES, BPP.VALOR "));
     const int escolha = TfParamRelDinamico::Escolhe(this, {QStringLiteral("Impressão dos Pacotes"), QStringLiteral("Impressão dos Pacotes ( Resumo )")});
     if (escolha == 0) {
         TfRelListaPacotesEventosProdutos rel(this);

@@ -51,7 +51,8 @@ TfRelBuffe_inf_Cardapio_Adic::TfRelBuffe_inf_Cardapio_Adic(QObject* owner)
 
 ReportBand& AddGrupoPacotes(Report& r, qreal alturaCabecalho, qreal yColunas)
 {
-    r.addGroup(QStringLiteral("RLGroupPacote"), QStringLiteral("NOME_PACOTE"));
+    // One block per package: two packages of one name are two offers.
+    r.addGroup(QStringLiteral("RLGroupPacote"), QStringLiteral("ID"));
     ReportBand& g = r.addBand(QStringLiteral("RLBandPacote"), BandKind::GroupHeader, alturaCabecalho, QStringLiteral("RLGroupPacote"));
     g.borders.top = true;
     g.addDBText(QStringLiteral("RLDBNomePacote"), {0, 4, 500, 14}, QStringLiteral("NOME_PACOTE")).setBold();

@@ -40,7 +40,8 @@ TfRelListaPacotesEventosProdutos::TfRelListaPacotesEventosProdutos(QObject* owne
     titulo.alignment = Qt::AlignHCenter | Qt::AlignTop;
 
     // One framed block per package: the header with its texts and items, then the price lines.
-    r.addGroup(QStringLiteral("RLGroup1"), QStringLiteral("NOME_PACOTE"));
+    // Grouped by the package, not its name: two packages of one name are two offers.
+    r.addGroup(QStringLiteral("RLGroup1"), QStringLiteral("ID"));
     ReportBand& h = r.addBand(QStringLiteral("RLBand2"), BandKind::GroupHeader, 90, QStringLiteral("RLGroup1"));
     h.borders = {true, false, true, true};
     const qreal xd = 410;  // the right column: notes, and the prices below

@@ -331,3 +331,41 @@ TEST_F(Pacotes, ThePackageListPrintsOneBlockPerPackageWithItsItemsAndTheMonthsNo
 }
 
 }  // namespace
+
+namespace {
+
+// Two packages of one name are two offers: each printed list gives each its own block with its
+// own courtesy, items and prices, never the prices of one under the texts of the other.
+TEST_F(Pacotes, TwoPackagesOfOneNamePrintAsTwoBlocksEachWithItsOwnTextsItemsAndPrices)
+{
+    Pacote(4, "PACOTE OURO");
+    Exec("UPDATE BUFFET_INF_PACOTES SET DESCRICAO_CORTESIA = 'PISCINA', DESCRICAO_DURACAO = '5 HORAS' WHERE ID = 4");
+    Preco(4, 4, "SABADO", "3000", 80);
+    Item(4, 4, "PULA-PULA");
+    auto f = Abre();
+    for (int variante : {0, 1}) {
+        SCOPED_TRACE(variante);
+        ReportDocument doc;
+        dialogs->onShowModal = [&](QDialog* d) {
+            if (auto* r = qobject_cast<TfParamRelDinamico*>(d)) {
+                r->rgTipoParam->SetItemIndex(variante);
+                r->bbOKClick();
+            }
+            if (auto* r = qobject_cast<ReportPreviewWindow*>(d)) doc = r->document();
+            return int(QDialog::Accepted);
+        };
+        f->ac_imprimir->trigger();
+        auto textos = [&doc](const char* nome) {
+            QStringList l;
+            for (const ReportItem* it : doc.itemsOf(QString::fromLatin1(nome))) l << it->text;
+            return l;
+        };
+        EXPECT_EQ(textos("RLDBNomePacote"), (QStringList{"PACOTE OURO", "PACOTE OURO"}));
+        EXPECT_EQ(textos("RLDBCortesia"), (QStringList{"BOLO", "PISCINA"}));
+        EXPECT_EQ(textos("RLDBDuracao"), (QStringList{"4 HORAS", "5 HORAS"}));
+        EXPECT_EQ(textos("RLDBValor"), (QStringList{"R$ 1.500,50", "R$ 2.100,00", "R$ 3.000,00"}));
+        if (variante == 0) EXPECT_EQ(textos("RLMemoItens"), (QStringList{"BOLO", "DOCES", "PULA-PULA"}));
+    }
+}
+
+}  // namespace
