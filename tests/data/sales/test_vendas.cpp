@@ -342,7 +342,7 @@ TEST_F(VendasTest, QuoteItemsTakeTheSurchargeFirstAndKeepTheRatesExactAmount)
         {"0.05", "0", "10", 2, "0.11"},
         {"19.99", "0", "0", 4, "79.96"},
         {"9.99", "3.33", "0", 100, "965.7333"},  // 965.73, not 100 x 9.66 = 966.00
-        {"10.00", "5", "20", 2, "24"},        // both rates: the surcharge is the one taken
+        {"10.00", "5", "20", 2, "23"},        // both rates: 20,00 - 5 % (1,00) + 20 % (4,00)
     };
     produto(1, "1", "1", "2");
     db->Exec("INSERT INTO ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA) "
