@@ -19,7 +19,7 @@
 #include "data/events/uDM_Eventos_Client.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "finance/BaixaReceber.h"
+#include "data/finance/BaixaLancamento.h"
 #include "finance/uCadCheque_Externo_Venda.h"
 #include "data/finance/ParcelasVenda.h"
 #include "platform/ClientDataSet.h"
@@ -516,7 +516,7 @@ void TfBuffet_inf_FecharPedido::confirma()
         p.descricaoCaixa = p.descricaoCaixaBanco = QStringLiteral("PAGAMENTO DE CONTAS A RECEBER");
         p.documentoCaixa = p.documentoCaixaBanco = QStringLiteral("Pedido. Nº ") + QString::number(iID_Pedido) + QStringLiteral(" Cód.Cli.Nº ")
                                                    + QString::number(iID_Cliente) + QStringLiteral(" ID Parc.:") + QString::number(id);
-        BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa, nullptr);
+        BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa);
     }
     if (GravaPedido) GravaPedido();
     t.Commit();

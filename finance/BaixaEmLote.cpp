@@ -9,7 +9,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/MarcacaoLista.h"
-#include "finance/SaldoBancario.h"
+#include "data/finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
@@ -370,7 +370,7 @@ int Baixa(QWidget* owner, TClientDataSet& ds, const Opcoes& o, const std::functi
                                       QStringLiteral("JUROS/") + nome, parc, o.data, pagar ? Money() : encargos,
                                       pagar ? encargos : Money());
                 }
-                BaixaReceber::Grava(p, banco ? BaixaReceber::Destino::Banco : BaixaReceber::Destino::Caixa, nullptr);
+                BaixaReceber::Grava(p, banco ? BaixaReceber::Destino::Banco : BaixaReceber::Destino::Caixa);
                 ++baixados;
             }
             if (passo) passo(i + 1);

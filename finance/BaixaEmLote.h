@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "finance/BaixaReceber.h"
-#include "finance/EncargosReceber.h"
+#include "data/finance/EncargosReceber.h"
 
 class QWidget;
 class TClientDataSet;

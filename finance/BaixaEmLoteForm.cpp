@@ -23,7 +23,7 @@
 #include "data/uDMClient.h"
 #include "finance/ControlesFinanca.h"
 #include "finance/MarcacaoLista.h"
-#include "finance/SaldoBancario.h"
+#include "data/finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/DataSetTableModel.h"

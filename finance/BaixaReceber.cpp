@@ -14,7 +14,7 @@
 #include "data/finance/LancamentosComum.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "finance/SaldoBancario.h"
+#include "data/finance/SaldoBancario.h"
 #include "finance/uCadBancoContaExtrato.h"
 #include "data/lots/uDM_Imob_Client.h"
 #include "platform/ClientDataSet.h"
@@ -28,152 +28,11 @@
 
 namespace baixareceber_impl {
 
-int Empresa() { return DMClient ? DMClient->idEmpresa_DM : 0; }
-int Usuario() { return DMClient ? DMClient->IDUsuario : 0; }
-
-void Aviso(const QString& texto)
-{
-    BringApplicationToFront();
-    ShowMessage(QStringLiteral("Atenção...\n") + texto);
-}
-
 void Painel(const QString& texto, const QString& modulo)
 {
     Dialogs().MessagePanel(texto, QGuiApplication::applicationDisplayName(), modulo, 0xFFFFFF);
 }
 
-QString Sql2(Money m) { return m.roundedHalfUp(2).toSqlText(2); }
-QString Sql4(Money m) { return m.rounded(4, Rounding::HalfAwayFromZero).toSqlText(4); }
-
-void Executa(const QString& sql, const QVariantList& valores, const QString& rotulo)
-{
-    if (!DMClient2->Executa(sql, valores, rotulo)) throw EDatabaseError(rotulo);
-}
-
-using BaixaReceber::Carteira;
-
-bool Pagar(Carteira c) { return c == Carteira::Pagar; }
-QString Tabela(Carteira c) { return Pagar(c) ? QStringLiteral("LANCAMENTO_A_PAGAR") : QStringLiteral("LANCAMENTO_A_RECEBER"); }
-QString TabelaPg(Carteira c) { return Tabela(c) + QStringLiteral("_PG"); }
-QString NomeLog(Carteira c) { return Pagar(c) ? QStringLiteral("Lancamento_A_Pagar_PG") : QStringLiteral("Lancamento_A_Receber_PG"); }
-QString Rotulo(Carteira c) { return Pagar(c) ? QStringLiteral("Lançamento a Pagar Pagto.") : QStringLiteral("Lançamento a Receber Pagto."); }
-
-void RecalculaTotais(Carteira c, int idLancamento)
-{
-    const bool ok = Pagar(c) ? DMClient2->RecalcularTotaisLancamento_A_Pagar(idLancamento)
-                             : DMClient2->RecalcularTotaisLancamento_A_Receber(idLancamento);
-    if (!ok) throw EDatabaseError(Pagar(c) ? QStringLiteral("Atualiza-Lançamento A Pagar.") : QStringLiteral("Atualiza-Lançamento A Receber."));
-}
-
-// The totals of an instalment summed by the database from all its payment rows, exactly
-// as the payments list sums them, without reloading that list.
-void SomaTotais(Carteira c, int idLancamento)
-{
-    namespace lc = lancamentos_comum;
-    const bool pagar = Pagar(c);
-    const QString rotulo = pagar ? QStringLiteral("Atualiza-Lançamento A Pagar.") : QStringLiteral("Atualiza-Lançamento A Receber.");
-    if (!lc::BloqueiaLinha(*DMClient2, Tabela(c), idLancamento, rotulo)) throw EDatabaseError(rotulo);
-    const QString somas = QStringLiteral("select sum(VALOR), sum(VALOR_JUROS), sum(VALOR_MULTA), sum(VALOR_OUTROS), "
-                                         "sum(VALOR_DESCONTO), %1, count(*), max(DT_PAGAMENTO) from %2 where %3");
-    QVariantList linha;
-    const bool lido =
-        pagar ? lc::ConsultaLinha(*DMClient2,
-                                  somas.arg(QStringLiteral("0"), TabelaPg(c),
-                                            QStringLiteral("ID_LANCAMENTO_A_PAGAR = ? and ID_EMPRESA = ?")),
-                                  {idLancamento, Empresa()}, rotulo, linha)
-              : lc::ConsultaLinha(*DMClient2,
-                                  somas.arg(QStringLiteral("sum(VALOR_HONORARIOS)"), TabelaPg(c),
-                                            QStringLiteral("ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ?")),
-                                  {idLancamento, Empresa()}, rotulo, linha);
-    if (!lido || linha.size() < 8) throw EDatabaseError(rotulo);
-    auto soma = [&](int i) { return linha[i].isNull() ? Money() : Money::fromSqlText(linha[i].toString()); };
-    const int qtd = linha[6].toInt();
-    const QDate ultima = linha[7].isNull() ? QDate() : linha[7].toDate();
-    const bool ok =
-        pagar ? DMClient2->AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(idLancamento, qtd, soma(2), soma(1), soma(3),
-                                                                            soma(4), soma(0), ultima)
-              : DMClient2->AtualizarTotaisPagamento_Lanc_A_Receber(idLancamento, qtd, soma(2), soma(1), soma(3), soma(4),
-                                                                  soma(0), ultima, soma(5));
-    if (!ok) throw EDatabaseError(rotulo);
-}
-
-// The number of the next payment of an instalment, the same on both sides: the highest
-// PARCELA_PG of that instalment's payments in the company, plus one (the instalment's row
-// locked meanwhile, so two stations never take the same number).
-int ProximaParcelaPg(Carteira c, int idLancamento, int empresa)
-{
-    return (Pagar(c) ? DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(idLancamento, empresa)
-                     : DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(idLancamento, empresa))
-           + 1;
-}
-
-// The ID of a new payment row, the same on both sides: the table's generator, negated while
-// the company's default terminal is connected.
-int NovoIdPagamento(Carteira c)
-{
-    const int id = DMClient2->NovoIDEstacao(TabelaPg(c));
-    if (id == 0) throw EDatabaseError(QStringLiteral("Gerador de ") + TabelaPg(c));
-    return id;
-}
-
-// The payable's payment row (the receivable's differs in its columns and its fees).
-void InserePagamentoPagar(int id, const BaixaReceber::Pagamento& p, int empresa, int usuario, int parcela, int movimento,
-                          int caixa, int extrato, int extratoEncargos)
-{
-    const EncargosReceber::Encargos& e = p.encargos;
-    Executa(QStringLiteral(
-                "insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
-                "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
-                "TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, "
-                "DIAS_PG, ID_BANCO_CONTA_EXTRATO, ID_BANCO_CONTA_EXTRATO_JUROS) "
-                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {id, p.idLancamento, empresa, p.idTipoPagamento, usuario, movimento, p.idPlanoConta, caixa, p.idChequeInterno,
-             parcela, p.dataPagamento, Sql2(p.valor), Sql4(e.txDesconto), Sql2(e.desconto), Sql4(e.txJuros), Sql2(e.juros),
-             Sql4(e.txMulta), Sql2(e.multa), Sql4(e.txOutros), Sql2(e.outros),
-             static_cast<int>(p.dataPagamento.daysTo(p.vencimento)), extrato, extratoEncargos},
-            Rotulo(Carteira::Pagar));
-}
-
-
-// The statement entry that an own cheque was posted with when it was issued (the automatic
-// posting of cheques), 0 when it has none: a payment made with that cheque takes its money
-// out through that entry and posts none of its own.
-int ExtratoDoCheque(int idChequeInterno, int empresa)
-{
-    if (idChequeInterno <= 0) return 0;
-    const QVariant id = DMClient2->ConsultaValor(
-        QStringLiteral("select E.ID from CHEQUE_INTERNO C join BANCO_CONTA_EXTRATO E on E.ID = C.ID_BANCO_CONTA_EXTRATO "
-                       "where C.ID = ? and C.ID <> 0 and C.ID_EMPRESA = ?"),
-        {idChequeInterno, empresa}, QStringLiteral("Extrato do Cheque Interno"));
-    return id.isNull() ? 0 : id.toInt();
-}
-
-// An own cheque posted at its issue is the only money its payments take out of the bank:
-// together they may not pay more than its value. Its row is locked for the payment's
-// transaction, so that two stations paying with it do not both pass; refused (the message
-// shown, nothing written) when the payments made with it and this one exceed the cheque.
-void ConfereValorDoCheque(const BaixaReceber::Pagamento& p, int empresa)
-{
-    const QString rotulo = QStringLiteral("Valor do Cheque Interno");
-    if (!lancamentos_comum::BloqueiaLinha(*DMClient2, QStringLiteral("CHEQUE_INTERNO"), p.idChequeInterno, rotulo))
-        throw EDatabaseError(rotulo);
-    QVariantList linha;
-    if (!lancamentos_comum::ConsultaLinha(
-            *DMClient2,
-            QStringLiteral("select cast(C.VALOR as varchar(30)), cast(coalesce((select sum(P.VALOR) from LANCAMENTO_A_PAGAR_PG P "
-                           "where P.ID_CHEQUE_INTERNO = C.ID and P.ID_EMPRESA = C.ID_EMPRESA), 0) as varchar(30)), C.NUM_CHEQUE "
-                           "from CHEQUE_INTERNO C where C.ID = ? and C.ID_EMPRESA = ?"),
-            {p.idChequeInterno, empresa}, rotulo, linha)
-        || linha.size() < 3)
-        throw EDatabaseError(rotulo);
-    const Money valor = linha[0].isNull() ? Money() : Money::parse(linha[0].toString());
-    const Money pago = Money::parse(linha[1].toString());
-    if (pago + p.valor.roundedHalfUp(2) <= valor) return;
-    Aviso(QStringLiteral("O cheque Nº ") + linha[2].toString() + QStringLiteral(" vale ") + FormatCurr(QStringLiteral("#,##0.00"), valor)
-          + QStringLiteral(" e já pagou ") + FormatCurr(QStringLiteral("#,##0.00"), pago) + QStringLiteral(": não paga ")
-          + FormatCurr(QStringLiteral("#,##0.00"), p.valor) + QStringLiteral(".\nNada foi gravado."));
-    throw EAbort();
-}
 
 // The batch's bank posting puts a payment's interest, fine and other charges in an entry of
 // their own next to the linked one, and the payment keeps both links. A payment recorded
@@ -262,29 +121,12 @@ bool ExtratoDePagamentoAntigo(QWidget* owner, int empresa, int movimento, const 
     return true;
 }
 
-}  // namespace baixareceber_impl
-
-namespace baixareceber_impl {
-
-// A receivable L the bank holds: flagged, a batch's title or an anticipated bank title.
-const QString kAntecipado = QStringLiteral(
-    "(coalesce(L.ANTECIPADO, 'N') = 'S' or exists (select 1 from LANCAMENTO_A_RECEBER_ANT A "
-    "where A.ID_LANCAMENTO_A_RECEBER = L.ID and A.ID_EMPRESA = L.ID_EMPRESA) or exists (select 1 from "
-    "LANCAMENTO_A_RECEBER_ANTECIPADO T where T.ID_LANCAMENTO_A_RECEBER = L.ID and T.ID_EMPRESA = L.ID_EMPRESA))");
 
 }  // namespace baixareceber_impl
 
 namespace BaixaReceber {
 
 using namespace baixareceber_impl;
-
-// True when the payment is above the sum due with these charges. A payable compares both
-// sides cut to two decimals; a receivable the exact figures.
-bool Excede(const Pagamento& p, const EncargosReceber::Encargos& e)
-{
-    return p.carteira == Carteira::Pagar ? p.valor.truncated(2) > EncargosReceber::Total(e).truncated(2)
-                                         : p.valor > EncargosReceber::Total(e);
-}
 
 bool Confere(const Pagamento& p)
 {
@@ -341,113 +183,10 @@ Destino EscolheDestino(QWidget* owner)
     return Destino::Cancelado;
 }
 
-bool Saldado(Money saldo) { return saldo.roundedHalfUp(2) <= Money(); }
-
-Money SaldoDaLinha(TClientDataSet& ds, Carteira carteira)
+int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
 {
-    auto v = [&ds](const char* c) {
-        TField* f = ds.FindField(QString::fromLatin1(c));
-        return f && !f->IsNull() ? f->AsMoney() : Money();
-    };
-    return v("VALOR") + v("TOTAL_MULTA") + v("TOTAL_JUROS") + (Pagar(carteira) ? Money() : v("TOTAL_HONORARIOS")) + v("TOTAL_OUTROS")
-           - v("TOTAL_DESCONTO") - v("TOTAL_PAGO");
-}
-
-Money SaldoDoLancamento(int idLancamento, Carteira carteira)
-{
-    if (Pagar(carteira)) {
-        const QVariant v = DMClient2->ConsultaValor(
-            QStringLiteral("select cast(VALOR + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) + coalesce(TOTAL_OUTROS, 0) "
-                           "- coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0) as varchar(30)) "
-                           "from LANCAMENTO_A_PAGAR where ID = ? and ID_EMPRESA = ?"),
-            {idLancamento, Empresa()}, QStringLiteral("Saldo do Lançamento a Pagar"));
-        return v.isNull() ? Money() : Money::parse(v.toString());
-    }
-    const QVariant v = DMClient2->ConsultaValor(
-        QStringLiteral("select cast(VALOR + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) + coalesce(TOTAL_HONORARIOS, 0) "
-                       "+ coalesce(TOTAL_OUTROS, 0) - coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0) as varchar(30)) "
-                       "from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"),
-        {idLancamento, Empresa()}, QStringLiteral("Saldo do Lançamento a Receber"));
-    return v.isNull() ? Money() : Money::parse(v.toString());
-}
-
-int Grava(const Pagamento& pagamento, Destino destino, TfCadBancoContaExtrato* extrato)
-{
-    const int empresa = Empresa(), usuario = Usuario();
-    const bool pagar = Pagar(pagamento.carteira);
-    // A receivable's early discount goes with what this payment pays (a part paid early
-    // earns its part of it); the payable's discount is the one the operator typed.
-    Pagamento p = pagamento;
-    if (!pagar) p.encargos = EncargosReceber::DoPagamento(p.encargos, p.valor);
-    const int plano = pagar ? p.idPlanoConta : DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
-    TTransacao t(DMServer);
-    const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(p.dataPagamento, empresa, usuario);
-    const QDateTime quando(p.dataPagamento, Clock::Now().time());
-    // An own cheque already posted to the statement at its issue pays out through that entry:
-    // the payment leaves the bank's zero trace in the cash day and writes no entry of its own.
-    const bool chequeLancado = pagar && ExtratoDoCheque(p.idChequeInterno, empresa) > 0;
-    if (chequeLancado) ConfereValorDoCheque(p, empresa);
-    const bool banco = destino == Destino::Banco || chequeLancado;
-    // Money in is a credit of the cash day, money out a debit; the bank leaves a zero trace.
-    const Money movido = banco ? Money() : p.valor;
-    const int movimento = DMClient2->VincularAOCaixa(
-        usuario, empresa, plano, quando, banco ? p.descricaoCaixaBanco : p.descricaoCaixa,
-        banco ? p.documentoCaixaBanco : p.documentoCaixa, pagar ? QStringLiteral("D") : QStringLiteral("C"),
-        pagar ? Money() : movido, pagar ? movido : Money());
-    int idExtrato = banco && !chequeLancado ? p.idExtrato : 0;
-    const int idExtratoEncargos = banco ? p.idExtratoEncargos : 0;
-    if (banco && extrato && !chequeLancado) {
-        TClientDataSet* ex = DMClient2->cdsBanco_Conta_Extrato;
-        // What the bank takes is what was paid: an entry of another amount is refused.
-        const Money noBanco = ex->FieldByName(pagar ? QStringLiteral("VALOR_DEBITO") : QStringLiteral("VALOR_CREDITO")).AsMoney();
-        if (noBanco.roundedHalfUp(2) != p.valor.roundedHalfUp(2))
-            throw EDatabaseError(QStringLiteral("O valor do lançamento no extrato bancário (")
-                                 + FormatCurr(QStringLiteral("#,##0.00"), noBanco) + QStringLiteral(") difere do valor pago (")
-                                 + FormatCurr(QStringLiteral("#,##0.00"), p.valor) + QStringLiteral(")."));
-        extrato->Grava();  // the entry, its audit row and the account's daily balances
-        idExtrato = ex->FieldByName(QStringLiteral("ID")).AsInteger();
-    }
-
-    // The payment row: the next number of this instalment (its row locked meanwhile).
-    const int parcela = ProximaParcelaPg(p.carteira, p.idLancamento, empresa);
-    // The figures were read before the dialogs: under that lock the balance stored now (another
-    // station may have paid meanwhile) must still take this payment.
-    EncargosReceber::Encargos agora = p.encargos;
-    agora.saldo = SaldoDoLancamento(p.idLancamento, p.carteira);
-    if (Excede(p, agora)) {
-        Aviso(QStringLiteral("Este lançamento foi pago ou alterado em outra estação: o saldo agora é ")
-              + FormatCurr(QStringLiteral("#,##0.00"), agora.saldo)
-              + QStringLiteral(".\nNada foi gravado; confira e repita a baixa."));
-        throw EAbort();
-    }
-    // With the rentals switch on, the owners of a rent share what this payment paid.
-    const bool aluguel = !pagar && DMClient->bModuloImobiliaria && DM_Imob_Client;
-    const int id = NovoIdPagamento(p.carteira);
-    if (pagar) {
-        InserePagamentoPagar(id, p, empresa, usuario, parcela, movimento, caixa, idExtrato, idExtratoEncargos);
-    } else {
-        const EncargosReceber::Encargos& e = p.encargos;
-        Executa(QStringLiteral(
-                    "insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
-                    "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, "
-                    "VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, TAXA_HONORARIOS, VALOR_HONORARIOS, DIAS_PG, "
-                    "ID_BANCO_CONTA_EXTRATO, ID_BANCO_CONTA_EXTRATO_JUROS) "
-                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {id, p.idLancamento, empresa, p.idTipoPagamento, usuario, parcela, movimento, caixa, p.dataPagamento,
-                 Sql2(p.valor), Sql4(e.txDesconto), Sql2(e.desconto), Sql4(e.txJuros), Sql2(e.juros), Sql4(e.txMulta),
-                 Sql2(e.multa), Sql4(e.txOutros), Sql2(e.outros), Sql4(e.txHonorarios), Sql2(e.honorarios),
-                 static_cast<int>(p.dataPagamento.daysTo(p.vencimento)), idExtrato, idExtratoEncargos},
-                Rotulo(p.carteira));
-    }
-    GravaLogDaUnidade(usuario, QStringLiteral("I"), NomeLog(p.carteira), Clock::Now(),
-                      QStringLiteral("ID Inseridos: ID:") + QString::number(id));
-    if (p.recarregaPagamentos)
-        RecalculaTotais(p.carteira, p.idLancamento);
-    else
-        SomaTotais(p.carteira, p.idLancamento);
-    if (aluguel) DM_Imob_Client->AposPagamentoLancamento(p.idLancamento, p.valor);
-    t.Commit();
-    return id;
+    if (!extrato) return Grava(p, destino);
+    return Grava(p, destino, std::function<void()>([extrato] { extrato->Grava(); }));
 }
 
 bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
@@ -630,15 +369,6 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
         ShowMessage(QStringLiteral("Atenção...\nO estorno não foi efetuado; nada foi alterado.\n") + ErroBanco::ParaUsuario(e));
     }
     return false;
-}
-
-bool Antecipado(int idLancamento)
-{
-    const QVariant ant = DMClient2->ConsultaValor(
-        QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER L where L.ID = ? and L.ID_EMPRESA = ? and ") + kAntecipado,
-        {idLancamento, Empresa()}, QStringLiteral("Antecipação do Lançamento a Receber"));
-    if (ant.isNull()) throw EDatabaseError(QStringLiteral("Antecipação do Lançamento a Receber"));
-    return ant.toInt() > 0;
 }
 
 bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira, bool auditoriaCompleta)

@@ -13,7 +13,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "finance/SaldoBancario.h"
+#include "data/finance/SaldoBancario.h"
 #include "finance/uCadBancoContaExtrato.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"

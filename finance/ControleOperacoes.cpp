@@ -18,7 +18,6 @@
 #include "finance/ControlesFinanca.h"
 #include "finance/DepositosAntecipacoes.h"
 #include "finance/MarcacaoLista.h"
-#include "finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/DataSetTableModel.h"
@@ -302,7 +301,7 @@ void TPainelSelecao::TotalizaMarcacao(const QString& campoValor, const QString& 
 
 void TPainelSelecao::MostraColunas(const QStringList& campos, const std::vector<std::pair<const char*, const char*>>& rotulos)
 {
-    SaldoBancario::MostraColunas(grid, campos, rotulos);
+    MostraColunasDaGrade(grid, campos, rotulos);
 }
 
 TPainelOperacao::TPainelOperacao(QWidget* parent, TClientDataSet* d, const QString& rotuloData, const QString& estornarUm,

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "finance/EncargosReceber.h"
+#include "data/finance/EncargosReceber.h"
 #include "platform/Money.h"
 
 class QDateEdit;

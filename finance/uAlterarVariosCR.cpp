@@ -15,7 +15,6 @@
 #include "data/uDMServer.h"
 #include "finance/AlteracaoReceber.h"
 #include "finance/MarcacaoLista.h"
-#include "finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"
@@ -150,7 +149,7 @@ void TfAlterarVariosCR::bbLocalizarClick()
     const QString nome = ConfigGerais::Flag(QStringLiteral("CONTA_RECEBER_VER_RAZAO")) ? QStringLiteral("RAZAO") : QStringLiteral("NOME");
     DMClient2->SelecionarLancamento_A_Receber(
         c, SqlFragment(QStringLiteral(" order by LANCAMENTO_A_RECEBER.ID_CLIENTE, LANCAMENTO_A_RECEBER.DT_VENCIMENTO")), nome);
-    SaldoBancario::MostraColunas(grid, {QStringLiteral("NOME"), QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("TIPODEDOCUMENTOS"),
+    MostraColunasDaGrade(grid, {QStringLiteral("NOME"), QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("TIPODEDOCUMENTOS"),
                                         QStringLiteral("DT_VENCIMENTO"), QStringLiteral("PARCELA"), QStringLiteral("VALOR"),
                                         QStringLiteral("xCheck")},
                                  {{"xCheck", "Marcar"}});

@@ -6,7 +6,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/ControlesFinanca.h"
-#include "finance/SaldoBancario.h"
+#include "data/finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/Clock.h"

@@ -9,7 +9,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
-#include "finance/SaldoBancario.h"
+#include "data/finance/SaldoBancario.h"
 #include "finance/uCadBancoContaExtrato.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
@@ -759,7 +759,7 @@ void TfCadBancoContas::AtualizarValoresMovimento()
         if (ds->BookmarkValid(marca)) ds->GotoBookmark(marca);
         else ds->First();
         ds->EnableControls();
-        SaldoBancario::MostraColunas(gridExtrato, {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("DOCUMENTO"),
+        MostraColunasDaGrade(gridExtrato, {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("DOCUMENTO"),
                                                QStringLiteral("NUM_CHEQUE"), QStringLiteral("DESCRICAO"),
                                                QStringLiteral("lookupPlanoConta"), QStringLiteral("xValor"),
                                                QStringLiteral("xCredDeb"), QStringLiteral("xConciliado"), QStringLiteral("DATA_ALT")});
@@ -776,7 +776,7 @@ void TfCadBancoContas::carregaSaldos(bool avisa)
     const bool achou = DMClient2->SelecionaContaBancoSaldoPeriodo(
         dtInicioSaldo->date(), dtFimSaldo->date(),
         SqlFragment(QStringLiteral(" and BCSD.ID_BANCO_CONTA = ? and BC.ID_EMPRESA = ?"), {IDConta(), ucadbancocontas::empresa()}));
-    SaldoBancario::MostraColunas(gridSaldo, {QStringLiteral("DATA"), QStringLiteral("xSaldo")});
+    MostraColunasDaGrade(gridSaldo, {QStringLiteral("DATA"), QStringLiteral("xSaldo")});
     if (!achou && avisa) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Nenhum registro foi localizado."));

@@ -7,7 +7,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
-#include "finance/SaldoBancario.h"
+#include "data/finance/SaldoBancario.h"
 #include "finance/uChequeInternoStatus.h"
 #include "finance/uChequeIntertoCad.h"
 #include "platform/ClientDataSet.h"
@@ -336,7 +336,7 @@ void TfCadTalaoCheque::totais()
         if (c->BookmarkValid(marca)) c->GotoBookmark(marca);
         else c->First();
         c->EnableControls();
-        SaldoBancario::MostraColunas(gridCheques,
+        MostraColunasDaGrade(gridCheques,
                                      {QStringLiteral("ID"), QStringLiteral("NUM_CHEQUE"), QStringLiteral("VALOR"), QStringLiteral("EMISSAO"),
                                       QStringLiteral("VENCIMENTO"), QStringLiteral("DATA_STATUS"), QStringLiteral("NOMINAL_A"),
                                       QStringLiteral("xStatus"), QStringLiteral("OBS")},

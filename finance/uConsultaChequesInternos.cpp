@@ -1,7 +1,7 @@
 #include "finance/uConsultaChequesInternos.h"
 
 #include "data/SqlFragment.h"
-#include "finance/SaldoBancario.h"
+#include "platform/DataSetTableModel.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
@@ -53,7 +53,7 @@ void TfConsultaChequesInternos::bbLocalizarClick()
     if (cboStatus->currentIndex() > 0)
         cond.append(SqlFragment(QStringLiteral(" and CI.STATUS = ?"), {QString::fromLatin1(status[cboStatus->currentIndex()])}));
     const bool achou = RelClient().SelectionaRelChequeInternosEmitidos(cond, SqlFragment(QStringLiteral(" order by CI.DATA_ALT, CI.STATUS")));
-    SaldoBancario::MostraColunas(Grid,
+    MostraColunasDaGrade(Grid,
                                  {QStringLiteral("ID"), QStringLiteral("NUM_CHEQUE"), QStringLiteral("VENCIMENTO"), QStringLiteral("EMISSAO"),
                                   QStringLiteral("xValor"), QStringLiteral("xStatus"), QStringLiteral("NUM_CONTA"), QStringLiteral("BANCO_NOME")},
                                  {{"NUM_CHEQUE", "Nº Cheque"}, {"VENCIMENTO", "Vencimento"}, {"EMISSAO", "Emissão"},

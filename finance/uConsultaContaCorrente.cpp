@@ -2,7 +2,8 @@
 
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
-#include "finance/SaldoBancario.h"
+#include "data/finance/SaldoBancario.h"
+#include "platform/DataSetTableModel.h"
 #include "platform/ClientDataSet.h"
 #include "formparts/CadastroControles.h"
 
@@ -36,7 +37,7 @@ void TfConsultaContaCorrente::FormShow()
 {
     TfFormBaseConsulta::FormShow();
     DMClient2->SelecionarContaBancaria(uconsultacontacorrente::daEmpresa());
-    SaldoBancario::MostraColunas(Grid, {QStringLiteral("lookupBanco"), QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"),
+    MostraColunasDaGrade(Grid, {QStringLiteral("lookupBanco"), QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"),
                                         QStringLiteral("CORRENTISTA")},
                                  {{"AGENCIA", "Agência"}, {"NUM_CONTA", "Conta Corrente"}, {"CORRENTISTA", "Correntista"}});
 }
@@ -52,7 +53,7 @@ void TfConsultaContaCorrente::bbLocalizarClick()
     SqlFragment cond = uconsultacontacorrente::daEmpresa();
     cond.append(CondicaoPesquisa(QString::fromLatin1(colunas[i]), cboxTipoConsulta->currentIndex(), texto, i == 0));
     DMClient2->SelecionarContaBancaria(cond);
-    SaldoBancario::MostraColunas(Grid, {QStringLiteral("lookupBanco"), QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"),
+    MostraColunasDaGrade(Grid, {QStringLiteral("lookupBanco"), QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"),
                                         QStringLiteral("CORRENTISTA")},
                                  {{"AGENCIA", "Agência"}, {"NUM_CONTA", "Conta Corrente"}, {"CORRENTISTA", "Correntista"}});
 }

@@ -17,7 +17,6 @@
 #include "finance/ControlesFinanca.h"
 #include "finance/DepositosAntecipacoes.h"
 #include "finance/MarcacaoLista.h"
-#include "finance/SaldoBancario.h"
 #include "finance/uAntecipacaoRecebeiveis.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -355,7 +354,7 @@ void TfControleChequeExterno::MostraOperacao(bool deposito, int idConta, const Q
     if (!deposito) campos << QStringLiteral("ANT_TAXA_JUROS") << QStringLiteral("xAnt_Valor_Juros");
     campos << QStringLiteral("xDevolvido") << QStringLiteral("xRepassado");
     if (!deposito) campos << QStringLiteral("PRAZO_ANTECIPACAO");
-    SaldoBancario::MostraColunas(p->grid, campos,
+    MostraColunasDaGrade(p->grid, campos,
                                  {{"VENCIMENTO", "Dt.Vencimento"}, {"EMISSAO", "Dt.Emissão"}, {"PRAZO", "Prazo Venda"},
                                   {"DTCADASTRO", "Dt.Cadastro"}, {"CORRENTISTA", "Correntista"}, {"NUM_CHEQUE", "Nº do Cheque"},
                                   {"NUM_CONTA", "Nº da Conta"}, {"xValor", "Valor Ch."}, {"ANT_TAXA_JUROS", "Taxa Juros"},

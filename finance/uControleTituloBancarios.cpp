@@ -20,7 +20,6 @@
 #include "finance/ControlesFinanca.h"
 #include "finance/DepositosAntecipacoes.h"
 #include "finance/MarcacaoLista.h"
-#include "finance/SaldoBancario.h"
 #include "finance/uAntecipacaoRecebeiveis.h"
 #include "platform/Cursor.h"
 #include "platform/ClientDataSet.h"
@@ -284,7 +283,7 @@ void TfControleTituloBancarios::MostraOperacao(int idConta, const QDate& data, b
     DMClient2->SelecionarTitulo_Bancario_Periodo(QStringLiteral("LANCAMENTO_A_RECEBER_ANTECIPADO.DATA_ANTECIPADO"), data, data, c,
                                                  SqlFragment(QStringLiteral(" order by LANCAMENTO_A_RECEBER.DT_VENCIMENTO")),
                                                  uct::nomeTit());
-    SaldoBancario::MostraColunas(p->grid, uct::kColunasOperacaoTit, uct::kRotulosTit);
+    MostraColunasDaGrade(p->grid, uct::kColunasOperacaoTit, uct::kRotulosTit);
     p->Totaliza(uct::kValorTit, QStringLiteral("VALOR_JUROS"));
     p->HabilitaEstorno(alterar);
 }

@@ -10,7 +10,7 @@
 
 #include <QDate>
 
-#include "finance/EncargosReceber.h"
+#include "data/finance/EncargosReceber.h"
 #include "shell/base/uFormBase.h"
 
 class QAbstractButton;

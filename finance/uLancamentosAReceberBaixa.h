@@ -7,7 +7,7 @@
 
 #include <QDate>
 
-#include "finance/EncargosReceber.h"
+#include "data/finance/EncargosReceber.h"
 #include "shell/base/uFormBaseLancamentos.h"
 
 class QComboBox;

@@ -26,7 +26,6 @@
 #include "finance/ControlesFinanca.h"
 #include "finance/DepositosAntecipacoes.h"
 #include "finance/MarcacaoLista.h"
-#include "finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -498,7 +497,7 @@ void TfLancamentosAReceber_Antecipacao::MostraOperacoesDoDia(const QDate& dia, i
         colunaCons_, inicioCons_, fimCons_,
         SqlFragment(QStringLiteral(" and LANCAMENTO_ANTECIPACAO.ID_EMPRESA = ?"), {ulra2::EmpresaLra()}),
         SqlFragment(QStringLiteral(" order by LANCAMENTO_ANTECIPACAO.") + colunaCons_));
-    SaldoBancario::MostraColunas(Grid, ulra2::kColunasOperacoes, ulra2::kRotulosOperacoes);
+    MostraColunasDaGrade(Grid, ulra2::kColunasOperacoes, ulra2::kRotulosOperacoes);
     TClientDataSet* ds = DsPrinc();
     if (ds->Active() && !ds->IsEmpty()) {
         if (id <= 0 || !ds->Locate(QStringLiteral("ID"), id)) ds->First();
@@ -556,7 +555,7 @@ void TfLancamentosAReceber_Antecipacao::LocalizarTitulos()
             rbEmissao->isChecked() ? QStringLiteral("DT_EMISSAO") : QStringLiteral("DT_VENCIMENTO"), dtpInicio->date(),
             dtpFim->date(), c, ulra2::kOrdemTitulos);
     }
-    SaldoBancario::MostraColunas(gridCadastro, ulra2::kColunasCadastro, ulra2::kRotulosTitulos);
+    MostraColunasDaGrade(gridCadastro, ulra2::kColunasCadastro, ulra2::kRotulosTitulos);
     CalcularRegistrosTelaMarcacao();
 }
 
@@ -566,8 +565,8 @@ void TfLancamentosAReceber_Antecipacao::carregaTitulosDoLote(int id)
         SqlFragment(QStringLiteral(" and LANCAMENTO_A_RECEBER.ID_EMPRESA = ? and LANCAMENTO_A_RECEBER_ANT.ID_LANCAMENTO_ANTECIPACAO = ?"),
                     {ulra2::EmpresaLra(), id}),
         ulra2::kOrdemTitulos);
-    SaldoBancario::MostraColunas(gridCadastro, ulra2::kColunasCadastro, ulra2::kRotulosTitulos);
-    SaldoBancario::MostraColunas(gridVisualizar, ulra2::kColunasVisualizar, ulra2::kRotulosTitulos);
+    MostraColunasDaGrade(gridCadastro, ulra2::kColunasCadastro, ulra2::kRotulosTitulos);
+    MostraColunasDaGrade(gridVisualizar, ulra2::kColunasVisualizar, ulra2::kRotulosTitulos);
     CalcularRegistrosTelaMarcacao();
 }
 

@@ -8,7 +8,7 @@
 
 #include "data/uDMClient.h"
 #include "finance/ControlesFinanca.h"
-#include "finance/EncargosReceber.h"
+#include "data/finance/EncargosReceber.h"
 #include "finance/uCadBancoContaExtrato.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"

@@ -19,7 +19,6 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/MarcacaoLista.h"
-#include "finance/SaldoBancario.h"
 #include "fiscal/txt/NFe.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uVelarim_IntegraNFe.h"
@@ -264,7 +263,7 @@ void TfrmGerarTXTVariasNotas::FormShow()
 
 void TfrmGerarTXTVariasNotas::mostraColunas()
 {
-    SaldoBancario::MostraColunas(
+    MostraColunasDaGrade(
         Grid,
         {kMarca, "IDCUPOM", "NUM_ORCAMENTO", "DATA", "NUMERO", "SERIE", "TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO",
          "TOTALLIQUIDO", "xFechado", "xStatusNFe", "NOMEDIZIMISTA", "NOMEVENDEDOR", "FORMAPAGAMENTO", "COMISSAO", "NOMEUSUARIO"},

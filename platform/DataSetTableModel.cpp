@@ -206,3 +206,12 @@ void MostraColunasTituladas(QTableView* grid, TClientDataSet* ds, const QStringL
         if (TField* f = ds->FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
     MostraSomenteColunas(grid, campos);
 }
+
+void MostraColunasDaGrade(QTableView* grid, const QStringList& campos,
+                          const std::vector<std::pair<const char*, const char*>>& titulos)
+{
+    auto* m = grid ? qobject_cast<TDataSetTableModel*>(grid->model()) : nullptr;
+    if (!m || !m->DataSet() || !m->DataSet()->Active()) return;
+    MostraColunasTituladas(grid, m->DataSet(), campos, titulos);
+    grid->resizeColumnsToContents();
+}

@@ -61,3 +61,7 @@ void FixaColunasTituladas(QTableView* grid, TClientDataSet* ds, const std::vecto
 // of `titulos` titled.
 void MostraColunasTituladas(QTableView* grid, TClientDataSet* ds, const QStringList& campos,
                             const std::vector<std::pair<const char*, const char*>>& titulos);
+// The same on the dataset a bound grid shows (nothing while it is closed), the columns then
+// sized to their contents.
+void MostraColunasDaGrade(QTableView* grid, const QStringList& campos,
+                          const std::vector<std::pair<const char*, const char*>>& titulos = {});

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "data/uDMClient.h"
-#include "finance/BaixaReceber.h"
+#include "data/finance/BaixaLancamento.h"
 #include "lots/LoteContrato.h"
 #include "lots/uCalcularValorPresente.h"
 #include "lots/uConsultaRefinanciamento.h"

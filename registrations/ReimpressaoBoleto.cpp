@@ -7,7 +7,7 @@
 #include "bankslips/printing/ZUZuBoletoFCFortes.h"
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
-#include "finance/BaixaReceber.h"
+#include "data/finance/BaixaLancamento.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"

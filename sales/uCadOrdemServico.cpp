@@ -8,7 +8,6 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
-#include "finance/SaldoBancario.h"
 #include "finance/uCadCheque_Externo_Venda.h"
 #include "platform/DataSetProvider.h"
 #include "platform/ClientDataSet.h"
@@ -400,7 +399,7 @@ void TfCadOrdemServico::montaAbas()
     BindGrid(GridPagamentosVenc, DMClient2->cdsLancamento_A_Receber_PG);
     aba->addWidget(GridPagamentosVenc, 1);
     connect(GridVencimentos->model(), &QAbstractItemModel::modelReset, this, [this] {
-        SaldoBancario::MostraColunas(
+        MostraColunasDaGrade(
             GridVencimentos,
             {QStringLiteral("DT_VENCIMENTO"), QStringLiteral("PARCELA"), QStringLiteral("PARCELA_DE"), QStringLiteral("VALOR"),
              QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("loockupTipoDocumento"), QStringLiteral("DT_ULT_PAGTO"),

@@ -7,7 +7,6 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "finance/SaldoBancario.h"
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -94,7 +93,7 @@ bool ConfereParcelasAlteradas(TClientDataSet& r, const Money& guardado, const QS
 // The columns of the two grids, in their order, each time their list is loaded again.
 void colunasParcelas(QTableView* grid)
 {
-    SaldoBancario::MostraColunas(
+    MostraColunasDaGrade(
         grid,
         {QStringLiteral("DT_VENCIMENTO"), QStringLiteral("PARCELA"), QStringLiteral("PARCELA_DE"), QStringLiteral("VALOR"),
          QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("loockupTipoDocumento"), QStringLiteral("DT_ULT_PAGTO"),
@@ -105,7 +104,7 @@ void colunasParcelas(QTableView* grid)
 }
 void colunasPagamentos(QTableView* grid)
 {
-    SaldoBancario::MostraColunas(
+    MostraColunasDaGrade(
         grid,
         {QStringLiteral("DT_PAGAMENTO"), QStringLiteral("PARCELA_PG"), QStringLiteral("VALOR"), QStringLiteral("TAXA_DESCONTO"),
          QStringLiteral("VALOR_DESCONTO"), QStringLiteral("TAXA_JUROS"), QStringLiteral("VALOR_JUROS"), QStringLiteral("TAXA_MULTA"),

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include "finance/BaixaReceber.h"
-#include "finance/EncargosReceber.h"
+#include "data/finance/EncargosReceber.h"
 #include "tests/support/FalhaNaEscrita.h"
 #include "bankslips/ZUZuBoleto.h"
 #include "sales/BoletosCupom.h"

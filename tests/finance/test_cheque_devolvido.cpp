@@ -11,7 +11,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include "finance/SaldoBancario.h"
+#include "data/finance/SaldoBancario.h"
 #include "finance/uLancamentosChequeDevolvidoBaixa.h"
 #include "finance/uLancamentosChequeDevolvidoCad.h"
 #include "platform/Screenshot.h"

@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 
 #include "data/Transacao.h"
-#include "finance/SaldoBancario.h"
+#include "data/finance/SaldoBancario.h"
 #include "finance/uCadBancoContaExtrato.h"
 #include "finance/uCadBancoContas.h"
 #include "finance/uCadTalaoCheque.h"

@@ -1,7 +1,7 @@
 // The charge rule of receivables and the settlement and reversal of one payment.
 #include "tests/finance/ReceberFixture.h"
 
-#include "finance/EncargosReceber.h"
+#include "data/finance/EncargosReceber.h"
 
 using namespace receber_teste;
 using EncargosReceber::Encargos;

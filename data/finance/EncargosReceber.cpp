@@ -1,4 +1,4 @@
-#include "finance/EncargosReceber.h"
+#include "data/finance/EncargosReceber.h"
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/finance/LancamentosComum.h"

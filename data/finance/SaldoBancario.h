@@ -18,7 +18,6 @@
 
 #include "platform/Money.h"
 
-class QTableView;
 class TClientDataSet;
 
 namespace SaldoBancario {
@@ -46,10 +45,5 @@ QDate Maior(const QDate& a, const QDate& b);
 
 // The bank name of the account lists (`lookupBanco`), added once to the account dataset.
 void GaranteNomeBanco(TClientDataSet& contas);
-
-// Shows only the named fields of the grid's dataset, in the order named, with their captions
-// (field name, caption) where given.
-void MostraColunas(QTableView* grid, const QStringList& campos,
-                   const std::vector<std::pair<const char*, const char*>>& rotulos = {});
 
 }  // namespace SaldoBancario

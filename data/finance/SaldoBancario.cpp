@@ -1,16 +1,13 @@
-#include "finance/SaldoBancario.h"
+#include "data/finance/SaldoBancario.h"
 
 #include "data/SqlFragment.h"
 #include "data/finance/ChequesComum.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
-#include "platform/DataSetTableModel.h"
-#include "platform/DataSetTableModel.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTableView>
 
 namespace saldo_bancario {
 
@@ -95,12 +92,5 @@ void GaranteNomeBanco(TClientDataSet& contas)
     if (aberto) contas.Open();
 }
 
-void MostraColunas(QTableView* grid, const QStringList& campos, const std::vector<std::pair<const char*, const char*>>& rotulos)
-{
-    auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
-    if (!m || !m->DataSet() || !m->DataSet()->Active()) return;
-    MostraColunasTituladas(grid, m->DataSet(), campos, rotulos);
-    grid->resizeColumnsToContents();
-}
 
 }  // namespace SaldoBancario
