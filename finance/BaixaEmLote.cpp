@@ -8,7 +8,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "finance/MarcacaoLista.h"
+#include "formparts/MarcacaoLista.h"
 #include "data/finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"

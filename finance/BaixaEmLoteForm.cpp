@@ -22,7 +22,7 @@
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
 #include "finance/ControlesFinanca.h"
-#include "finance/MarcacaoLista.h"
+#include "formparts/MarcacaoLista.h"
 #include "data/finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"

@@ -17,7 +17,7 @@
 #include "data/uDMServer.h"
 #include "finance/ControlesFinanca.h"
 #include "finance/DepositosAntecipacoes.h"
-#include "finance/MarcacaoLista.h"
+#include "formparts/MarcacaoLista.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/DataSetTableModel.h"

@@ -14,7 +14,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/AlteracaoReceber.h"
-#include "finance/MarcacaoLista.h"
+#include "formparts/MarcacaoLista.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"

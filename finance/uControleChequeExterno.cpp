@@ -16,7 +16,7 @@
 #include "data/uDMClient.h"
 #include "finance/ControlesFinanca.h"
 #include "finance/DepositosAntecipacoes.h"
-#include "finance/MarcacaoLista.h"
+#include "formparts/MarcacaoLista.h"
 #include "finance/uAntecipacaoRecebeiveis.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"

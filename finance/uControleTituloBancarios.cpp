@@ -19,7 +19,7 @@
 #include "data/uDMServer.h"
 #include "finance/ControlesFinanca.h"
 #include "finance/DepositosAntecipacoes.h"
-#include "finance/MarcacaoLista.h"
+#include "formparts/MarcacaoLista.h"
 #include "finance/uAntecipacaoRecebeiveis.h"
 #include "platform/Cursor.h"
 #include "platform/ClientDataSet.h"

@@ -25,7 +25,7 @@
 #include "finance/AntecipacaoReceber.h"
 #include "finance/ControlesFinanca.h"
 #include "finance/DepositosAntecipacoes.h"
-#include "finance/MarcacaoLista.h"
+#include "formparts/MarcacaoLista.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"

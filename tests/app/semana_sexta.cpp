@@ -14,7 +14,7 @@
 
 #include "finance/uCaixa.h"
 #include "platform/Clock.h"
-#include "finance/uConsultaContaCorrente.h"
+#include "formparts/uConsultaContaCorrente.h"
 #include "platform/Money.h"
 #include "sales/uNFCupom.h"
 #include "sales/uNFCupomEfetuaPagamento.h"

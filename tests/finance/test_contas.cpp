@@ -24,7 +24,7 @@
 #include "finance/uChequeInternoStatus.h"
 #include "finance/uChequeIntertoCad.h"
 #include "finance/uConsultaChequesInternos.h"
-#include "finance/uConsultaContaCorrente.h"
+#include "formparts/uConsultaContaCorrente.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Screenshot.h"
 #include "platform/report/ReportPreview.h"

@@ -2,7 +2,7 @@
 #include "tests/finance/ReceberFixture.h"
 
 #include "finance/AlteracaoReceber.h"
-#include "finance/MarcacaoLista.h"
+#include "formparts/MarcacaoLista.h"
 #include "platform/ClientDataSet.h"
 #include "tests/support/TextoLongoNaTabela.h"
 

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <tuple>
 
-#include "finance/MarcacaoLista.h"
-#include "finance/uConsultaContaCorrente.h"
+#include "formparts/MarcacaoLista.h"
+#include "formparts/uConsultaContaCorrente.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/Screenshot.h"
 #include "bankslips/printing/ZUZuBoletoFCFortes.h"

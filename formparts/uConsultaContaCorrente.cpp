@@ -1,4 +1,4 @@
-#include "finance/uConsultaContaCorrente.h"
+#include "formparts/uConsultaContaCorrente.h"
 
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"

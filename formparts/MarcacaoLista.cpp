@@ -1,4 +1,4 @@
-#include "finance/MarcacaoLista.h"
+#include "formparts/MarcacaoLista.h"
 
 #include "platform/ClientDataSet.h"
 
