@@ -1377,10 +1377,13 @@ void TfNotaFiscal::ac_imprimirExecute()
     QStringList faturas;
     janela->SetTexto(QStringLiteral("Selecionando Faturas..."));
     // The payables of the printed note (its own number, series and supplier), in due-date order.
-    const bool comParcelas = DMClient2->SelecionarLancamento_Pagar_Notas(texto(r, "NUMERO"), texto(r, "SERIE"),
-                                                                         texto(r, "ID_FORNECEDOR").toInt(), DMClient->idEmpresa_DM);
+    // Only an incoming note has payables: an outgoing one whose number, series and supplier meet
+    // an incoming note's would print that note's instalments.
+    const bool entrada = texto(r, "TIPO_OPERACAO").trimmed().toUpper() == QLatin1String("E");
+    const bool comParcelas = entrada && DMClient2->SelecionarLancamento_Pagar_Notas(texto(r, "NUMERO"), texto(r, "SERIE"),
+                                                                                    texto(r, "ID_FORNECEDOR").toInt(), DMClient->idEmpresa_DM);
     // A database error (shown by the data module) leaves the list closed: no preview.
-    if (!comParcelas && !DMClient2->cdsLancamento_A_Pagar->Active()) return;
+    if (entrada && !comParcelas && !DMClient2->cdsLancamento_A_Pagar->Active()) return;
     if (comParcelas) {
         TClientDataSet& p = *DMClient2->cdsLancamento_A_Pagar;
         for (p.First(); !p.Eof(); p.Next())

@@ -1166,8 +1166,11 @@ bool TDM_Imob_Client::Seleciona_RelReciboAluguelNaoPagoRel(int nIDEmpresa, const
     return AbreRascunho(*cdsAuxiliar,
                         SqlFragment(QStringLiteral("select L.ID_EMPRESA, L.ID_CLIENTE, L.NUM_NOTA, L.DT_VENCIMENTO, C.NOME "
                                                    "from LANCAMENTO_A_RECEBER L inner join CLIENTE C on C.ID = L.ID_CLIENTE "
-                                                   "and C.ID_EMPRESA = L.ID_EMPRESA where coalesce(L.TOTAL_PAGO, 0) < L.VALOR "
-                                                   "and L.ID_EMPRESA = ? and L.DT_VENCIMENTO between ? and ? "),
+                                                   "and C.ID_EMPRESA = L.ID_EMPRESA "
+                                                   "inner join IM_ALUGUEL A on A.ID = L.NUM_NOTA and A.ID_EMPRESA = L.ID_EMPRESA "
+                                                   "where coalesce(L.TOTAL_PAGO, 0) < L.VALOR "
+                                                   "and L.ID_EMPRESA = ? and L.DT_VENCIMENTO between ? and ? ")
+                                        + imob::CobrancaDoAluguel(QStringLiteral("L")),
                                     {nIDEmpresa, dDataVenctoIni, dDataVenctoFim})
                             + sCompl
                             + SqlFragment(" group by L.ID_EMPRESA, L.ID_CLIENTE, L.NUM_NOTA, L.DT_VENCIMENTO, C.NOME order by C.NOME"),

@@ -104,6 +104,26 @@ TEST_F(NotaFiscalImpressao, EachLayoutOfTheSearchRowShowsThePayablesInFaturas)
     }
 }
 
+// An outgoing note has no payables of its own: the mirror of outgoing note 10 of series 001 to
+// supplier 50 prints no instalment of the incoming note 10/001 of that supplier.
+TEST_F(NotaFiscalImpressao, AnOutgoingNotePrintsNoPayablesOfTheIncomingNoteOfItsNumber)
+{
+    notaRow(1);
+    notaRow(2, "S");
+    produto(7, "BOLO");
+    item(1, 2, 7, "1", "90");
+    pagar(700, "2026-04-10", "1234.5");
+    TfNotaFiscal& f = abre("Saida");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 2)) << mensagens().join('|').toStdString();
+    escolha = 0;
+    f.ac_imprimirExecute();
+    ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
+    const QStringList t = docs[0].texts();
+    EXPECT_FALSE(t.join('|').contains(QStringLiteral("Vencimento: 10/04/2026"))) << t.join('|').toStdString();
+    EXPECT_TRUE(linhas(docs[0], "rlFaturas").join(QString()).trimmed().isEmpty());
+}
+
 TEST_F(NotaFiscalImpressao, ThePeriodSummaryUsesTheLastSearchsFilters)
 {
     notaRow(1, "E", "E");

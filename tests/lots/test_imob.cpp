@@ -396,7 +396,7 @@ TEST_F(ImobTest, ThePaidReceiptListsEveryPaymentOfTheDayWithItsTotalAndWords)
 }
 
 // The receipt is of rent charges only: a buffet order whose number meets the rent's, paid by
-// the same tenant that day, is no line of it nor part of its total; two kinds sharing a letter
+// the same tenant that day, is no line of it nor part of its total, nor a rent still to receive; two kinds sharing a letter
 // name the charge once.
 TEST_F(ImobTest, ThePaidReceiptTakesOnlyTheRentsChargesOnce)
 {
@@ -407,6 +407,14 @@ TEST_F(ImobTest, ThePaidReceiptTakesOnlyTheRentsChargesOnce)
     ASSERT_TRUE(paga(p));
     exec("insert into IM_ADICIONAIS (ID, DESCRICAO, IDENTIDICADOR, GERAR_LANCTO_PAGAR, SUBTRAIR_HONORARIO) "
          "values (12, 'ALUGUEL ANTIGO', 'A', 'N', 'N')");
+    // The list of rents still to receive takes only the rent's open charge.
+    aluguel("90.00", "P", QDate(2026, 5, 21));
+    aluguel("1000.00", "A", QDate(2026, 5, 20));
+    ASSERT_TRUE(m().Seleciona_RelReciboAluguelNaoPagoRel(1, SqlFragment(), QDate(2026, 5, 1), QDate(2026, 5, 31)));
+    EXPECT_EQ(m().cdsAuxiliar->RecordCount(), 1);
+    EXPECT_EQ(m().cdsAuxiliar->FieldByName("DT_VENCIMENTO").AsDate(), QDate(2026, 5, 20));
+    exec("delete from LANCAMENTO_A_RECEBER where DT_VENCIMENTO in ('2026-05-20', '2026-05-21')");
+
     ASSERT_TRUE(m().Seleciona_RelReciboAluguel(1, kCliente, kHoje));
     TClientDataSet& r = *m().cdsRelRecibo;
     ASSERT_EQ(r.RecordCount(), 1);
