@@ -152,6 +152,7 @@ TotaisNota Totaliza(const QList<ItemNota>& itens, const CabecalhoNota& cab, Mone
         t.icmsSt += i.icmsSt;
     }
     t.subtotal = (bruto + descontoItens).roundedHalfUp(2);
+    t.descontoItens = descontoItens.roundedHalfUp(2);
     t.baseIcms = t.baseIcms.roundedHalfUp(2);
     t.icms = t.icms.roundedHalfUp(2);
     t.ipi = t.ipi.roundedHalfUp(2);

@@ -76,6 +76,7 @@ struct TotaisNota {
     Money quantidade;
     int itens = 0;
     Money subtotal, total, baseIcms, icms, ipi, outro, importacao, baseIcmsSt, icmsSt;
+    Money descontoItens;  // the items' own discounts (the header's DESCONTO_ITENS)
 };
 // The note's sums: the subtotal adds the item discounts back to the net item totals (an
 // item's surcharge counted by its size, whatever its sign); the ICMS-ST base and value are

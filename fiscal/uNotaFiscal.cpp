@@ -1238,6 +1238,7 @@ void TfNotaFiscal::TotalizarNota()
         define(n, "OUTRAS_DESPESAS_ACESSORIAS", t.outro.toDouble());
         define(n, "BASE_CALC_ICMS_ST", t.baseIcmsSt.toDouble());
         define(n, "VALOR_ICMS_ST", t.icmsSt.toDouble());
+        define(n, "DESCONTO_ITENS", t.descontoItens.toDouble());
     }
     lblSubTotal->setText(reais(t.subtotal));
     lblValorTotal->setText(reais(t.total));
