@@ -221,12 +221,6 @@ ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money v, Money bruto, Mone
     return r;
 }
 
-Money EscalaIBPT(Money valor, bool temDescontoOuAcrescimo, Money totalNota, Money totalProdutos)
-{
-    if (!temDescontoOuAcrescimo || totalProdutos == Money()) return valor;
-    return valor * totalNota / totalProdutos;
-}
-
 // ---------------------------------------------------------------- fiscal buttons
 
 BotoesSituacao BotoesDaSituacao(const QString& nfeSituacao)

@@ -107,10 +107,6 @@ ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money valor, Money bruto, 
 // The same with the note total as what remains.
 ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money valor, Money bruto, Money liquido);
 
-// The tax-burden amounts scaled by total over products when the note has a discount or a
-// surcharge.
-Money EscalaIBPT(Money valor, bool temDescontoOuAcrescimo, Money totalNota, Money totalProdutos);
-
 // ---- the fiscal buttons
 
 // The buttons a tax-authority state decides; nullopt leaves the button as it is.
