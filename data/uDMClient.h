@@ -968,6 +968,13 @@ public:
                            Money& dMunicipal, QString& sVersao);
     bool CalculaIBPT_NotaFiscal(int iIDNota, Money& dNacional_Federal, Money& dImportado_Federal, Money& dEstadual,
                                 Money& dMunicipal, QString& sVersao);
+    // One estimate of the two above with the document's own discount and surcharge (those of
+    // the whole document, not its items') spread over it: estimate x (items + surcharge -
+    // discount) / items, where `itens` is what the items come to net of their own discounts and
+    // surcharges (the base the estimate was taken on). Freight, taxes and other additions of
+    // the document are no part of its goods' value. The estimate as it is without such a
+    // discount or surcharge, or without items.
+    static Money RateiaIBPT(Money estimativa, Money itens, Money desconto, Money acrescimo);
     bool SelecionaFiscoIBPT(const SqlFragment& sWhere = SqlFragment());
     // Inserts the tax-burden row and links the NCM rows of its code to it; true when both
     // statements ran.

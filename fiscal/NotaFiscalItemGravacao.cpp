@@ -96,7 +96,7 @@ void GravaTotais(QSqlDatabase db, int idNota)
                           QStringLiteral("update NOTAFISCAL set ") + ColunasTotais().join(QStringLiteral(" = ?, "))
                               + QStringLiteral(" = ? where ID = ?"),
                           {d2(t.subtotal), d2(t.total), d2(t.baseIcms), d2(t.baseIcms), d2(t.icms), d2(t.ipi),
-                           d2(t.importacao), d2(t.outro), d2(t.baseIcmsSt), d2(t.icmsSt), idNota});
+                           d2(t.importacao), d2(t.outro), d2(t.baseIcmsSt), d2(t.icmsSt), d2(t.descontoItens), idNota});
 }
 
 const QStringList& ColunasTotais()
@@ -104,7 +104,8 @@ const QStringList& ColunasTotais()
     static const QStringList c{QStringLiteral("VALOR_TOTAL_PRODUTOS"), QStringLiteral("VALOR_TOTAL_NOTA"), QStringLiteral("BASE_CALC_ICMS"),
                                QStringLiteral("TOTAL_BASE_IMPOSTO_IMPORT"), QStringLiteral("VALOR_ICMS"), QStringLiteral("VALOR_IPI"),
                                QStringLiteral("TOTAL_IMPOSTO_IMPORT"), QStringLiteral("OUTRAS_DESPESAS_ACESSORIAS"),
-                               QStringLiteral("BASE_CALC_ICMS_ST"), QStringLiteral("VALOR_ICMS_ST")};
+                               QStringLiteral("BASE_CALC_ICMS_ST"), QStringLiteral("VALOR_ICMS_ST"),
+                               QStringLiteral("DESCONTO_ITENS")};
     return c;
 }
 

@@ -152,6 +152,7 @@ TotaisNota Totaliza(const QList<ItemNota>& itens, const CabecalhoNota& cab, Mone
         t.icmsSt += i.icmsSt;
     }
     t.subtotal = (bruto + descontoItens).roundedHalfUp(2);
+    t.descontoItens = descontoItens.roundedHalfUp(2);
     t.baseIcms = t.baseIcms.roundedHalfUp(2);
     t.icms = t.icms.roundedHalfUp(2);
     t.ipi = t.ipi.roundedHalfUp(2);
@@ -218,12 +219,6 @@ ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money v, Money bruto, Mone
         break;
     }
     return r;
-}
-
-Money EscalaIBPT(Money valor, bool temDescontoOuAcrescimo, Money totalNota, Money totalProdutos)
-{
-    if (!temDescontoOuAcrescimo || totalProdutos == Money()) return valor;
-    return valor * totalNota / totalProdutos;
 }
 
 // ---------------------------------------------------------------- fiscal buttons

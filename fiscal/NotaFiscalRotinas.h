@@ -76,6 +76,7 @@ struct TotaisNota {
     Money quantidade;
     int itens = 0;
     Money subtotal, total, baseIcms, icms, ipi, outro, importacao, baseIcmsSt, icmsSt;
+    Money descontoItens;  // the items' own discounts (the header's DESCONTO_ITENS)
 };
 // The note's sums: the subtotal adds the item discounts back to the net item totals (an
 // item's surcharge counted by its size, whatever its sign); the ICMS-ST base and value are
@@ -105,10 +106,6 @@ struct ResultadoDesconto {
 ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money valor, Money bruto, Money liquido, Money restante);
 // The same with the note total as what remains.
 ResultadoDesconto AplicaDesconto(OperacaoDesconto op, Money valor, Money bruto, Money liquido);
-
-// The tax-burden amounts scaled by total over products when the note has a discount or a
-// surcharge.
-Money EscalaIBPT(Money valor, bool temDescontoOuAcrescimo, Money totalNota, Money totalProdutos);
 
 // ---- the fiscal buttons
 

@@ -1238,6 +1238,7 @@ void TfNotaFiscal::TotalizarNota()
         define(n, "OUTRAS_DESPESAS_ACESSORIAS", t.outro.toDouble());
         define(n, "BASE_CALC_ICMS_ST", t.baseIcmsSt.toDouble());
         define(n, "VALOR_ICMS_ST", t.icmsSt.toDouble());
+        define(n, "DESCONTO_ITENS", t.descontoItens.toDouble());
     }
     lblSubTotal->setText(reais(t.subtotal));
     lblValorTotal->setText(reais(t.total));
@@ -1326,13 +1327,15 @@ void TfNotaFiscal::CalcularIBPTNota(int idNota)
     QString versao;
     DMClient->CalculaIBPT_NotaFiscal(idNota, federal, importado, estadual, municipal, versao);
     TClientDataSet& n = nota();
-    const bool ajusta = valor(n, "VALOR_DESCONTO") > Money() || valor(n, "VALOR_ACRESCIMO") > Money();
-    const Money tot = valor(n, "VALOR_TOTAL_NOTA"), prod = valor(n, "VALOR_TOTAL_PRODUTOS");
+    // The note's own discount or surcharge, over what its items come to after theirs.
+    const Money itens = valor(n, "VALOR_TOTAL_PRODUTOS") - valor(n, "DESCONTO_ITENS");
+    const Money desconto = valor(n, "VALOR_DESCONTO"), acrescimo = valor(n, "VALOR_ACRESCIMO");
+    const auto rateia = [&](Money v) { return TDMClient::RateiaIBPT(v, itens, desconto, acrescimo).toDouble(); };
     if (!editando(n)) n.Edit();
-    define(n, "TOTAL_IBPT_NACIONAL_FEDERAL", rot::EscalaIBPT(federal, ajusta, tot, prod).toDouble());
-    define(n, "TOTAL_IBPT_IMPORTADO_FEDERAL", rot::EscalaIBPT(importado, ajusta, tot, prod).toDouble());
-    define(n, "TOTAL_IBPT_ESTADUAL", rot::EscalaIBPT(estadual, ajusta, tot, prod).toDouble());
-    define(n, "TOTAL_IBPT_MUNICIPAL", rot::EscalaIBPT(municipal, ajusta, tot, prod).toDouble());
+    define(n, "TOTAL_IBPT_NACIONAL_FEDERAL", rateia(federal));
+    define(n, "TOTAL_IBPT_IMPORTADO_FEDERAL", rateia(importado));
+    define(n, "TOTAL_IBPT_ESTADUAL", rateia(estadual));
+    define(n, "TOTAL_IBPT_MUNICIPAL", rateia(municipal));
     define(n, "VERSAO_IBPT", versao);
 }
 

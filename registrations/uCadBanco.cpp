@@ -1,6 +1,8 @@
 #include "registrations/uCadBanco.h"
 #include "data/registrations/ConsultasCadastro.h"
 #include "data/uDMClient.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uRelBancos.h"
 #include "shell/base/DBControls.h"
@@ -40,3 +42,19 @@ void TfCadBanco::ac_imprimirExecute()
 {
     ImprimeRel<TfRelBancos>([](int id) { return RelClient().SelecionaBancoID(id); });
 }
+
+bool TfCadBanco::ExcluiDependentes()
+{
+    TClientDataSet* ds = DsPrinc();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return true;
+    // The cheques of every company: the banks are shared.
+    const QStringList uso = consultas_cadastro::EmUso(QStringLiteral("ID_BANCO"), ds->FieldByName(QStringLiteral("ID")).AsInteger(),
+                                                      false, {{"BANCO_CONTA", "Banco conta"}, {"CHEQUE_EXTERNO", "Cheque externo"}});
+    if (uso.isEmpty()) return true;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção... Este registro não pode ser excluído nem alterado: há registros em \"%1\" que "
+                               "dependem dele.")
+                    .arg(uso.join(QStringLiteral("\", \""))));
+    return false;
+}
+

@@ -19,4 +19,10 @@ public:
 public Q_SLOTS:
     void ac_incluirExecute() override;
     void ac_imprimirExecute() override;
+
+protected:
+    // A bank that accounts are kept at or received cheques are drawn on (they are deposited,
+    // returned and claimed by it) is not deleted: refused with the message naming them, in the
+    // deletion's transaction.
+    bool ExcluiDependentes() override;
 };

@@ -57,6 +57,18 @@ void TfCadUnidadeMedida::ac_alterarExecute()
     edtDescricao->setFocus();
 }
 
+void TfCadUnidadeMedida::ac_salvarExecute()
+{
+    GravaPendentes();
+    TClientDataSet* ds = DsPrinc();
+    if (ds && (ds->State() == TDataSetState::dsInsert || ds->State() == TDataSetState::dsEdit)) {
+        const TField& m = ds->FieldByName(QStringLiteral("MULTIPLICADOR"));
+        if (m.IsNull() || m.AsMoney() <= Money())
+            Recusa(QStringLiteral("Atenção... o Multiplicador da unidade deve ser maior que zero."), edtMultiplicador);
+    }
+    TfCadTabela::ac_salvarExecute();
+}
+
 void TfCadUnidadeMedida::ac_imprimirExecute()
 {
     ImprimeRel<TfRelUnidadeMedida>([](int id) { return RelClient().SelecionaUnidadeMedidaID(id); });

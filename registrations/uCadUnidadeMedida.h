@@ -20,5 +20,8 @@ public:
 public Q_SLOTS:
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
+    // A unit holds at least something: a multiplier of zero or less is refused (an order line
+    // in it would be worth nothing, however much it orders).
+    void ac_salvarExecute() override;
     void ac_imprimirExecute() override;
 };

@@ -497,12 +497,11 @@ void TNFCupomTotais::GravarDadosIBPT(int iIDCupom)
     Money nacional, importado, estadual, municipal;
     QString versao;
     if (DMClient) DMClient->CalculaIBPT_Cupom(iIDCupom, nacional, importado, estadual, municipal, versao);
+    // The receipt's own discount or surcharge, over what its items come to after theirs.
     if (campo("DESCONTO") > Money() || campo("ACRESCIMO") > Money()) {
-        const Money liquido = campo("TOTALLIQUIDO");
-        const Money bruto = campo("TOTALBRUTO");
-        if (!bruto.isZero())
-            for (Money* v : {&nacional, &importado, &estadual, &municipal})
-                *v = R2(v->mul(liquido).div(bruto));
+        const Money itens = campo("TOTALBRUTO") - campo("DESCONTO_NO_ITEM") + campo("ACRESCIMO_NO_ITEM");
+        for (Money* v : {&nacional, &importado, &estadual, &municipal})
+            *v = R2(TDMClient::RateiaIBPT(*v, itens, campo("DESCONTO"), campo("ACRESCIMO")));
     }
     editar();
     cupom_->FieldByName(QStringLiteral("TOTAL_IBPT_NACIONAL_FEDERAL")).SetAsMoney(nacional);

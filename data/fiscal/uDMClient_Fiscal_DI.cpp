@@ -341,7 +341,9 @@ void TDMClient::cdsNotaFiscalRelCalcFields(TClientDataSet& DataSet)
     fc::Define(DataSet, QStringLiteral("xStatus_Nota"), fdi::statusNotaDI(fdi::textoDI(DataSet, "STATUS_NOTA")));
     fc::Define(DataSet, QStringLiteral("xValorTotalProdutos"), fdi::valorDI(DataSet, "VALOR_TOTAL_PRODUTOS"));
     fc::Define(DataSet, QStringLiteral("xValorTotalNota"), fdi::valorDI(DataSet, "VALOR_TOTAL_NOTA"));
-    fc::Define(DataSet, QStringLiteral("xTotalDesconto"), fdi::valorDI(DataSet, "VALOR_DESCONTO"));
+    // The note's discount and its items' own: products less these, plus the additions, is the note's total.
+    if (TField* f = DataSet.FindField(QStringLiteral("xTotalDesconto")))
+        f->SetAsMoney(fdi::dinheiroDI(DataSet, "VALOR_DESCONTO") + fdi::dinheiroDI(DataSet, "DESCONTO_ITENS"));
     fc::Define(DataSet, QStringLiteral("xTotalICMS"), fdi::valorDI(DataSet, "VALOR_ICMS"));
     fc::Define(DataSet, QStringLiteral("xTotalICMS_ST"), fdi::valorDI(DataSet, "VALOR_ICMS_ST"));
     fc::Define(DataSet, QStringLiteral("xTotalIPI"), fdi::valorDI(DataSet, "VALOR_IPI"));

@@ -235,6 +235,12 @@ bool TDMClient::CalculaIBPT_NotaFiscal(int iIDNota, Money& dNacional_Federal, Mo
     return ok && e.achou;
 }
 
+Money TDMClient::RateiaIBPT(Money estimativa, Money itens, Money desconto, Money acrescimo)
+{
+    if (!(itens > Money()) || (desconto.isZero() && acrescimo.isZero())) return estimativa;
+    return estimativa.mul(itens + acrescimo - desconto).div(itens);
+}
+
 bool TDMClient::SelecionaFiscoIBPT(const SqlFragment& sWhere)
 {
     // The description is a text blob: read as text, so that the lists show it (and not "(BLOB)").

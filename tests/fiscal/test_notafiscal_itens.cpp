@@ -96,6 +96,28 @@ TEST_F(NotaFiscalItensGravacao, AUnitPriceKeepsItsDecimalsSoTheItemStillGivesIts
               coluna("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = 10"));
 }
 
+// The header keeps its items' own discounts apart (DESCONTO_ITENS), and the note list shows them
+// with the note's own: its products less its discounts plus its additions is its total. Items of
+// 3 x 10.00 less 1.00 each and 1 x 50.00; the note's own discount of 2.00: products 80.00, the
+// discounts 3.00 + 2.00, the total 75.00.
+TEST_F(NotaFiscalItensGravacao, TheItemsDiscountsAreKeptOnTheHeaderAndTheListAddsUp)
+{
+    exec("update NOTAFISCAL set VALOR_DESCONTO = 2, DATA_EMISSAO = ? where ID = 10", {kHoje});
+    grava(1, item("3", "10", "1"));
+    grava(2, item("1", "50"));
+    EXPECT_EQ(coluna("select DESCONTO_ITENS from NOTAFISCAL where ID = 10"), m("3"));
+    EXPECT_EQ(coluna("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 10"), m("80"));
+    EXPECT_EQ(coluna("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = 10"), m("75"));
+    ASSERT_TRUE(DMClient->RelNotaFiscal(kHoje, kHoje, SqlFragment(" and N.ID = ?", {10}), "E", true))
+        << dialogs->texts().join('|').toStdString();
+    TClientDataSet& r = *DMClient->cdsNotaFiscalRel;
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.FieldByName("xTotalDesconto").AsMoney(), m("5"));
+    EXPECT_EQ(r.FieldByName("xValorTotalProdutos").AsMoney() - r.FieldByName("xTotalDesconto").AsMoney()
+                  + r.FieldByName("xTotalAcrescimo").AsMoney(),
+              r.FieldByName("xValorTotalNota").AsMoney());
+}
+
 TEST_F(NotaFiscalItensGravacao, ReducedBaseAndStOfEachItemAreWrittenAndTheHeaderCarriesTheirSums)
 {
     const auto comST = [](const char* t, const char* o, const char* st, const char* reducao, const char* mva) {

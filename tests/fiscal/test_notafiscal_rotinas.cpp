@@ -2,6 +2,7 @@
 // item view's subtotal, on plain values.
 #include <gtest/gtest.h>
 
+#include "data/uDMClient.h"
 #include "fiscal/NotaFiscalRotinas.h"
 
 namespace rot = NotaFiscalRotinas;
@@ -92,11 +93,22 @@ TEST(NotaFiscalDesconto, EachOperationOnASubtotalOf200AndATotalOf200)
               QStringLiteral("Desconto não pode ser superior ou igual ao valor do Sub-Total."));
 }
 
-TEST(NotaFiscalIBPT, SumsAreScaledByTotalOverProductsOnlyWithADiscountOrSurcharge)
+// The estimate takes the document's own discount or surcharge over what its items come to;
+// its freight, IPI or ICMS-ST (in the note's total) are no part of the goods' value.
+TEST(NotaFiscalIBPT, TheDocumentsOwnDiscountOrSurchargeIsSpreadOverTheItemsEstimate)
 {
-    EXPECT_EQ(rot::EscalaIBPT(m("10"), true, m("90"), m("100")), m("9"));
-    EXPECT_EQ(rot::EscalaIBPT(m("10"), false, m("90"), m("100")), m("10"));
-    EXPECT_EQ(rot::EscalaIBPT(m("10"), true, m("90"), Money()), m("10"));
+    const struct {
+        const char *estimativa, *itens, *desconto, *acrescimo, *esperado;
+    } casos[] = {
+        {"10", "100", "10", "0", "9"},    // 10 % off the items
+        {"10", "100", "0", "0", "10"},    // nothing of the document's own
+        {"10", "0", "10", "0", "10"},     // no items to spread it over
+        {"10", "100", "0", "5", "10.5"},  // a surcharge of 5 %
+        {"10", "90", "9", "0", "9"},      // items of 100 with 10 off their own, then 10 % off the note
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TDMClient::RateiaIBPT(m(c.estimativa), m(c.itens), m(c.desconto), m(c.acrescimo)), m(c.esperado))
+            << c.itens << " " << c.desconto << " " << c.acrescimo;
 }
 
 TEST(NotaFiscalSituacao, TheFiscalButtonsOfEachTaxAuthorityState)

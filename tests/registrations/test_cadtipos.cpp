@@ -196,6 +196,11 @@ TEST_F(Tabelas, ARowOthersPointAtIsNotDeleted)
          "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) "
          "values (900, 1, 301, 9, 0, 0, 1, 'M', 0, 1, 1, '2026-04-01', '2026-05-01', 100)");
     Exec("update EMPRESA set ID_MUNICIPIO = 3509502 where ID = 1");  // Campinas
+    // A cheque received from the client, drawn on bank 77: which bank it is drawn on is what it
+    // is deposited, returned and claimed by.
+    Exec("INSERT INTO BANCO (ID, CODIGO, NOME) VALUES (77, 77, 'BANCO DO CHEQUE')");
+    Exec("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR) "
+         "values (950, 1, 77, 301, 123, '2026-04-01', '2026-05-01', 100)");
     struct Caso {
         const char* nome;
         std::function<std::unique_ptr<TfCadTabela>()> abre;
@@ -209,6 +214,8 @@ TEST_F(Tabelas, ARowOthersPointAtIsNotDeleted)
          "\"Lancamento a receber\""},
         {"banco da conta padrão", [this] { return std::unique_ptr<TfCadTabela>(Abre<TfCadBanco>("ac_pcad_banco")); }, "BANCO", 0,
          "\"Banco conta\""},
+        {"banco de um cheque recebido", [this] { return std::unique_ptr<TfCadTabela>(Abre<TfCadBanco>("ac_pcad_banco")); }, "BANCO",
+         77, "\"Cheque externo\""},
         {"município da empresa", [this] { return std::unique_ptr<TfCadTabela>(Abre<TfCadMunicipio>("ac_pcad_municipio")); },
          "MUNICIPIO", 3509502, "\"Empresa\""},
     };

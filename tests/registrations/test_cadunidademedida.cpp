@@ -84,6 +84,31 @@ TEST_F(CadUnidadeMedida, IncludeAndSaveWritesTheUnitWithItsGeneratorNumberAndAnI
     EXPECT_EQ(Descricoes(f->DsPrinc()), QStringList({"CAIXA COM 12", "UNIDADE"}));
 }
 
+// A unit that holds nothing is refused, included or altered, with the field focused and nothing
+// written: a purchase-order line in such a unit would be worth nothing.
+TEST_F(CadUnidadeMedida, AMultiplierOfZeroOrLessOrNoneIsRefused)
+{
+    AddUnidade(1, "CAIXA", "12", "CX");
+    auto f = ShowForm();
+    for (const char* m : {"0", "-1", ""}) {
+        SCOPED_TRACE(m);
+        f->ac_incluir->trigger();
+        f->edtDescricao->setText("PACOTE");
+        f->edtMultiplicador->setText(QString::fromLatin1(m));
+        f->ac_salvar->trigger();
+        EXPECT_TRUE(env->dialogs->sawText("Atenção... o Multiplicador da unidade deve ser maior que zero."));
+        EXPECT_EQ(env->Count("UNIDADEMEDIDA"), 1);
+        f->ac_cancelar->trigger();
+        env->dialogs->clear();
+    }
+    f->ac_alterar->trigger();
+    f->edtMultiplicador->setText("0");
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(env->dialogs->sawText("Atenção... o Multiplicador da unidade deve ser maior que zero."));
+    EXPECT_EQ(env->Value("select CAST(MULTIPLICADOR AS VARCHAR(20)) from UNIDADEMEDIDA where ID = 1").toString(), "12.00");
+    f->ac_cancelar->trigger();
+}
+
 TEST_F(CadUnidadeMedida, AlterLogsOnlyTheChangedFields)
 {
     AddUnidade(1, "CAIXA", "12", "CX");
@@ -211,11 +236,12 @@ TEST_F(CadUnidadeMedida, TheSearchFindsQuotesAndPercentSignsLiterally)
 TEST_F(CadUnidadeMedida, AWriteErrorIsShownAndLeavesTheDatabaseUnchanged)
 {
     AddUnidade(1, "CAIXA", "12", "CX");
-    env->db.Exec("ALTER TABLE UNIDADEMEDIDA ADD CONSTRAINT CK_UNIDADE_MULT CHECK (MULTIPLICADOR > 0)");
+    // The database refuses what the form lets through: a description it reserves.
+    env->db.Exec("ALTER TABLE UNIDADEMEDIDA ADD CONSTRAINT CK_UNIDADE_DESCR CHECK (DESCRICAO <> 'VAZIA')");
     auto f = ShowForm();
     f->ac_incluir->trigger();
     f->edtDescricao->setText("VAZIA");
-    f->edtMultiplicador->setText("0");
+    f->edtMultiplicador->setText("2");
     f->ac_salvar->trigger();
     EXPECT_TRUE(env->dialogs->sawText("Ocorreu um erro ao gravar registro")) << env->dialogs->texts().join(" / ").toStdString();
     EXPECT_EQ(env->Count("UNIDADEMEDIDA"), 1);
@@ -224,12 +250,14 @@ TEST_F(CadUnidadeMedida, AWriteErrorIsShownAndLeavesTheDatabaseUnchanged)
     env->dialogs->clear();
     f->ac_cancelar->trigger();
     f->ac_alterar->trigger();
-    f->edtMultiplicador->setText("-1");
+    f->edtDescricao->setText("VAZIA");
+    f->edtMultiplicador->setText("6");
     f->ac_salvar->trigger();
     EXPECT_TRUE(env->dialogs->sawText("Ocorreu um erro ao gravar registro"));
     EXPECT_EQ(env->Value("select CAST(MULTIPLICADOR AS VARCHAR(20)) from UNIDADEMEDIDA where ID = 1").toString(), "12.00");
     f->ac_cancelar->trigger();
     EXPECT_EQ(f->DsPrinc()->FieldByName("MULTIPLICADOR").AsString(), "12");
+    EXPECT_EQ(f->DsPrinc()->FieldByName("DESCRICAO").AsString(), "CAIXA");
     EXPECT_TRUE(env->Log().empty());
 }
 

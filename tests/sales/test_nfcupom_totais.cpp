@@ -447,6 +447,20 @@ TEST_F(CupomTotais, TaxBurdenIsScaledByNetOverGrossWhenTheReceiptHasADiscount)
     EXPECT_EQ(coluna(51, "TOTAL_IBPT_IMPORTADO_FEDERAL"), M("18"));
     EXPECT_EQ(coluna(51, "TOTAL_IBPT_ESTADUAL"), M("4.5"));
     EXPECT_EQ(coluna(51, "TOTAL_IBPT_MUNICIPAL"), M("0.9"));
+
+    // Items of 2 x 50.00 with 10.00 off their own (90.00 taxed, 9.00 federal before the
+    // receipt's discount) and the receipt's own 9.00 (10 % of the 90.00): 8.10 federal, not
+    // the 7.29 of taking the items' discount off twice.
+    cupom(52, "TOTALBRUTO, DESCONTO_NO_ITEM, DESCONTO, TOTALLIQUIDO", "100, 10, 9, 81");
+    item(52, 1, 2, "2", "50");
+    db->Exec("UPDATE CUPOMITEM SET VALORDESCONTO = 10 WHERE IDCUPOM = 52");
+    abreCupom(52);
+    TNFCupomTotais e;
+    e.GravarDadosIBPT(52);
+    EXPECT_EQ(coluna(52, "TOTAL_IBPT_NACIONAL_FEDERAL"), M("8.1"));
+    EXPECT_EQ(coluna(52, "TOTAL_IBPT_IMPORTADO_FEDERAL"), M("16.2"));
+    EXPECT_EQ(coluna(52, "TOTAL_IBPT_ESTADUAL"), M("4.05"));
+    EXPECT_EQ(coluna(52, "TOTAL_IBPT_MUNICIPAL"), M("0.81"));
 }
 
 // ---------------------------------------------------------------------- list totals

@@ -758,6 +758,27 @@ TEST_F(OrdemServico, AnItemIsNotAddedToAnOrderClosedAtAnotherStation)
     EXPECT_EQ(count("ORDEMSERVICOITEM where IDOS = 63"), 1);
 }
 
+// The form read the order open; another station closed it (its receivables made from its total)
+// before this one deleted an item: the item and the total stay as the closing left them.
+TEST_F(OrdemServico, AnItemIsNotDeletedFromAnOrderClosedAtAnotherStation)
+{
+    osRow(64);
+    itemRow(64, 1, 2, "50");
+    itemRow(64, 2, 1, "30");
+    exec("update ORDEMSERVICO set TOTALBRUTO = 130, TOTALLIQUIDO = 130 where ID = 64");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 64);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_exclui_item_os");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec("update ORDEMSERVICO set VALIDADO = 'S' where ID = 64")) << q.lastError().text().toStdString();
+    dialogs->clear();
+    dialogs->answers.push_back(IDYES);
+    ASSERT_TRUE(DMClient2->cdsOrdemServicoItemRel->Locate("ID", 2));
+    f.GridItensKeyDown(Qt::Key_Delete);
+    EXPECT_EQ(count("ORDEMSERVICOITEM where IDOS = 64"), 2) << mensagens().join('|').toStdString();
+    EXPECT_EQ(Money::parse(value("select TOTALLIQUIDO from ORDEMSERVICO where ID = 64").toString()), Money(130));
+}
+
 TEST_F(OrdemServico, AFailureAtAnyWriteOfAnItemDeletionKeepsTheItemAndTheTotals)
 {
     osRow(61);
