@@ -22,6 +22,7 @@
 #include "sales/uConsCupomFiscal.h"
 #include "sales/consignment/uConsignadoVendedorImportar.h"
 #include "formparts/uVisualizaItensCupom.h"
+#include "reports/uDMRelClient.h"
 #include "shell/base/FormBaseHooks.h"
 
 using namespace cupom_teste;
@@ -1026,6 +1027,31 @@ TEST_F(NFCupomCorrecoes, RewritingAConsignedItemSettlesTheNewQuantity)
         EXPECT_EQ(dialogs->sawText("Atenção...\rA quantidade digitada é maior que o Consignado."), c.recusado)
             << mensagens().join('|').toStdString();
         EXPECT_FALSE(TTransacao::Ativa(DMServer->Conexao()));
+    }
+}
+
+// The receipt's A4 print gives each item what the item is worth, as the items grid and the
+// thermal receipt do: 3 x 10,00 - 1,50 + 2,10 = 30,60 (a discount and a surcharge), and a total
+// typed as 100,00 over 3 x 40,00 (a discount of 20,00, its rate 16,67 %).
+TEST_F(NFCupomCorrecoes, ThePrintedItemIsWorthWhatTheItemIs)
+{
+    cupomRow(100);
+    exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, "
+         "VALORDESCONTO, TAXAACRESCIMO, VALORACRESCIMO, VALORTOTAL) values (1, 100, 1, 1, '5.102', 3, 10, 5, 5, 1.50, 7, 2.10, 30.60)");
+    exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, "
+         "VALORDESCONTO, TAXAACRESCIMO, VALORACRESCIMO, VALORTOTAL) values (2, 100, 1, 2, '5.102', 3, 40, 5, 16.67, 20, 0, 0, 100)");
+    ASSERT_TRUE(RelClient().SelecionaRelCupomItem(kHoje, kHoje, SqlFragment(" and C.IDCUPOM = ?", {100})));
+    TClientDataSet& r = *RelClient().cdsRelCupomItem;
+    ASSERT_EQ(r.RecordCount(), 2);
+    ASSERT_TRUE(DMClient->SelecionaCupomItem(100));
+    TClientDataSet& tela = *DMClient->cdsCupomItemRel;
+    const char* esperado[] = {"30.60", "100.00"};
+    int i = 0;
+    for (r.First(), tela.First(); !r.Eof(); r.Next(), tela.Next(), ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.FieldByName("xSubTotal").AsMoney(), m(esperado[i]));
+        EXPECT_EQ(tela.FieldByName("xSubTotal").AsMoney(), m(esperado[i]));
+        EXPECT_EQ(r.FieldByName("xPrecoMascara").AsMoney(), m(esperado[i]).div(Money(3)));
     }
 }
 
