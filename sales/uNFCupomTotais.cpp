@@ -498,11 +498,14 @@ void TNFCupomTotais::GravarDadosIBPT(int iIDCupom)
     QString versao;
     if (DMClient) DMClient->CalculaIBPT_Cupom(iIDCupom, nacional, importado, estadual, municipal, versao);
     if (campo("DESCONTO") > Money() || campo("ACRESCIMO") > Money()) {
-        const Money liquido = campo("TOTALLIQUIDO");
-        const Money bruto = campo("TOTALBRUTO");
-        if (!bruto.isZero())
+        // The sums are over the items as they are worth (their own discounts and surcharges in);
+        // the receipt's discount or surcharge scales them to what the goods were sold for. Freight,
+        // insurance, expenses, IPI and the exchange credit in the net total are no price of goods.
+        const Money itens = campo("TOTALBRUTO") - campo("DESCONTO_NO_ITEM") + campo("ACRESCIMO_NO_ITEM");
+        const Money vendido = itens - campo("DESCONTO") + campo("ACRESCIMO");
+        if (itens > Money())
             for (Money* v : {&nacional, &importado, &estadual, &municipal})
-                *v = R2(v->mul(liquido).div(bruto));
+                *v = R2(v->mul(vendido).div(itens));
     }
     editar();
     cupom_->FieldByName(QStringLiteral("TOTAL_IBPT_NACIONAL_FEDERAL")).SetAsMoney(nacional);

@@ -449,6 +449,34 @@ TEST_F(CupomTotais, TaxBurdenIsScaledByNetOverGrossWhenTheReceiptHasADiscount)
     EXPECT_EQ(coluna(51, "TOTAL_IBPT_MUNICIPAL"), M("0.9"));
 }
 
+// The tax burden follows what the goods were sold for. An item of 2 x 50,00 with 10,00 off
+// itself (its burden already on 90,00) and 9,00 off the receipt is sold for 81,00: 10 % of it
+// is 8,10, the item's discount not taken off twice. With freight of 20,00 and 10,00 off a
+// receipt of 100,00 the goods go for 90,00: 9,00, the freight being no goods.
+TEST_F(CupomTotais, TaxBurdenFollowsWhatTheGoodsWereSoldFor)
+{
+    db->Exec({"INSERT INTO FISCO_IBPT (ID, EX, TABELA, NACIONAL_FEDERAL, IMPORTADO_FEDERAL, ESTADUAL, MUNICIPAL, VERSAO) "
+              "VALUES (95059000, 0, 0, 10, 20, 5, 1, '24.1.A')",
+              "UPDATE PRODUTO_NCM_SH SET ID_FISCO_IBPT = 95059000 WHERE ID = 900"});
+    struct Caso {
+        int id;
+        const char *colunas, *valores, *descontoItem, *nacional;
+    } casos[] = {
+        {52, "TOTALBRUTO, TOTALLIQUIDO, DESCONTO, DESCONTO_NO_ITEM", "100, 81, 9, 10", "10", "8.10"},
+        {53, "TOTALBRUTO, TOTALLIQUIDO, DESCONTO, TOTAL_FRETE", "100, 110, 10, 20", "0", "9"},
+        {54, "TOTALBRUTO, TOTALLIQUIDO, ACRESCIMO, TOTAL_SEGURO", "100, 115, 10, 5", "0", "11"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.id);
+        cupom(c.id, QString::fromLatin1(c.colunas), QString::fromLatin1(c.valores));
+        item(c.id, 1, 2, "2", "50", "VALORDESCONTO", QString::fromLatin1(c.descontoItem));
+        abreCupom(c.id);
+        TNFCupomTotais t;
+        t.GravarDadosIBPT(c.id);
+        EXPECT_EQ(coluna(c.id, "TOTAL_IBPT_NACIONAL_FEDERAL"), M(c.nacional));
+    }
+}
+
 // ---------------------------------------------------------------------- list totals
 
 TEST(CupomTotaisLista, CountsAndSumsWithTheOpenOnesApart)
