@@ -207,6 +207,36 @@ TEST_F(NFCupomItens, StockWarningsAndTheZeroStockSetting)
         << mensagens().join('|').toStdString();
 }
 
+// Goods a client brings back raise the stock: an exchange takes a product whose stock is 0,
+// without the sale's refusal or its warnings that the stock falls below zero.
+TEST_F(NFCupomItens, AnExchangeTakesBackAProductWhoseStockIsZero)
+{
+    produto(4, "ZERO", "10", "5", "0");
+    exec("update CONFIGURACOES_GERAIS set VENDER_COM_ESTOQUE_ZERO = 'N' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    TfNFCupom& f = abre("T");
+    f.ac_incluir->trigger();
+    QApplication::processEvents();
+    f.DBEditIDCliente->setText("300");
+    f.DBEditIDClienteKeyPress();
+    cupom().FieldByName("ID_CLIENTE").SetAsInteger(300);
+    cupom().FieldByName("ID_VENDEDOR").SetAsInteger(7);
+    dialogs->clear();
+    entra(f, "ZERO");
+    digita(f, f.editItemQuantidade, "2", &TfNFCupom::editItemQuantidadeExit);
+    grava(f);
+    EXPECT_EQ(itens(), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(itemValor("QUANTIDADE"), Money(2));
+    EXPECT_FALSE(dialogs->sawText("Estoque Zero")) << mensagens().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("MENOR QUE ZERO")) << mensagens().join('|').toStdString();
+    // A sale of the same product is still refused.
+    form.reset();
+    TfNFCupom& v = novo();
+    dialogs->clear();
+    entra(v, "ZERO");
+    EXPECT_TRUE(dialogs->sawText("Atenção...\rNão é permitido a venda com o Estoque Zero ( 0 )."));
+}
+
 TEST_F(NFCupomItens, PaymentFormPercentageOnThreeUnits)
 {
     exec("update FORMAPAGAMENTO set DESCONTO = 10 where ID = 1");
