@@ -324,6 +324,28 @@ TEST_F(CupomTotais, NormalRegimeStoresTheModelsNoteTotalAndIPI)
     EXPECT_EQ(DMClient->cdsCupomFiscal->State(), TDataSetState::dsEdit);
 }
 
+// With every company's payment forms offered, a receipt on another company's instalment form
+// is paid in instalments: the fiscal payment indicator is "1", as the emission reads the form.
+TEST_F(CupomTotais, AnotherCompanysInstalmentPaymentFormGivesTheInstalmentIndicator)
+{
+    db->Exec({"UPDATE OR INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) VALUES (2, 'FILIAL', 'FILIAL', 4766) "
+              "MATCHING (ID)",
+              "INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, ID_FORMAPAGAMENTO_GRUPO, TODOS_TIPOPAGAMENTO, TIPOAVISTA, "
+              "DATA_ALT) VALUES (901, 2, 'PRAZO FILIAL', 0, 'S', 'N', CURRENT_DATE)",
+              "UPDATE CONFIGURACOES_GERAIS SET VER_FORMPAGTO_EMPRESA = 'N' WHERE ID_EMPRESA = 1"});
+    ConfigGerais::Carrega(1);
+    cupom(32);
+    db->Exec("UPDATE CUPOMFISCAL SET ID_FORMAPAGAMENTO = 901 WHERE IDCUPOM = 32");
+    item(32, 1, 2, "2", "50");
+    abreCupom(32);
+    TNFCupomTotais t;
+    t.Emit_TipoRegime = "S";
+    t.Emit_UF = "SP";
+    t.SubTotalizaCupomAtual();
+    t.AtualizarTotaisCupom();
+    EXPECT_EQ(texto(32, "INDICADOR_FORMA_PAGAMENTO"), "1");
+}
+
 TEST_F(CupomTotais, AClientStateThatIsNotOneStopsTheRecalculationWithItsMessage)
 {
     cupom(31);
