@@ -1131,15 +1131,25 @@ TEST_F(NFCupomCorrecoes, TheItemsViewShowsTheStoredReceiptWhateverTheFormHolds)
     v.CarregaItens();
     EXPECT_EQ(v.windowTitle(), "Itens do Cupom de Venda");
     EXPECT_EQ(v.lblQuantidade->text(), "  Total quantidade peças : 12,0");
-    // 4 x 10.50 (10 % surcharge and 5 % discount both count) + 4 x 10 + 4 x 10.
-    EXPECT_EQ(v.lblSubTotal->text(), "R$ 122,00");
+    // 4 x 10 - 2,00 + 1,00 three times: each item as it is worth (its stored discount and
+    // surcharge both count), whatever rates it carries.
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 117,00");
     EXPECT_EQ(v.lblDescAcrescDescricao->text(), "Desconto : 5,00%");
     EXPECT_EQ(v.lblDescontoAcrescimo->text(), "R$ 7,00");
-    EXPECT_EQ(v.lblValorTotal->text(), "R$ 115,00");
+    EXPECT_EQ(v.lblValorTotal->text(), "R$ 110,00");
     EXPECT_EQ(v.lblTroco->text(), "R$ 3,50");
     EXPECT_EQ(DMClient->cdsCupomPagamento->RecordCount(), 1);
     EXPECT_EQ(cupom().FieldByName("IDCUPOM").AsInteger(), 101);
     EXPECT_EQ(cupom().FieldByName("DESCONTO").AsMoney(), Money(55));
+    // 300 x 3,33 less 10,00 is 989,00, though its rate (1,00 %) would give 989,01.
+    cupomRow(102);
+    exec("update CUPOMFISCAL set TOTALBRUTO = 999, TOTALLIQUIDO = 989, DESCONTO_NO_ITEM = 10 where IDCUPOM = 102");
+    exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, "
+         "VALORDESCONTO, VALORACRESCIMO, VALORTOTAL) values (1, 102, 1, 1, '5.102', 300, 3.33, 1, 1, 10, 0, 989)");
+    v.pID_Cupom = 102;
+    v.CarregaItens();
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 989,00");
+    EXPECT_EQ(v.lblValorTotal->text(), "R$ 989,00");
     // A receipt without items: nothing to count, no payment lines.
     v.pID_Cupom = 555;
     v.CarregaItens();
