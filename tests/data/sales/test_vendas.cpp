@@ -332,7 +332,7 @@ TEST_F(VendasTest, PaymentLineDeletionsAreAllOrNothingWithOneAuditRowPerAppliedL
 
 // ---------------------------------------------------------------------- quotes and service orders
 
-TEST_F(VendasTest, QuoteItemsCountBothRatesAndKeepTheRatesExactAmount)
+TEST_F(VendasTest, QuoteItemsTakeTheSurchargeFirstAndKeepTheRatesExactAmount)
 {
     // price, discount rate, surcharge rate, quantity -> xSubTotal
     struct Caso { const char* preco; const char* desconto; const char* acrescimo; int qtd; const char* sub; };
@@ -342,7 +342,7 @@ TEST_F(VendasTest, QuoteItemsCountBothRatesAndKeepTheRatesExactAmount)
         {"0.05", "0", "10", 2, "0.11"},
         {"19.99", "0", "0", 4, "79.96"},
         {"9.99", "3.33", "0", 100, "965.7333"},  // 965.73, not 100 x 9.66 = 966.00
-        {"10.00", "5", "20", 2, "23"},        // both rates count: 2 x 10.00 x (100 + 20 - 5) / 100
+        {"10.00", "5", "20", 2, "23"},        // both rates: 20,00 - 5 % (1,00) + 20 % (4,00)
     };
     produto(1, "1", "1", "2");
     db->Exec("INSERT INTO ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA) "
