@@ -744,6 +744,10 @@ public:
 
     // Calculated fields (the datasets' OnCalcFields).
     static void cdsCupomItemRelCalcFields(TClientDataSet& DataSet);
+    // What a receipt item is worth: quantity x price - its discount + its surcharge (the stored
+    // amounts, both counted); an item of quantity 0 (a complement) is its total less its
+    // discount, to cents. The one rule of the items grid, the thermal receipt and the prints.
+    static Money ValorItemCupom(Money quantidade, Money preco, Money valorDesconto, Money valorAcrescimo, Money valorTotal);
     static void cdsCupomRelCalcFields(TClientDataSet& DataSet);
     // Texts of xStatusNFe and xExpedicao.
     static QString TextoStatusNFe(const QString& situacao);

@@ -108,12 +108,12 @@ void TfVisualizaItensCupom::MostraResumo(TClientDataSet& ds, const Cabecalho& c)
     if (ds.Active() && !ds.IsEmpty()) {
         ds.DisableControls();
         for (ds.First(); !ds.Eof(); ds.Next()) {
-            const Money q = campoVis(ds, "QUANTIDADE"), preco = campoVis(ds, "PRECO");
-            const Money ta = campoVis(ds, "TAXAACRESCIMO"), td = campoVis(ds, "TAXADESCONTO");
-            // The item's surcharge and discount both count, as in the receipt's totals.
-            const Money unitario = preco + preco.mul(ta).div(Money(100)) - preco.mul(td).div(Money(100));
+            const Money q = campoVis(ds, "QUANTIDADE");
             pecas += q;
-            subtotal += q.mul(unitario);
+            // What the item is worth, from its stored discount and surcharge, as the receipt's
+            // items grid and totals have it (not from its rates, which are rounded to cents).
+            subtotal += TDMClient::ValorItemCupom(q, campoVis(ds, "PRECO"), campoVis(ds, "VALORDESCONTO"),
+                                                  campoVis(ds, "VALORACRESCIMO"), campoVis(ds, "VALORTOTAL"));
         }
         ds.First();
         ds.EnableControls();

@@ -556,8 +556,8 @@ public:
     static SqlFragment CondicaoTipoClienteCupom(int idTipo);
     // "Cupom Fechado." for a closed receipt ('S'), else "Cupom Aberto.".
     static QString TextoFechadoCupom(const QString& validado);
-    // The item's sub-total: the price less its discount rate when it has one, otherwise plus its
-    // surcharge rate (the rate's amount rounded to cents), times the quantity.
+    // The item's sub-total from its rates: the price less its discount rate and plus its
+    // surcharge rate (each rate's amount rounded to cents), times the quantity.
     static Money SubTotalItemCupom(const Money& preco, const Money& quantidade, const Money& taxaDesconto,
                                    const Money& taxaAcrescimo);
     static void cdsCupomVendaDetalhadoCalcFields(TClientDataSet& ds);

@@ -9,6 +9,7 @@
 // never counts twice when its salesperson has several regions. A product whose sector or
 // sub-sector row is missing keeps its items, under "Sem Setor" / "Sem SubSetor".
 #include "reports/uDMRelClient.h"
+#include "data/uDMClient.h"
 #include "data/sales/PagamentoSemTroco.h"
 #include "platform/ClientDataSet.h"
 #include "reports/uDMRelClient_Campos.h"
@@ -32,12 +33,11 @@ Money variacao(const Money& a, const Money& b)
 // a x b / 100
 Money taxa(const Money& a, const Money& b) { return a.mul(b).div(Money(100)); }
 
-// The unit price after the item's discount rate (when there is one) or surcharge rate, the
-// amount of the rate rounded to cents, times the quantity.
+// The unit price less the item's discount rate and plus its surcharge rate (an item may carry
+// the two), the amount of each rate rounded to cents, times the quantity.
 Money subTotalItem(const Money& preco, const Money& quantidade, const Money& taxaDesconto, const Money& taxaAcrescimo)
 {
-    if (taxaDesconto > Money()) return (preco - taxa(preco, taxaDesconto).roundedHalfUp(2)).mul(quantidade);
-    return (preco + taxa(preco, taxaAcrescimo).roundedHalfUp(2)).mul(quantidade);
+    return (preco - taxa(preco, taxaDesconto).roundedHalfUp(2) + taxa(preco, taxaAcrescimo).roundedHalfUp(2)).mul(quantidade);
 }
 
 QString periodo(bool dataCaixa) { return dataCaixa ? QStringLiteral("CU.DT_CAIXA") : QStringLiteral("CU.DATA"); }
@@ -219,7 +219,9 @@ void TDMRelClient::cdsRelCupomItemCalcFields(TClientDataSet& ds)
     const Money q = relclient::dinheiro(ds, "QUANTIDADE");
     const Money preco = relclient::dinheiro(ds, "PRECO");
     const Money custo = relclient::dinheiro(ds, "PRECOCUSTO");
-    const Money sub = rcu::subTotalItem(preco, q, relclient::dinheiro(ds, "TAXADESCONTO_1"), relclient::dinheiro(ds, "TAXAACRESCIMO_1"));
+    // What the item is worth, from its stored amounts, as the receipt's items grid shows it.
+    const Money sub = TDMClient::ValorItemCupom(q, preco, relclient::dinheiro(ds, "VALORDESCONTO"), relclient::dinheiro(ds, "VALORACRESCIMO"),
+                                                relclient::dinheiro(ds, "VALORTOTAL"));
     const Money totalCusto = q.mul(custo);
     rcu::define(ds, "xSubTotal", sub);
     rcu::define(ds, "xTotalPrCusto", totalCusto);

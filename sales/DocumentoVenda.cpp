@@ -83,6 +83,12 @@ bool EscreveTotais(TClientDataSet& ds, const Money& bruto, const Money& liquido)
     if (!editando(ds)) ds.Edit();
     ds.FieldByName(QStringLiteral("TOTALBRUTO")).SetAsMoney(bruto);
     ds.FieldByName(QStringLiteral("TOTALLIQUIDO")).SetAsMoney(liquido);
+    // The whole document's discount or surcharge keeps its amount; its rate follows the subtotal.
+    for (const auto& [taxa, quantia] : {std::pair{"TAXADESCONTO", "DESCONTO"}, std::pair{"TAXAACRESCIMO", "ACRESCIMO"}}) {
+        TField& t = ds.FieldByName(QString::fromLatin1(taxa));
+        const Money nova = VendaValores::TaxaDoValor(t.AsMoney(), valor(ds, quantia), bruto);
+        if (nova != t.AsMoney()) t.SetAsMoney(nova);
+    }
     return true;
 }
 
@@ -461,13 +467,16 @@ Money MostraResumo(const Resumo& r, QLabel* lblQtdPecas, TClientDataSet& doc, co
     lblQtdPecas->setText(QStringLiteral("  Total quantidade peças : ") + FormatCurr(QStringLiteral("0.0"), pecas));
     r.lblSubTotal->setText(reais(subTotal));
     r.lblTotal->setText(reais(liquido));
+    // The rate as the amount is of this subtotal (what the totals store with it).
     if (acrescimo > Money()) {
         r.lblDesconto->setText(QStringLiteral("Acréscimo : ") +
-                               FormatFloat(QStringLiteral("0.00%"), valor(doc, "TAXAACRESCIMO").toDouble()));
+                               FormatFloat(QStringLiteral("0.00%"),
+                                           VendaValores::TaxaDoValor(valor(doc, "TAXAACRESCIMO"), acrescimo, subTotal).toDouble()));
         r.lblAcrescimo->setText(reais(acrescimo));
     } else if (desconto > Money()) {
         r.lblDesconto->setText(QStringLiteral("Desconto : ") +
-                               FormatFloat(QStringLiteral("0.00%"), valor(doc, "TAXADESCONTO").toDouble()));
+                               FormatFloat(QStringLiteral("0.00%"),
+                                           VendaValores::TaxaDoValor(valor(doc, "TAXADESCONTO"), desconto, subTotal).toDouble()));
         r.lblAcrescimo->setText(reais(desconto));
     } else {
         r.lblDesconto->clear();

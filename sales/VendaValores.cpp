@@ -49,6 +49,13 @@ Money ValorDoPercentualCortado(Money taxa, Money base)
     return taxa.mul(base, Rounding::Truncate).div(Money(100), Rounding::Truncate).truncated(2);
 }
 
+Money TaxaDoValor(Money taxaGravada, Money valor, Money base)
+{
+    if (!(valor > Money())) return Money();
+    if (taxaGravada > Money() && ValorDoPercentualCortado(taxaGravada, base) == valor) return taxaGravada;
+    return PercentualCortado(valor, base);
+}
+
 void Informa(const QString& texto)
 {
     Dialogs().MessageBox(texto, QStringLiteral("Informação do Sistema"), MB_OK | MB_ICONINFORMATION);

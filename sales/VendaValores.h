@@ -23,6 +23,12 @@ Money PercentualCortado(Money parte, Money total);
 // T2(taxa / 100 x base): the amount of a percentage, cut to two decimals.
 Money ValorDoPercentualCortado(Money taxa, Money base);
 
+// The rate of a document's whole discount or surcharge `valor` over the subtotal `base`: the
+// rate stored while the amount it gives of the base is still `valor` (a rate typed stays as
+// typed), otherwise the rate `valor` now is of it, cut to two decimals (the amount stands when
+// the items change); 0 without an amount. The one rule of the quote and the service order.
+Money TaxaDoValor(Money taxaGravada, Money valor, Money base);
+
 // Why a percentage discount cannot be taken (empty when it can): above 99 % or not above 0.
 // The one rule of the receipt, the item, the quote, the service order and the invoice.
 QString RecusaDescontoPercentual(Money taxa);

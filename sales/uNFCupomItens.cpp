@@ -423,7 +423,9 @@ void TfNFCupom::PreencherDadosItem()
     const Money prVenda = val(p, "PRVENDA");
     lblDescricaoProduto->setText(QStringLiteral("Produto: ") + descricaoProduto(p) + QStringLiteral("  | Estoque: ")
                                  + textoEstoque(estoque));
-    if (ConfigGerais::Texto(QStringLiteral("VENDER_COM_ESTOQUE_ZERO")).trimmed() != QLatin1String("S") && estoque <= Money()) {
+    // Only a sale takes goods out of stock: goods given back in an exchange raise it.
+    if (ModoVenda() && ConfigGerais::Texto(QStringLiteral("VENDER_COM_ESTOQUE_ZERO")).trimmed() != QLatin1String("S")
+        && estoque <= Money()) {
         ShowMessage(QStringLiteral("Atenção...\rNão é permitido a venda com o Estoque Zero ( 0 )."));
         edtCodBarra->setFocus();
         Abort();
@@ -494,7 +496,8 @@ void TfNFCupom::Verifica_Aplica_Promocao_Vigente()
 void TfNFCupom::VerificarStatusEstoque()
 {
     TClientDataSet& p = produtoAtual();
-    if (!comLinha(p)) return;
+    // Goods given back in an exchange never take the stock down.
+    if (!comLinha(p) || !ModoVenda()) return;
     const Money estoque = val(p, "ESTOQUE");
     const QString inicio = QStringLiteral("AVISO - ESTOQUE DO PRODUTO BARRA:(") + txt(p, "CODBAR").trimmed();
     const QString fim = QStringLiteral(" !!! Estoque(") + textoEstoque(estoque) + QStringLiteral(")");

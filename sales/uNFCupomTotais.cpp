@@ -15,6 +15,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
+#include "sales/NFCupomFiscal.h"
 #include "sales/taxes/UClsCalcNF.h"
 #include "sales/UDescontoAcrescimo.h"
 #include "sales/VendaValores.h"
@@ -374,14 +375,8 @@ void TNFCupomTotais::AtualizarTotaisCupom()
 
     const int forma = cupom_->FieldByName(QStringLiteral("ID_FORMAPAGAMENTO")).AsInteger();
     const int empresa = cupom_->FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
-    QString aVista;
-    {
-        QSqlQuery q(server_->Conexao());
-        q.prepare(QStringLiteral("select TIPOAVISTA from FORMAPAGAMENTO where ID = ? and ID_EMPRESA = ?"));
-        q.addBindValue(forma);
-        q.addBindValue(empresa);
-        if (q.exec() && q.next()) aVista = q.value(0).toString().trimmed();
-    }
+    // The form as the emission reads it: another company's when the list offers every company's.
+    const QString aVista = NFCupomFiscal::LeFormaPagamento(server_->Conexao(), forma, empresa).tipoAVista;
     cupom_->FieldByName(QStringLiteral("INDICADOR_FORMA_PAGAMENTO"))
         .SetAsString(aVista == QLatin1String("N") ? QStringLiteral("1") : QStringLiteral("0"));
 

@@ -238,19 +238,22 @@ void TDMClient::criaDataSetsVendas()
     criaDataSetsPedidoCompra();
 }
 
+Money TDMClient::ValorItemCupom(Money quantidade, Money preco, Money valorDesconto, Money valorAcrescimo, Money valorTotal)
+{
+    // The item's discount and surcharge both count, as in the receipt's totals.
+    if (quantidade.isZero()) return (valorTotal - valorDesconto).rounded(2, Rounding::HalfAwayFromZero);
+    return preco.mul(quantidade) - valorDesconto + valorAcrescimo;
+}
+
 void TDMClient::cdsCupomItemRelCalcFields(TClientDataSet& DataSet)
 {
     const Money quantidade = vc::ValorCampo(DataSet, QStringLiteral("QUANTIDADE"));
     const Money desconto = vc::ValorCampo(DataSet, QStringLiteral("VALORDESCONTO"));
     const Money preco = vc::ValorCampo(DataSet, QStringLiteral("PRECO"));
     QVariant subTotal;
-    if (quantidade > Money()) {
-        // The item's discount and surcharge both count, as in the receipt's totals.
-        subTotal = QVariant::fromValue(preco.mul(quantidade) - desconto + vc::ValorCampo(DataSet, QStringLiteral("VALORACRESCIMO")));
-    } else if (quantidade.isZero()) {
-        subTotal = QVariant::fromValue(
-            (vc::ValorCampo(DataSet, QStringLiteral("VALORTOTAL")) - desconto).rounded(2, Rounding::HalfAwayFromZero));
-    }
+    if (!(quantidade < Money()))
+        subTotal = QVariant::fromValue(ValorItemCupom(quantidade, preco, desconto, vc::ValorCampo(DataSet, QStringLiteral("VALORACRESCIMO")),
+                                                      vc::ValorCampo(DataSet, QStringLiteral("VALORTOTAL"))));
     vc::Define(DataSet, QStringLiteral("xSubTotal"), subTotal);
     const Money sub = subTotal.isValid() ? subTotal.value<Money>() : Money();
     vc::DefineValor(DataSet, QStringLiteral("xPrecoMascara"), quantidade.isZero() ? Money() : sub.div(quantidade));

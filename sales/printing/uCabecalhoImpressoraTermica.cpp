@@ -64,11 +64,18 @@ void TFCabecalhoImpressoraTermica::FormCreate()
 
 void TFCabecalhoImpressoraTermica::bbOKClick()
 {
+    // The receipt prints its footer on one line and the file keeps one: a second line typed
+    // would be lost without a word, so it is refused and nothing is written.
+    const QString rodape = mmRodape->toPlainText().trimmed();
+    if (rodape.contains(QLatin1Char('\n'))) {
+        ShowMessage(QStringLiteral("Atenção...\rO rodapé do cupom é impresso em uma linha só: escreva-o numa linha, sem quebras."));
+        mmRodape->setFocus();
+        return;
+    }
     for (int i = 0; i < 4; ++i)
         GravarValorIni(ci::ini(), QStringLiteral("CabecalhoCupom"), QStringLiteral("Cabecalho%1").arg(i + 1), edtCabecalho[i]->text().trimmed());
     ci::gravar("CabecalhoCupom", "Cabecalho5", edtCabecalho[4]->text());
-    // An INI value holds one line: the footer's first line is what comes back.
-    ci::gravar("RodapeCupom", "Rodape1", mmRodape->toPlainText().section(QLatin1Char('\n'), 0, 0));
+    ci::gravar("RodapeCupom", "Rodape1", rodape);
     accept();
 }
 

@@ -38,7 +38,13 @@
 namespace gerar_etiquetas {
 
 const QString kSemDescricao = QStringLiteral("_________________________________");
-constexpr int kEtiquetasPorFolha = 65;
+// The labels a sheet of the chosen type holds, as the type's name says: 65 for the five
+// columns, 20 for the four, 30 for the three.
+int EtiquetasPorFolha(int tipo)
+{
+    if (tipo == 3) return 20;
+    return tipo >= 4 ? 30 : 65;
+}
 
 void campo(TClientDataSet* ds, const char* nome, TFieldType tipo, int tamanho, const char* formato = nullptr)
 {
@@ -224,6 +230,8 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget* parent) : 
                               QStringLiteral("3 Colunas - 30 etiquetas ( Somente Código )")});
     rgTipoEtiqueta->SetColumns(2);
     rgTipoEtiqueta->SetItemIndex(0);
+    // The sheets follow the type chosen.
+    connect(rgTipoEtiqueta, &TRadioGroup::Click, this, [this] { CalcularTotais(); });
     lado->addWidget(rgTipoEtiqueta);
     bbVisualizar = ge::botao(Corpo, "bbVisualizar", QStringLiteral("Visualizar Etiquetas"));
     bbImportar = ge::botao(Corpo, "bbImportar", QStringLiteral("Importar Dados d Notas ou Pedidos"),
@@ -450,9 +458,10 @@ void TfGerarEtiquetaLaserComCodigo::CalcularTotais()
         for (CDS->First(); !CDS->Eof(); CDS->Next()) total += ge::valor(*CDS, "Quantidade");
         if (rec > 0) CDS->SetRecNo(rec);
     }
-    const Money folhas = total.div(Money::fromRaw(qint64(ge::kEtiquetasPorFolha) * Money::Scale)).rounded(2, Rounding::HalfAwayFromZero);
+    const int porFolha = ge::EtiquetasPorFolha(rgTipoEtiqueta ? rgTipoEtiqueta->ItemIndex() : 0);
+    const Money folhas = total.div(Money::fromRaw(qint64(porFolha) * Money::Scale)).rounded(2, Rounding::HalfAwayFromZero);
     const qint64 cheias = (folhas.raw() + Money::Scale - 1) / Money::Scale;
-    const Money sobra = total - Money::fromRaw(cheias * ge::kEtiquetasPorFolha * Money::Scale);
+    const Money sobra = total - Money::fromRaw(cheias * porFolha * Money::Scale);
     lblTotalEtiquetas->setText(QStringLiteral("Total Quantidade de Etiquetas :") + FormatCurr(QStringLiteral("0"), total));
     lblFolhas->setText(QStringLiteral("  Qtd.Folhas aproximada: ") + FormatCurr(QStringLiteral("0.0"), folhas) + QStringLiteral("   Sobra : ")
                        + FormatCurr(QStringLiteral("0"), sobra));

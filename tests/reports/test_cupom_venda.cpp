@@ -75,7 +75,7 @@ protected:
         Produto(4, "7890004", "SEM SUB", "3", "10", 6, 99, "0");  // no such sub-sector
         // Sunday the 1st: 3 x 10 with 5 % off (28.50) and 5 x 2 at no cost; freight 5.
         Venda(1, 100, 1, 900, QDate(2026, 3, 1), "10:15:00", "40", "0", "38.50", ", TOTAL_FRETE, DESCONTO_NO_ITEM", ", 5, 1.50");
-        Item(1, 1, 1, "3", "10", "4", "5", "7", "1.50");
+        Item(1, 1, 1, "3", "10", "4", "5", "0", "1.50");
         Item(1, 2, 3, "5", "2", "0", "0", "0", "0");
         Pagamento(1, 1, 1, "38.50");
         // Thursday the 5th: generated XML not sent.
@@ -177,7 +177,7 @@ TEST_F(CupomVenda, ItemSubTotalsMarginsAndTickets)
 {
     const struct {
         const char *preco, *qtd, *desconto, *acrescimo, *esperado;
-    } itens[] = {{"10", "3", "5", "7", "28.50"},      // the discount rate wins over the surcharge rate
+    } itens[] = {{"10", "3", "5", "7", "30.60"},      // 10 - 0.50 + 0.70: both rates count
                  {"10", "3", "0", "7", "32.10"},      // 10 + 0.70
                  {"9.99", "2", "3.333", "0", "19.32"},  // 0.333 rounded to 0.33
                  {"5", "0", "10", "0", "0"}};

@@ -49,7 +49,7 @@ protected:
         Produto(2, "7890002", "BOMBOM", 6, 61, 1);
         Produto(1, "7890001", "BALAO", 5, 51, 2, false);
         Orcamento(1, 1, 1, "2026-03-05", "S", "100", "10", "0", "90");
-        Item(1, 1, 1, "2", "50", "10", "5");      // the discount only: 45 x 2
+        Item(1, 1, 1, "2", "50", "10", "10");     // both rates: (50 - 5 + 5) x 2, the quote's gross
         Pagamento(1, 1, 1, "90");
         Orcamento(2, 1, 2, "2026-03-06", "N", "39.99", "1.25", "3", "41.74");  // the items' discount and surcharge
         Item(2, 2, 2, "3", "10", "0", "10");      // no discount: the surcharge, 11 x 3
@@ -116,7 +116,7 @@ protected:
     std::unique_ptr<TfParamRelOrcamentoVenda> f;
 };
 
-TEST_F(OrcamentoRel, ItemNetPricesTakeTheDiscountOrElseTheSurchargeInCents)
+TEST_F(OrcamentoRel, ItemNetPricesTakeTheDiscountAndTheSurchargeInCents)
 {
     ASSERT_NE(Visualiza(TfParamRelOrcamentoVenda::kListagemDetalhada), nullptr) << Juntos(dialogs->texts()).toStdString();
     TClientDataSet& ds = *RelClient().cdsOrcamentoVendaDetalhado;
@@ -126,7 +126,7 @@ TEST_F(OrcamentoRel, ItemNetPricesTakeTheDiscountOrElseTheSurchargeInCents)
         fechados << ds.FieldByName("xFechado").AsString();
     }
     subtotais.sort();
-    EXPECT_EQ(subtotais, (QStringList{"1=90,00", "2=33,00", "3=8,74"}));
+    EXPECT_EQ(subtotais, (QStringList{"1=100,00", "2=33,00", "3=8,74"}));
     EXPECT_TRUE(fechados.contains("Cupom Fechado.") && fechados.contains("Cupom Aberto."));
 }
 

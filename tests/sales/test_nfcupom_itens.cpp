@@ -22,6 +22,7 @@
 #include "sales/uConsCupomFiscal.h"
 #include "sales/consignment/uConsignadoVendedorImportar.h"
 #include "formparts/uVisualizaItensCupom.h"
+#include "reports/uDMRelClient.h"
 #include "shell/base/FormBaseHooks.h"
 
 using namespace cupom_teste;
@@ -204,6 +205,36 @@ TEST_F(NFCupomItens, StockWarningsAndTheZeroStockSetting)
     digita(f, f.editItemQuantidade, "5", &TfNFCupom::editItemQuantidadeExit);
     EXPECT_TRUE(dialogs->sawText("AVISO - ESTOQUE DO PRODUTO BARRA:(CINCO) VAI FICAR MENOR QUE ZERO !!! Estoque(5)"))
         << mensagens().join('|').toStdString();
+}
+
+// Goods a client brings back raise the stock: an exchange takes a product whose stock is 0,
+// without the sale's refusal or its warnings that the stock falls below zero.
+TEST_F(NFCupomItens, AnExchangeTakesBackAProductWhoseStockIsZero)
+{
+    produto(4, "ZERO", "10", "5", "0");
+    exec("update CONFIGURACOES_GERAIS set VENDER_COM_ESTOQUE_ZERO = 'N' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    TfNFCupom& f = abre("T");
+    f.ac_incluir->trigger();
+    QApplication::processEvents();
+    f.DBEditIDCliente->setText("300");
+    f.DBEditIDClienteKeyPress();
+    cupom().FieldByName("ID_CLIENTE").SetAsInteger(300);
+    cupom().FieldByName("ID_VENDEDOR").SetAsInteger(7);
+    dialogs->clear();
+    entra(f, "ZERO");
+    digita(f, f.editItemQuantidade, "2", &TfNFCupom::editItemQuantidadeExit);
+    grava(f);
+    EXPECT_EQ(itens(), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(itemValor("QUANTIDADE"), Money(2));
+    EXPECT_FALSE(dialogs->sawText("Estoque Zero")) << mensagens().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("MENOR QUE ZERO")) << mensagens().join('|').toStdString();
+    // A sale of the same product is still refused.
+    form.reset();
+    TfNFCupom& v = novo();
+    dialogs->clear();
+    entra(v, "ZERO");
+    EXPECT_TRUE(dialogs->sawText("Atenção...\rNão é permitido a venda com o Estoque Zero ( 0 )."));
 }
 
 TEST_F(NFCupomItens, PaymentFormPercentageOnThreeUnits)
@@ -1029,6 +1060,31 @@ TEST_F(NFCupomCorrecoes, RewritingAConsignedItemSettlesTheNewQuantity)
     }
 }
 
+// The receipt's A4 print gives each item what the item is worth, as the items grid and the
+// thermal receipt do: 3 x 10,00 - 1,50 + 2,10 = 30,60 (a discount and a surcharge), and a total
+// typed as 100,00 over 3 x 40,00 (a discount of 20,00, its rate 16,67 %).
+TEST_F(NFCupomCorrecoes, ThePrintedItemIsWorthWhatTheItemIs)
+{
+    cupomRow(100);
+    exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, "
+         "VALORDESCONTO, TAXAACRESCIMO, VALORACRESCIMO, VALORTOTAL) values (1, 100, 1, 1, '5.102', 3, 10, 5, 5, 1.50, 7, 2.10, 30.60)");
+    exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, "
+         "VALORDESCONTO, TAXAACRESCIMO, VALORACRESCIMO, VALORTOTAL) values (2, 100, 1, 2, '5.102', 3, 40, 5, 16.67, 20, 0, 0, 100)");
+    ASSERT_TRUE(RelClient().SelecionaRelCupomItem(kHoje, kHoje, SqlFragment(" and C.IDCUPOM = ?", {100})));
+    TClientDataSet& r = *RelClient().cdsRelCupomItem;
+    ASSERT_EQ(r.RecordCount(), 2);
+    ASSERT_TRUE(DMClient->SelecionaCupomItem(100));
+    TClientDataSet& tela = *DMClient->cdsCupomItemRel;
+    const char* esperado[] = {"30.60", "100.00"};
+    int i = 0;
+    for (r.First(), tela.First(); !r.Eof(); r.Next(), tela.Next(), ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.FieldByName("xSubTotal").AsMoney(), m(esperado[i]));
+        EXPECT_EQ(tela.FieldByName("xSubTotal").AsMoney(), m(esperado[i]));
+        EXPECT_EQ(r.FieldByName("xPrecoMascara").AsMoney(), m(esperado[i]).div(Money(3)));
+    }
+}
+
 TEST_F(NFCupomCorrecoes, TheReopenMarkWritesOnlyAClosedReceipt)
 {
     cupomDeTresItens();
@@ -1075,15 +1131,25 @@ TEST_F(NFCupomCorrecoes, TheItemsViewShowsTheStoredReceiptWhateverTheFormHolds)
     v.CarregaItens();
     EXPECT_EQ(v.windowTitle(), "Itens do Cupom de Venda");
     EXPECT_EQ(v.lblQuantidade->text(), "  Total quantidade peças : 12,0");
-    // 4 x 10.50 (10 % surcharge and 5 % discount both count) + 4 x 10 + 4 x 10.
-    EXPECT_EQ(v.lblSubTotal->text(), "R$ 122,00");
+    // 4 x 10 - 2,00 + 1,00 three times: each item as it is worth (its stored discount and
+    // surcharge both count), whatever rates it carries.
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 117,00");
     EXPECT_EQ(v.lblDescAcrescDescricao->text(), "Desconto : 5,00%");
     EXPECT_EQ(v.lblDescontoAcrescimo->text(), "R$ 7,00");
-    EXPECT_EQ(v.lblValorTotal->text(), "R$ 115,00");
+    EXPECT_EQ(v.lblValorTotal->text(), "R$ 110,00");
     EXPECT_EQ(v.lblTroco->text(), "R$ 3,50");
     EXPECT_EQ(DMClient->cdsCupomPagamento->RecordCount(), 1);
     EXPECT_EQ(cupom().FieldByName("IDCUPOM").AsInteger(), 101);
     EXPECT_EQ(cupom().FieldByName("DESCONTO").AsMoney(), Money(55));
+    // 300 x 3,33 less 10,00 is 989,00, though its rate (1,00 %) would give 989,01.
+    cupomRow(102);
+    exec("update CUPOMFISCAL set TOTALBRUTO = 999, TOTALLIQUIDO = 989, DESCONTO_NO_ITEM = 10 where IDCUPOM = 102");
+    exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, "
+         "VALORDESCONTO, VALORACRESCIMO, VALORTOTAL) values (1, 102, 1, 1, '5.102', 300, 3.33, 1, 1, 10, 0, 989)");
+    v.pID_Cupom = 102;
+    v.CarregaItens();
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 989,00");
+    EXPECT_EQ(v.lblValorTotal->text(), "R$ 989,00");
     // A receipt without items: nothing to count, no payment lines.
     v.pID_Cupom = 555;
     v.CarregaItens();

@@ -324,6 +324,28 @@ TEST_F(CupomTotais, NormalRegimeStoresTheModelsNoteTotalAndIPI)
     EXPECT_EQ(DMClient->cdsCupomFiscal->State(), TDataSetState::dsEdit);
 }
 
+// With every company's payment forms offered, a receipt on another company's instalment form
+// is paid in instalments: the fiscal payment indicator is "1", as the emission reads the form.
+TEST_F(CupomTotais, AnotherCompanysInstalmentPaymentFormGivesTheInstalmentIndicator)
+{
+    db->Exec({"UPDATE OR INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) VALUES (2, 'FILIAL', 'FILIAL', 4766) "
+              "MATCHING (ID)",
+              "INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, ID_FORMAPAGAMENTO_GRUPO, TODOS_TIPOPAGAMENTO, TIPOAVISTA, "
+              "DATA_ALT) VALUES (901, 2, 'PRAZO FILIAL', 0, 'S', 'N', CURRENT_DATE)",
+              "UPDATE CONFIGURACOES_GERAIS SET VER_FORMPAGTO_EMPRESA = 'N' WHERE ID_EMPRESA = 1"});
+    ConfigGerais::Carrega(1);
+    cupom(32);
+    db->Exec("UPDATE CUPOMFISCAL SET ID_FORMAPAGAMENTO = 901 WHERE IDCUPOM = 32");
+    item(32, 1, 2, "2", "50");
+    abreCupom(32);
+    TNFCupomTotais t;
+    t.Emit_TipoRegime = "S";
+    t.Emit_UF = "SP";
+    t.SubTotalizaCupomAtual();
+    t.AtualizarTotaisCupom();
+    EXPECT_EQ(texto(32, "INDICADOR_FORMA_PAGAMENTO"), "1");
+}
+
 TEST_F(CupomTotais, AClientStateThatIsNotOneStopsTheRecalculationWithItsMessage)
 {
     cupom(31);
@@ -461,6 +483,34 @@ TEST_F(CupomTotais, TaxBurdenIsScaledByNetOverGrossWhenTheReceiptHasADiscount)
     EXPECT_EQ(coluna(52, "TOTAL_IBPT_IMPORTADO_FEDERAL"), M("16.2"));
     EXPECT_EQ(coluna(52, "TOTAL_IBPT_ESTADUAL"), M("4.05"));
     EXPECT_EQ(coluna(52, "TOTAL_IBPT_MUNICIPAL"), M("0.81"));
+}
+
+// The tax burden follows what the goods were sold for. An item of 2 x 50,00 with 10,00 off
+// itself (its burden already on 90,00) and 9,00 off the receipt is sold for 81,00: 10 % of it
+// is 8,10, the item's discount not taken off twice. With freight of 20,00 and 10,00 off a
+// receipt of 100,00 the goods go for 90,00: 9,00, the freight being no goods.
+TEST_F(CupomTotais, TaxBurdenFollowsWhatTheGoodsWereSoldFor)
+{
+    db->Exec({"INSERT INTO FISCO_IBPT (ID, EX, TABELA, NACIONAL_FEDERAL, IMPORTADO_FEDERAL, ESTADUAL, MUNICIPAL, VERSAO) "
+              "VALUES (95059000, 0, 0, 10, 20, 5, 1, '24.1.A')",
+              "UPDATE PRODUTO_NCM_SH SET ID_FISCO_IBPT = 95059000 WHERE ID = 900"});
+    struct Caso {
+        int id;
+        const char *colunas, *valores, *descontoItem, *nacional;
+    } casos[] = {
+        {52, "TOTALBRUTO, TOTALLIQUIDO, DESCONTO, DESCONTO_NO_ITEM", "100, 81, 9, 10", "10", "8.10"},
+        {53, "TOTALBRUTO, TOTALLIQUIDO, DESCONTO, TOTAL_FRETE", "100, 110, 10, 20", "0", "9"},
+        {54, "TOTALBRUTO, TOTALLIQUIDO, ACRESCIMO, TOTAL_SEGURO", "100, 115, 10, 5", "0", "11"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.id);
+        cupom(c.id, QString::fromLatin1(c.colunas), QString::fromLatin1(c.valores));
+        item(c.id, 1, 2, "2", "50", "VALORDESCONTO", QString::fromLatin1(c.descontoItem));
+        abreCupom(c.id);
+        TNFCupomTotais t;
+        t.GravarDadosIBPT(c.id);
+        EXPECT_EQ(coluna(c.id, "TOTAL_IBPT_NACIONAL_FEDERAL"), M(c.nacional));
+    }
 }
 
 // ---------------------------------------------------------------------- list totals

@@ -321,6 +321,38 @@ TEST_F(OrdemServico, NegativeQuantitiesLowerTheSubTotalAndRaiseTheExchangeFigure
     EXPECT_DOUBLE_EQ(f.vValorBruto, 44.0);
 }
 
+// A discount of 10 % on 200,00 is 20,00; a service of 40,00 added afterwards leaves the 20,00
+// off 240,00, which is 8,33 % of it: the rate stored and shown follows the amount.
+TEST_F(OrdemServico, TheOrdersDiscountRateFollowsItsAmountWhenTheItemsChange)
+{
+    osRow(32);
+    itemRow(32, 1, 5, "40");  // 200.00
+    exec("update ORDEMSERVICO set TOTALBRUTO = 200, TOTALLIQUIDO = 200 where ID = 32");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 32);
+    dialogs->onShowModal = [](QDialog* d) {
+        auto* dlg = qobject_cast<TFDescontoAcrescimo*>(d);
+        if (!dlg) return 2;
+        dlg->ComboOperacao->setCurrentIndex(1);
+        dlg->EditEntrada->setText("10");
+        dlg->confirma();
+        return 1;
+    };
+    f.FormKeyDown(Qt::Key_F11);
+    QApplication::processEvents();
+    auto linha = [&] {
+        return value("select cast(TAXADESCONTO as varchar(20)) || '|' || cast(DESCONTO as varchar(20)) || '|' || "
+                     "cast(TOTALLIQUIDO as varchar(20)) from ORDEMSERVICO where ID = 32")
+            .toString();
+    };
+    ASSERT_EQ(linha(), "10.00|20.00|180.00") << mensagens().join('|').toStdString();
+    dialogs->onShowModal = {};
+    itemPeloPainel(f, "7890601", 1);
+    EXPECT_EQ(linha(), "8.33|20.00|220.00") << mensagens().join('|').toStdString();
+    EXPECT_EQ(f.lblDesconto->text(), "Desconto : 8,33%");
+    EXPECT_EQ(f.lblTotal->text(), "R$ 220,00");
+}
+
 TEST_F(OrdemServico, ARefusedDiscountKeepsTheEarlierOne)
 {
     osRow(31);

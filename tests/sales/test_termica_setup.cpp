@@ -63,7 +63,13 @@ TEST_F(ConfigImpressorasTest, TheHeaderKeepsLinesOneToFourTrimmedAndTheFifthAsTy
     EXPECT_EQ(f.edtCabecalho[0]->maxLength(), 60);
     f.edtCabecalho[2]->setText("   Rua das Festas, 10   ");
     f.edtCabecalho[4]->setText("  Fone 1234  ");
+    // A footer of two lines is refused, nothing written: the receipt has one line for it.
     f.mmRodape->setPlainText("Volte sempre\nsegunda linha");
+    f.bbOK->click();
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogs->sawText("Atenção...\rO rodapé do cupom é impresso em uma linha só"));
+    EXPECT_EQ(raw("Cabecalho3"), "<none>");
+    f.mmRodape->setPlainText("Volte sempre\n");
     f.bbOK->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(raw("Cabecalho3"), "Rua das Festas, 10");

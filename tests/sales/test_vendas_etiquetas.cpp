@@ -90,19 +90,29 @@ protected:
     }
 };
 
-TEST_F(EtiquetasTest, TheSheetTotalsCountSixtyFiveLabelsASheet)
+TEST_F(EtiquetasTest, TheSheetTotalsCountTheLabelsASheetOfTheChosenTypeHolds)
 {
     abreGerador();
-    const struct { const char* qtd; const char* total; const char* folhas; } casos[] = {
-        {"70", "Total Quantidade de Etiquetas :70", "  Qtd.Folhas aproximada: 1,1   Sobra : -60"},
-        {"65", "Total Quantidade de Etiquetas :65", "  Qtd.Folhas aproximada: 1,0   Sobra : 0"},
+    // 65 labels a sheet of five columns, 20 of four, 30 of three.
+    const struct { int tipo; const char* qtd; const char* total; const char* folhas; } casos[] = {
+        {0, "70", "Total Quantidade de Etiquetas :70", "  Qtd.Folhas aproximada: 1,1   Sobra : -60"},
+        {0, "65", "Total Quantidade de Etiquetas :65", "  Qtd.Folhas aproximada: 1,0   Sobra : 0"},
+        {4, "70", "Total Quantidade de Etiquetas :70", "  Qtd.Folhas aproximada: 2,3   Sobra : -20"},
+        {8, "30", "Total Quantidade de Etiquetas :30", "  Qtd.Folhas aproximada: 1,0   Sobra : 0"},
+        {3, "70", "Total Quantidade de Etiquetas :70", "  Qtd.Folhas aproximada: 3,5   Sobra : -10"},
     };
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        g->rgTipoEtiqueta->SetItemIndex(c.tipo);
         g->bbLimparClick();
         ASSERT_TRUE(insere("123", "1,00", c.qtd));
         EXPECT_EQ(g->lblTotalEtiquetas->text(), QString::fromLatin1(c.total));
         EXPECT_EQ(g->lblFolhas->text(), QString::fromLatin1(c.folhas));
     }
+    // Choosing another type counts the same labels again.
+    g->rgTipoEtiqueta->SetItemIndex(0);
+    Q_EMIT g->rgTipoEtiqueta->Click();
+    EXPECT_EQ(g->lblFolhas->text(), "  Qtd.Folhas aproximada: 1,1   Sobra : -60");
 }
 
 TEST_F(EtiquetasTest, InsertingChecksTheQuantityAndTheCodeAsTextAndKeepsTheListFile)
