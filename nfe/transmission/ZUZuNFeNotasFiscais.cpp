@@ -298,7 +298,7 @@ void NotaFiscal::Assinar()
         const TICMSTot& tot = NFe.Total.ICMSTot;
         NFe.infNFeSupl.qrCode = FZUZuNFe.GetURLQRCode(NFe.Ide.cUF, NFe.Ide.tpAmb, NumID(), destinatario, NFe.Ide.dEmi,
                                                       tot.vNF, tot.vICMS, NFe.signature.DigestValue,
-                                                      NFe.infNFe.Versao());
+                                                      NFe.infNFe.Versao(), NFe.Ide.FusoEmi);
         if (NFe.infNFe.Versao() >= 4.00)
             NFe.infNFeSupl.urlChave = FZUZuNFe.GetURLConsultaNFCe(NFe.Ide.cUF, NFe.Ide.tpAmb, NFe.infNFe.Versao());
         // infNFeSupl after infNFe, then the same Signature block: the signature covers

@@ -322,7 +322,7 @@ QString REVAzAZaDANFeESCPOS::ConteudoQRCode() const
         return QString();
     const QString dest = !n.Dest.idEstrangeiro.isEmpty() ? n.Dest.idEstrangeiro : n.Dest.CNPJCPF;
     return ZUZuNFe()->GetURLQRCode(n.Ide.cUF, n.Ide.tpAmb, ChavePos(n), dest, n.Ide.dEmi, n.Total.ICMSTot.vNF,
-                                   n.Total.ICMSTot.vICMS, n.signature.DigestValue, n.infNFe.Versao());
+                                   n.Total.ICMSTot.vICMS, n.signature.DigestValue, n.infNFe.Versao(), n.Ide.FusoEmi);
 }
 
 void REVAzAZaDANFeESCPOS::GerarQRCodeELaterais(bool)

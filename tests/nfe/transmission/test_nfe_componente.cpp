@@ -162,6 +162,27 @@ TEST_F(Componente, QrCodeVersion200)
     EXPECT_EQ(qrOff, QStringLiteral("https://sp-h/qrcode2?p=") + p2 + QStringLiteral("1|") + Sha1(p2 + QStringLiteral("1ABCDEF123456")));
 }
 
+// On a computer in another zone the offline QR code carries the day of issue the note's XML
+// carries, the issuer state's day: 01:30 in UTC on 8 March is 22:30 on 7 March in São Paulo.
+TEST_F(Componente, TheOfflineQrCodeTakesTheIssuersDayOfIssue)
+{
+    const FusoDoSistema utc("UTC");
+    nfe.Configuracoes().Geral().VersaoQRCode = veqr200;
+    QString offline = QStringLiteral("35240312345678000195650010000000011123456780");
+    offline[34] = QLatin1Char('9');
+    const TDateTime emissao(QDateTime(QDate(2024, 3, 8), QTime(1, 30)));
+    ASSERT_TRUE(DataHoraXMLDaUF(QStringLiteral("SP"), emissao).startsWith(QStringLiteral("2024-03-07T22:30:00")));
+    const QString qr = nfe.GetURLQRCode(35, taHomologacao, offline, QString(), emissao, Money::parse(QStringLiteral("12.5")),
+                                        Money(0), QStringLiteral("AB"), 4.00);
+    const QString p = offline + QStringLiteral("|2|2|07|12.50|4142|");
+    EXPECT_EQ(qr, QStringLiteral("https://sp-h/qrcode2?p=") + p + QStringLiteral("1|") + Sha1(p + QStringLiteral("1ABCDEF123456")));
+    // A note read from its XML keeps the moment's digits with the offset it came with.
+    const QString lida = nfe.GetURLQRCode(35, taHomologacao, offline, QString(), emissao, Money::parse(QStringLiteral("12.5")),
+                                          Money(0), QStringLiteral("AB"), 4.00, QStringLiteral("-03:00"));
+    const QString p2 = offline + QStringLiteral("|2|2|08|12.50|4142|");
+    EXPECT_EQ(lida, QStringLiteral("https://sp-h/qrcode2?p=") + p2 + QStringLiteral("1|") + Sha1(p2 + QStringLiteral("1ABCDEF123456")));
+}
+
 TEST_F(Componente, QrCodeVersion100)
 {
     const FusoDoSistema saoPaulo("America/Sao_Paulo");  // the computer in the issuers' zone
