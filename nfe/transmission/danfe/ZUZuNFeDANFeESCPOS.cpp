@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "nfe/model/DocumentoNFe.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/EventoNFe.h"
 #include "platform/DateTime.h"
@@ -410,7 +411,8 @@ QStringList REVAzAZaDANFeESCPOS::BlocoIdentificacao(int largura, bool lateral) c
     auto campos = [&](QString t) { return t.replace(QLatin1Char('|'), sep); };
     const bool semProtocolo = n.procNFe.nProt.trimmed().isEmpty();
     QString t = QStringLiteral("</ce><c><n>") + QStringLiteral("NFC-e nº ") + ZerosPos(n.Ide.nNF, 9) + QStringLiteral(" Série ")
-                + ZerosPos(n.Ide.serie, 3) + QLatin1Char('|') + DataHoraPos(n.Ide.dEmi) + QStringLiteral("</n>");
+                + ZerosPos(n.Ide.serie, 3) + QLatin1Char('|') + DataHoraPos(NFeW::MomentoDoDocumento(n, n.Ide.dEmi, n.Ide.FusoEmi))
+                + QStringLiteral("</n>");
     if (ViaConsumidor)
         t += QStringLiteral("|Via Consumidor");
     else if (semProtocolo)
@@ -490,7 +492,8 @@ void REVAzAZaDANFeESCPOS::GerarDadosEvento()
     const TNFe& n = *FpNFe;
     Buffer() << QStringLiteral("</fn></ce><n>Nota Fiscal para Consumidor Final</n>");
     Buffer() << QStringLiteral("Número: ") + ZerosPos(n.Ide.nNF, 9) + QStringLiteral(" Série: ") + ZerosPos(n.Ide.serie, 3);
-    Buffer() << QStringLiteral("Emissão: ") + DataHoraPos(n.Ide.dEmi) + QStringLiteral("</n>");
+    Buffer() << QStringLiteral("Emissão: ") + DataHoraPos(NFeW::MomentoDoDocumento(n, n.Ide.dEmi, n.Ide.FusoEmi))
+                    + QStringLiteral("</n>");
     if (n.Total.ICMSTot.vNF > Money())
         Buffer() << QStringLiteral("Valor Documento: R$ ") + ValorPos(n.Total.ICMSTot.vNF) + QStringLiteral("</n>");
     Buffer() << QString();

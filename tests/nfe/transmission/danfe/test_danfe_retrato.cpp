@@ -11,6 +11,7 @@
 #include "platform/report/ReportPreview.h"
 #include "tests/nfe/transmission/danfe/FormularioDanfe.h"
 #include "tests/nfe/transmission/danfe/GeometriaDanfe.h"
+#include "tests/support/FusoDoSistema.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -301,6 +302,7 @@ TEST(DanfeRetrato, TheStatusNeverCoversTheKeysBarCode)
 
 TEST(DanfeRetrato, FsdaAuthorisedOpensTheAdditionalDataWithTheProtocol)
 {
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");  // the computer in the issuer's zone
     Retrato r;
     r.nota.Ide.tpEmis = teFSDA;
     r.nota.Ide.dhCont = TDateTime(QDate(2018, 6, 15), QTime(9, 0, 0));
@@ -336,6 +338,34 @@ TEST(DanfeRetrato, HomologationAndCancelledStamps)
 }
 
 // ==== Blocks
+
+// On a computer in another zone the dates and the hour print as the note's XML carries them,
+// in the issuer state's time: 01:30 and 02:15 in UTC on 16 June are 22:30 and 23:15 on 15 June
+// in São Paulo. A note read from its XML prints the digits it came with.
+TEST(DanfeRetrato, DatesAndTheExitHourAreTheIssuerStatesAsTheXmlCarriesThem)
+{
+    const FusoDoSistema utc("UTC");
+    Retrato r;
+    r.nota.Ide.cUF = 35;
+    r.nota.Ide.dEmi = TDateTime(QDate(2018, 6, 16), QTime(1, 30, 0));
+    r.nota.Ide.dSaiEnt = TDateTime(QDate(2018, 6, 16), QTime(2, 15, 0));
+    r.f->FResumoCanhoto = true;
+    const ReportDocument doc = r.Gerar();
+    EXPECT_EQ(TextoDe(doc, "rllEmissao"), QStringLiteral("15/06/2018"));
+    EXPECT_EQ(TextoDe(doc, "rllSaida"), QStringLiteral("15/06/2018"));
+    EXPECT_EQ(TextoDe(doc, "rllHoraSaida"), QStringLiteral("23:15:00"));
+    EXPECT_TRUE(TextoDe(doc, "rllResumo").startsWith(QStringLiteral("EMISSÃO: 15/06/2018"))) << TextoDe(doc, "rllResumo").toStdString();
+
+    Retrato lida;
+    lida.nota.Ide.cUF = 35;
+    lida.nota.Ide.dEmi = TDateTime(QDate(2018, 6, 16), QTime(1, 30, 0));
+    lida.nota.Ide.FusoEmi = QStringLiteral("-03:00");
+    lida.nota.Ide.dSaiEnt = TDateTime(QDate(2018, 6, 16), QTime(2, 15, 0));
+    lida.nota.Ide.FusoSaiEnt = QStringLiteral("-03:00");
+    const ReportDocument d2 = lida.Gerar();
+    EXPECT_EQ(TextoDe(d2, "rllEmissao"), QStringLiteral("16/06/2018"));
+    EXPECT_EQ(TextoDe(d2, "rllHoraSaida"), QStringLiteral("02:15:00"));
+}
 
 TEST(DanfeRetrato, IssuerAndRecipientAddresses)
 {
