@@ -139,8 +139,13 @@ TEST(DanfeDescricaoItem, DescriptionsAsTheSetsAndSwitchesSay)
              l.qLote = Money::fromDouble(3);
              l.dFab = TDateTime(QDate(2018, 1, 2));
              l.cAgreg = QStringLiteral("AG");
+             // A batch quantity keeps the three decimals the layout gives it.
+             auto& m = r.nota.Det.Items(0).Prod.rastro.Add();
+             m.nLote = QStringLiteral("R2");
+             m.qLote = Money::parse(QStringLiteral("0.125"));
          },
-         QStringLiteral("Produto 1\r\nLOTE: R1\r\nQTD: 3,00\r\nFAB: 02/01/2018\r\nVAL: \r\nC.AGREGAÇÃO: AG\r\n")},
+         QStringLiteral("Produto 1\r\nLOTE: R1\r\nQTD: 3,000\r\nFAB: 02/01/2018\r\nVAL: \r\nC.AGREGAÇÃO: AG\r\n"
+                        "LOTE: R2\r\nQTD: 0,125\r\nFAB: \r\nVAL: \r\nC.AGREGAÇÃO: \r\n")},
         {"arms by the set",
          [](Retrato& r) {
              r.f->FDetArmamentos = TDetArmamentos{da_nSerie};
