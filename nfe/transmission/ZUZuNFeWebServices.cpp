@@ -1496,6 +1496,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
         e.SetcOrgao(o.cOrgao());
         e.chNFe = o.chNFe;
         e.dhEvento = o.dhEvento;
+        e.FusoEvento = o.FusoEvento;
         e.tpEvento = o.tpEvento;
         e.nSeqEvento = o.nSeqEvento;
         e.versaoEvento = o.versaoEvento;

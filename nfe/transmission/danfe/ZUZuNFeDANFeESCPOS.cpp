@@ -512,7 +512,7 @@ void REVAzAZaDANFeESCPOS::GerarDadosEvento()
     campo(QStringLiteral("Orgão:"), QString::number(inf.cOrgao()));
     campo(QStringLiteral("Ambiente:"),
           ret.tpAmb == taHomologacao ? QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL") : QStringLiteral("PRODUCAO"));
-    campo(QStringLiteral("Emissão:"), DataHoraPos(inf.dhEvento));
+    campo(QStringLiteral("Emissão:"), DataHoraPos(inf.MomentoDoEvento()));
     campo(QStringLiteral("Sequencia:"), QString::number(inf.nSeqEvento));
     campo(QStringLiteral("Versão:"), inf.versaoEvento);
     campo(QStringLiteral("Status:"), ret.xMotivo);

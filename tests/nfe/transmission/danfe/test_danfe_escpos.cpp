@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/report/ReportReciboPos.h"
 #include "tests/nfe/transmission/danfe/NotaDanfe.h"
+#include "tests/support/FusoDoSistema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -249,6 +250,7 @@ TEST_F(DanfeEscPos, BytesOnTheFilePort)
 
 TEST_F(DanfeEscPos, EventReceipts)
 {
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");  // the computer in the issuer's zone
     TEventoNFe eventos;
     auto& ev = eventos.Evento.Add();
     ev.InfEvento.tpEvento = teCancelamento;
