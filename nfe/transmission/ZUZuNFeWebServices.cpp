@@ -359,7 +359,11 @@ bool TNFeStatusServico::TratarResposta()
     dhRecbto = r.dhRecbto;
     const QString dominio = FPConfiguracoesNFe.WebServices().DominioSVRS.trimmed();
     if (!dominio.isEmpty() && URL.contains(dominio, Qt::CaseInsensitive) && r.dhRecbto.value() != 0) {
-        const qint64 minutos = qAbs(Clock::Now().secsTo(r.dhRecbto.toQDateTime())) / 60;
+        // The reply's time is the state's: it is set against the state's time of now, whatever
+        // this computer's zone.
+        const QDateTime agoraNaUF = QDateTime::fromString(
+            DataHoraXMLDaUF(CodigoParaUF(cUF), TDateTime(Clock::Now())).left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        const qint64 minutos = qAbs(agoraNaUF.secsTo(r.dhRecbto.toQDateTime())) / 60;
         if (minutos > 50 && !HorarioDeVeraoUF(CodigoParaUF(cUF), r.dhRecbto))
             dhRecbto = TDateTime(r.dhRecbto.value() - 1.0 / 24.0);
     }

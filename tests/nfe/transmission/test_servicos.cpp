@@ -18,6 +18,7 @@
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/nfe/model/EsquemaXml.h"
 #include "tests/support/CertificadosTeste.h"
+#include "tests/support/FusoDoSistema.h"
 #include "tests/support/HttpsStub.h"
 #include "tests/support/IntegradorDeTeste.h"
 #include "tests/support/QtPrinters.h"
@@ -218,19 +219,25 @@ TEST_F(Servicos, TheSvrsReceiptTimeIsCorrectedOnlyAnHourAway)
     HttpsStub stub(HttpsStub::Fiscal());
     ASSERT_GT(stub.port(), 0) << stub.erro();
     Parametros(stub);
-    Clock::SetFixed(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
     TNFeStatusServico& s = nfe.WebServices().StatusServico();
     struct Caso {
+        const char* zona;  // this computer's
         QString dominio;
         QString dhRecbto;
         QTime esperado;
     } casos[] = {
-        {QStringLiteral("127.0.0.1"), QStringLiteral("2024-03-01T11:00:00-03:00"), QTime(10, 0, 0)},
-        {QStringLiteral("127.0.0.1"), QStringLiteral("2024-03-01T10:30:00-03:00"), QTime(10, 30, 0)},
-        {QStringLiteral("svrs.rs.gov.br"), QStringLiteral("2024-03-01T11:00:00-03:00"), QTime(11, 0, 0)},
-        {QString(), QStringLiteral("2024-03-01T11:00:00-03:00"), QTime(11, 0, 0)},
+        {"America/Sao_Paulo", QStringLiteral("127.0.0.1"), QStringLiteral("2024-03-01T11:00:00-03:00"), QTime(10, 0, 0)},
+        {"America/Sao_Paulo", QStringLiteral("127.0.0.1"), QStringLiteral("2024-03-01T10:30:00-03:00"), QTime(10, 30, 0)},
+        {"America/Sao_Paulo", QStringLiteral("svrs.rs.gov.br"), QStringLiteral("2024-03-01T11:00:00-03:00"), QTime(11, 0, 0)},
+        {"America/Sao_Paulo", QString(), QStringLiteral("2024-03-01T11:00:00-03:00"), QTime(11, 0, 0)},
+        // A computer three hours ahead of the state: 13:00 here is 10:00 there, the reply's
+        // 10:30 is half an hour away and stands.
+        {"UTC", QStringLiteral("127.0.0.1"), QStringLiteral("2024-03-01T10:30:00-03:00"), QTime(10, 30, 0)},
+        {"UTC", QStringLiteral("127.0.0.1"), QStringLiteral("2024-03-01T11:10:00-03:00"), QTime(10, 10, 0)},
     };
     for (const Caso& c : casos) {
+        const FusoDoSistema zona(c.zona);
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 1), QTime(std::string(c.zona) == "UTC" ? 13 : 10, 0, 0)));
         nfe.Configuracoes().WebServices().DominioSVRS = c.dominio;
         stub.responde(Soap(QStringLiteral("nfeResultMsg"), RetStatus(107, QStringLiteral("Serviço em Operação"), c.dhRecbto)));
         ASSERT_TRUE(s.Executar()) << s.Msg.toStdString();
