@@ -371,7 +371,8 @@ QString NotaFiscal::NomeArquivoPadrao() const
 QString NotaFiscal::PastaArquivoPadrao() const
 {
     TArquivosConfNFe& arq = Configuracoes().Arquivos();
-    const TDateTime data = arq.EmissaoPathNFe ? NFe.Ide.dEmi : TDateTime(Clock::Now());
+    // The issue date the note's XML and key carry, the issuer state's.
+    const TDateTime data = arq.EmissaoPathNFe ? NFeW::DataEmissaoDoDocumento(NFe) : TDateTime(Clock::Now());
     return ComBarraFinal(arq.GetPathNFe(data, NFe.Emit.CNPJCPF, NFe.Ide.modelo));
 }
 

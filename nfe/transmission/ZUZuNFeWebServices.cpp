@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeW.h"
 #include "platform/Clock.h"
 
 namespace ZUZuNFeWebServices_cpp {
@@ -1203,7 +1204,7 @@ bool TNFeConsulta::TratarResposta()
         }
         if (resultado && FPConfiguracoesNFe.Arquivos().Salvar && atualiza) {
             TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
-            const TDateTime data = a.EmissaoPathNFe ? nota.NFe.Ide.dEmi : TDateTime(Clock::Now());
+            const TDateTime data = a.EmissaoPathNFe ? NFeW::DataEmissaoDoDocumento(nota.NFe) : TDateTime(Clock::Now());
             const QString pasta = a.GetPathNFe(data, nota.NFe.Emit.CNPJCPF, nota.NFe.Ide.modelo) + QLatin1Char('/');
             if (!FRetNFeDFe.isEmpty())
                 FPOwnerNFe.Gravar(FNFeChave + QStringLiteral("-NFeDFe.xml"), FRetNFeDFe, pasta);
