@@ -609,7 +609,10 @@ void TNFeRecepcao::MontarDadosIntegrador()
             i->Parametros << prefixo + valor;
         };
         define(QStringLiteral("NumeroNFCe"), ApenasDigitos(n.infNFe.ID));
-        define(QStringLiteral("DataHoraNFCeGerado"), n.Ide.dEmi.toQDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+        // The moment of issue the NFC-e's XML carries, the issuer state's.
+        define(QStringLiteral("DataHoraNFCeGerado"), NFeW::MomentoDoDocumento(n, n.Ide.dEmi, n.Ide.FusoEmi)
+                                                         .toQDateTime()
+                                                         .toString(QStringLiteral("yyyyMMddHHmmss")));
         define(QStringLiteral("ValorNFCe"), n.Total.ICMSTot.vNF.toSqlText(2));
     }
     MetodoIntegrador(QStringLiteral("NfeAutorizacaoLote12"));
@@ -1483,7 +1486,7 @@ void TNFeEnvEvento::MontarDadosIntegrador()
         const TNFe& n = notas.Items(0).NFe;
         DefinirParametroIntegrador(i->Parametros, QStringLiteral("NumeroNFCe"), ApenasDigitos(n.infNFe.ID));
         DefinirParametroIntegrador(i->Parametros, QStringLiteral("DataHoraNFCeGerado"),
-                         n.Ide.dEmi.toQDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+                         NFeW::MomentoDoDocumento(n, n.Ide.dEmi, n.Ide.FusoEmi).toQDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
         DefinirParametroIntegrador(i->Parametros, QStringLiteral("ValorNFCe"), n.Total.ICMSTot.vNF.toSqlText(2));
     }
     MetodoIntegrador(QStringLiteral("RecepcaoEvento"));

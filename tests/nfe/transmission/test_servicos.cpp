@@ -413,12 +413,16 @@ TEST_F(Servicos, TheStatusLogLine)
 
 TEST_F(Servicos, AnNFCeBatchGoesThroughTheIntegratorWithItsNoteData)
 {
+    // A computer three hours ahead of the state: the integrator gets the moment of issue the
+    // NFC-e carries, the state's 10:05:09, not this computer's 13:05:09.
+    const FusoDoSistema utc("UTC");
     nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
     nfe.Configuracoes().WebServices().Params = {QStringLiteral("[NFCe_SP_P]"), QStringLiteral("NfeAutorizacao_4.00=https://sp/nfce4")};
     NotaFiscal& n = nfe.NotasFiscais().Add();
     DocumentoBase::PreencheComItem(n.NFe);
     n.NFe.Ide.modelo = 65;
     QString xml = n.GerarXML();
+    ASSERT_TRUE(xml.contains(QStringLiteral("<dhEmi>2018-03-25T10:05:09-03:00</dhEmi>")));
     n.SetXMLOriginal(xml.replace(QStringLiteral("</NFe>"), QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/></NFe>")));
 
     const QString sincrono = QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>1</tpAmb><verAplic>SP</verAplic><cStat>104</cStat>"
@@ -436,7 +440,7 @@ TEST_F(Servicos, AnNFCeBatchGoesThroughTheIntegratorWithItsNoteData)
     EXPECT_EQ(integrador.NomeComponente, QStringLiteral("NFCE"));
     const QStringList linhas = integrador.comandos[0].split(QStringLiteral("\r\n"));
     for (const QString& l : {QStringLiteral("numeroSessao=4242"), QStringLiteral("versaoDados=4.00"), QStringLiteral("cUF=35"),
-                             QStringLiteral("NumeroNFCe=") + n.NumID(), QStringLiteral("DataHoraNFCeGerado=20180325130509"),
+                             QStringLiteral("NumeroNFCe=") + n.NumID(), QStringLiteral("DataHoraNFCeGerado=20180325100509"),
                              QStringLiteral("ValorNFCe=3.00")})
         EXPECT_TRUE(linhas.contains(l)) << l.toStdString() << " in " << integrador.comandos[0].toStdString();
     QString dados;
