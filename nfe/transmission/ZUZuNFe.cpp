@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 
 #include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeW.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 
@@ -304,7 +305,8 @@ QString REVAzAZa::GerarChaveContingencia(const TNFe& FNFe)
     chave += IntToStrZero(centavos, 14);
     chave += FNFe.Total.ICMSTot.vICMS.isZero() ? QLatin1Char('2') : QLatin1Char('1');
     chave += FNFe.Total.ICMSTot.vST.isZero() ? QLatin1Char('2') : QLatin1Char('1');
-    chave += FNFe.Ide.dEmi.toQDate().toString(QStringLiteral("dd"));
+    // The day of issue the note's XML carries, the issuer state's.
+    chave += NFeW::DataEmissaoDoDocumento(FNFe).toQDate().toString(QStringLiteral("dd"));
 
     int digito = 0;
     if (chave.size() >= 35) {

@@ -231,6 +231,29 @@ TEST_F(Componente, NoQrCodeWithoutTheSecurityCode)
     EXPECT_EQ(log, QStringList{QStringLiteral("ERRO: CSC da NFC-e não configurado")});
 }
 
+// The day in the FS-DA contingency data is the day of issue the note's XML carries: on a
+// computer three hours ahead of São Paulo, 01:30 on 16 May is still the 15th there.
+TEST(NFe, TheContingencyDataTakesTheIssuersDayOfIssue)
+{
+    const FusoDoSistema utc("UTC");
+    TNFe n;
+    n.infNFe.SetVersao(4.00);
+    n.Ide.cUF = 35;
+    n.Ide.tpNF = tnSaida;
+    n.Ide.tpEmis = teFSDA;
+    n.Ide.dEmi = TDateTime(QDate(2024, 5, 16), QTime(1, 30));
+    n.Dest.EnderDest.cMun = 3550308;
+    n.Dest.EnderDest.UF = QStringLiteral("SP");
+    n.Dest.CNPJCPF = QStringLiteral("12345678000195");
+    n.Total.ICMSTot.vNF = Money(150);
+    const QString chave = REVAzAZa::GerarChaveContingencia(n);
+    ASSERT_EQ(chave.size(), 36);
+    EXPECT_EQ(chave.mid(33, 2), QStringLiteral("15")) << chave.toStdString();
+    // A note read with its own offset keeps its digits.
+    n.Ide.FusoEmi = QStringLiteral("-03:00");
+    EXPECT_EQ(REVAzAZa::GerarChaveContingencia(n).mid(33, 2), QStringLiteral("16"));
+}
+
 TEST(NFe, ContingencyKey)
 {
     TNFe n;
