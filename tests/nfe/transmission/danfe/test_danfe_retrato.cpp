@@ -372,6 +372,26 @@ TEST(DanfeRetrato, DatesAndTheExitHourAreTheIssuerStatesAsTheXmlCarriesThem)
     EXPECT_EQ(TextoDe(d2, "rllHoraSaida"), QStringLiteral("02:15:00"));
 }
 
+// The freight modality prints in the words of the note's own layout version.
+TEST(DanfeRetrato, TheFreightModalityInTheWordsOfTheNotesVersion)
+{
+    const struct {
+        double versao;
+        TfisModalidadeFrete modalidade;
+        const char* texto;
+    } casos[] = {
+        {4.00, mfContaEmitente, "0 - REMETENTE"}, {4.00, mfContaDestinatario, "1 - DESTINATARIO"},
+        {3.10, mfContaEmitente, "0 - EMITENTE"},  {3.10, mfContaDestinatario, "1 - DEST/REM"},
+        {4.00, mfSemFrete, "9 - SEM FRETE"},
+    };
+    for (const auto& c : casos) {
+        Retrato r;
+        r.nota.infNFe.SetVersao(c.versao);
+        r.nota.Transp.modFrete = c.modalidade;
+        EXPECT_EQ(TextoDe(r.Gerar(), "rllTransModFrete"), QString::fromUtf8(c.texto)) << c.versao << " " << c.modalidade;
+    }
+}
+
 TEST(DanfeRetrato, IssuerAndRecipientAddresses)
 {
     Retrato r;
