@@ -545,6 +545,46 @@ TEST_F(Lote, TwoNotesBecomeOneAuthorisedAndOneRefused)
     EXPECT_EQ(b.cStat(), 0);
 }
 
+// Every answer that settles a note: authorised (100), out of term (150) and each denial (110,
+// 301, 302, 303) are the authority's last word on the number, each with its own protocol and
+// nfeProc; a refusal (539) leaves the note as it was sent.
+TEST_F(Lote, EveryAnswerThatSettlesANoteGivesItItsProtocol)
+{
+    const struct {
+        int nNF, cStat;
+        bool confirmada;
+    } casos[] = {{201, 100, true}, {202, 150, true}, {203, 110, true}, {204, 301, true},
+                 {205, 302, true}, {206, 303, true}, {207, 539, false}};
+    QString protocolos;
+    QList<NotaFiscal*> notas;
+    for (const auto& c : casos) {
+        NotaFiscal& n = Nota(c.nNF);
+        notas << &n;
+        protocolos += Protocolo(n.NumID(), c.cStat, QStringLiteral("Motivo %1").arg(c.cStat), n.NFe.signature.DigestValue,
+                                c.confirmada ? QStringLiteral("1351800000%1").arg(c.nNF, 5, 10, QLatin1Char('0')) : QString());
+    }
+    stub.respondePedido(1, Soap(QStringLiteral("nfeResultMsg"), RetEnvi()));
+    stub.respondePedido(2, Soap(QStringLiteral("nfeResultMsg"), RetRecibo(104, QStringLiteral("Lote processado"), protocolos)));
+    ASSERT_TRUE(nfe.Enviar(16)) << nfe.WebServices().Retorno().Msg.toStdString();
+    for (int i = 0; i < notas.size(); ++i) {
+        const auto& c = casos[i];
+        NotaFiscal& n = *notas[i];
+        SCOPED_TRACE(c.cStat);
+        EXPECT_EQ(n.cStat(), c.cStat);
+        EXPECT_EQ(n.Msg(), QStringLiteral("Motivo %1").arg(c.cStat));
+        EXPECT_EQ(n.Confirmada(), c.confirmada);
+        EXPECT_EQ(n.XMLOriginal().contains(QStringLiteral("<nfeProc")), c.confirmada);
+        if (c.confirmada) {
+            EXPECT_EQ(n.NFe.procNFe.nProt, QStringLiteral("1351800000%1").arg(c.nNF, 5, 10, QLatin1Char('0')));
+            EXPECT_EQ(EsquemaXml::Valida(QStringLiteral("procNFe_v4.00.xsd"), n.XMLOriginal()), QStringList());
+            EXPECT_EQ(Le(n.CalcularNomeArquivoCompleto()), n.XMLOriginal());
+        } else {
+            EXPECT_TRUE(n.NFe.procNFe.nProt.isEmpty());
+        }
+    }
+    EXPECT_EQ(nfe.WebServices().Retorno().Msg, QStringLiteral("Nota(s) não confirmadas:\r\n207->539-Motivo 539\r\n"));
+}
+
 TEST_F(Lote, AReceiptEntersFileNamesOnlyAsItsDigits)
 {
     Nota(123);
