@@ -99,6 +99,15 @@ TDateTime NFeW::DataEmissaoDoDocumento(const TNFe& n)
     return data.isValid() ? TDateTime(data) : dia;
 }
 
+TDateTime NFeW::MomentoDoDocumento(const TNFe& n, TDateTime momento, const QString& fusoLido)
+{
+    if (n.infNFe.Versao() + 1e-9 < 3.00 || momento.isEmpty() || !fusoLido.isEmpty())
+        return momento;
+    const QString texto = DataHoraXMLDaUF(CodigoParaUF(n.Ide.cUF), momento);
+    const QDateTime naUF = QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return naUF.isValid() ? TDateTime(naUF) : momento;
+}
+
 // ==== Frame
 
 bool TNFeW::GerarXml()

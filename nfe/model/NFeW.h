@@ -37,6 +37,11 @@ const QString& Texto(const char* literal);
 // date's.
 TDateTime DataEmissaoDoDocumento(const TNFe& n);
 
+// A moment of the document (dEmi, dSaiEnt, dhCont) as its XML carries it, for what prints
+// it: from layout 3.00 on, the issuer state's time the writer writes for this computer's
+// moment; a moment read with its own offset (fusoLido), and any moment before 3.00, as held.
+TDateTime MomentoDoDocumento(const TNFe& n, TDateTime momento, const QString& fusoLido);
+
 // The writer's options (not the builder's options of the same name in Gerador.h). The
 // read-only ones have fixed values.
 class TGeradorOpcoes : public TPersistent {

@@ -64,6 +64,17 @@ QString DataHoraFuso(TDateTime d, int cOrgao)
     return DataHoraXMLDaUF(uf, d);
 }
 
+// The UTC offset at the end of an XML date-time ("2018-03-25T10:00:00-03:00" gives "-03:00");
+// empty when the text carries none.
+QString FusoDoTexto(const QString& t)
+{
+    const QString s = t.trimmed();
+    if (s.size() < 25)
+        return QString();
+    const QString f = s.right(6);
+    return (f.at(0) == QLatin1Char('-') || f.at(0) == QLatin1Char('+')) && f.at(3) == QLatin1Char(':') ? f : QString();
+}
+
 // The author's CNPJ (14 digits) or CPF (11 digits); any other length writes neither.
 void CampoAutor(TGerador& g, const QString& id14, const QString& id11, const QString& valor, bool cnpjPrimeiro)
 {
@@ -110,6 +121,19 @@ int TInfEvento::cOrgao() const
     bool ok = false;
     const int v = chNFe.left(2).toInt(&ok);
     return ok ? v : 0;
+}
+
+QString TInfEvento::DhEventoXML() const
+{
+    return FusoEvento.isEmpty() ? DataHoraFuso(dhEvento, cOrgao()) : FormatarDataHoraXML(dhEvento) + FusoEvento;
+}
+
+TDateTime TInfEvento::MomentoDoEvento() const
+{
+    if (!FusoEvento.isEmpty() || dhEvento.isEmpty())
+        return dhEvento;
+    const QDateTime t = QDateTime::fromString(DhEventoXML().left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return t.isValid() ? TDateTime(t) : dhEvento;
 }
 
 QString TInfEvento::TipoEvento() const
@@ -203,7 +227,7 @@ bool TEventoNFe::GerarXML()
         if (!ValidarChave(e.chNFe))
             g.wAlerta(QStringLiteral("HP12"), QStringLiteral("chNFe"), QStringLiteral("Chave do DFe"),
                       QStringLiteral("Chave de NFe inválida"));
-        g.wCampo(tcStr, QStringLiteral("HP13"), QStringLiteral("dhEvento"), 1, 50, 1, DataHoraFuso(e.dhEvento, e.cOrgao()));
+        g.wCampo(tcStr, QStringLiteral("HP13"), QStringLiteral("dhEvento"), 1, 50, 1, e.DhEventoXML());
         g.wCampo(tcInt, QStringLiteral("HP14"), QStringLiteral("tpEvento"), 6, 6, 1, e.TipoEvento());
         g.wCampo(tcInt, QStringLiteral("HP15"), QStringLiteral("nSeqEvento"), 1, 2, 1, e.nSeqEvento);
         g.wCampo(tcStr, QStringLiteral("HP16"), QStringLiteral("verEvento"), 1, 4, 1, Versao);
@@ -308,6 +332,7 @@ bool TEventoNFe::LerXMLFromString(const QString& AXML)
     e.CNPJ = o.CNPJ;
     e.chNFe = o.chNFe;
     e.dhEvento = o.dhEvento;
+    e.FusoEvento = o.FusoEvento;
     e.tpEvento = o.tpEvento;
     e.nSeqEvento = o.nSeqEvento;
     e.versaoEvento = o.versaoEvento;
@@ -422,6 +447,7 @@ bool TRetEventoNFe::LerXml()
             e.CNPJ = l.rCampoCNPJCPF(QStringLiteral("detEvento"));
             e.chNFe = EvTexto(l, QStringLiteral("chNFe"));
             e.dhEvento = EvDataHora(l, QStringLiteral("dhEvento"));
+            e.FusoEvento = FusoDoTexto(EvTexto(l, QStringLiteral("dhEvento")));
             e.tpEvento = EvTipo(EvTexto(l, QStringLiteral("tpEvento")));
             e.nSeqEvento = EvInteiro(l, QStringLiteral("nSeqEvento"));
             e.versaoEvento = EvTexto(l, QStringLiteral("verEvento"));

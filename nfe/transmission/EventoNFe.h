@@ -73,10 +73,18 @@ public:
     QString CNPJ;
     QString chNFe;
     TDateTime dhEvento;
+    // The UTC offset read with dhEvento ("-03:00"), whose digits are then the event's own;
+    // empty: dhEvento is this computer's moment, written in the authority's state time.
+    QString FusoEvento;
     TfisTpEvento tpEvento = teCCe;
     int nSeqEvento = 0;
     QString versaoEvento;
     TDetEvento detEvento;
+
+    // dhEvento as the event's XML carries it (the state's time), for what prints it.
+    TDateTime MomentoDoEvento() const;
+    // The dhEvento text of the XML, with its offset.
+    QString DhEventoXML() const;
 
     // The six-digit code of the type; empty when it has none.
     QString TipoEvento() const;

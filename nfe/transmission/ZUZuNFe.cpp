@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 
 #include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeW.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 
@@ -223,7 +224,8 @@ using ZUZuNFe_cpp::ExecutarServico;
 
 QString REVAzAZa::GetURLQRCode(int CUF, TfisTipoAmbiente TipoAmbiente, const QString& AChaveNFe,
                                const QString& Destinatario, TDateTime DataHoraEmissao, Money ValorTotalNF,
-                               Money ValorTotalICMS, const QString& DigestValue, double Versao)
+                               Money ValorTotalICMS, const QString& DigestValue, double Versao,
+                               const QString& FusoEmissao)
 {
     const TGeralConfNFe& geral = Configuracoes().Geral();
     // The authority recomputes the hash with the company's own code: without it no QR code
@@ -243,7 +245,11 @@ QString REVAzAZa::GetURLQRCode(int CUF, TfisTipoAmbiente TipoAmbiente, const QSt
     const QString chave = ApenasDigitos(AChaveNFe);
     const QString dest = Destinatario.trimmed();
     const bool minusculas = CUF == 35 || CUF == 41 || CUF == 50;
-    const QString dhEmi = Hexa(DataHoraXMLDaUF(uf, DataHoraEmissao), minusculas);
+    // The moment of issue as the note's XML carries it: the issuer state's time, whatever the
+    // computer's zone.
+    const QString dhEmiXML = FusoEmissao.isEmpty() ? DataHoraXMLDaUF(uf, DataHoraEmissao)
+                                                   : FormatarDataHoraXML(DataHoraEmissao) + FusoEmissao;
+    const QString dhEmi = Hexa(dhEmiXML, minusculas);
     const QString digVal = Hexa(DigestValue, minusculas);
     const QString csc = geral.CSC();
     bool idOk = false;
@@ -255,7 +261,7 @@ QString REVAzAZa::GetURLQRCode(int CUF, TfisTipoAmbiente TipoAmbiente, const QSt
     if (qr == veqr200) {
         params = chave + QStringLiteral("|2|") + amb + QLatin1Char('|');
         if (chave.size() >= 35 && chave.at(34) == QLatin1Char('9'))
-            params += DataHoraEmissao.toQDate().toString(QStringLiteral("dd")) + QLatin1Char('|') + Valor2(ValorTotalNF) +
+            params += dhEmiXML.mid(8, 2) + QLatin1Char('|') + Valor2(ValorTotalNF) +
                       QLatin1Char('|') + digVal + QLatin1Char('|');
     } else {
         params = QStringLiteral("chNFe=") + chave + QStringLiteral("&nVersao=100&tpAmb=") + amb;
@@ -299,7 +305,8 @@ QString REVAzAZa::GerarChaveContingencia(const TNFe& FNFe)
     chave += IntToStrZero(centavos, 14);
     chave += FNFe.Total.ICMSTot.vICMS.isZero() ? QLatin1Char('2') : QLatin1Char('1');
     chave += FNFe.Total.ICMSTot.vST.isZero() ? QLatin1Char('2') : QLatin1Char('1');
-    chave += FNFe.Ide.dEmi.toQDate().toString(QStringLiteral("dd"));
+    // The day of issue the note's XML carries, the issuer state's.
+    chave += NFeW::DataEmissaoDoDocumento(FNFe).toQDate().toString(QStringLiteral("dd"));
 
     int digito = 0;
     if (chave.size() >= 35) {

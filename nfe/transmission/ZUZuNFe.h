@@ -141,10 +141,12 @@ public:
     static TfisVersaoQrCode AjustarVersaoQRCode(TfisVersaoQrCode AVersaoQRCode, TfisVersaoDF AVersaoXML);
     QString GetURLConsultaNFCe(int CUF, TfisTipoAmbiente TipoAmbiente, double Versao);
     // The QR code's content. ZEDArEZoRadavuvir "CSC da NFC-e não configurado" (through
-    // GerarException; empty when the log handler took care of it) without a CSC.
+    // GerarException; empty when the log handler took care of it) without a CSC. The moment
+    // of issue is this computer's, written in the issuer state's time as the XML writes it;
+    // a note read with its own offset (FusoEmi) gives that offset and keeps its digits.
     QString GetURLQRCode(int CUF, TfisTipoAmbiente TipoAmbiente, const QString& AChaveNFe, const QString& Destinatario,
                          TDateTime DataHoraEmissao, Money ValorTotalNF, Money ValorTotalICMS,
-                         const QString& DigestValue, double Versao);
+                         const QString& DigestValue, double Versao, const QString& FusoEmissao = QString());
 
     // ---- Printed form
     // The 36 digits printed on forms issued in contingency.

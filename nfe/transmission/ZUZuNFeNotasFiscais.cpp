@@ -298,7 +298,7 @@ void NotaFiscal::Assinar()
         const TICMSTot& tot = NFe.Total.ICMSTot;
         NFe.infNFeSupl.qrCode = FZUZuNFe.GetURLQRCode(NFe.Ide.cUF, NFe.Ide.tpAmb, NumID(), destinatario, NFe.Ide.dEmi,
                                                       tot.vNF, tot.vICMS, NFe.signature.DigestValue,
-                                                      NFe.infNFe.Versao());
+                                                      NFe.infNFe.Versao(), NFe.Ide.FusoEmi);
         if (NFe.infNFe.Versao() >= 4.00)
             NFe.infNFeSupl.urlChave = FZUZuNFe.GetURLConsultaNFCe(NFe.Ide.cUF, NFe.Ide.tpAmb, NFe.infNFe.Versao());
         // infNFeSupl after infNFe, then the same Signature block: the signature covers
@@ -371,7 +371,8 @@ QString NotaFiscal::NomeArquivoPadrao() const
 QString NotaFiscal::PastaArquivoPadrao() const
 {
     TArquivosConfNFe& arq = Configuracoes().Arquivos();
-    const TDateTime data = arq.EmissaoPathNFe ? NFe.Ide.dEmi : TDateTime(Clock::Now());
+    // The issue date the note's XML and key carry, the issuer state's.
+    const TDateTime data = arq.EmissaoPathNFe ? NFeW::DataEmissaoDoDocumento(NFe) : TDateTime(Clock::Now());
     return ComBarraFinal(arq.GetPathNFe(data, NFe.Emit.CNPJCPF, NFe.Ide.modelo));
 }
 

@@ -124,8 +124,13 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
     const TIde& ide = n.Ide;
     const TConfiguracoesNFe& conf = Configuracoes();
     const TfisTipoEmissao formaEmissao = conf.Geral().FormaEmissao;
-    // The authority's reception time, taken once: now plus five minutes.
-    const TDateTime recebimento = TDateTime(Clock::Now()) + 5.0 / (24 * 60);
+    // Every moment is taken as the note's XML carries it, in the issuer state's time (a note
+    // read keeps the digits of its own offset): the reception time, taken once, is the
+    // state's now plus five minutes.
+    const TDateTime recebimento = NFeW::MomentoDoDocumento(n, TDateTime(Clock::Now()), QString()) + 5.0 / (24 * 60);
+    const TDateTime dEmi = NFeW::MomentoDoDocumento(n, ide.dEmi, ide.FusoEmi);
+    const TDateTime dSaiEnt = NFeW::MomentoDoDocumento(n, ide.dSaiEnt, ide.FusoSaiEnt);
+    const TDateTime dhCont = NFeW::MomentoDoDocumento(n, ide.dhCont, ide.FusoCont);
     const int versao = Versao(n);
     const bool nfce = ide.modelo == 65;
     const bool nfe = ide.modelo == 55;
@@ -145,8 +150,8 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
     regra(QString::number(emitente.EnderEmit.cMun).left(2) != QString::number(conf.WebServices().UFCodigo()),
           "226-Rejeição: Código da UF do Emitente diverge da UF autorizadora");
     regra(ide.serie > 899 && ide.tpEmis != teSCAN, "503-Rejeição: Série utilizada fora da faixa permitida no SCAN (900-999)");
-    regra(ide.dEmi > recebimento, "703-Rejeição: Data-Hora de Emissão posterior ao horário de recebimento");
-    regra(recebimento - ide.dEmi > 30.0, "228-Rejeição: Data de Emissão muito atrasada");
+    regra(dEmi > recebimento, "703-Rejeição: Data-Hora de Emissão posterior ao horário de recebimento");
+    regra(recebimento - dEmi > 30.0, "228-Rejeição: Data de Emissão muito atrasada");
     regra(!ValidarChave(n.infNFe.ID), "253-Rejeição: Digito Verificador da chave de acesso composta inválida");
     regra(!ValidarMunicipio(ide.cMunFG), "270-Rejeição: Código Município do Fato Gerador: dígito inválido");
     regra(UFDoMunicipio(ide.cMunFG) != UFparaCodigo(ufEmit), "271-Rejeição: Código Município do Fato Gerador: difere da UF do emitente");
@@ -165,8 +170,8 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
           "556-Justificativa de entrada em contingência não deve ser informada para tipo de emissão normal");
     regra(Em(ide.tpEmis, {teContingencia, teFSDA, teOffLine}) && ide.xJust.isEmpty(),
           "557-A Justificativa de entrada em contingência deve ser informada");
-    regra(ide.dhCont > recebimento, "558-Rejeição: Data de entrada em contingência posterior a data de recebimento");
-    regra(ide.dhCont > TDateTime() && recebimento - ide.dhCont > 30.0,
+    regra(dhCont > recebimento, "558-Rejeição: Data de entrada em contingência posterior a data de recebimento");
+    regra(dhCont > TDateTime() && recebimento - dhCont > 30.0,
           "559-Rejeição: Data de entrada em contingência muito atrasada");
     regra(!ValidarCNPJDFe(emitente.CNPJCPF), "207-Rejeição: CNPJ do emitente inválido");
     regra(!ValidarMunicipio(emitente.EnderEmit.cMun), "272-Rejeição: Código Município do Emitente: dígito inválido");
@@ -205,7 +210,7 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
     if (nfce) {
         // ---- NFC-e
         const bool entregaDomicilio = ide.indPres == pcEntregaDomicilio;
-        regra(ide.dEmi < recebimento - 10.0 / (24 * 60) && Em(ide.tpEmis, {teNormal, teSCAN, teSVCAN, teSVCRS}),
+        regra(dEmi < recebimento - 10.0 / (24 * 60) && Em(ide.tpEmis, {teNormal, teSCAN, teSVCAN, teSVCRS}),
               "704-Rejeição: NFC-e com Data-Hora de emissão atrasada");
         regra(ide.dSaiEnt != TDateTime(), "705-Rejeição: NFC-e com data de entrada/saída");
         regra(ide.tpNF == tnEntrada, "706-Rejeição: NFC-e para operação de entrada");
@@ -249,9 +254,9 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
         // ---- NF-e
         const TDest& dest = n.Dest;
         const QString ufDest = dest.EnderDest.UF;
-        regra(ide.dSaiEnt - recebimento > 30.0, "504-Rejeição: Data de Entrada/Saída posterior ao permitido");
-        regra(ide.dSaiEnt != TDateTime() && recebimento - ide.dSaiEnt > 30.0, "505-Rejeição: Data de Entrada/Saída anterior ao permitido");
-        regra(ide.dSaiEnt != TDateTime() && ide.dSaiEnt < ide.dEmi, "506-Rejeição: Data de Saída menor que a Data de Emissão");
+        regra(dSaiEnt - recebimento > 30.0, "504-Rejeição: Data de Entrada/Saída posterior ao permitido");
+        regra(dSaiEnt != TDateTime() && recebimento - dSaiEnt > 30.0, "505-Rejeição: Data de Entrada/Saída anterior ao permitido");
+        regra(dSaiEnt != TDateTime() && dSaiEnt < dEmi, "506-Rejeição: Data de Saída menor que a Data de Emissão");
         regra(ide.tpImp == tiNFCe || ide.tpImp == tiMsgEletronica, "710-Rejeição: NF-e com formato de DANFE inválido");
         regra(ide.tpEmis == teOffLine, "711-Rejeição: NF-e com contingência off-line");
         const bool complementar = ide.finNFe == fnComplementar;
@@ -298,7 +303,7 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
             regra(fat.vLiq != fat.vOrig - fat.vDesc, "896-Rejeição: Valor Liquido da Fatura difere do Valor Original menos o Valor do Desconto");
             regra((fat.vLiq > Money() && vNF < fat.vLiq) || vNF < fat.vOrig, "897-Rejeição: Valor da Fatura maior que Valor Total da NF-e");
             // A due date is a day: it is compared with the day of issue, not its time.
-            const TDateTime diaEmissao = ide.dEmi.Date();
+            const TDateTime diaEmissao = dEmi.Date();
             TDateTime anterior = diaEmissao;
             Money parcelas;
             for (int i = 0; i < n.Cobr.Dup.Count(); ++i) {
@@ -423,7 +428,7 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
                       "854-Rejeição: Unidade Tributável (tag:uTrib) incompatível com produto informado [nItem:");
             for (int r = 0; r < prod.rastro.Count(); ++r) {
                 const TrastroCollectionItem& rastro = prod.rastro.Items(r);
-                regraItem(rastro.dFab > ide.dEmi, "877-Rejeição: Data de fabricação maior que a data de processamento [nItem:");
+                regraItem(rastro.dFab > dEmi, "877-Rejeição: Data de fabricação maior que a data de processamento [nItem:");
                 regraItem(rastro.dFab > rastro.dVal, "870-Rejeição: Data de validade incompatível com data de fabricação [nItem:");
             }
             for (int m = 0; m < prod.med.Count(); ++m)

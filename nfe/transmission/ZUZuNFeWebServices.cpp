@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeW.h"
 #include "platform/Clock.h"
 
 namespace ZUZuNFeWebServices_cpp {
@@ -359,7 +360,11 @@ bool TNFeStatusServico::TratarResposta()
     dhRecbto = r.dhRecbto;
     const QString dominio = FPConfiguracoesNFe.WebServices().DominioSVRS.trimmed();
     if (!dominio.isEmpty() && URL.contains(dominio, Qt::CaseInsensitive) && r.dhRecbto.value() != 0) {
-        const qint64 minutos = qAbs(Clock::Now().secsTo(r.dhRecbto.toQDateTime())) / 60;
+        // The reply's time is the state's: it is set against the state's time of now, whatever
+        // this computer's zone.
+        const QDateTime agoraNaUF = QDateTime::fromString(
+            DataHoraXMLDaUF(CodigoParaUF(cUF), TDateTime(Clock::Now())).left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        const qint64 minutos = qAbs(agoraNaUF.secsTo(r.dhRecbto.toQDateTime())) / 60;
         if (minutos > 50 && !HorarioDeVeraoUF(CodigoParaUF(cUF), r.dhRecbto))
             dhRecbto = TDateTime(r.dhRecbto.value() - 1.0 / 24.0);
     }
@@ -604,7 +609,10 @@ void TNFeRecepcao::MontarDadosIntegrador()
             i->Parametros << prefixo + valor;
         };
         define(QStringLiteral("NumeroNFCe"), ApenasDigitos(n.infNFe.ID));
-        define(QStringLiteral("DataHoraNFCeGerado"), n.Ide.dEmi.toQDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+        // The moment of issue the NFC-e's XML carries, the issuer state's.
+        define(QStringLiteral("DataHoraNFCeGerado"), NFeW::MomentoDoDocumento(n, n.Ide.dEmi, n.Ide.FusoEmi)
+                                                         .toQDateTime()
+                                                         .toString(QStringLiteral("yyyyMMddHHmmss")));
         define(QStringLiteral("ValorNFCe"), n.Total.ICMSTot.vNF.toSqlText(2));
     }
     MetodoIntegrador(QStringLiteral("NfeAutorizacaoLote12"));
@@ -1199,7 +1207,7 @@ bool TNFeConsulta::TratarResposta()
         }
         if (resultado && FPConfiguracoesNFe.Arquivos().Salvar && atualiza) {
             TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
-            const TDateTime data = a.EmissaoPathNFe ? nota.NFe.Ide.dEmi : TDateTime(Clock::Now());
+            const TDateTime data = a.EmissaoPathNFe ? NFeW::DataEmissaoDoDocumento(nota.NFe) : TDateTime(Clock::Now());
             const QString pasta = a.GetPathNFe(data, nota.NFe.Emit.CNPJCPF, nota.NFe.Ide.modelo) + QLatin1Char('/');
             if (!FRetNFeDFe.isEmpty())
                 FPOwnerNFe.Gravar(FNFeChave + QStringLiteral("-NFeDFe.xml"), FRetNFeDFe, pasta);
@@ -1478,7 +1486,7 @@ void TNFeEnvEvento::MontarDadosIntegrador()
         const TNFe& n = notas.Items(0).NFe;
         DefinirParametroIntegrador(i->Parametros, QStringLiteral("NumeroNFCe"), ApenasDigitos(n.infNFe.ID));
         DefinirParametroIntegrador(i->Parametros, QStringLiteral("DataHoraNFCeGerado"),
-                         n.Ide.dEmi.toQDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+                         NFeW::MomentoDoDocumento(n, n.Ide.dEmi, n.Ide.FusoEmi).toQDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
         DefinirParametroIntegrador(i->Parametros, QStringLiteral("ValorNFCe"), n.Total.ICMSTot.vNF.toSqlText(2));
     }
     MetodoIntegrador(QStringLiteral("RecepcaoEvento"));
@@ -1496,6 +1504,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
         e.SetcOrgao(o.cOrgao());
         e.chNFe = o.chNFe;
         e.dhEvento = o.dhEvento;
+        e.FusoEvento = o.FusoEvento;
         e.tpEvento = o.tpEvento;
         e.nSeqEvento = o.nSeqEvento;
         e.versaoEvento = o.versaoEvento;

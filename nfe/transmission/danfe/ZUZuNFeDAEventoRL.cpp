@@ -4,6 +4,7 @@
 
 #include "nfe/model/Auxiliar.h"
 #include "nfe/model/DocumentoNFe.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "platform/Clock.h"
@@ -538,7 +539,8 @@ void TfrmNFeDAInutRLRetrato::SavePDF(const TInutilizacaoDANFE& AVIVaVEd, const Q
         const QString numero = FormatFloat(QStringLiteral("000,000,000"), ANFe->Ide.nNF, FormatSettings::ptBR());
         f.PDFTitulo = QStringLiteral("Inutilização - Nota fiscal nº ") + numero;
         f.PDFAssunto = QStringLiteral("Número:") + numero + QStringLiteral("; Data de emissão: ")
-                       + FormatDateTime(QStringLiteral("dd/mm/yyyy"), ANFe->Ide.dEmi, FormatSettings::ptBR())
+                       + FormatDateTime(QStringLiteral("dd/mm/yyyy"), NFeW::MomentoDoDocumento(*ANFe, ANFe->Ide.dEmi, ANFe->Ide.FusoEmi),
+                                        FormatSettings::ptBR())
                        + QStringLiteral("; Destinatário: ") + ANFe->Dest.xNome + QStringLiteral("; CNPJ: ")
                        + ANFe->Dest.CNPJCPF;
     }

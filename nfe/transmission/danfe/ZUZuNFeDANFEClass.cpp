@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/model/DocumentoNFe.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFe.h"
@@ -144,7 +145,7 @@ QString REVAzAZaDANFEClass::PathPDF() const
     if (UsarSeparadorPathPDF && nfe && nfe->NotasFiscais().Count() > 0) {
         const TNFe& nota = nfe->NotasFiscais().Items(0).NFe;
         TArquivosConfNFe& arq = nfe->Configuracoes().Arquivos();
-        const TDateTime data = arq.EmissaoPathNFe ? nota.Ide.dEmi : TDateTime(Clock::Now());
+        const TDateTime data = arq.EmissaoPathNFe ? NFeW::DataEmissaoDoDocumento(nota) : TDateTime(Clock::Now());
         QString literal;
         if (arq.AdicionarLiteral) {
             const int modelo = nota.Ide.modelo;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "nfe/model/DocumentoNFe.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/EventoNFe.h"
 #include "platform/DateTime.h"
@@ -322,7 +323,7 @@ QString REVAzAZaDANFeESCPOS::ConteudoQRCode() const
         return QString();
     const QString dest = !n.Dest.idEstrangeiro.isEmpty() ? n.Dest.idEstrangeiro : n.Dest.CNPJCPF;
     return ZUZuNFe()->GetURLQRCode(n.Ide.cUF, n.Ide.tpAmb, ChavePos(n), dest, n.Ide.dEmi, n.Total.ICMSTot.vNF,
-                                   n.Total.ICMSTot.vICMS, n.signature.DigestValue, n.infNFe.Versao());
+                                   n.Total.ICMSTot.vICMS, n.signature.DigestValue, n.infNFe.Versao(), n.Ide.FusoEmi);
 }
 
 void REVAzAZaDANFeESCPOS::GerarQRCodeELaterais(bool)
@@ -410,7 +411,8 @@ QStringList REVAzAZaDANFeESCPOS::BlocoIdentificacao(int largura, bool lateral) c
     auto campos = [&](QString t) { return t.replace(QLatin1Char('|'), sep); };
     const bool semProtocolo = n.procNFe.nProt.trimmed().isEmpty();
     QString t = QStringLiteral("</ce><c><n>") + QStringLiteral("NFC-e nº ") + ZerosPos(n.Ide.nNF, 9) + QStringLiteral(" Série ")
-                + ZerosPos(n.Ide.serie, 3) + QLatin1Char('|') + DataHoraPos(n.Ide.dEmi) + QStringLiteral("</n>");
+                + ZerosPos(n.Ide.serie, 3) + QLatin1Char('|') + DataHoraPos(NFeW::MomentoDoDocumento(n, n.Ide.dEmi, n.Ide.FusoEmi))
+                + QStringLiteral("</n>");
     if (ViaConsumidor)
         t += QStringLiteral("|Via Consumidor");
     else if (semProtocolo)
@@ -490,7 +492,8 @@ void REVAzAZaDANFeESCPOS::GerarDadosEvento()
     const TNFe& n = *FpNFe;
     Buffer() << QStringLiteral("</fn></ce><n>Nota Fiscal para Consumidor Final</n>");
     Buffer() << QStringLiteral("Número: ") + ZerosPos(n.Ide.nNF, 9) + QStringLiteral(" Série: ") + ZerosPos(n.Ide.serie, 3);
-    Buffer() << QStringLiteral("Emissão: ") + DataHoraPos(n.Ide.dEmi) + QStringLiteral("</n>");
+    Buffer() << QStringLiteral("Emissão: ") + DataHoraPos(NFeW::MomentoDoDocumento(n, n.Ide.dEmi, n.Ide.FusoEmi))
+                    + QStringLiteral("</n>");
     if (n.Total.ICMSTot.vNF > Money())
         Buffer() << QStringLiteral("Valor Documento: R$ ") + ValorPos(n.Total.ICMSTot.vNF) + QStringLiteral("</n>");
     Buffer() << QString();
@@ -509,7 +512,7 @@ void REVAzAZaDANFeESCPOS::GerarDadosEvento()
     campo(QStringLiteral("Orgão:"), QString::number(inf.cOrgao()));
     campo(QStringLiteral("Ambiente:"),
           ret.tpAmb == taHomologacao ? QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL") : QStringLiteral("PRODUCAO"));
-    campo(QStringLiteral("Emissão:"), DataHoraPos(inf.dhEvento));
+    campo(QStringLiteral("Emissão:"), DataHoraPos(inf.MomentoDoEvento()));
     campo(QStringLiteral("Sequencia:"), QString::number(inf.nSeqEvento));
     campo(QStringLiteral("Versão:"), inf.versaoEvento);
     campo(QStringLiteral("Status:"), ret.xMotivo);

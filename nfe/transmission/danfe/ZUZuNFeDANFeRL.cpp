@@ -7,6 +7,7 @@
 
 #include "nfe/model/Conversao.h"
 #include "nfe/model/DocumentoNFe.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
@@ -205,7 +206,8 @@ void TfrlDANFeRL::SavePDF(const TFabricaDANFeRL& ALayout, const TDANFeRLParametr
         const QString numero = FormatFloat(QStringLiteral("000,000,000"), nfe->Ide.nNF, FormatSettings::ptBR());
         f->PDFTitulo = QStringLiteral("DANFE - Nota fiscal nº ") + numero;
         f->PDFAssunto = QStringLiteral("Número:") + numero + QStringLiteral("; Data de emissão: ")
-                        + FormatDateTime(QStringLiteral("dd/mm/yyyy"), nfe->Ide.dEmi, FormatSettings::ptBR())
+                        + FormatDateTime(QStringLiteral("dd/mm/yyyy"), NFeW::MomentoDoDocumento(*nfe, nfe->Ide.dEmi, nfe->Ide.FusoEmi),
+                                         FormatSettings::ptBR())
                         + QStringLiteral("; Destinatário: ") + nfe->Dest.xNome + QStringLiteral("; CNPJ: ")
                         + nfe->Dest.CNPJCPF + QStringLiteral("; Valor total: ")
                         + FormatCurr(QStringLiteral("###,###,###,###,##0.00"), nfe->Total.ICMSTot.vNF,

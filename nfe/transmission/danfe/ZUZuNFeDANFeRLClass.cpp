@@ -240,7 +240,8 @@ std::vector<TEventoDANFE> REVAzAZaDANFeRL::EventosDoComponente() const
         e.InfEvento.CNPJ = o.CNPJ;
         e.InfEvento.cOrgao = o.cOrgao();
         e.InfEvento.chNFe = o.chNFe;
-        e.InfEvento.dhEvento = o.dhEvento;
+        // The moment as the event's XML carries it: the state's time.
+        e.InfEvento.dhEvento = o.MomentoDoEvento();
         e.InfEvento.tpEvento = o.tpEvento;
         e.InfEvento.nSeqEvento = o.nSeqEvento;
         e.InfEvento.versaoEvento = o.versaoEvento;

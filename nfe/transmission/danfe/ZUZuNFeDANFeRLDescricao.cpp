@@ -137,7 +137,8 @@ QString TfrlDANFeRL::DetalheRastro(int i) const
     for (int k = 0; k < rastro.Count(); ++k) {
         const auto& r = rastro.Items(k);
         e << QStringLiteral("LOTE: ") + r.nLote;
-        e << QStringLiteral("QTD: ") + DinheiroDANFeRL(r.qLote.toDouble());
+        // The batch quantity with the three decimals the layout gives it, as a medicine's.
+        e << QStringLiteral("QTD: ") + TresCasasDesc(r.qLote.toDouble());
         e << QStringLiteral("FAB: ") + DataMascaraDesc(r.dFab);
         e << QStringLiteral("VAL: ") + DataMascaraDesc(r.dVal);
         e << QStringLiteral("C.AGREGAÇÃO: ") + r.cAgreg;

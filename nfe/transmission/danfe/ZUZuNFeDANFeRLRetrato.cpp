@@ -6,6 +6,7 @@
 #include "nfe/model/Conversao.h"
 #include "nfe/model/ConversaoNFe.h"
 #include "nfe/model/DocumentoNFe.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
@@ -606,7 +607,7 @@ void TfrlDANFeRLRetrato::PrepararLayout()
         resumo.visible = true;
         resumo.caption = !FResumoCanhoto_Texto.isEmpty()
                              ? FResumoCanhoto_Texto
-                             : QStringLiteral("EMISSÃO: ") + DataMascaraRet(FNFe->Ide.dEmi) + QStringLiteral("  -  ")
+                             : QStringLiteral("EMISSÃO: ") + DataMascaraRet(NFeW::MomentoDoDocumento(*FNFe, FNFe->Ide.dEmi, FNFe->Ide.FusoEmi)) + QStringLiteral("  -  ")
                                    + QStringLiteral("DEST. / REM.: ") + FNFe->Dest.xNome + QStringLiteral("  -  ")
                                    + QStringLiteral("VALOR TOTAL: R$ ") + DinheiroDANFeRL(FNFe->Total.ICMSTot.vNF);
         linhaRecibo = 25;
@@ -932,12 +933,14 @@ void TfrlDANFeRLRetrato::PreencherCabecalho()
     C(QStringLiteral("rllEntradaSaida")).caption = TipoNFeToStr(ide.tpNF);
     C(QStringLiteral("rllNatOperacao")).caption = ide.natOp;
 
-    C(QStringLiteral("rllEmissao")).caption = DataMascaraRet(ide.dEmi);
-    C(QStringLiteral("rllSaida")).caption = DataMascaraRet(ide.dSaiEnt);
+    // The dates and the hour as the note's XML carries them: the issuer state's time.
+    const TDateTime saida = NFeW::MomentoDoDocumento(*FNFe, ide.dSaiEnt, ide.FusoSaiEnt);
+    C(QStringLiteral("rllEmissao")).caption = DataMascaraRet(NFeW::MomentoDoDocumento(*FNFe, ide.dEmi, ide.FusoEmi));
+    C(QStringLiteral("rllSaida")).caption = DataMascaraRet(saida);
     QString hora;
     if (FNFe->infNFe.Versao() != 2) {
-        const double frac = double(ide.dSaiEnt) - std::floor(double(ide.dSaiEnt));
-        if (frac != 0) hora = TimeToStr(ide.dSaiEnt);
+        const double frac = double(saida) - std::floor(double(saida));
+        if (frac != 0) hora = TimeToStr(saida);
     } else if (double(ide.hSaiEnt) != 0) {
         hora = TimeToStr(ide.hSaiEnt);
     }
@@ -993,7 +996,8 @@ void TfrlDANFeRLRetrato::PreencherCabecalho()
     dadosCont.caption.clear();
     if (double(ide.dhCont) > 0 && !ide.xJust.isEmpty())
         dadosCont.caption = QStringLiteral("Data / Hora da entrada em contingência: ")
-                            + FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), ide.dhCont, FormatSettings::ptBR())
+                            + FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"),
+                                             NFeW::MomentoDoDocumento(*FNFe, ide.dhCont, ide.FusoCont), FormatSettings::ptBR())
                             + QStringLiteral(" Motivo contingência: ") + ide.xJust;
 }
 

@@ -4,6 +4,7 @@
 
 #include "nfe/model/ConversaoNFe.h"
 #include "nfe/model/DocumentoNFe.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
@@ -251,7 +252,8 @@ void TfrlDANFeRLSimplificado::rlb03_DadosGeraisBeforePrint(bool&)
         QStringLiteral("Número: ") + FormatFloat(QStringLiteral("000,000,000"), ide.nNF, FormatSettings::ptBR())
         + QStringLiteral(" - Série: ") + FormatFloat(QStringLiteral("000"), ide.serie, FormatSettings::ptBR());
     RLNFe.control(QStringLiteral("rllEmissao")).caption =
-        QStringLiteral("Emissão: ") + FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), ide.dEmi, FormatSettings::ptBR());
+        QStringLiteral("Emissão: ") + FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"),
+                                                NFeW::MomentoDoDocumento(*FNFe, ide.dEmi, ide.FusoEmi), FormatSettings::ptBR());
 }
 
 void TfrlDANFeRLSimplificado::rlb04_DestinatarioBeforePrint(bool&)

@@ -162,6 +162,27 @@ TEST_F(Componente, QrCodeVersion200)
     EXPECT_EQ(qrOff, QStringLiteral("https://sp-h/qrcode2?p=") + p2 + QStringLiteral("1|") + Sha1(p2 + QStringLiteral("1ABCDEF123456")));
 }
 
+// On a computer in another zone the offline QR code carries the day of issue the note's XML
+// carries, the issuer state's day: 01:30 in UTC on 8 March is 22:30 on 7 March in São Paulo.
+TEST_F(Componente, TheOfflineQrCodeTakesTheIssuersDayOfIssue)
+{
+    const FusoDoSistema utc("UTC");
+    nfe.Configuracoes().Geral().VersaoQRCode = veqr200;
+    QString offline = QStringLiteral("35240312345678000195650010000000011123456780");
+    offline[34] = QLatin1Char('9');
+    const TDateTime emissao(QDateTime(QDate(2024, 3, 8), QTime(1, 30)));
+    ASSERT_TRUE(DataHoraXMLDaUF(QStringLiteral("SP"), emissao).startsWith(QStringLiteral("2024-03-07T22:30:00")));
+    const QString qr = nfe.GetURLQRCode(35, taHomologacao, offline, QString(), emissao, Money::parse(QStringLiteral("12.5")),
+                                        Money(0), QStringLiteral("AB"), 4.00);
+    const QString p = offline + QStringLiteral("|2|2|07|12.50|4142|");
+    EXPECT_EQ(qr, QStringLiteral("https://sp-h/qrcode2?p=") + p + QStringLiteral("1|") + Sha1(p + QStringLiteral("1ABCDEF123456")));
+    // A note read from its XML keeps the moment's digits with the offset it came with.
+    const QString lida = nfe.GetURLQRCode(35, taHomologacao, offline, QString(), emissao, Money::parse(QStringLiteral("12.5")),
+                                          Money(0), QStringLiteral("AB"), 4.00, QStringLiteral("-03:00"));
+    const QString p2 = offline + QStringLiteral("|2|2|08|12.50|4142|");
+    EXPECT_EQ(lida, QStringLiteral("https://sp-h/qrcode2?p=") + p2 + QStringLiteral("1|") + Sha1(p2 + QStringLiteral("1ABCDEF123456")));
+}
+
 TEST_F(Componente, QrCodeVersion100)
 {
     const FusoDoSistema saoPaulo("America/Sao_Paulo");  // the computer in the issuers' zone
@@ -208,6 +229,29 @@ TEST_F(Componente, NoQrCodeWithoutTheSecurityCode)
     nfe.OnGerarLog = [&](const QString& l, bool& t) { log << l; t = true; };
     EXPECT_TRUE(nfe.GetURLQRCode(35, taHomologacao, chave, QString(), TDateTime(), Money(1), Money(0), QString(), 4.00).isEmpty());
     EXPECT_EQ(log, QStringList{QStringLiteral("ERRO: CSC da NFC-e não configurado")});
+}
+
+// The day in the FS-DA contingency data is the day of issue the note's XML carries: on a
+// computer three hours ahead of São Paulo, 01:30 on 16 May is still the 15th there.
+TEST(NFe, TheContingencyDataTakesTheIssuersDayOfIssue)
+{
+    const FusoDoSistema utc("UTC");
+    TNFe n;
+    n.infNFe.SetVersao(4.00);
+    n.Ide.cUF = 35;
+    n.Ide.tpNF = tnSaida;
+    n.Ide.tpEmis = teFSDA;
+    n.Ide.dEmi = TDateTime(QDate(2024, 5, 16), QTime(1, 30));
+    n.Dest.EnderDest.cMun = 3550308;
+    n.Dest.EnderDest.UF = QStringLiteral("SP");
+    n.Dest.CNPJCPF = QStringLiteral("12345678000195");
+    n.Total.ICMSTot.vNF = Money(150);
+    const QString chave = REVAzAZa::GerarChaveContingencia(n);
+    ASSERT_EQ(chave.size(), 36);
+    EXPECT_EQ(chave.mid(33, 2), QStringLiteral("15")) << chave.toStdString();
+    // A note read with its own offset keeps its digits.
+    n.Ide.FusoEmi = QStringLiteral("-03:00");
+    EXPECT_EQ(REVAzAZa::GerarChaveContingencia(n).mid(33, 2), QStringLiteral("16"));
 }
 
 TEST(NFe, ContingencyKey)

@@ -25,6 +25,7 @@
 #include "platform/ZUZuPosPrinter.h"
 #include "platform/report/ReportReciboPos.h"
 #include "platform/Clock.h"
+#include "tests/support/FusoDoSistema.h"
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/HttpsStub.h"
@@ -481,6 +482,24 @@ TEST_F(Documentos, FileNamesAndFolders)
     c.Clear();
     EXPECT_FALSE(c.GravarTXT(destino + QStringLiteral("/vazio.txt")));
     EXPECT_FALSE(QFile::exists(destino + QStringLiteral("/vazio.txt")));
+}
+
+// On a computer in another zone the folder of the issue date is the month the note's XML
+// carries: 01:30 in UTC on 1 April 2018 is 22:30 on 31 March in São Paulo.
+TEST_F(Documentos, TheFolderOfTheIssueDateIsTheMonthTheXmlCarries)
+{
+    const FusoDoSistema utc("UTC");
+    TArquivosConfNFe& arq = nfe.Configuracoes().Arquivos();
+    arq.SetSepararPorMes(true);
+    arq.EmissaoPathNFe = true;
+    NotaFiscal& n = Nota();
+    n.NFe.Ide.dEmi = TDateTime(QDate(2018, 4, 1), QTime(1, 30, 0));
+    n.NFe.Ide.dSaiEnt = n.NFe.Ide.dEmi;
+    n.GerarXML();
+    ASSERT_TRUE(n.XMLOriginal().contains(QStringLiteral("<dhEmi>2018-03-31T22:30:00-03:00</dhEmi>")));
+    const QString marco = arq.GetPathNFe(TDateTime(QDate(2018, 3, 31)), DocumentoBase::CNPJEmitente, 55);
+    EXPECT_TRUE(marco.endsWith(QStringLiteral("201803"))) << marco.toStdString();
+    EXPECT_EQ(n.CalcularNomeArquivoCompleto(), marco + QLatin1Char('/') + n.NumID() + QStringLiteral("-nfe.xml"));
 }
 
 TEST_F(Documentos, LoadingFromTextStreamAndFile)

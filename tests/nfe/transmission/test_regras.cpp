@@ -394,6 +394,44 @@ TEST_F(Regras, TimesOfIssueAgainstTheReceptionTime)
     EXPECT_FALSE(Linhas(offline).contains(QStringLiteral("704-Rejeição: NFC-e com Data-Hora de emissão atrasada")));
 }
 
+// A note read from its XML carries its moments in the state's time with their offset: on a
+// computer three hours ahead of the state, an NFC-e issued a minute ago there is neither late
+// nor early, and a note made here is judged by the same instant.
+TEST_F(Regras, TimesOfANoteReadWithItsOffsetOnAComputerInAnotherZone)
+{
+    const FusoDoSistema utc("UTC");
+    const QString r703 = QStringLiteral("703-Rejeição: Data-Hora de Emissão posterior ao horário de recebimento");
+    const QString r704 = QStringLiteral("704-Rejeição: NFC-e com Data-Hora de emissão atrasada");
+    const QString r506 = QStringLiteral("506-Rejeição: Data de Saída menor que a Data de Emissão");
+    // Now here: 13:06:09 (10:06:09 in São Paulo).
+    const TDateTime agora = DocumentoBase::MomentoEmissao().addDays(Minuto);
+    NotaFiscal& lida = NFCe();
+    lida.NFe.Ide.dEmi = agora.addDays(-3.0 / 24 - Minuto);  // 10:05:09
+    lida.NFe.Ide.FusoEmi = QStringLiteral("-03:00");
+    lida.GerarXML();
+    ASSERT_TRUE(lida.XMLOriginal().contains(QStringLiteral("<dhEmi>2018-03-25T10:05:09-03:00</dhEmi>")));
+    Clock::SetFixed(agora.toQDateTime());
+    QStringList l = Linhas(lida);
+    EXPECT_FALSE(l.contains(r704)) << l.join(u'|').toStdString();
+    EXPECT_FALSE(l.contains(r703));
+    // Made here: 13:05:09 here is the same 10:05:09 there.
+    NotaFiscal& feita = NFCe();
+    l = Linhas(feita);
+    EXPECT_FALSE(l.contains(r704)) << l.join(u'|').toStdString();
+    EXPECT_FALSE(l.contains(r703));
+    // An NF-e read with its issue at 10:05:09 there, and an exit typed here at 11:00, which is
+    // 08:00 there: the exit comes before the issue.
+    NotaFiscal& nfe = NFe();
+    nfe.NFe.Ide.dEmi = lida.NFe.Ide.dEmi;
+    nfe.NFe.Ide.FusoEmi = QStringLiteral("-03:00");
+    nfe.NFe.Ide.dSaiEnt = EncodeDateTime(2018, 3, 25, 11, 0, 0);
+    nfe.GerarXML();
+    ASSERT_TRUE(nfe.XMLOriginal().contains(QStringLiteral("<dhSaiEnt>2018-03-25T08:00:00-03:00</dhSaiEnt>")));
+    l = Linhas(nfe);
+    EXPECT_TRUE(l.contains(r506)) << l.join(u'|').toStdString();
+    EXPECT_FALSE(l.contains(r703));
+}
+
 TEST_F(Regras, PlacesSeriesAndProcesses)
 {
     const QString r513 = QStringLiteral("513-Rejeição: Código Município do Local de Retirada deve ser 9999999 para UF retirada = \"EX\"");

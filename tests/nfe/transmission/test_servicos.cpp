@@ -18,6 +18,7 @@
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/nfe/model/EsquemaXml.h"
 #include "tests/support/CertificadosTeste.h"
+#include "tests/support/FusoDoSistema.h"
 #include "tests/support/HttpsStub.h"
 #include "tests/support/IntegradorDeTeste.h"
 #include "tests/support/QtPrinters.h"
@@ -218,19 +219,25 @@ TEST_F(Servicos, TheSvrsReceiptTimeIsCorrectedOnlyAnHourAway)
     HttpsStub stub(HttpsStub::Fiscal());
     ASSERT_GT(stub.port(), 0) << stub.erro();
     Parametros(stub);
-    Clock::SetFixed(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
     TNFeStatusServico& s = nfe.WebServices().StatusServico();
     struct Caso {
+        const char* zona;  // this computer's
         QString dominio;
         QString dhRecbto;
         QTime esperado;
     } casos[] = {
-        {QStringLiteral("127.0.0.1"), QStringLiteral("2024-03-01T11:00:00-03:00"), QTime(10, 0, 0)},
-        {QStringLiteral("127.0.0.1"), QStringLiteral("2024-03-01T10:30:00-03:00"), QTime(10, 30, 0)},
-        {QStringLiteral("svrs.rs.gov.br"), QStringLiteral("2024-03-01T11:00:00-03:00"), QTime(11, 0, 0)},
-        {QString(), QStringLiteral("2024-03-01T11:00:00-03:00"), QTime(11, 0, 0)},
+        {"America/Sao_Paulo", QStringLiteral("127.0.0.1"), QStringLiteral("2024-03-01T11:00:00-03:00"), QTime(10, 0, 0)},
+        {"America/Sao_Paulo", QStringLiteral("127.0.0.1"), QStringLiteral("2024-03-01T10:30:00-03:00"), QTime(10, 30, 0)},
+        {"America/Sao_Paulo", QStringLiteral("svrs.rs.gov.br"), QStringLiteral("2024-03-01T11:00:00-03:00"), QTime(11, 0, 0)},
+        {"America/Sao_Paulo", QString(), QStringLiteral("2024-03-01T11:00:00-03:00"), QTime(11, 0, 0)},
+        // A computer three hours ahead of the state: 13:00 here is 10:00 there, the reply's
+        // 10:30 is half an hour away and stands.
+        {"UTC", QStringLiteral("127.0.0.1"), QStringLiteral("2024-03-01T10:30:00-03:00"), QTime(10, 30, 0)},
+        {"UTC", QStringLiteral("127.0.0.1"), QStringLiteral("2024-03-01T11:10:00-03:00"), QTime(10, 10, 0)},
     };
     for (const Caso& c : casos) {
+        const FusoDoSistema zona(c.zona);
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 1), QTime(std::string(c.zona) == "UTC" ? 13 : 10, 0, 0)));
         nfe.Configuracoes().WebServices().DominioSVRS = c.dominio;
         stub.responde(Soap(QStringLiteral("nfeResultMsg"), RetStatus(107, QStringLiteral("Serviço em Operação"), c.dhRecbto)));
         ASSERT_TRUE(s.Executar()) << s.Msg.toStdString();
@@ -406,12 +413,16 @@ TEST_F(Servicos, TheStatusLogLine)
 
 TEST_F(Servicos, AnNFCeBatchGoesThroughTheIntegratorWithItsNoteData)
 {
+    // A computer three hours ahead of the state: the integrator gets the moment of issue the
+    // NFC-e carries, the state's 10:05:09, not this computer's 13:05:09.
+    const FusoDoSistema utc("UTC");
     nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
     nfe.Configuracoes().WebServices().Params = {QStringLiteral("[NFCe_SP_P]"), QStringLiteral("NfeAutorizacao_4.00=https://sp/nfce4")};
     NotaFiscal& n = nfe.NotasFiscais().Add();
     DocumentoBase::PreencheComItem(n.NFe);
     n.NFe.Ide.modelo = 65;
     QString xml = n.GerarXML();
+    ASSERT_TRUE(xml.contains(QStringLiteral("<dhEmi>2018-03-25T10:05:09-03:00</dhEmi>")));
     n.SetXMLOriginal(xml.replace(QStringLiteral("</NFe>"), QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/></NFe>")));
 
     const QString sincrono = QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>1</tpAmb><verAplic>SP</verAplic><cStat>104</cStat>"
@@ -429,7 +440,7 @@ TEST_F(Servicos, AnNFCeBatchGoesThroughTheIntegratorWithItsNoteData)
     EXPECT_EQ(integrador.NomeComponente, QStringLiteral("NFCE"));
     const QStringList linhas = integrador.comandos[0].split(QStringLiteral("\r\n"));
     for (const QString& l : {QStringLiteral("numeroSessao=4242"), QStringLiteral("versaoDados=4.00"), QStringLiteral("cUF=35"),
-                             QStringLiteral("NumeroNFCe=") + n.NumID(), QStringLiteral("DataHoraNFCeGerado=20180325130509"),
+                             QStringLiteral("NumeroNFCe=") + n.NumID(), QStringLiteral("DataHoraNFCeGerado=20180325100509"),
                              QStringLiteral("ValorNFCe=3.00")})
         EXPECT_TRUE(linhas.contains(l)) << l.toStdString() << " in " << integrador.comandos[0].toStdString();
     QString dados;
@@ -532,6 +543,46 @@ TEST_F(Lote, TwoNotesBecomeOneAuthorisedAndOneRefused)
     EXPECT_EQ(a.cStat(), 0);
     EXPECT_TRUE(a.NFe.procNFe.nProt.isEmpty());
     EXPECT_EQ(b.cStat(), 0);
+}
+
+// Every answer that settles a note: authorised (100), out of term (150) and each denial (110,
+// 301, 302, 303) are the authority's last word on the number, each with its own protocol and
+// nfeProc; a refusal (539) leaves the note as it was sent.
+TEST_F(Lote, EveryAnswerThatSettlesANoteGivesItItsProtocol)
+{
+    const struct {
+        int nNF, cStat;
+        bool confirmada;
+    } casos[] = {{201, 100, true}, {202, 150, true}, {203, 110, true}, {204, 301, true},
+                 {205, 302, true}, {206, 303, true}, {207, 539, false}};
+    QString protocolos;
+    QList<NotaFiscal*> notas;
+    for (const auto& c : casos) {
+        NotaFiscal& n = Nota(c.nNF);
+        notas << &n;
+        protocolos += Protocolo(n.NumID(), c.cStat, QStringLiteral("Motivo %1").arg(c.cStat), n.NFe.signature.DigestValue,
+                                c.confirmada ? QStringLiteral("1351800000%1").arg(c.nNF, 5, 10, QLatin1Char('0')) : QString());
+    }
+    stub.respondePedido(1, Soap(QStringLiteral("nfeResultMsg"), RetEnvi()));
+    stub.respondePedido(2, Soap(QStringLiteral("nfeResultMsg"), RetRecibo(104, QStringLiteral("Lote processado"), protocolos)));
+    ASSERT_TRUE(nfe.Enviar(16)) << nfe.WebServices().Retorno().Msg.toStdString();
+    for (int i = 0; i < notas.size(); ++i) {
+        const auto& c = casos[i];
+        NotaFiscal& n = *notas[i];
+        SCOPED_TRACE(c.cStat);
+        EXPECT_EQ(n.cStat(), c.cStat);
+        EXPECT_EQ(n.Msg(), QStringLiteral("Motivo %1").arg(c.cStat));
+        EXPECT_EQ(n.Confirmada(), c.confirmada);
+        EXPECT_EQ(n.XMLOriginal().contains(QStringLiteral("<nfeProc")), c.confirmada);
+        if (c.confirmada) {
+            EXPECT_EQ(n.NFe.procNFe.nProt, QStringLiteral("1351800000%1").arg(c.nNF, 5, 10, QLatin1Char('0')));
+            EXPECT_EQ(EsquemaXml::Valida(QStringLiteral("procNFe_v4.00.xsd"), n.XMLOriginal()), QStringList());
+            EXPECT_EQ(Le(n.CalcularNomeArquivoCompleto()), n.XMLOriginal());
+        } else {
+            EXPECT_TRUE(n.NFe.procNFe.nProt.isEmpty());
+        }
+    }
+    EXPECT_EQ(nfe.WebServices().Retorno().Msg, QStringLiteral("Nota(s) não confirmadas:\r\n207->539-Motivo 539\r\n"));
 }
 
 TEST_F(Lote, AReceiptEntersFileNamesOnlyAsItsDigits)

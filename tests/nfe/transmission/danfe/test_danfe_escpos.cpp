@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/report/ReportReciboPos.h"
 #include "tests/nfe/transmission/danfe/NotaDanfe.h"
+#include "tests/support/FusoDoSistema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -166,6 +167,20 @@ TEST_F(DanfeEscPos, MessagesConsumerAndChange)
     EXPECT_EQ(LinhaCom(u"<c>Troco R$"_s).trimmed(), u"1,25"_s);  // the note's own change wins
 }
 
+// On a computer three hours ahead of São Paulo the receipt prints the moment of issue the
+// NFC-e carries: 01:30 on 16 June here is 22:30 on 15 June there.
+TEST_F(DanfeEscPos, TheMomentOfIssueIsTheIssuerStates)
+{
+    const FusoDoSistema utc("UTC");
+    nota.Ide.cUF = 35;
+    nota.infNFe.SetVersao(4.00);
+    nota.Ide.dEmi = TDateTime(QDate(2018, 6, 16), QTime(1, 30, 0));
+    danfe.ImprimirDANFE(&nota);
+    const QString texto = Linhas().join(u'\n');
+    EXPECT_TRUE(texto.contains(u"15/06/2018 22:30:00"_s)) << qPrintable(texto);
+    EXPECT_FALSE(texto.contains(u"16/06/2018"_s));
+}
+
 TEST_F(DanfeEscPos, SideLayoutOnlyFromFortyEightColumnsAndBySize)
 {
     danfe.SetPosPrinter(&comModoPagina);
@@ -249,6 +264,7 @@ TEST_F(DanfeEscPos, BytesOnTheFilePort)
 
 TEST_F(DanfeEscPos, EventReceipts)
 {
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");  // the computer in the issuer's zone
     TEventoNFe eventos;
     auto& ev = eventos.Evento.Add();
     ev.InfEvento.tpEvento = teCancelamento;

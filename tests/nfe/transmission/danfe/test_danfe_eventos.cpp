@@ -9,6 +9,7 @@
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
 #include "platform/report/ReportPreview.h"
 #include "tests/nfe/transmission/danfe/NotaDanfe.h"
+#include "tests/support/FusoDoSistema.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -295,6 +296,54 @@ TEST(DanfeEvento, ThePrinterMatchesEachEventWithItsLoadedNote)
     danfe.ImprimirINUTILIZACAO();
     ASSERT_EQ(previas.size(), 3u);
     EXPECT_EQ(Texto(previas[2], QStringLiteral("rllNumeracao")), QStringLiteral("100 a 105"));
+}
+
+// The report printer's view of the component's events, as the reports print them.
+class ImpressoraDeEventos : public REVAzAZaDANFeRL {
+public:
+    using REVAzAZaDANFeRL::EventosDoComponente;
+};
+
+// On a computer in another zone an event sent from here prints its moment as its XML carries
+// it, in the authority's state time (01:30 in UTC on 16 June is 22:30 on 15 June in São
+// Paulo); an event read from its file prints the digits it came with.
+TEST(DanfeEvento, TheEventsMomentPrintsAsItsXmlCarriesIt)
+{
+    const FusoDoSistema utc("UTC");
+    REVAzAZa nfe;
+    ImpressoraDeEventos danfe;
+    danfe.SetZUZuNFe(&nfe);
+    TInfEventoCollectionItem& item = nfe.EventoNFe().Evento.Add();
+    item.InfEvento.chNFe = kChave;
+    item.InfEvento.SetcOrgao(35);
+    item.InfEvento.tpEvento = teCCe;
+    item.InfEvento.nSeqEvento = 1;
+    item.InfEvento.dhEvento = TDateTime(QDate(2018, 6, 16), QTime(1, 30, 0));
+    ASSERT_TRUE(item.InfEvento.DhEventoXML().startsWith(QStringLiteral("2018-06-15T22:30:00")));
+    std::vector<TEventoDANFE> eventos = danfe.EventosDoComponente();
+    ASSERT_EQ(eventos.size(), 1u);
+    Relatorio enviado(eventos[0]);
+    EXPECT_EQ(Texto(enviado.doc(), QStringLiteral("rllEmissaoEvento")), QStringLiteral("15/06/2018 22:30:00"));
+
+    nfe.EventoNFe().Evento.Clear();
+    ASSERT_TRUE(nfe.EventoNFe().LerXMLFromString(
+        QStringLiteral("<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento versao=\"1.00\">"
+                       "<infEvento Id=\"ID110110%101\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>12345678000195</CNPJ>"
+                       "<chNFe>%1</chNFe><dhEvento>2018-06-16T01:30:00-03:00</dhEvento><tpEvento>110110</tpEvento>"
+                       "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+                       "<descEvento>Carta de Correcao</descEvento><xCorrecao>Correcao do endereco de entrega</xCorrecao>"
+                       "</detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb>"
+                       "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo>"
+                       "<chNFe>%1</chNFe><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento>"
+                       "<dhRegEvento>2018-06-16T01:30:05-03:00</dhRegEvento><nProt>135180000000001</nProt></infEvento>"
+                       "</retEvento></procEventoNFe>")
+            .arg(kChave)));
+    ASSERT_EQ(nfe.EventoNFe().Evento.Count(), 1);
+    EXPECT_EQ(nfe.EventoNFe().Evento.Items(0).InfEvento.DhEventoXML(), QStringLiteral("2018-06-16T01:30:00-03:00"));
+    eventos = danfe.EventosDoComponente();
+    ASSERT_EQ(eventos.size(), 1u);
+    Relatorio lido(eventos[0]);
+    EXPECT_EQ(Texto(lido.doc(), QStringLiteral("rllEmissaoEvento")), QStringLiteral("16/06/2018 01:30:00"));
 }
 
 TEST(DanfeEvento, TheReportPrinterReadsTheComponentsEventsAndVoiding)

@@ -11,6 +11,7 @@
 #include "platform/report/ReportPreview.h"
 #include "tests/nfe/transmission/danfe/FormularioDanfe.h"
 #include "tests/nfe/transmission/danfe/GeometriaDanfe.h"
+#include "tests/support/FusoDoSistema.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -138,8 +139,13 @@ TEST(DanfeDescricaoItem, DescriptionsAsTheSetsAndSwitchesSay)
              l.qLote = Money::fromDouble(3);
              l.dFab = TDateTime(QDate(2018, 1, 2));
              l.cAgreg = QStringLiteral("AG");
+             // A batch quantity keeps the three decimals the layout gives it.
+             auto& m = r.nota.Det.Items(0).Prod.rastro.Add();
+             m.nLote = QStringLiteral("R2");
+             m.qLote = Money::parse(QStringLiteral("0.125"));
          },
-         QStringLiteral("Produto 1\r\nLOTE: R1\r\nQTD: 3,00\r\nFAB: 02/01/2018\r\nVAL: \r\nC.AGREGAÇÃO: AG\r\n")},
+         QStringLiteral("Produto 1\r\nLOTE: R1\r\nQTD: 3,000\r\nFAB: 02/01/2018\r\nVAL: \r\nC.AGREGAÇÃO: AG\r\n"
+                        "LOTE: R2\r\nQTD: 0,125\r\nFAB: \r\nVAL: \r\nC.AGREGAÇÃO: \r\n")},
         {"arms by the set",
          [](Retrato& r) {
              r.f->FDetArmamentos = TDetArmamentos{da_nSerie};
@@ -301,6 +307,7 @@ TEST(DanfeRetrato, TheStatusNeverCoversTheKeysBarCode)
 
 TEST(DanfeRetrato, FsdaAuthorisedOpensTheAdditionalDataWithTheProtocol)
 {
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");  // the computer in the issuer's zone
     Retrato r;
     r.nota.Ide.tpEmis = teFSDA;
     r.nota.Ide.dhCont = TDateTime(QDate(2018, 6, 15), QTime(9, 0, 0));
@@ -336,6 +343,54 @@ TEST(DanfeRetrato, HomologationAndCancelledStamps)
 }
 
 // ==== Blocks
+
+// On a computer in another zone the dates and the hour print as the note's XML carries them,
+// in the issuer state's time: 01:30 and 02:15 in UTC on 16 June are 22:30 and 23:15 on 15 June
+// in São Paulo. A note read from its XML prints the digits it came with.
+TEST(DanfeRetrato, DatesAndTheExitHourAreTheIssuerStatesAsTheXmlCarriesThem)
+{
+    const FusoDoSistema utc("UTC");
+    Retrato r;
+    r.nota.Ide.cUF = 35;
+    r.nota.Ide.dEmi = TDateTime(QDate(2018, 6, 16), QTime(1, 30, 0));
+    r.nota.Ide.dSaiEnt = TDateTime(QDate(2018, 6, 16), QTime(2, 15, 0));
+    r.f->FResumoCanhoto = true;
+    const ReportDocument doc = r.Gerar();
+    EXPECT_EQ(TextoDe(doc, "rllEmissao"), QStringLiteral("15/06/2018"));
+    EXPECT_EQ(TextoDe(doc, "rllSaida"), QStringLiteral("15/06/2018"));
+    EXPECT_EQ(TextoDe(doc, "rllHoraSaida"), QStringLiteral("23:15:00"));
+    EXPECT_TRUE(TextoDe(doc, "rllResumo").startsWith(QStringLiteral("EMISSÃO: 15/06/2018"))) << TextoDe(doc, "rllResumo").toStdString();
+
+    Retrato lida;
+    lida.nota.Ide.cUF = 35;
+    lida.nota.Ide.dEmi = TDateTime(QDate(2018, 6, 16), QTime(1, 30, 0));
+    lida.nota.Ide.FusoEmi = QStringLiteral("-03:00");
+    lida.nota.Ide.dSaiEnt = TDateTime(QDate(2018, 6, 16), QTime(2, 15, 0));
+    lida.nota.Ide.FusoSaiEnt = QStringLiteral("-03:00");
+    const ReportDocument d2 = lida.Gerar();
+    EXPECT_EQ(TextoDe(d2, "rllEmissao"), QStringLiteral("16/06/2018"));
+    EXPECT_EQ(TextoDe(d2, "rllHoraSaida"), QStringLiteral("02:15:00"));
+}
+
+// The freight modality prints in the words of the note's own layout version.
+TEST(DanfeRetrato, TheFreightModalityInTheWordsOfTheNotesVersion)
+{
+    const struct {
+        double versao;
+        TfisModalidadeFrete modalidade;
+        const char* texto;
+    } casos[] = {
+        {4.00, mfContaEmitente, "0 - REMETENTE"}, {4.00, mfContaDestinatario, "1 - DESTINATARIO"},
+        {3.10, mfContaEmitente, "0 - EMITENTE"},  {3.10, mfContaDestinatario, "1 - DEST/REM"},
+        {4.00, mfSemFrete, "9 - SEM FRETE"},
+    };
+    for (const auto& c : casos) {
+        Retrato r;
+        r.nota.infNFe.SetVersao(c.versao);
+        r.nota.Transp.modFrete = c.modalidade;
+        EXPECT_EQ(TextoDe(r.Gerar(), "rllTransModFrete"), QString::fromUtf8(c.texto)) << c.versao << " " << c.modalidade;
+    }
+}
 
 TEST(DanfeRetrato, IssuerAndRecipientAddresses)
 {
