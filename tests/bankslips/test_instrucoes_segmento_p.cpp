@@ -74,6 +74,31 @@ const std::vector<CasoP>& CasosP()
              c->ContaDigito = QStringLiteral("6");
              c->Modalidade = QStringLiteral("01");
          }},
+        {"Bradesco", cobBradesco, "09",
+         [](TZUZuCedente* c) {
+             c->setAgencia(QStringLiteral("1234"));
+             c->AgenciaDigito = QStringLiteral("5");
+             c->setConta(QStringLiteral("12345"));
+             c->ContaDigito = QStringLiteral("6");
+             c->CodigoCedente = QStringLiteral("4567");
+             c->Convenio = QStringLiteral("998877");
+         }},
+        {"Banco do Brasil", cobBancoDoBrasil, "17",
+         [](TZUZuCedente* c) {
+             c->Convenio = QStringLiteral("1234567");
+             c->setAgencia(QStringLiteral("1234"));
+             c->AgenciaDigito = QStringLiteral("5");
+             c->setConta(QStringLiteral("12345"));
+             c->ContaDigito = QStringLiteral("6");
+             c->Modalidade = QStringLiteral("19");
+         }},
+        {"Caixa", cobCaixaEconomica, "RG",
+         [](TZUZuCedente* c) {
+             c->setAgencia(QStringLiteral("1234"));
+             c->setConta(QStringLiteral("123456"));
+             c->ContaDigito = QStringLiteral("7");
+             c->CodigoCedente = QStringLiteral("123456");
+         }},
     };
     return v;
 }
