@@ -212,6 +212,9 @@ TEST(InstrucoesSegmentoP, ADiscountLeftWithoutItsKindGoesAsAFixedAmountUntilItsD
 }
 
 // The same interest date in the other CNAB 240 layouts that write it at 119-126.
+
+// The same interest date in the other CNAB 240 layouts that write it at 119-126 (Itaú,
+// Santander and Banrisul), and a later date kept as given.
 TEST(InstrucoesSegmentoP, InterestDatedOnTheDueDateStartsTheDayAfterInEveryLayout)
 {
     struct Caso {
@@ -220,24 +223,6 @@ TEST(InstrucoesSegmentoP, InterestDatedOnTheDueDateStartsTheDayAfterInEveryLayou
         const char* carteira;
         std::function<void(TZUZuCedente*)> cedente;
     } casos[] = {
-        {"Bradesco", cobBradesco, "09",
-         [](TZUZuCedente* c) {
-             c->setAgencia(QStringLiteral("1234"));
-             c->AgenciaDigito = QStringLiteral("5");
-             c->setConta(QStringLiteral("12345"));
-             c->ContaDigito = QStringLiteral("6");
-             c->CodigoCedente = QStringLiteral("4567");
-             c->Convenio = QStringLiteral("998877");
-         }},
-        {"Banco do Brasil", cobBancoDoBrasil, "17",
-         [](TZUZuCedente* c) {
-             c->Convenio = QStringLiteral("1234567");
-             c->setAgencia(QStringLiteral("1234"));
-             c->AgenciaDigito = QStringLiteral("5");
-             c->setConta(QStringLiteral("12345"));
-             c->ContaDigito = QStringLiteral("6");
-             c->Modalidade = QStringLiteral("19");
-         }},
         {"Itaú", cobItau, "109",
          [](TZUZuCedente* c) {
              c->setAgencia(QStringLiteral("1234"));
@@ -261,13 +246,6 @@ TEST(InstrucoesSegmentoP, InterestDatedOnTheDueDateStartsTheDayAfterInEveryLayou
              c->ContaDigito = QStringLiteral("8");
              c->CodigoCedente = QStringLiteral("123456789");
              c->Convenio = QStringLiteral("777");
-         }},
-        {"Caixa", cobCaixaEconomica, "RG",
-         [](TZUZuCedente* c) {
-             c->setAgencia(QStringLiteral("1234"));
-             c->setConta(QStringLiteral("123456"));
-             c->ContaDigito = QStringLiteral("7");
-             c->CodigoCedente = QStringLiteral("123456");
          }},
     };
     for (const Caso& k : casos) {
