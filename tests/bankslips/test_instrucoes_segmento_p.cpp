@@ -211,11 +211,9 @@ TEST(InstrucoesSegmentoP, ADiscountLeftWithoutItsKindGoesAsAFixedAmountUntilItsD
     }
 }
 
-// The same interest date in the other CNAB 240 layouts that write it at 119-126.
-
 // The same interest date in the other CNAB 240 layouts that write it at 119-126 (Itaú,
 // Santander and Banrisul), and a later date kept as given.
-TEST(InstrucoesSegmentoP, InterestDatedOnTheDueDateStartsTheDayAfterInEveryLayout)
+TEST(InstrucoesSegmentoP, InterestDatedOnTheDueDateStartsTheDayAfterInTheOtherLayouts)
 {
     struct Caso {
         const char* nome;
