@@ -14,6 +14,9 @@ template <class W>
 QByteArray GerarTexto(W& w)
 {
     w.Opcoes().IdentarXML = false;
+    // The card holder's name, the origin and the other texts go as given.
+    w.Opcoes().RetirarAcentos = false;
+    w.Opcoes().RetirarEspacos = false;
     w.GerarXml();
     return QStringToCp1252(w.Gerador.ArquivoFormatoXML);
 }

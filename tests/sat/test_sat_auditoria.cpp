@@ -6,6 +6,7 @@
 #include "sat/Rede.h"
 #include "sat/ZUZuIntegradorPagamento.h"
 #include "sat/ZUZuSATClass.h"
+#include "tests/support/IntegradorDeTeste.h"
 
 namespace test_sat_auditoria {
 
@@ -81,4 +82,34 @@ TEST(RedeAuditoria, ANetworkNameWithAccentsAndSymbolsReadsBack)
     EXPECT_EQ(lida.codigo, r.codigo);
     EXPECT_EQ(lida.seg, segWPA2);
     EXPECT_TRUE(QString::fromUtf8(xml).contains(QStringLiteral("Festança &amp; Café &lt;2&gt;")));
+}
+
+// A parameter's value reaches the integrator's command as given: escaped as XML text, its
+// accents and blanks kept; one in CDATA goes untouched.
+TEST(IntegradorAuditoria, ParameterValuesGoAsGiven)
+{
+    IntegradorDeTeste i;
+    i.SetNomeMetodo(QStringLiteral("EnviarDadosVenda"), false);
+    i.NomeComponente = QStringLiteral("MF-e");
+    i.Parametros << QStringLiteral("nome=João  da Festança & Cia");
+    i.Parametros << QStringLiteral("dadosVenda=<![CDATA[<CFe><xProd>Pão  de queijo</xProd></CFe>]]>");
+    i.resposta = QStringLiteral("1|2");
+    i.Enviar(false);
+    ASSERT_EQ(i.xmls.size(), 1);
+    const QString& xml = i.xmls.first();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Valor>João  da Festança &amp; Cia</Valor>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Valor><![CDATA[<CFe><xProd>Pão  de queijo</xProd></CFe>]]></Valor>")))
+        << xml.toStdString();
+}
+
+// The card data the validator is told keep their accents and blanks.
+TEST(PagamentoAuditoria, TheCardHoldersNameGoesAsGiven)
+{
+    TStatusPagamento s;
+    s.Identificador = 1;
+    s.DonoCartao = QStringLiteral("JOSÉ  CONCEIÇÃO");
+    s.InstituicaoFinanceira = QStringLiteral("Crédito & Cia");
+    const QString xml = Cp1252ToQString(s.AsXMLString());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Nome>DonoCartao</Nome><Valor>JOSÉ  CONCEIÇÃO</Valor>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Valor>Crédito &amp; Cia</Valor>"))) << xml.toStdString();
 }
