@@ -570,6 +570,8 @@ void TZUZuBancoBradesco::GerarRegistroHeader400(int NumeroRemessa, QStringList& 
 void TZUZuBancoBradesco::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
     RecusarOcorrenciaSemCodigo(Ocorrencia400Bradesco(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
+    // The first line in the detail and four in the message record: a sixth would be lost.
+    ExigirLinhasMensagem(t, 5);
     TZUZuCedente* c = Cedente();
     const int antes = int(ARemessa.size());
     const QString ocorrencia = Ocorrencia400Bradesco(t->OcorrenciaOriginal.Tipo);
