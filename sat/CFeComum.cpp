@@ -2,6 +2,7 @@
 #include "sat/CFeComum.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "nfe/model/Auxiliar.h"
 #include "nfe/model/Gerador.h"
@@ -33,7 +34,20 @@ void GerarAssinatura(TGerador& g, TSignature& s, TfisTagAssinatura opcao, const 
 
 bool DeclaraUtf8(const QString& texto)
 {
-    return texto.left(50).toLower().contains(QLatin1String("encoding=\"utf-8\""));
+    static const QRegularExpression re(QStringLiteral("encoding\\s*=\\s*[\"']utf-8[\"']"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(texto.left(50)).hasMatch();
+}
+
+qsizetype TamanhoDeclaracao(const QString& texto)
+{
+    qsizetype i = 0;
+    while (i < texto.size() && texto.at(i).isSpace())
+        ++i;
+    if (!QStringView(texto).mid(i).startsWith(QLatin1String("<?xml"), Qt::CaseInsensitive))
+        return 0;
+    const qsizetype fim = texto.indexOf(QLatin1String("?>"), i);
+    return fim < 0 ? 0 : fim + 2;
 }
 
 QString TextoDoXML(const QByteArray& bytes)

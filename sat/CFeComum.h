@@ -43,8 +43,12 @@ inline TDateTime ComHora(TDateTime atual, TDateTime v)
 // digits of the Id.
 void GerarAssinatura(TGerador& g, TSignature& s, TfisTagAssinatura opcao, const QString& id);
 
-// The XML encoding test: the first 50 characters, lower-cased, name UTF-8.
+// The XML encoding test: the first 50 characters name UTF-8 as the encoding, in any case and
+// with either quote (encoding="UTF-8", encoding='utf-8').
 bool DeclaraUtf8(const QString& texto);
+// The length of the XML declaration ("<?xml ... ?>") the text begins with, blanks before it
+// included; 0 when it begins with none.
+qsizetype TamanhoDeclaracao(const QString& texto);
 // The text a reader gets from XML bytes: a text that declares UTF-8 decoded as UTF-8 (the
 // 8-bit page when the bytes are no UTF-8) with its declaration removed; any other through
 // the UTF-8-or-Windows-1252 rule.

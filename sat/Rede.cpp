@@ -73,6 +73,10 @@ QByteArray TRede::GetXMLString() const
     TRedeW w(this);
     w.Gerador.Opcoes.IdentarXML = true;
     w.Gerador.Opcoes.TamanhoIdentacao = 3;
+    // A network's name and pass phrase go as typed: an accent or a second blank folded away
+    // would name another network or give a wrong key.
+    w.Gerador.Opcoes.RetirarAcentos = false;
+    w.Gerador.Opcoes.RetirarEspacos = false;
     w.GerarXml();
     return w.Gerador.ArquivoFormatoXML.toUtf8();
 }

@@ -14,6 +14,9 @@ template <class W>
 QByteArray GerarTexto(W& w)
 {
     w.Opcoes().IdentarXML = false;
+    // The card holder's name, the origin and the other texts go as given.
+    w.Opcoes().RetirarAcentos = false;
+    w.Opcoes().RetirarEspacos = false;
     w.GerarXml();
     return QStringToCp1252(w.Gerador.ArquivoFormatoXML);
 }
@@ -248,7 +251,9 @@ bool TEnviarPagamentoW::GerarXml()
     Parametro(QStringLiteral("IcmsBase"), p.IcmsBase, tcDe2);
     if (p.ChaveAcessoValidador == ChaveAcessoValidadorTextoComVirgula)
         Parametro(QStringLiteral("ValorTotalVenda"),
-                  QString::number(p.ValorTotalVenda, 'f', QLocale::FloatingPointShortest).replace(u'.', u','), tcStr);
+                  // The amount in cents, in its shortest form: a total added up from doubles
+                  // (0,1 + 0,2) goes as 0,3, not with the binary tail of its sum.
+                  Money::fromDouble(p.ValorTotalVenda).roundedHalfEven(2).toPlainString().replace(u'.', u','), tcStr);
     else
         Parametro(QStringLiteral("ValorTotalVenda"), p.ValorTotalVenda, tcDe2);
     Parametro(QStringLiteral("HabilitarMultiplosPagamentos"), p.HabilitarMultiplosPagamentos, tcBoolStr);

@@ -443,8 +443,13 @@ void LerStatusOperacional(const QStringList& campos, TRede& rede, TZUZuSATStatus
     status.VER_LAYOUT = campo(19);
     status.ULTIMO_CFe = campo(20);
     status.LISTA_INICIAL = campo(21);
+    // A bar that closes the reply leaves an empty field after the last one: it is not a field
+    // of the layout, and counting it would read the dates and the state one field early.
+    qsizetype total = campos.size();
+    while (total > 0 && campos[total - 1].trimmed().isEmpty())
+        --total;
     qsizetype n = 22;
-    if (campos.size() >= 28) {
+    if (total >= 28) {
         status.LISTA_FINAL = campo(22);
         n = 23;
     }

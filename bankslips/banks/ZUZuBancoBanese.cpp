@@ -146,7 +146,14 @@ QString TZUZuBancoBanese::GerarRegistroTransacao240(TZUZuTitulo* t)
     const QString movimento = TipoOcorrenciaToCodRemessa(t->OcorrenciaOriginal.Tipo);
     const QString agencia = ZeroFill(OnlyNumber(c->Agencia()), 5);
 
-    const QString digitosNosso = OnlyNumber(t->NossoNumero()).mid(2).left(17);
+    // The record takes the nosso número from its third digit on: a number whose first two
+    // digits are not zeros would be registered as another one.
+    const QString todosDigitos = OnlyNumber(t->NossoNumero());
+    if (todosDigitos.left(2).count(QLatin1Char('0')) != todosDigitos.left(2).size())
+        RaiseBoleto(QStringLiteral("O nosso número %1 não cabe no arquivo CNAB240 do %2, que o leva a partir do terceiro "
+                                   "dígito: o título seria registrado com outro número.")
+                        .arg(t->NossoNumero(), fpNome));
+    const QString digitosNosso = todosDigitos.mid(2).left(17);
     const bool juros = Positivo(t->ValorMoraJuros);
     const bool desconto = Positivo(t->ValorDesconto);
     const QString codigoJuros = t->CodigoMora().isEmpty() ? (juros ? QStringLiteral("1") : QStringLiteral("3"))

@@ -501,7 +501,7 @@ QString TZUZuBancoBradesco::GerarRegistroTransacao240(TZUZuTitulo* t)
         .text(107, 2, especie).text(109, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy"))
         .text(118, 1, juros ? QStringLiteral("1") : QStringLiteral("3"))
-        .date(119, 8, juros ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyyyy"))
+        .date(119, 8, juros ? t->InicioJuros() : QDate(), QStringLiteral("ddMMyyyy"))
         .number(127, 15, juros ? Centavos(t->ValorMoraJuros) : 0)
         .text(142, 1, desconto ? QStringLiteral("1") : QStringLiteral("0"))
         .date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
@@ -570,6 +570,8 @@ void TZUZuBancoBradesco::GerarRegistroHeader400(int NumeroRemessa, QStringList& 
 void TZUZuBancoBradesco::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
     RecusarOcorrenciaSemCodigo(Ocorrencia400Bradesco(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
+    // The first line in the detail and four in the message record: a sixth would be lost.
+    ExigirLinhasMensagem(t, 5);
     TZUZuCedente* c = Cedente();
     const int antes = int(ARemessa.size());
     const QString ocorrencia = Ocorrencia400Bradesco(t->OcorrenciaOriginal.Tipo);

@@ -310,6 +310,8 @@ void TZUZuBancoBradescoSICOOB::GerarRegistroHeader400(int NumeroRemessa, QString
 
 void TZUZuBancoBradescoSICOOB::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    // The first line in the detail and four in the message record: a sixth would be lost.
+    ExigirLinhasMensagem(t, 5);
     TZUZuCedente* c = Cedente();
     const int antes = int(ARemessa.size());
     const QString ocorrencia = zuzubradescosicoob::Ocorrencia400(t->OcorrenciaOriginal.Tipo);

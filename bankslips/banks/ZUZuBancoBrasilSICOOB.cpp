@@ -249,13 +249,13 @@ QString TZUZuBancoBrasilSICOOB::GerarRegistroTransacao240(TZUZuTitulo* t)
     if (esp != especies.end())
         t->EspecieDoc = esp->second;
 
-    QString codJuros = QStringLiteral("1");
+    // The interest of the title by the CNAB 240 codes: 1 an amount a day, 2 a monthly rate,
+    // 3 none. The records of this layout have no field for a fine: it does not take the
+    // interest's place (code 3 would have sent the title without interest).
+    QString codJuros = QStringLiteral("3");
     int64_t juros = 0;
-    if (t->PercentualMulta > 0) {
-        codJuros = QStringLiteral("3");
-        juros = Centesimos(t->PercentualMulta);
-    } else if (Positivo(t->ValorMoraJuros)) {
-        codJuros = QStringLiteral("2");
+    if (Positivo(t->ValorMoraJuros) && t->CodigoMoraJuros != cjIsento) {
+        codJuros = t->CodigoMoraJuros == cjTaxaMensal ? QStringLiteral("2") : QStringLiteral("1");
         juros = Centavos(t->ValorMoraJuros);
     }
     int dias = 0;

@@ -362,6 +362,10 @@ QString TZUZuBancoCecred::GerarRegistroTransacao240(TZUZuTitulo* t)
         codJuros = QStringLiteral("1");
     else if (t->CodigoMoraJuros == cjTaxaMensal)
         codJuros = QStringLiteral("2");
+    // A discount the title gives is a fixed amount until its date, as the slip prints it.
+    const QString codDesconto = t->CodigoDesconto == cdValorFixo || TipoDoDesconto(t) != tdNaoConcederDesconto
+        ? QStringLiteral("1")
+        : QStringLiteral("0");
     QString codProtesto = QStringLiteral("3");
     const TZUZuCodigoNegativacao negativacao = NegativacaoDoTitulo(t);
     if (negativacao == cnProtestarCorrido || negativacao == cnProtestarUteis)
@@ -386,8 +390,7 @@ QString TZUZuBancoCecred::GerarRegistroTransacao240(TZUZuTitulo* t)
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy")).literal(118, codJuros)
         .date(119, 8, juros ? t->InicioJuros() : QDate(), QStringLiteral("ddMMyyyy"))
         .number(127, 15, juros ? Centavos(t->ValorMoraJuros) : 0)
-        // A discount the title gives is a fixed amount until its date, as the slip prints it.
-        .text(142, 1, t->CodigoDesconto == cdValorFixo || TipoDoDesconto(t) != tdNaoConcederDesconto ? QStringLiteral("1") : QStringLiteral("0"))
+        .text(142, 1, codDesconto)
         .date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
         .number(151, 15, desconto ? Centavos(t->ValorDesconto) : 0).number(166, 15, Centavos(t->ValorIOF))
         .number(181, 15, Centavos(t->ValorAbatimento)).text(196, 25, t->SeuNumero).literal(221, codProtesto)

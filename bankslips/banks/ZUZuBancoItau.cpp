@@ -582,7 +582,7 @@ QString TZUZuBancoItau::GerarRegistroTransacao240(TZUZuTitulo* t)
         .number(86, 15, Centavos(t->ValorDocumento)).zeros(101, 5).literal(106, QStringLiteral("0"))
         .text(107, 2, especie).text(109, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy")).literal(118, QStringLiteral("0"))
-        .date(119, 8, juros ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyyyy"))
+        .date(119, 8, juros ? t->InicioJuros() : QDate(), QStringLiteral("ddMMyyyy"))
         .number(127, 15, juros ? Centavos(t->ValorMoraJuros) : 0).literal(142, QStringLiteral("0"))
         .date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
         .number(151, 15, desconto ? Centavos(t->ValorDesconto) : 0).number(166, 15, Centavos(t->ValorIOF))
@@ -727,7 +727,7 @@ void TZUZuBancoItau::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARem
             .number(221, 14, OnlyNumber(s.CNPJCPF)).text(235, 30, s.NomeSacado).blanks(265, 10).text(275, 40, endereco)
             .text(315, 12, s.Bairro).number(327, 8, OnlyNumber(s.CEP)).text(335, 15, s.Cidade).text(350, 2, s.UF)
             .text(352, 30, av.NomeAvalista).blanks(382, 4)
-            .date(386, 6, Positivo(t->ValorMoraJuros) ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyy"))
+            .date(386, 6, Positivo(t->ValorMoraJuros) ? t->InicioJuros() : QDate(), QStringLiteral("ddMMyy"))
             .number(392, 2, protesto ? int(t->Vencimento().daysTo(t->DataProtesto())) : 0).blanks(394, 1)
             .number(395, 6, ++numero);
         registros << r.toString();

@@ -84,13 +84,21 @@ void TZUZuBancoUnicredRS::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList&
 
 QString TZUZuBancoUnicredRS::MontarRegistroMensagem(TZUZuTitulo* t, const DadosDetalhe& p, int sequencia)
 {
-    if (t->Mensagem.size() < 2)
+    // The detail has no message field: every line of the message goes in this record, from
+    // the first (lines 2 to 5 alone left the first out, and a one-line message went nowhere).
+    // A message of more lines than its four fields is refused.
+    QStringList linhas = t->Mensagem;
+    while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty())
+        linhas.removeLast();
+    if (linhas.isEmpty())
         return QString();
-    auto linha = [t](int n) { return n < t->Mensagem.size() ? t->Mensagem[n] : QString(); };
+    if (linhas.size() > 4)
+        ExigirLinhasMensagem(t, 4);
+    auto linha = [&linhas](int n) { return n < linhas.size() ? linhas[n] : QString(); };
     TZUZuCedente* c = Cedente();
     FixedRecord m = RegistroCnab(400, QStringLiteral("Mensagem"));
-    m.literal(1, QStringLiteral("2")).text(2, 80, linha(1)).text(82, 80, linha(2)).text(162, 80, linha(3))
-        .text(242, 80, linha(4)).blanks(322, 45).number(367, 3, p.carteira).number(370, 5, p.agencia)
+    m.literal(1, QStringLiteral("2")).text(2, 80, linha(0)).text(82, 80, linha(1)).text(162, 80, linha(2))
+        .text(242, 80, linha(3)).blanks(322, 45).number(367, 3, p.carteira).number(370, 5, p.agencia)
         .number(375, 7, p.conta).text(382, 1, c->ContaDigito).text(383, 11, ZeroFill(t->NossoNumero(), 11))
         .text(394, 1, p.digito).number(395, 6, sequencia);
     return m.toString();

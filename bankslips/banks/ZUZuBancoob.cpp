@@ -625,6 +625,29 @@ void TZUZuBancoob::GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemes
     AdicionarRegistro(ARemessa, h.toString());
 }
 
+namespace zuzubancoob {
+
+// The interest of a title as the monthly rate, in per cent, that the CNAB 400 detail carries:
+// an amount a day (the title's usual kind) is thirty days of it over the face value; a daily
+// rate is thirty of it; an amount a month is its share of the face value.
+Money TaxaMensalJuros(const TZUZuTitulo* t)
+{
+    const Money& j = t->ValorMoraJuros;
+    if (!Positivo(j))
+        return Money();
+    const Money& face = t->ValorDocumento;
+    switch (t->CodigoMoraJuros) {
+    case cjTaxaMensal: return j;
+    case cjTaxaDiaria: return j * 30;
+    case cjIsento: return Money();
+    case cjValorMensal: return Positivo(face) ? (j * 100).div(face) : Money();
+    case cjValorDia: break;
+    }
+    return Positivo(face) ? (j * 30 * 100).div(face) : Money();
+}
+
+}  // namespace zuzubancoob
+
 void TZUZuBancoob::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
     RecusarOcorrenciaSemCodigo(zuzubancoob::Ocorrencia400(t->OcorrenciaOriginal.Tipo), t, 400, fpNome);
@@ -680,7 +703,7 @@ void TZUZuBancoob::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemes
         .date(151, 6, t->DataDocumento, QStringLiteral("ddMMyy"))
         .number(157, 2, t->Instrucao1.trimmed())
         .number(159, 2, t->Instrucao2.trimmed())
-        .number(161, 6, (t->ValorMoraJuros * 30).raw())
+        .number(161, 6, zuzubancoob::TaxaMensalJuros(t).raw())
         .number(167, 6, Centesimos(t->PercentualMulta * 100.0))
         .text(173, 1, t->CarteiraEnvio == tceBanco ? QStringLiteral("1") : QStringLiteral("2"))
         .date(174, 6, t->DataDesconto, QStringLiteral("ddMMyy"))

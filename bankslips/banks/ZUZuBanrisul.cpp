@@ -484,7 +484,7 @@ QString TZUZuBanrisul::GerarRegistroTransacao240(TZUZuTitulo* t)
         .literal(101, QStringLiteral("00000002")).literal(109, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(110, 8, t->DataProcessamento, QStringLiteral("ddMMyyyy"));
     if (juros)
-        p.literal(118, QStringLiteral("1")).date(119, 8, t->DataMoraJuros, QStringLiteral("ddMMyyyy"))
+        p.literal(118, QStringLiteral("1")).date(119, 8, t->InicioJuros(), QStringLiteral("ddMMyyyy"))
             .number(127, 15, Centavos(t->ValorMoraJuros));
     else
         p.zeros(118, 24);

@@ -615,7 +615,7 @@ QString TZUZuCaixaEconomica::GerarRegistroTransacao240(TZUZuTitulo* t)
         .number(86, 15, Centavos(t->ValorDocumento)).zeros(101, 5).literal(106, QStringLiteral("0"))
         .text(107, 2, cef::Especie240(t->EspecieDoc)).text(109, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy")).literal(118, codigoJuros)
-        .date(119, 8, juros ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyyyy"))
+        .date(119, 8, juros ? t->InicioJuros() : QDate(), QStringLiteral("ddMMyyyy"))
         .number(127, 15, juros ? Centavos(t->ValorMoraJuros) : 0).literal(142, desconto ? QStringLiteral("1") : QStringLiteral("0"))
         .date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
         .number(151, 15, desconto ? Centavos(t->ValorDesconto) : 0).number(166, 15, Centavos(t->ValorIOF))
@@ -747,7 +747,7 @@ void TZUZuCaixaEconomica::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList&
         .number(221, 14, OnlyNumber(s.CNPJCPF)).text(235, 40, s.NomeSacado)
         .text(275, 40, s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed() + QLatin1Char(' ') + s.Complemento.trimmed())
         .text(315, 12, s.Bairro).number(327, 8, OnlyNumber(s.CEP)).text(335, 15, s.Cidade.trimmed()).text(350, 2, s.UF)
-        .date(352, 6, dataJuros ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyy")).number(358, 10, MultaEmCentavos(t))
+        .date(352, 6, dataJuros ? t->InicioJuros() : QDate(), QStringLiteral("ddMMyy")).number(358, 10, MultaEmCentavos(t))
         .text(368, 22, s.NomeSacado).literal(390, QStringLiteral("00")).number(392, 2, dias).literal(394, QStringLiteral("1"))
         .number(395, 6, int(ARemessa.size()) + 1);
     QString registro = d.toString();

@@ -346,6 +346,10 @@ QString TZUZuIntegrador::MontarComando(const QStringList& parametros)
     FGerador.ArquivoFormatoXML.clear();
     FGerador.ArquivoFormatoTXT.clear();
     FGerador.ListaDeAlertas.clear();
+    // A value goes as given (an activation code, a name): accents or blanks folded would
+    // give the device or the validator another value than the one typed.
+    FGerador.Opcoes.RetirarAcentos = false;
+    FGerador.Opcoes.RetirarEspacos = false;
     FMetodo.AdicionarParametros = true;
     FMetodo.GerarMetodo(FNumeroSessao, NomeComponente, FNomeMetodo);
     for (const QString& linha : parametros) {

@@ -380,7 +380,11 @@ QByteArray TZUZuSAT::ParaUtf8(const QByteArray& xml) const
 {
     if (cfe_comum::DeclaraUtf8(Cp1252ToQString(xml.left(50))))
         return xml;
-    return DeclaracaoUtf8 + Cp1252ToQString(xml).toUtf8();
+    // A declaration of another encoding gives way to the UTF-8 one: two would make the
+    // document no XML at all.
+    QString texto = Cp1252ToQString(xml);
+    texto.remove(0, cfe_comum::TamanhoDeclaracao(texto));
+    return DeclaracaoUtf8 + texto.toUtf8();
 }
 
 void TZUZuSAT::GravaEnvio(const QString& caminho, const QByteArray& xml, const QString& rotulo)

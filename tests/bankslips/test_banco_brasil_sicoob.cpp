@@ -187,7 +187,8 @@ TEST(BancoBrasilSICOOB, Cnab240ReadsEveryTitleBack)
     EXPECT_EQ(D8(l[1], 78), D(2026, 12, 30));
     EXPECT_EQ(p["valor"], QStringLiteral("000000000123456"));
     EXPECT_EQ(D8(l[1], 110), D(2026, 12, 16));
-    EXPECT_EQ(p["codJuros"] + p["juros"], QStringLiteral("3000000000000200"));  // the fine takes precedence
+    // R$ 0,50 a day; the fine has no field in these records and does not take its place.
+    EXPECT_EQ(p["codJuros"] + p["juros"], QStringLiteral("1000000000000050"));
     EXPECT_EQ(p["documento"].trimmed(), QStringLiteral("DOC-1"));
     EXPECT_EQ(p["codProtesto"] + p["diasProtesto"], QStringLiteral("105"));
     auto q = LerCampos(l[2], SegmentoQBBS);
@@ -199,12 +200,12 @@ TEST(BancoBrasilSICOOB, Cnab240ReadsEveryTitleBack)
 
     auto p2 = LerCampos(l[3], SegmentoPBBS);
     EXPECT_EQ(p2["especie"], QStringLiteral("XY"));
-    EXPECT_EQ(p2["codJuros"] + p2["juros"], QStringLiteral("2000000000000050"));
+    EXPECT_EQ(p2["codJuros"] + p2["juros"], QStringLiteral("1000000000000050"));  // an amount a day
     EXPECT_EQ(p2["codProtesto"] + p2["diasProtesto"], QStringLiteral("000"));
     auto q2 = LerCampos(l[4], SegmentoQBBS);
     EXPECT_EQ(q2["tipoAvalista"] + q2["cnpjAvalista"], QStringLiteral("0211222333000181"));
     auto p3 = LerCampos(l[5], SegmentoPBBS);
-    EXPECT_EQ(p3["codJuros"] + p3["juros"], QStringLiteral("1000000000000000"));
+    EXPECT_EQ(p3["codJuros"] + p3["juros"], QStringLiteral("3000000000000000"));  // no interest
     EXPECT_EQ(D8(l[5], 143), D(2027, 1, 20));
     EXPECT_EQ(p3["desconto"], QStringLiteral("000000000000100"));
     // The IOF the title carries is sent in its own field; none is zeros.

@@ -404,7 +404,8 @@ TEST(Bancoob, Cnab400ReadsEveryTitleBack)
     EXPECT_EQ(d["banco"] + d["agCobradora"] + d["dvCobradora"], QStringLiteral("75600019"));
     EXPECT_EQ(d["especie"] + d["aceite"], QStringLiteral("010"));
     EXPECT_EQ(d["instrucao1"] + d["instrucao2"], QStringLiteral("0100"));
-    EXPECT_EQ(d["juros"], QStringLiteral("030000"));  // 0.10 a day, thirty days, four decimals
+    // R$ 0,10 a day is R$ 3,00 a month on 1.234,56: 0,2430 % a month, four decimals.
+    EXPECT_EQ(d["juros"], QStringLiteral("002430"));
     EXPECT_EQ(d["multa"], QStringLiteral("020000"));
     EXPECT_EQ(d["dataDesconto"] + d["desconto"], QString(19, QLatin1Char('0')));
     EXPECT_EQ(d["tipoSacado"] + d["cnpjSacado"], QStringLiteral("0100011144477735"));
@@ -700,5 +701,34 @@ TEST(Bancoob, AStopProtestIsRefusedNotSentAsARegistration)
         TZUZuTitulo* t = x.titulo(QStringLiteral("1"), QStringLiteral("1"), Money::parse("150"), D(2026, 12, 30));
         t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
         EsperaRecusaSemCodigo(x, t, layout == c240 ? 240 : 400);
+    }
+}
+
+// The CNAB 400 interest field holds a monthly rate in per cent with four decimals, whatever
+// kind of interest the title gives: on R$ 1.000,00, R$ 0,50 a day is R$ 15,00 a month, 1,5 %.
+TEST(Bancoob, Cnab400InterestIsTheMonthlyRateOfEveryKind)
+{
+    struct Caso {
+        TZUZuCodigoJuros codigo;
+        const char* juros;
+        const char* campo;
+    } casos[] = {
+        {cjValorDia, "0.50", "015000"},    // 0,50 x 30 / 1.000,00
+        {cjValorDia, "0.33", "009900"},    // 9,90 a month
+        {cjTaxaMensal, "2", "020000"},     // the rate itself
+        {cjTaxaDiaria, "0.1", "030000"},   // thirty days of it
+        {cjValorMensal, "20", "020000"},   // 20,00 of 1.000,00
+        {cjIsento, "0.50", "000000"},
+        {cjValorDia, "0", "000000"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.campo);
+        Bancoob b;
+        TZUZuTitulo* t = b.titulo(QStringLiteral("1"), QStringLiteral("1"), Money(1000), D(2027, 1, 10));
+        t->CodigoMoraJuros = k.codigo;
+        t->ValorMoraJuros = Money::parse(QLatin1String(k.juros));
+        const QStringList l = b.remessa(5);
+        ASSERT_EQ(l.size(), 3);
+        EXPECT_EQ(F(l[1], 161, 6), QLatin1String(k.campo));
     }
 }

@@ -277,3 +277,35 @@ TEST(Banese, AWriteOffTermLongerThanThreeDigitsIsRefusedNotCut)
     EXPECT_EQ(Msg([&] { b.remessa(); }), QStringLiteral("Prazo de 1000 dias para baixa/devolução: o banco aceita no máximo 999 dias."));
     EXPECT_FALSE(b.arquivoGravado());
 }
+
+// The CNAB 240 remittance takes the nosso número from its third digit on: a number whose first
+// two digits are not zeros is refused in words, not registered as another; one that fits goes
+// out and comes back in the return as the title's own.
+TEST(Banese, Cnab240NossoNumeroIsRegisteredAsTheTitlesOrRefused)
+{
+    {
+        Banese b;
+        b.boleto.LayoutRemessa = c240;
+        b.titulo(QStringLiteral("1"), QStringLiteral("123456789"), Money(10), D(2024, 3, 10));
+        EXPECT_TRUE(Msg([&] { b.remessa(); }).contains(QStringLiteral("seria registrado com outro número")));
+        EXPECT_FALSE(b.arquivoGravado());
+    }
+    Banese b;
+    b.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* t = b.titulo(QStringLiteral("1"), QStringLiteral("1234567"), Money(10), D(2024, 3, 10));
+    const QString nosso = t->NossoNumero();
+    const QStringList l = b.remessa();
+    const QString p = b.segmento240(l, QLatin1Char('P'));
+    ASSERT_EQ(p.size(), 240);
+    EXPECT_EQ(F(p, 38, 20), QStringLiteral("00000000000001234567"));
+    b.retorno({
+        Linha(240, {{1, "04700000"}, {73, "BUFFET DO ARQUIVO"}, {53, "   34"}, {59, "54321"}, {64, "5"}, {143, "2"},
+                    {158, "000077"}}),
+        Linha(240, {{1, "04700011"}, {18, "2"}, {19, "011222333000181"}}),
+        Linha(240, {{1, "0470001300001"}, {14, "T"}, {16, "06"}, {40, "01"}, {42, F(p, 43, 15)}}),
+        Linha(240, {{1, "04700015"}}),
+        Linha(240, {{1, "04799999"}}),
+    });
+    ASSERT_EQ(b.boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(b.boleto.ListadeBoletos()[0]->NossoNumero(), nosso);
+}

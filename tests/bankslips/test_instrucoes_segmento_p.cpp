@@ -74,6 +74,31 @@ const std::vector<CasoP>& CasosP()
              c->ContaDigito = QStringLiteral("6");
              c->Modalidade = QStringLiteral("01");
          }},
+        {"Bradesco", cobBradesco, "09",
+         [](TZUZuCedente* c) {
+             c->setAgencia(QStringLiteral("1234"));
+             c->AgenciaDigito = QStringLiteral("5");
+             c->setConta(QStringLiteral("12345"));
+             c->ContaDigito = QStringLiteral("6");
+             c->CodigoCedente = QStringLiteral("4567");
+             c->Convenio = QStringLiteral("998877");
+         }},
+        {"Banco do Brasil", cobBancoDoBrasil, "17",
+         [](TZUZuCedente* c) {
+             c->Convenio = QStringLiteral("1234567");
+             c->setAgencia(QStringLiteral("1234"));
+             c->AgenciaDigito = QStringLiteral("5");
+             c->setConta(QStringLiteral("12345"));
+             c->ContaDigito = QStringLiteral("6");
+             c->Modalidade = QStringLiteral("19");
+         }},
+        {"Caixa", cobCaixaEconomica, "RG",
+         [](TZUZuCedente* c) {
+             c->setAgencia(QStringLiteral("1234"));
+             c->setConta(QStringLiteral("123456"));
+             c->ContaDigito = QStringLiteral("7");
+             c->CodigoCedente = QStringLiteral("123456");
+         }},
     };
     return v;
 }
@@ -183,5 +208,65 @@ TEST(InstrucoesSegmentoP, ADiscountLeftWithoutItsKindGoesAsAFixedAmountUntilItsD
             EXPECT_EQ(F(p, 142, 1), comDesconto ? QStringLiteral("1") : QStringLiteral("0"));
             EXPECT_EQ(F(p, 151, 15), comDesconto ? QStringLiteral("000000000001000") : QStringLiteral("000000000000000"));
         }
+    }
+}
+
+// The same interest date in the other CNAB 240 layouts that write it at 119-126 (Itaú,
+// Santander and Banrisul), and a later date kept as given.
+TEST(InstrucoesSegmentoP, InterestDatedOnTheDueDateStartsTheDayAfterInTheOtherLayouts)
+{
+    struct Caso {
+        const char* nome;
+        TZUZuTipoCobranca banco;
+        const char* carteira;
+        std::function<void(TZUZuCedente*)> cedente;
+    } casos[] = {
+        {"Itaú", cobItau, "109",
+         [](TZUZuCedente* c) {
+             c->setAgencia(QStringLiteral("1234"));
+             c->setConta(QStringLiteral("12345"));
+             c->ContaDigito = QStringLiteral("6");
+         }},
+        {"Santander", cobSantander, "101",
+         [](TZUZuCedente* c) {
+             c->setAgencia(QStringLiteral("1234"));
+             c->AgenciaDigito = QStringLiteral("5");
+             c->setConta(QStringLiteral("12345678"));
+             c->ContaDigito = QStringLiteral("9");
+             c->CodigoCedente = QStringLiteral("7654321");
+             c->CodigoTransmissao = QStringLiteral("12345678901234");
+             c->Modalidade = QStringLiteral("101");
+         }},
+        {"Banrisul", cobBanrisul, "1",
+         [](TZUZuCedente* c) {
+             c->setAgencia(QStringLiteral("1102"));
+             c->setConta(QStringLiteral("1234567"));
+             c->ContaDigito = QStringLiteral("8");
+             c->CodigoCedente = QStringLiteral("123456789");
+             c->Convenio = QStringLiteral("777");
+         }},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Componente x(k.banco);
+        x.boleto.LayoutRemessa = c240;
+        k.cedente(x.cedente());
+        TZUZuTitulo* t = x.titulo(QLatin1String(k.carteira), QStringLiteral("123"), Money(1000), D(2027, 1, 10));
+        t->ValorMoraJuros = Money::parse("0.50");
+        t->DataMoraJuros = t->Vencimento();
+        QStringList l;
+        ASSERT_EQ(Msg([&] { l = x.remessa(); }), QStringLiteral("<nada>"));
+        const QString p = x.segmento240(l, QLatin1Char('P'));
+        ASSERT_EQ(p.size(), 240);
+        EXPECT_EQ(F(p, 119, 8), QStringLiteral("11012027"));
+        // A date after the due date is the bank's as given.
+        Componente y(k.banco);
+        y.boleto.LayoutRemessa = c240;
+        k.cedente(y.cedente());
+        TZUZuTitulo* u = y.titulo(QLatin1String(k.carteira), QStringLiteral("123"), Money(1000), D(2027, 1, 10));
+        u->ValorMoraJuros = Money::parse("0.50");
+        u->DataMoraJuros = D(2027, 1, 15);
+        ASSERT_EQ(Msg([&] { l = y.remessa(); }), QStringLiteral("<nada>"));
+        EXPECT_EQ(F(y.segmento240(l, QLatin1Char('P')), 119, 8), QStringLiteral("15012027"));
     }
 }

@@ -180,7 +180,7 @@ TEST(Unicred, RsCnab400ReadsBackWithMessageRecords)
     c->OcorrenciaOriginal.Tipo = toRemessaBaixar;
 
     const QStringList l = u.remessa(9);
-    ASSERT_EQ(l.size(), 6);
+    ASSERT_EQ(l.size(), 7);
     for (int i = 0; i < l.size(); ++i) {
         EXPECT_EQ(l[i].size(), 400);
         EXPECT_EQ(F(l[i], 395, 6).toInt(), i + 1);
@@ -198,14 +198,24 @@ TEST(Unicred, RsCnab400ReadsBackWithMessageRecords)
     EXPECT_EQ(F(d, 327, 8), QStringLiteral("29010120"));  // "29010-120" as digits, nothing cut
     const QString& m = l[2];
     EXPECT_EQ(F(m, 1, 1), QStringLiteral("2"));
-    EXPECT_EQ(F(m, 2, 80).trimmed(), QStringLiteral("SEGUNDA"));
-    EXPECT_EQ(F(m, 82, 80).trimmed(), QStringLiteral("TERCEIRA"));
-    EXPECT_EQ(F(m, 162, 205), QString(205, u' '));
+    // Every line of the message, the first included: the detail has no field for any.
+    EXPECT_EQ(F(m, 2, 80).trimmed(), QStringLiteral("PRIMEIRA"));
+    EXPECT_EQ(F(m, 82, 80).trimmed(), QStringLiteral("SEGUNDA"));
+    EXPECT_EQ(F(m, 162, 80).trimmed(), QStringLiteral("TERCEIRA"));
+    EXPECT_EQ(F(m, 242, 125), QString(125, u' '));
     EXPECT_EQ(F(m, 367, 28), QStringLiteral("021012340012345600000001237P"));
-    EXPECT_EQ(F(l[3], 1, 1), QStringLiteral("1"));  // one message line: no message record
+    EXPECT_EQ(F(l[3], 1, 1), QStringLiteral("1"));
     EXPECT_EQ(F(l[3], 157, 4), QStringLiteral("9999"));
-    EXPECT_EQ(F(l[4], 157, 4), QStringLiteral("0000"));
-    EXPECT_EQ(F(l[5], 1, 1), QStringLiteral("9"));
+    EXPECT_EQ(F(l[4], 1, 1), QStringLiteral("2"));  // a one-line message has its record too
+    EXPECT_EQ(F(l[4], 2, 80).trimmed(), QStringLiteral("SO UMA"));
+    EXPECT_EQ(F(l[5], 157, 4), QStringLiteral("0000"));
+    EXPECT_EQ(F(l[6], 1, 1), QStringLiteral("9"));
+    // Five lines do not fit the record's four fields: refused, no file.
+    Unicred cinco(cobUnicredRS);
+    TZUZuTitulo* t = cinco.titulo(QStringLiteral("21"), QStringLiteral("1"), Money(10), D(2027, 4, 1));
+    t->Mensagem = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
+    EXPECT_TRUE(Msg([&] { cinco.remessa(); }).contains(QStringLiteral("no máximo 4 linhas")));
+    EXPECT_FALSE(cinco.arquivoGravado());
 }
 
 TEST(Unicred, ReadsCnab400Return)

@@ -194,3 +194,28 @@ TEST(Uniprime, AStopProtestIsRefusedNotSentAsARegistration)
     t->OcorrenciaOriginal.Tipo = toRemessaSustarProtesto;
     EsperaRecusaSemCodigo(x, t, 400);
 }
+
+// The detail holds the first line of the message and the message record four more: a sixth
+// line is refused in words, here and in the Bradesco layouts it comes from, not dropped.
+TEST(Uniprime, AMessageOfMoreLinesThanTheRecordsHoldIsRefused)
+{
+    for (TZUZuTipoCobranca banco : {cobUniprime, cobBradesco, cobBradescoSICOOB}) {
+        SCOPED_TRACE(int(banco));
+        Componente x(banco);
+        TZUZuCedente* c = x.cedente();
+        c->setAgencia(QStringLiteral("1234"));
+        c->AgenciaDigito = QStringLiteral("5");
+        c->setConta(QStringLiteral("0012345"));
+        c->ContaDigito = QStringLiteral("6");
+        c->CodigoCedente = QStringLiteral("4567");
+        c->Convenio = QStringLiteral("123");
+        TZUZuTitulo* t = x.titulo(QStringLiteral("09"), QStringLiteral("2"), Money(10), D(2027, 4, 1));
+        t->Mensagem = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                  QStringLiteral("5")};
+        QStringList l;
+        EXPECT_EQ(Msg([&] { l = x.remessa(); }), QStringLiteral("<nada>"));
+        EXPECT_EQ(F(l.value(2), 242, 80).trimmed(), QStringLiteral("5"));
+        t->Mensagem << QStringLiteral("6");
+        EXPECT_TRUE(Msg([&] { x.remessa(8); }).contains(QStringLiteral("no máximo 5 linhas")));
+    }
+}

@@ -92,8 +92,8 @@ TEST(Rede, ADocumentReadsBackWholeThroughAFile)
     QFile f(nome);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    // The builder folds accents by default.
-    EXPECT_TRUE(bytes.contains("<SSID>Salao de Festas</SSID>\r\n")) << bytes.constData();
+    // The network's name as typed, in UTF-8: a folded accent names another network.
+    EXPECT_TRUE(bytes.contains(QStringLiteral("<SSID>Salão de Festas</SSID>\r\n").toUtf8())) << bytes.constData();
     EXPECT_TRUE(bytes.endsWith("</config>\r\n"));
 
     TRede l;

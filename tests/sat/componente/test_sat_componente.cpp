@@ -613,4 +613,28 @@ TEST_F(Componente, ASaleIsValidatedAgainstTheSchemaWithoutTheDevice)
     EXPECT_EQ(sat.SSL().SSLXmlSignLib(), xsLibXml2);
 }
 
+// A sale whose XML declares itself in another form (single quotes, another encoding) reaches
+// the device as one well-formed document: one UTF-8 declaration and its text in UTF-8.
+TEST_F(Componente, ASaleDeclaredAnotherWayGoesWithOneUtf8Declaration)
+{
+    Inicia();
+    controle.Roteiro("EnviarDadosVenda", "06001|1999|Erro|||");
+    const QByteArray utf8 = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    struct Caso {
+        QByteArray enviado;
+        QByteArray esperado;
+    } casos[] = {
+        {QByteArray("<?xml version='1.0' encoding='UTF-8'?><CFe><xProd>P") + QStringLiteral("ão").toUtf8() + "</xProd></CFe>",
+         QByteArray("<?xml version='1.0' encoding='UTF-8'?><CFe><xProd>P") + QStringLiteral("ão").toUtf8() + "</xProd></CFe>"},
+        {QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CFe><xProd>P\xe3o</xProd></CFe>"),
+         utf8 + "<CFe><xProd>P" + QStringLiteral("ão").toUtf8() + "</xProd></CFe>"},
+        {QByteArray("<CFe><xProd>P\xe3o</xProd></CFe>"), utf8 + "<CFe><xProd>P" + QStringLiteral("ão").toUtf8() + "</xProd></CFe>"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.enviado.toStdString());
+        sat.EnviarDadosVenda(k.enviado);
+        EXPECT_EQ(controle.UltimaBytes(3), k.esperado);
+    }
+}
+
 }  // namespace test_sat_componente

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "platform/Cp1252.h"
 #include "sat/componente/ZUZuSAT.h"
 #include "sat/componente/ZUZuSATMFe_integrador.h"
 #include "tests/sat/IntegradorVigia.h"
@@ -188,6 +189,22 @@ TEST(MFeModelo, TheIntegratorsHandlersAreGivenBack)
     // Without an integrator the model is refused.
     TZUZuSAT sem;
     EXPECT_THROW(TZUZuSATMFe_integrador_XML m(&sem), EZUZuSATErro);
+}
+
+}  // namespace test_sat_mfe
+
+namespace test_sat_mfe {
+
+// A new activation code reaches the MF-e as typed, accents and blanks kept, in both of its
+// parameters: a folded code would leave the device with a code nobody typed.
+TEST_F(MFe, ANewActivationCodeGoesAsTyped)
+{
+    respostas[QStringLiteral("TrocarCodigoDeAtivacao")] = QStringLiteral("18000|Código de ativação alterado|||");
+    const QString novo = QStringLiteral("Nóvo  Código");
+    sat.TrocarCodigoDeAtivacao(QByteArray(), 1, QStringToCp1252(novo));
+    const QString c = Ultimo();
+    EXPECT_TRUE(c.contains(P(QStringLiteral("novoCodigo"), novo))) << c.toStdString();
+    EXPECT_TRUE(c.contains(P(QStringLiteral("confNovoCodigo"), novo))) << c.toStdString();
 }
 
 }  // namespace test_sat_mfe
