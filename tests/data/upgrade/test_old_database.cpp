@@ -253,11 +253,9 @@ TEST_F(OldDatabase, RowsPointingAtMissingRowsKeepTheirKeyWaitingAndTheUpgradeGoe
 TEST_F(OldDatabase, AFailedStatementIsReportedAndTheRestStillRuns)
 {
     insertRows();
-    // Receipt 1's payments lie in two cash days of different dates: its cash date cannot be
-    // told, and the statement that fills every receipt's cash date fails.
-    Exec(db, "INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) VALUES (4, 1, 0, '2024-03-06', 'T')");
-    Exec(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) VALUES (10, 1, 4, 0, 'Venda')");
-    Exec(db, "INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) VALUES (1, 10, 1, 0, 4, 1)");
+    // Lucas is stored twice under the same number and client: the children's new key cannot be
+    // made over them. That is a failure, told, and not a key taken for one already there.
+    Exec(db, "INSERT INTO CLIENTEFILHOS (ID, ID_CLIENTE, NOME, SEXO) VALUES (1, 7, 'Lucas', 'Masculino')");
     TReestruturaDB upgrade(db, dbnfe, settings());
     upgrade.RunAllSteps();
     try {
@@ -266,15 +264,16 @@ TEST_F(OldDatabase, AFailedStatementIsReportedAndTheRestStillRuns)
     } catch (const UpgradeFailed& e) {
         ASSERT_EQ(e.report.failures.size(), 1) << e.report.failureText().toStdString();
         const auto& f = e.report.failures.first();
-        EXPECT_EQ(f.step, 12);
-        EXPECT_EQ(f.procedure, "ReestruturarCupomReferenciado");
-        EXPECT_TRUE(f.statement.contains("DT_CAIXA"));
-        EXPECT_TRUE(f.error.contains("multiple rows in singleton select")) << f.error.toStdString();
+        EXPECT_EQ(f.step, 38);
+        EXPECT_EQ(f.procedure, "ReestruturarClienteAcompanhar");
+        EXPECT_TRUE(f.statement.contains("PKCLIENTEFILHOS"));
+        EXPECT_TRUE(f.error.contains("violation of PRIMARY or UNIQUE KEY constraint \"PKCLIENTEFILHOS\"")) << f.error.toStdString();
         const QString text = QString::fromUtf8(e.what());
-        EXPECT_TRUE(text.contains("Passo 12 (ReestruturarCupomReferenciado)")) << e.what();
+        EXPECT_TRUE(text.contains("Passo 38 (ReestruturarClienteAcompanhar)")) << e.what();
     }
     // The statement changed nothing; every later step ran.
-    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM CUPOMFISCAL WHERE DT_CAIXA IS NOT NULL").toInt(), 0);
+    EXPECT_FALSE(ConstraintExists(db, "PKCLIENTEFILHOS"));
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM CLIENTEFILHOS").toInt(), 2);
     EXPECT_TRUE(TableExists(db, "VERSAO"));
     EXPECT_TRUE(TableExists(db, "PRACA_FATURAMENTO"));
 }
@@ -454,4 +453,25 @@ TEST_F(OldDatabase, RestrictedProfilesKeepTheirActionsAndUnsaltedDigestsAreTaken
     EXPECT_EQ(linhas(), (QStringList{"3:ac_cad_fornecedor:VFFFFF:Fornecedores", "3:ac_cliente:FVVVVV:"}));
     // A bare digest written after the upgrade (by an older station) is left as written and refused at login.
     EXPECT_EQ(ScalarQuery(db, "SELECT SENHA FROM USUARIO WHERE PKIDUSUARIO = 0").toString(), md5("outra"));
+}
+
+// Each receipt takes the date of its own cash day: a receipt whose movements lie in cash days of
+// different dates takes the first of them, and does not keep the others' dates from being filled.
+TEST_F(OldDatabase, EveryReceiptTakesItsCashDateAlsoBesideOneClosedOnTwoDays)
+{
+    insertRows();
+    // Receipt 3 was paid into the cash days of 6 and of 5 March 2024.
+    Exec(db, "INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) VALUES (4, 1, 0, '2024-03-06', 'T')");
+    Exec(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) VALUES (10, 1, 4, 0, 'Venda')");
+    Exec(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) VALUES (11, 1, 3, 0, 'Venda')");
+    Exec(db, "INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO) "
+             "VALUES (3, 1, 7, 1, 1, 0, '5.102', 0, 1, '2024-03-05', '18:00:00', 60)");
+    Exec(db, "INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) VALUES (3, 10, 1, 0, 4, 20)");
+    Exec(db, "INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) VALUES (3, 11, 1, 0, 3, 40)");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 1").toDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 3").toDate(), QDate(2024, 3, 5));
+    EXPECT_TRUE(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 2").isNull());
 }
