@@ -475,3 +475,23 @@ TEST_F(OldDatabase, EveryReceiptTakesItsCashDateAlsoBesideOneClosedOnTwoDays)
     EXPECT_EQ(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 3").toDate(), QDate(2024, 3, 5));
     EXPECT_TRUE(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 2").isNull());
 }
+
+// The quantity still to receive of an older purchase order's items: what was ordered less what
+// was delivered, nothing delivered counting as none, so that an item never delivered stays
+// open to be received whole.
+TEST_F(OldDatabase, PurchaseOrderItemsKeepWhatIsStillToReceive)
+{
+    insertRows();
+    struct Item { int id; const char* ordered; const char* delivered; const char* toReceive; };
+    const Item items[] = {{1, "10", "NULL", "10.00"}, {2, "10", "4", "6.00"}, {3, "5", "5", "0.00"}, {4, "NULL", "NULL", "-"}};
+    for (const Item& i : items)
+        Exec(db, QStringLiteral("INSERT INTO PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, QUANTIDADE, QUANTIDADE_ENTREGUE) "
+                                "VALUES (%1, 1, 1, %2, %3)").arg(i.id).arg(QLatin1String(i.ordered), QLatin1String(i.delivered)));
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    for (const Item& i : items)
+        EXPECT_EQ(ScalarQuery(db, QStringLiteral("SELECT COALESCE(CAST(SALDO_RECEBER AS VARCHAR(20)), '-') FROM PEDIDO_COMPRA_ITEM WHERE ID = %1")
+                                      .arg(i.id)).toString(),
+                  QLatin1String(i.toReceive)) << "item " << i.id;
+}
