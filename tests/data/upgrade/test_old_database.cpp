@@ -210,11 +210,12 @@ TEST_F(OldDatabase, FillsEmptyValues)
     EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(SISTEMA) FROM LOG WHERE ID = 1").toString(), "RET");
     EXPECT_EQ(ScalarQuery(db, "SELECT ALIQUOTA_ICMS || '|' || CNAE FROM EMPRESA WHERE ID = 2").toString(), "18.000000|4672900");
 
-    // Receipts: cash date from the cash day, model and status in that order, expedition of the items.
+    // Receipts: cash date from the cash day; a receipt whose NF-e was sent is an integrated NF-e
+    // (status I, model 55), one never sent no fiscal document (model 0); expedition of the items.
     EXPECT_EQ(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 1").toDate(), QDate(2024, 3, 5));
     EXPECT_TRUE(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 2").isNull());
     EXPECT_EQ(ScalarQuery(db, "SELECT MODELO_NF || COALESCE(NFE_SITUACAO, '-') FROM CUPOMFISCAL WHERE IDCUPOM = 1").toString(), "0-");
-    EXPECT_EQ(ScalarQuery(db, "SELECT MODELO_NF || NFE_SITUACAO FROM CUPOMFISCAL WHERE IDCUPOM = 2").toString(), "0I");
+    EXPECT_EQ(ScalarQuery(db, "SELECT MODELO_NF || NFE_SITUACAO FROM CUPOMFISCAL WHERE IDCUPOM = 2").toString(), "55I");
     EXPECT_EQ(ScalarQuery(db, "SELECT CAST(BASE_CALC_ICMS AS VARCHAR(20)) || '|' || TIPO_FRETE || '|' || TRIM(EXPEDICAO) FROM CUPOMFISCAL WHERE IDCUPOM = 1").toString(), "150.25|9|OK");
     EXPECT_EQ(ScalarQuery(db, "SELECT QTDE_EXPEDIDO || '|' || CAST(ICMS AS INTEGER) || '|' || ID_CFOP FROM CUPOMITEM WHERE ID = 1").toString(), "3|18|5.101");
 
