@@ -496,3 +496,26 @@ TEST_F(OldDatabase, PurchaseOrderItemsKeepWhatIsStillToReceive)
                                       .arg(i.id)).toString(),
                   QLatin1String(i.toReceive)) << "item " << i.id;
 }
+
+// The order tables of an older restaurant edition: those that hold no rows go, one that holds
+// orders, their items or their payments stays with its rows.
+TEST_F(OldDatabase, OldOrderTablesGoOnlyWhenTheyHoldNothing)
+{
+    insertRows();
+    ASSERT_TRUE(Exec(db, "CREATE TABLE PEDIDOS (ID INTEGER NOT NULL PRIMARY KEY, TOTAL DECIMAL(15,2))"));
+    ASSERT_TRUE(Exec(db, "CREATE TABLE PEDIDOS_ITENS (ID INTEGER NOT NULL, ID_PEDIDO INTEGER NOT NULL REFERENCES PEDIDOS (ID), VALOR DECIMAL(15,2))"));
+    ASSERT_TRUE(Exec(db, "CREATE TABLE PEDIDOS_PAGAMENTO (ID INTEGER NOT NULL, ID_PEDIDO INTEGER NOT NULL REFERENCES PEDIDOS (ID), VALOR DECIMAL(15,2))"));
+    ASSERT_TRUE(Exec(db, "CREATE TABLE PEDIDOS_MESAS (ID_PEDIDO INTEGER NOT NULL, ID_MESA INTEGER NOT NULL)"));
+    ASSERT_TRUE(Exec(db, "CREATE TABLE PEDIDOS_CAIXA_MOVIMENTO (ID_PEDIDO INTEGER NOT NULL, ID_CAIXA_MOVIMENTO INTEGER NOT NULL)"));
+    // An order of 45,00 with its item and its payment; no table or cash link.
+    Exec(db, "INSERT INTO PEDIDOS (ID, TOTAL) VALUES (1, 45)");
+    Exec(db, "INSERT INTO PEDIDOS_ITENS (ID, ID_PEDIDO, VALOR) VALUES (1, 1, 45)");
+    Exec(db, "INSERT INTO PEDIDOS_PAGAMENTO (ID, ID_PEDIDO, VALOR) VALUES (1, 1, 45)");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    for (const char* t : {"PEDIDOS", "PEDIDOS_ITENS", "PEDIDOS_PAGAMENTO"}) EXPECT_TRUE(TableExists(db, t)) << t;
+    for (const char* t : {"PEDIDOS_MESAS", "PEDIDOS_CAIXA_MOVIMENTO"}) EXPECT_FALSE(TableExists(db, t)) << t;
+    EXPECT_EQ(ScalarQuery(db, "SELECT CAST(SUM(VALOR) AS VARCHAR(20)) FROM PEDIDOS_PAGAMENTO").toString(), "45.00");
+    EXPECT_TRUE(TableExists(db, "CUPOM_MESAS"));
+}
