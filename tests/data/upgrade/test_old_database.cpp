@@ -519,3 +519,23 @@ TEST_F(OldDatabase, OldOrderTablesGoOnlyWhenTheyHoldNothing)
     EXPECT_EQ(ScalarQuery(db, "SELECT CAST(SUM(VALOR) AS VARCHAR(20)) FROM PEDIDOS_PAGAMENTO").toString(), "45.00");
     EXPECT_TRUE(TableExists(db, "CUPOM_MESAS"));
 }
+
+// An older purchase order kept whether it was paid in cash, on credit or otherwise in its payment
+// indicator; the payment form that takes its place carries the same value.
+TEST_F(OldDatabase, APurchaseOrderKeepsItsPaymentFormWhenTheIndicatorGoes)
+{
+    insertRows();
+    ASSERT_TRUE(Exec(db, "ALTER TABLE PEDIDO_COMPRA ADD INDICADOR_FORMA_PAGAMENTO CHAR(1)"));
+    Exec(db, "INSERT INTO PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO) "
+             "VALUES (2, 1, 1, '1.102', 0, 0, '2017-03-02')");
+    Exec(db, "INSERT INTO PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO) "
+             "VALUES (3, 1, 1, '1.102', 0, 0, '2017-03-03')");
+    Exec(db, "UPDATE PEDIDO_COMPRA SET INDICADOR_FORMA_PAGAMENTO = '1' WHERE ID = 2");
+    Exec(db, "UPDATE PEDIDO_COMPRA SET INDICADOR_FORMA_PAGAMENTO = '2' WHERE ID = 3");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || FORMA_PAGAMENTO, ';') FROM (SELECT ID, FORMA_PAGAMENTO FROM PEDIDO_COMPRA ORDER BY ID)").toString(),
+              "1:0;2:1;3:2");
+    EXPECT_TRUE(ColumnType(db, "PEDIDO_COMPRA", "INDICADOR_FORMA_PAGAMENTO").isEmpty());
+}
