@@ -539,3 +539,24 @@ TEST_F(OldDatabase, APurchaseOrderKeepsItsPaymentFormWhenTheIndicatorGoes)
               "1:0;2:1;3:2");
     EXPECT_TRUE(ColumnType(db, "PEDIDO_COMPRA", "INDICADOR_FORMA_PAGAMENTO").isEmpty());
 }
+
+// An older database's invoices, before they had an NF-e status: one whose NF-e was sent is an
+// integrated NF-e (status I, model 55), never again a note being typed; one never sent is being
+// typed (status E), an NF-e too (model 55). Both already after the first run.
+TEST_F(OldDatabase, InvoicesGetTheirNfeStatusAndModelFromWhetherTheirXmlWasSent)
+{
+    insertRows();
+    Exec(db, "INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, DATA_EMISSAO, "
+             "DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_OPERACAO, XMLNFEENVIADO) "
+             "VALUES (1, 1, 0, '5.102', 0, 0, '000000001', '2017-03-01', '2017-03-01', '10:00:00', 'S', 'S')");
+    Exec(db, "INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, DATA_EMISSAO, "
+             "DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_OPERACAO, XMLNFEENVIADO) "
+             "VALUES (2, 1, 0, '5.102', 0, 0, '000000002', '2017-03-02', '2017-03-02', '10:00:00', 'S', 'N')");
+    const QString sql = "SELECT LIST(ID || ':' || COALESCE(NFE_SITUACAO, '-') || COALESCE(CAST(MODELO_NF AS VARCHAR(3)), '-'), ';') "
+                        "FROM (SELECT ID, NFE_SITUACAO, MODELO_NF FROM NOTAFISCAL ORDER BY ID)";
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    EXPECT_EQ(ScalarQuery(db, sql).toString(), "1:I55;2:E55");
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, sql).toString(), "1:I55;2:E55");
+}
