@@ -2,6 +2,7 @@
 // stock movements, counts and adjustments, a new company's initial stock and the
 // product's last entry date; and of VIP discounts, loyalty programmes and product
 // companions. Every value reaches the database as a bound parameter.
+#include "data/NotaEntradaEstoque.h"
 #include "data/sales/VendasComum.h"
 #include "data/uDMClient.h"
 #include "data/Transacao.h"
@@ -542,14 +543,14 @@ bool TDMClient::GerarEstoqueInicialEmpresa()
     return true;
 }
 
-// The later of the note's date and the company's latest entry invoice of the product (a sale
-// is no entry).
+// The later of the note's date and the company's latest entry invoice of the product that
+// brought it into stock (a sale, a note still being typed or a cancelled one is no entry).
 bool TDMClient::Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Produto, const QDate& dtNota)
 {
     const QVariant ultima = ConsultaValor(
-        QStringLiteral("select max(NF.DATA_EMISSAO) from NOTAFISCAL NF where NF.ID_EMPRESA = ? and NF.TIPO_OPERACAO = 'E' "
-                       "and exists "
-                       "(select 1 from NOTAFISCAL_ITEM NI where NI.ID_NOTAFISCAL = NF.ID and NI.ID_PRODUTO = ?)"),
+        QStringLiteral("select max(NF.DATA_EMISSAO) from NOTAFISCAL NF where NF.ID_EMPRESA = ? and ")
+            + CondicaoNotaEntradaEstoque(QStringLiteral("NF"))
+            + QStringLiteral(" and exists (select 1 from NOTAFISCAL_ITEM NI where NI.ID_NOTAFISCAL = NF.ID and NI.ID_PRODUTO = ?)"),
         {iID_Empresa, iID_Produto}, QStringLiteral("Localiza Última entrada Estoque"));
     const bool leu = ultima.isValid();
     QDate data = dtNota;

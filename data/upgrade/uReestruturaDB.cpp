@@ -1,5 +1,6 @@
 #include "data/upgrade/uReestruturaDB.h"
 
+#include "data/NotaEntradaEstoque.h"
 #include "data/PasswordHash.h"
 #include "data/upgrade/SqlScript.h"
 
@@ -260,7 +261,7 @@ void TReestruturaDB::ReestruturarLog() { runStepFile("03_ReestruturarLog.sql"); 
 void TReestruturaDB::ReestruturarTransportadora() { runStepFile("04_ReestruturarTransportadora.sql"); }
 void TReestruturaDB::ReestruturarPromocao() { runStepFile("05_ReestruturarPromocao.sql"); }
 // Last stock-entry date of each product: the latest emission date of the entry invoices that
-// carry it (a sale is no entry).
+// carry it and brought it into stock (a sale, a note still being typed or a cancelled one is no entry).
 // The rows come ordered by product and date, so that a product with invoices in several
 // companies ends with its latest date whatever the company (one date per product is written). A product whose date is already
 // that one is not written (its change stamp stays). On a database whose product table lacks
@@ -286,8 +287,8 @@ void TReestruturaDB::AplicarDataUltimaEntradaEstoque()
     {
         HourglassCursor hourglass;
         if (!q.exec(QStringLiteral("SELECT I.ID_PRODUTO, MAX(N.DATA_EMISSAO) AS DATA, N.ID_EMPRESA FROM NOTAFISCAL N "
-                                   "JOIN NOTAFISCAL_ITEM I ON I.ID_NOTAFISCAL = N.ID WHERE N.TIPO_OPERACAO = 'E' "
-                                   "GROUP BY I.ID_PRODUTO, N.ID_EMPRESA ORDER BY 1, 2"))) {
+                                   "JOIN NOTAFISCAL_ITEM I ON I.ID_NOTAFISCAL = N.ID WHERE ") + CondicaoNotaEntradaEstoque(QStringLiteral("N"))
+                    + QStringLiteral(" GROUP BY I.ID_PRODUTO, N.ID_EMPRESA ORDER BY 1, 2"))) {
             recordFailure(q.lastQuery(), q.lastError().text());
             return;
         }

@@ -76,6 +76,25 @@ TEST_F(AuditLog, NothingIsWrittenWhenTheSettingIsOffOrEmptyOrMissing)
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
+// The operator moves between companies with the settings loaded: each row follows the setting of
+// the company current when it is written, and carries that company.
+TEST_F(AuditLog, EachRowFollowsTheSettingOfTheCompanyCurrentWhenItIsWritten)
+{
+    const QDateTime when(QDate(2026, 3, 4), QTime(10, 20, 30));
+    struct Passo { int empresa; bool grava; };
+    const Passo passos[] = {{1, true}, {2, false}, {3, false}, {1, true}, {2, false}};
+    for (const Passo& p : passos) {
+        DMClient->idEmpresa_DM = p.empresa;
+        EXPECT_EQ(DMClient->ExecutaSQLLog(4, "U", "Cliente", when, "Campo Alterados: "), p.grava) << "company " << p.empresa;
+    }
+    QSqlQuery q(DMServer->Conexao());
+    ASSERT_TRUE(q.exec("select count(*), min(ID_EMPRESA), max(ID_EMPRESA) from LOG"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2);
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_EQ(q.value(2).toInt(), 1);
+}
+
 TEST_F(AuditLog, ADatabaseErrorIsShownAndTheCallerGoesOn)
 {
     DMClient->idEmpresa_DM = 1;

@@ -270,6 +270,24 @@ TEST_F(EstoqueTest, ALineOfACountClosedMeanwhileIsNotDeleted)
     EXPECT_EQ(dinheiro(valor("select sum(QUANTIDADE * PRECOVENDA) from BALANCOITEM where IDBALANCO = 1")), Money(29));
 }
 
+// An entry invoice still being typed, or cancelled, brought nothing into stock: the latest of the
+// others counts.
+TEST_F(EstoqueTest, LastEntryDateCountsNoDraftOrCancelledInvoice)
+{
+    produto(1, "1", "1", "2");
+    struct Nota { int id; const char* data; const char* status; const char* cancelada; };
+    const Nota notas[] = {{1, "2026-05-10", "V", "N"}, {2, "2026-06-20", "E", "N"}, {3, "2026-07-01", "V", "S"}};
+    for (const Nota& n : notas)
+        db->Exec({QStringLiteral("INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, SERIE, "
+                                 "DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_NOTA, TIPO_OPERACAO, STATUS_NOTA, CANCELADA) "
+                                 "VALUES (%1, 1, 0, '1.101', 0, 1, '00000000%1', '001', '%2', '%2', '10:00:00', 'E', 'E', '%3', '%4')")
+                      .arg(n.id).arg(QLatin1String(n.data), QLatin1String(n.status), QLatin1String(n.cancelada)),
+                  QStringLiteral("INSERT INTO NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) VALUES (1, %1, 1, '1.101', 1)").arg(n.id)});
+    ASSERT_TRUE(DMClient->Aplica_Data_Ultima_Entrada_Estoque(1, 1, QDate(2026, 5, 1)));
+    EXPECT_EQ(valor("select DT_ULTIMA_ENTRADA from PRODUTO where ID = 1").toDate(), QDate(2026, 5, 10));
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
 TEST_F(EstoqueTest, LastEntryDateKeepsTheLaterOne)
 {
     produto(1, "1", "1", "2");

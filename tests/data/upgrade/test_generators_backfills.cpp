@@ -159,6 +159,25 @@ TEST_F(UpgradeBackfills, LastStockEntryIsTheLatestInvoiceOfTheProduct)
     EXPECT_EQ(ScalarQuery(db, "SELECT LIST(DATA_ALT, ';') FROM (SELECT DATA_ALT FROM PRODUTO ORDER BY ID)").toString(), stamps);
 }
 
+// An entry invoice still being typed or cancelled brought nothing into stock: the last entry is
+// the latest of the others.
+TEST_F(UpgradeBackfills, DraftAndCancelledEntryInvoicesAreNoStockEntry)
+{
+    Exec(db, "INSERT INTO PRODUTO_MARCA (ID, DESCRICAO) VALUES (0, 'Sem marca')");
+    Exec(db, "INSERT INTO PRODUTO_NCM_SH (ID, NCM_SH) VALUES (0, '0000.00.00')");
+    product(13, "2020-01-01");
+    invoice(1, 1, "2024-02-01", 13);
+    Exec(db, "UPDATE NOTAFISCAL SET STATUS_NOTA = 'V' WHERE ID = 1");
+    invoice(2, 1, "2024-09-01", 13);
+    Exec(db, "UPDATE NOTAFISCAL SET STATUS_NOTA = 'E' WHERE ID = 2");
+    invoice(3, 1, "2024-10-01", 13);
+    Exec(db, "UPDATE NOTAFISCAL SET STATUS_NOTA = 'V', CANCELADA = 'S' WHERE ID = 3");
+    TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
+    upgrade.AplicarDataUltimaEntradaEstoque();
+    EXPECT_TRUE(upgrade.report().ok()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT DT_ULTIMA_ENTRADA FROM PRODUTO WHERE ID = 13").toDate(), QDate(2024, 2, 1));
+}
+
 // A database made by the program reached the lot marking when it was made: transfers
 // recorded later are left to the lots forms, and a lot keeps the status it has.
 TEST_F(UpgradeBackfills, ACurrentDatabaseKeepsItsLotsStatusThroughTheUpgrade)

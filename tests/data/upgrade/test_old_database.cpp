@@ -210,11 +210,12 @@ TEST_F(OldDatabase, FillsEmptyValues)
     EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(SISTEMA) FROM LOG WHERE ID = 1").toString(), "RET");
     EXPECT_EQ(ScalarQuery(db, "SELECT ALIQUOTA_ICMS || '|' || CNAE FROM EMPRESA WHERE ID = 2").toString(), "18.000000|4672900");
 
-    // Receipts: cash date from the cash day, model and status in that order, expedition of the items.
+    // Receipts: cash date from the cash day; a receipt whose NF-e was sent is an integrated NF-e
+    // (status I, model 55), one never sent no fiscal document (model 0); expedition of the items.
     EXPECT_EQ(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 1").toDate(), QDate(2024, 3, 5));
     EXPECT_TRUE(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 2").isNull());
     EXPECT_EQ(ScalarQuery(db, "SELECT MODELO_NF || COALESCE(NFE_SITUACAO, '-') FROM CUPOMFISCAL WHERE IDCUPOM = 1").toString(), "0-");
-    EXPECT_EQ(ScalarQuery(db, "SELECT MODELO_NF || NFE_SITUACAO FROM CUPOMFISCAL WHERE IDCUPOM = 2").toString(), "0I");
+    EXPECT_EQ(ScalarQuery(db, "SELECT MODELO_NF || NFE_SITUACAO FROM CUPOMFISCAL WHERE IDCUPOM = 2").toString(), "55I");
     EXPECT_EQ(ScalarQuery(db, "SELECT CAST(BASE_CALC_ICMS AS VARCHAR(20)) || '|' || TIPO_FRETE || '|' || TRIM(EXPEDICAO) FROM CUPOMFISCAL WHERE IDCUPOM = 1").toString(), "150.25|9|OK");
     EXPECT_EQ(ScalarQuery(db, "SELECT QTDE_EXPEDIDO || '|' || CAST(ICMS AS INTEGER) || '|' || ID_CFOP FROM CUPOMITEM WHERE ID = 1").toString(), "3|18|5.101");
 
@@ -253,11 +254,9 @@ TEST_F(OldDatabase, RowsPointingAtMissingRowsKeepTheirKeyWaitingAndTheUpgradeGoe
 TEST_F(OldDatabase, AFailedStatementIsReportedAndTheRestStillRuns)
 {
     insertRows();
-    // Receipt 1's payments lie in two cash days of different dates: its cash date cannot be
-    // told, and the statement that fills every receipt's cash date fails.
-    Exec(db, "INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) VALUES (4, 1, 0, '2024-03-06', 'T')");
-    Exec(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) VALUES (10, 1, 4, 0, 'Venda')");
-    Exec(db, "INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) VALUES (1, 10, 1, 0, 4, 1)");
+    // Lucas is stored twice under the same number and client: the children's new key cannot be
+    // made over them. That is a failure, told, and not a key taken for one already there.
+    Exec(db, "INSERT INTO CLIENTEFILHOS (ID, ID_CLIENTE, NOME, SEXO) VALUES (1, 7, 'Lucas', 'Masculino')");
     TReestruturaDB upgrade(db, dbnfe, settings());
     upgrade.RunAllSteps();
     try {
@@ -266,15 +265,16 @@ TEST_F(OldDatabase, AFailedStatementIsReportedAndTheRestStillRuns)
     } catch (const UpgradeFailed& e) {
         ASSERT_EQ(e.report.failures.size(), 1) << e.report.failureText().toStdString();
         const auto& f = e.report.failures.first();
-        EXPECT_EQ(f.step, 12);
-        EXPECT_EQ(f.procedure, "ReestruturarCupomReferenciado");
-        EXPECT_TRUE(f.statement.contains("DT_CAIXA"));
-        EXPECT_TRUE(f.error.contains("multiple rows in singleton select")) << f.error.toStdString();
+        EXPECT_EQ(f.step, 38);
+        EXPECT_EQ(f.procedure, "ReestruturarClienteAcompanhar");
+        EXPECT_TRUE(f.statement.contains("PKCLIENTEFILHOS"));
+        EXPECT_TRUE(f.error.contains("violation of PRIMARY or UNIQUE KEY constraint \"PKCLIENTEFILHOS\"")) << f.error.toStdString();
         const QString text = QString::fromUtf8(e.what());
-        EXPECT_TRUE(text.contains("Passo 12 (ReestruturarCupomReferenciado)")) << e.what();
+        EXPECT_TRUE(text.contains("Passo 38 (ReestruturarClienteAcompanhar)")) << e.what();
     }
     // The statement changed nothing; every later step ran.
-    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM CUPOMFISCAL WHERE DT_CAIXA IS NOT NULL").toInt(), 0);
+    EXPECT_FALSE(ConstraintExists(db, "PKCLIENTEFILHOS"));
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM CLIENTEFILHOS").toInt(), 2);
     EXPECT_TRUE(TableExists(db, "VERSAO"));
     EXPECT_TRUE(TableExists(db, "PRACA_FATURAMENTO"));
 }
@@ -477,4 +477,109 @@ TEST_F(OldDatabase, AnInvoiceItemsUnitPriceAndCostKeepTheirValuesAndGetSixDecima
     EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'NOTAFISCAL_ITEM' "
                               "AND RDB$FIELD_NAME IN ('VALOR_UNITARIO_6', 'PRECO_CUSTO_6')").toInt(),
               0);
+}
+
+// Each receipt takes the date of its own cash day: a receipt whose movements lie in cash days of
+// different dates takes the first of them, and does not keep the others' dates from being filled.
+TEST_F(OldDatabase, EveryReceiptTakesItsCashDateAlsoBesideOneClosedOnTwoDays)
+{
+    insertRows();
+    // Receipt 3 was paid into the cash days of 6 and of 5 March 2024.
+    Exec(db, "INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) VALUES (4, 1, 0, '2024-03-06', 'T')");
+    Exec(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) VALUES (10, 1, 4, 0, 'Venda')");
+    Exec(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) VALUES (11, 1, 3, 0, 'Venda')");
+    Exec(db, "INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO) "
+             "VALUES (3, 1, 7, 1, 1, 0, '5.102', 0, 1, '2024-03-05', '18:00:00', 60)");
+    Exec(db, "INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) VALUES (3, 10, 1, 0, 4, 20)");
+    Exec(db, "INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) VALUES (3, 11, 1, 0, 3, 40)");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 1").toDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 3").toDate(), QDate(2024, 3, 5));
+    EXPECT_TRUE(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 2").isNull());
+}
+
+// The quantity still to receive of an older purchase order's items: what was ordered less what
+// was delivered, nothing delivered counting as none, so that an item never delivered stays
+// open to be received whole.
+TEST_F(OldDatabase, PurchaseOrderItemsKeepWhatIsStillToReceive)
+{
+    insertRows();
+    struct Item { int id; const char* ordered; const char* delivered; const char* toReceive; };
+    const Item items[] = {{1, "10", "NULL", "10.00"}, {2, "10", "4", "6.00"}, {3, "5", "5", "0.00"}, {4, "NULL", "NULL", "-"}};
+    for (const Item& i : items)
+        Exec(db, QStringLiteral("INSERT INTO PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, QUANTIDADE, QUANTIDADE_ENTREGUE) "
+                                "VALUES (%1, 1, 1, %2, %3)").arg(i.id).arg(QLatin1String(i.ordered), QLatin1String(i.delivered)));
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    for (const Item& i : items)
+        EXPECT_EQ(ScalarQuery(db, QStringLiteral("SELECT COALESCE(CAST(SALDO_RECEBER AS VARCHAR(20)), '-') FROM PEDIDO_COMPRA_ITEM WHERE ID = %1")
+                                      .arg(i.id)).toString(),
+                  QLatin1String(i.toReceive)) << "item " << i.id;
+}
+
+// The order tables of an older restaurant edition: those that hold no rows go, one that holds
+// orders, their items or their payments stays with its rows.
+TEST_F(OldDatabase, OldOrderTablesGoOnlyWhenTheyHoldNothing)
+{
+    insertRows();
+    ASSERT_TRUE(Exec(db, "CREATE TABLE PEDIDOS (ID INTEGER NOT NULL PRIMARY KEY, TOTAL DECIMAL(15,2))"));
+    ASSERT_TRUE(Exec(db, "CREATE TABLE PEDIDOS_ITENS (ID INTEGER NOT NULL, ID_PEDIDO INTEGER NOT NULL REFERENCES PEDIDOS (ID), VALOR DECIMAL(15,2))"));
+    ASSERT_TRUE(Exec(db, "CREATE TABLE PEDIDOS_PAGAMENTO (ID INTEGER NOT NULL, ID_PEDIDO INTEGER NOT NULL REFERENCES PEDIDOS (ID), VALOR DECIMAL(15,2))"));
+    ASSERT_TRUE(Exec(db, "CREATE TABLE PEDIDOS_MESAS (ID_PEDIDO INTEGER NOT NULL, ID_MESA INTEGER NOT NULL)"));
+    ASSERT_TRUE(Exec(db, "CREATE TABLE PEDIDOS_CAIXA_MOVIMENTO (ID_PEDIDO INTEGER NOT NULL, ID_CAIXA_MOVIMENTO INTEGER NOT NULL)"));
+    // An order of 45,00 with its item and its payment; no table or cash link.
+    Exec(db, "INSERT INTO PEDIDOS (ID, TOTAL) VALUES (1, 45)");
+    Exec(db, "INSERT INTO PEDIDOS_ITENS (ID, ID_PEDIDO, VALOR) VALUES (1, 1, 45)");
+    Exec(db, "INSERT INTO PEDIDOS_PAGAMENTO (ID, ID_PEDIDO, VALOR) VALUES (1, 1, 45)");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    for (const char* t : {"PEDIDOS", "PEDIDOS_ITENS", "PEDIDOS_PAGAMENTO"}) EXPECT_TRUE(TableExists(db, t)) << t;
+    for (const char* t : {"PEDIDOS_MESAS", "PEDIDOS_CAIXA_MOVIMENTO"}) EXPECT_FALSE(TableExists(db, t)) << t;
+    EXPECT_EQ(ScalarQuery(db, "SELECT CAST(SUM(VALOR) AS VARCHAR(20)) FROM PEDIDOS_PAGAMENTO").toString(), "45.00");
+    EXPECT_TRUE(TableExists(db, "CUPOM_MESAS"));
+}
+
+// An older purchase order kept whether it was paid in cash, on credit or otherwise in its payment
+// indicator; the payment form that takes its place carries the same value.
+TEST_F(OldDatabase, APurchaseOrderKeepsItsPaymentFormWhenTheIndicatorGoes)
+{
+    insertRows();
+    ASSERT_TRUE(Exec(db, "ALTER TABLE PEDIDO_COMPRA ADD INDICADOR_FORMA_PAGAMENTO CHAR(1)"));
+    Exec(db, "INSERT INTO PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO) "
+             "VALUES (2, 1, 1, '1.102', 0, 0, '2017-03-02')");
+    Exec(db, "INSERT INTO PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO) "
+             "VALUES (3, 1, 1, '1.102', 0, 0, '2017-03-03')");
+    Exec(db, "UPDATE PEDIDO_COMPRA SET INDICADOR_FORMA_PAGAMENTO = '1' WHERE ID = 2");
+    Exec(db, "UPDATE PEDIDO_COMPRA SET INDICADOR_FORMA_PAGAMENTO = '2' WHERE ID = 3");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || FORMA_PAGAMENTO, ';') FROM (SELECT ID, FORMA_PAGAMENTO FROM PEDIDO_COMPRA ORDER BY ID)").toString(),
+              "1:0;2:1;3:2");
+    EXPECT_TRUE(ColumnType(db, "PEDIDO_COMPRA", "INDICADOR_FORMA_PAGAMENTO").isEmpty());
+}
+
+// An older database's invoices, before they had an NF-e status: one whose NF-e was sent is an
+// integrated NF-e (status I, model 55), never again a note being typed; one never sent is being
+// typed (status E), an NF-e too (model 55). Both already after the first run.
+TEST_F(OldDatabase, InvoicesGetTheirNfeStatusAndModelFromWhetherTheirXmlWasSent)
+{
+    insertRows();
+    Exec(db, "INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, DATA_EMISSAO, "
+             "DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_OPERACAO, XMLNFEENVIADO) "
+             "VALUES (1, 1, 0, '5.102', 0, 0, '000000001', '2017-03-01', '2017-03-01', '10:00:00', 'S', 'S')");
+    Exec(db, "INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, DATA_EMISSAO, "
+             "DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_OPERACAO, XMLNFEENVIADO) "
+             "VALUES (2, 1, 0, '5.102', 0, 0, '000000002', '2017-03-02', '2017-03-02', '10:00:00', 'S', 'N')");
+    const QString sql = "SELECT LIST(ID || ':' || COALESCE(NFE_SITUACAO, '-') || COALESCE(CAST(MODELO_NF AS VARCHAR(3)), '-'), ';') "
+                        "FROM (SELECT ID, NFE_SITUACAO, MODELO_NF FROM NOTAFISCAL ORDER BY ID)";
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    EXPECT_EQ(ScalarQuery(db, sql).toString(), "1:I55;2:E55");
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, sql).toString(), "1:I55;2:E55");
 }

@@ -1,5 +1,6 @@
 // A new database holds the fiscal reference rows, the finance, rental, app and clinic tables
 // with every object the upgrade statements name, and the defaults those tables start with.
+#include <cmath>
 #include "tests/support/Catalogue.h"
 #include "tests/support/NewDatabaseFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -226,6 +227,37 @@ TEST_F(ReferenceTables, IgpmMonthsCarryTheirAccumulatedIndices)
     Exec(db, "INSERT INTO IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) VALUES (3, 2016, 0.51, 2.97, 11.56)");
     EXPECT_GT(ScalarQuery(db, "SELECT ID FROM IGPM WHERE MES = 3 AND ANO = 2016").toInt(),
               ScalarQuery(db, "SELECT MAX(ID) FROM IGPM WHERE ANO * 100 + MES < 201603").toInt());
+}
+
+// Every seeded month's accumulated figures, recomputed from the monthly indices: the year's from
+// January to the month, the twelve months' over the last twelve (from December 2004 on, the
+// first month whose twelve lie all in the table), each rounded to four places.
+TEST_F(ReferenceTables, EverySeededIgpmMonthAccumulatesItsMonthlyIndices)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SELECT MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES FROM IGPM ORDER BY ANO, MES"));
+    // Four places, halves away from zero: the products are exact at the tenth place, where the
+    // binary figure may fall just short of a half.
+    auto quatroCasas = [](double v) { return std::round(v * 10000 + std::copysign(1e-6, v)) / 10000; };
+    std::vector<double> fatores;
+    double ano = 1;
+    int mesesLidos = 0;
+    while (q.next()) {
+        const int mes = q.value(0).toInt();
+        const double fator = 1 + q.value(2).toDouble() / 100;
+        if (mes == 1) ano = 1;
+        ano *= fator;
+        fatores.push_back(fator);
+        ++mesesLidos;
+        const QString rotulo = QStringLiteral("%1/%2").arg(mes).arg(q.value(1).toInt());
+        EXPECT_NEAR(q.value(3).toDouble(), quatroCasas((ano - 1) * 100), 1e-9) << rotulo.toStdString();
+        if (fatores.size() >= 12) {
+            double doze = 1;
+            for (size_t i = fatores.size() - 12; i < fatores.size(); ++i) doze *= fatores[i];
+            EXPECT_NEAR(q.value(4).toDouble(), quatroCasas((doze - 1) * 100), 1e-9) << rotulo.toStdString();
+        }
+    }
+    EXPECT_EQ(mesesLidos, 146);
 }
 
 TEST_F(ReferenceTables, SeededGeneratorsGiveTheNextFreeKey)

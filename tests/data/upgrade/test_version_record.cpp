@@ -66,21 +66,14 @@ TEST_F(VersionRecord, AFailedUpgradeKeepsTheMarkAndSaysWhatFailed)
 {
     ScopedScriptedDialogs dialogs;
     Exec(db, "INSERT INTO VERSAO (MODULO, VERSAO, REESTRUTURA) VALUES ('KORVA_Eventos', '2.0.0.8', 'S')");
-    // A receipt paid into two cash days of different dates: its cash date cannot be filled.
-    Exec(db, "INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) VALUES (5, 1, 0, '2024-03-05', 'T')");
-    Exec(db, "INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) VALUES (6, 1, 0, '2024-03-06', 'T')");
-    Exec(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) VALUES (5, 1, 5, 0, 'Venda')");
-    Exec(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) VALUES (6, 1, 6, 0, 'Venda')");
-    Exec(db, "UPDATE OR INSERT INTO CFOP (ID, TIPO) VALUES ('5.102', 'D') MATCHING (ID)");
-    Exec(db, "INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA) "
-             "VALUES (1, 1, 0, 0, 0, 0, '5.102', 0, 1, '2024-03-05', '10:00:00')");
-    for (int m : {5, 6})
-        Exec(db, QStringLiteral("INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
-                                "VALUES (1, %1, 1, 0, %1, 10)").arg(m));
+    // A child stored twice under the same number: the children's key, lost, cannot be made again.
+    ASSERT_TRUE(Exec(db, "ALTER TABLE CLIENTEFILHOS DROP CONSTRAINT PKCLIENTEFILHOS"));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(Exec(db, "INSERT INTO CLIENTEFILHOS (ID, ID_CLIENTE, ID_EMPRESA, NOME) VALUES (1, 0, 1, 'Lucas')"));
     TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
     EXPECT_THROW(VerificaReestruturaNaPartida(upgrade, db, "KORVA_Eventos", "2.0.0.8"), EAbort);
     EXPECT_TRUE(dialogs->lastText().startsWith("Ocorreu um erro rodar o reestrutura! Erro: "));
-    EXPECT_TRUE(dialogs->sawText("Passo 12 (ReestruturarCupomReferenciado)")) << dialogs->lastText().toStdString();
+    EXPECT_TRUE(dialogs->sawText("Passo 38 (ReestruturarClienteAcompanhar)")) << dialogs->lastText().toStdString();
     EXPECT_FALSE(dialogs->sawText("Estrutura alterada com sucesso."));
     EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(REESTRUTURA) FROM VERSAO").toString(), "S");
 }

@@ -43,6 +43,11 @@ TEST(ValorExtenso, TabelaDeValores)
                        "E OITENTA E NOVE CENTAVOS "},
         {"1000000000000", "UM TRILHÃO DE REAIS "},
         {"2000000000.01", "DOIS BILHÕES DE REAIS E UM CENTAVO "},
+        {"21", "VINTE E UM REAIS "},
+        {"110.10", "CENTO E DEZ REAIS E DEZ CENTAVOS "},
+        {"1100", "UM MIL E CEM REAIS "},
+        {"1000.01", "UM MIL REAIS E UM CENTAVO "},
+        {"2001000", "DOIS MILHÕES E UM MIL REAIS "},
         {"-5", ""},
     };
     for (const Caso& c : casos) {
