@@ -9,7 +9,7 @@ QStringList TotaisDoCupom(const QString& onde)
     const QString digitado = QStringLiteral("coalesce(nullif(c.TOTALBRUTO, 0), c.TOTALLIQUIDO, 0)");
     return {
         QStringLiteral("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, VALORDESCONTO, "
-                       "VALORACRESCIMO, VALORTOTAL) select 1, c.IDCUPOM, c.ID_EMPRESA, 0, coalesce(c.ID_CFOP, '5.102'), 1, %1, 0, 0, %1 "
+                       "VALORACRESCIMO, VALORTOTAL) select 1, c.IDCUPOM, c.ID_EMPRESA, 0, coalesce((select f.ID from CFOP f where f.ID = c.ID_CFOP), '5.102'), 1, %1, 0, 0, %1 "
                        "from CUPOMFISCAL c where %2 and %1 <> 0 "
                        "and coalesce(c.FINALIDADE, 0) <> 2 and not exists (select 1 from CUPOMITEM i where %3)")
             .arg(digitado, onde, doCupom),
