@@ -274,16 +274,20 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
           chequeEmitido(6, "S", 0), kExtrato.arg(558), chequeEmitido(7, "C", 558)},
          "ID=5 ID_EMPRESA=1 STATUS=A ID_BANCO_CONTA_EXTRATO=0"},
         // Receipt 1: 3 x 10.005 is 30.02 (30.015 to cents), 1.50 off the items; receipt 2 keeps a
-        // gross its items do not make; receipt 3, never totalled, is not read.
+        // gross its items do not make; receipt 3, a header typed without its items' sums nor any
+        // item, is read as well.
         {"o bruto, os descontos e os acréscimos dos itens de cada cupom fechado são os dos seus itens",
          {cupomFechado(1, "30.02", "1.50", "0", "28.52"), itemCupom(1, 1, "3", "10.005", "1.50"),
           cupomFechado(2, "20", "0", "0", "20"), itemCupom(1, 2, "1", "15", "0"), cupomFechado(3, "20", "null", "0", "20")},
          "IDCUPOM=2 ID_EMPRESA=1 TOTALBRUTO=20 BRUTO_ITENS=15 DESCONTO_NO_ITEM=0 DESCONTOS_ITENS=0 ACRESCIMO_NO_ITEM=0 "
-         "ACRESCIMOS_ITENS=0"},
+         "ACRESCIMOS_ITENS=0; IDCUPOM=3 ID_EMPRESA=1 TOTALBRUTO=20 BRUTO_ITENS=0 DESCONTO_NO_ITEM=null DESCONTOS_ITENS=0 "
+         "ACRESCIMO_NO_ITEM=0 ACRESCIMOS_ITENS=0"},
+        // Receipt 3, typed without its items' sums, leaves 20 - 2 = 18, not 20.
         {"o líquido de cada cupom fechado é o bruto menos os descontos e a troca, mais os acréscimos, o frete e as despesas",
          {cupomFechado(1, "30.02", "1.50", "2", "26.52"), itemCupom(1, 1, "3", "10.005", "1.50"),
-          cupomFechado(2, "30.02", "1.50", "2", "28.52"), itemCupom(1, 2, "3", "10.005", "1.50")},
-         "IDCUPOM=2 ID_EMPRESA=1 TOTALLIQUIDO=28.52 CALCULADO=26.52"},
+          cupomFechado(2, "30.02", "1.50", "2", "28.52"), itemCupom(1, 2, "3", "10.005", "1.50"),
+          cupomFechado(3, "20", "null", "2", "20"), itemCupom(1, 3, "2", "10", "0")},
+         "IDCUPOM=2 ID_EMPRESA=1 TOTALLIQUIDO=28.52 CALCULADO=26.52; IDCUPOM=3 ID_EMPRESA=1 TOTALLIQUIDO=20 CALCULADO=18"},
         // Receipt 1 left 60 to receive by the type that makes receivables (30 paid in cash) and has
         // instalments of 60; receipt 2's instalments make 70.
         {"as parcelas de cada cupom fechado somam o que as suas formas de pagamento deixaram a receber",

@@ -1614,6 +1614,7 @@ protected:
                                 "TOTALLIQUIDO) VALUES (20, %1, 3, 1, 1, 1, '5.102', 5, 0, '2026-02-20', '10:00:00', 'S', 'C', 'E', "
                                 "90, 90)")
                      .arg(empresa));
+        for (int empresa : {1, 2}) Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {20}, empresa));
         Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (9401, 20, 1, 7, 90)");
         for (const auto& [id, empresa, parcela] : {std::tuple{9201, 1, 1}, std::tuple{9202, 1, 2}, std::tuple{9203, 2, 1}})
             Exec(QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "

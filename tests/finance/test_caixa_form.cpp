@@ -1,6 +1,7 @@
 // The daily cash book driven through its actions on a new database.
 #include "tests/finance/CaixaFixture.h"
 #include "tests/finance/PagarFixture.h"
+#include "tests/support/DocumentosDeTeste.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -138,6 +139,8 @@ TEST_F(CaixaForm, ChangingAnotherOperatorsDayShowsThatOperatorsSales)
              {n, usuario, kHoje, valor, kHoje});
         exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) values (?, ?, 1, 951, ?, ?)",
              {n, n, valor, kHoje});
+        // The sale's item of its total.
+        for (const QString& t : korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {n})) exec(t);
     }
     // A cash auditor lists the other operator's days.
     exec("update USUARIO set AUDITOR_CAIXA = 'S' where PKIDUSUARIO = 1");
@@ -646,6 +649,8 @@ TEST_F(CaixaForm, ChangingADayLeavesOutAReceiptCancelledAtThePointOfSale)
              {n, kHoje, valor, kHoje, QString::fromLatin1(cancelado)});
         exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) values (?, ?, 1, 951, ?, ?)",
              {n, n, valor, kHoje});
+        // The sale's item of its total.
+        for (const QString& t : korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {n})) exec(t);
     }
     auto f = Abre();
     f->bbLocalizar->click();
@@ -672,6 +677,7 @@ TEST_F(CaixaForm, AnOpenDayCountsASaleWithChangeAtWhatTheDrawerKept)
          "0, 120, 120, 150, 30, 0, 'C', 'S', 'N')",
          {kHoje, kHoje});
     exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) values (1, 1, 1, 1, 150, ?)", {kHoje});
+    for (const QString& t : korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {1})) exec(t);
     auto f = Abre();
     f->AtualizaInfoTelaCadastro();
     EXPECT_EQ(f->lblTotalVenda->text(), "Total Venda : R$ 120,00");

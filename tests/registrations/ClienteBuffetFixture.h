@@ -60,12 +60,21 @@ protected:
                  .arg(c.municipio).arg(c.municipioCobr).arg(c.municipioComerc)
                  .arg(txt(c.cpf), txt(c.rg), txt(c.cnpj), txt(c.conjuge)));
     }
+    // A sale of `total`: its header and the one item that sold it (see
+    // korva::test::TotaisDoDocumento).
     void Cupom(int id, int cliente, const QDate& data, const QString& total, const QString& validado = QStringLiteral("S"),
                int empresa = 1)
     {
+        CabecalhoCupom(id, cliente, data, total, validado, empresa);
+        Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {id}, empresa));
+    }
+    // The header alone, for a test that writes its items and then totals it.
+    void CabecalhoCupom(int id, int cliente, const QDate& data, const QString& total, const QString& validado = QStringLiteral("S"),
+                        int empresa = 1)
+    {
         Exec(QStringLiteral("INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
-                            "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO, VALIDADO, PDV_CANCELADO, TIPO_OPERACAO) VALUES "
-                            "(%1, %2, %3, 1, 1, 1, '5102', 1, 1, '%4', '10:00:00', %5, '%6', 'N', 'C')")
+                            "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, VALIDADO, PDV_CANCELADO, "
+                            "TIPO_OPERACAO) VALUES (%1, %2, %3, 1, 1, 1, '5102', 1, 1, '%4', '10:00:00', %5, %5, '%6', 'N', 'C')")
                  .arg(id).arg(empresa).arg(cliente).arg(data.toString(Qt::ISODate), total, validado));
     }
     void Receber(int id, int cliente, const QDate& vencimento, const QString& valor, const QString& pago = QStringLiteral("0"),

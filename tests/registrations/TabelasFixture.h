@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/DocumentosDeTeste.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"

@@ -46,7 +46,15 @@ protected:
         Exec(QStringLiteral("INSERT INTO VENDEDOR_REGIAO_MUNICIPIO (ID_REGIAO, ID_EMPRESA, ID_VENDEDOR, ID_MUNICIPIO) VALUES (%1, %2, %3, %4)")
                  .arg(regiao).arg(empresa).arg(vendedor).arg(municipio));
     }
+    // A closed sale of `total`: its header and the one item that sold it (see
+    // korva::test::TotaisDoDocumento).
     void Cupom(int id, int empresa, int vendedor, const QString& total = QStringLiteral("50"))
+    {
+        CabecalhoCupom(id, empresa, vendedor, total);
+        Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {id}, empresa));
+    }
+    // The header alone, for a test that writes its items and then totals it.
+    void CabecalhoCupom(int id, int empresa, int vendedor, const QString& total = QStringLiteral("50"))
     {
         Exec(QStringLiteral("INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
                             "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, VALIDADO) VALUES (%1, %2, 1, 1, 1, %3, '5102', "

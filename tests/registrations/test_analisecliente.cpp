@@ -184,19 +184,22 @@ TEST_F(AnaliseCliente, PiecesAndPaymentTypesAreOfTheCompanysOwnSales)
 {
     Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) VALUES (1, 'DINHEIRO', 'S') MATCHING (ID)");
     Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) VALUES (2, 'CARTAO', 'N') MATCHING (ID)");
-    Cupom(1, 3, hoje(), "100.00");
-    Cupom(1, 3, hoje(), "500.00", "S", 2);
-    Cupom(2, 3, hoje(), "80.00");
+    CabecalhoCupom(1, 3, hoje(), "100.00");
+    CabecalhoCupom(1, 3, hoje(), "500.00", "S", 2);
+    CabecalhoCupom(2, 3, hoje(), "80.00");
     Exec("update CUPOMFISCAL set PDV_CANCELADO = 'S' where IDCUPOM = 2 and ID_EMPRESA = 1");
     Exec("update CUPOMFISCAL set TROCO = 20 where IDCUPOM = 1 and ID_EMPRESA = 1");
-    auto item = [&](int id, int cupom, int empresa, const char* qtd) {
+    // Each receipt's items make its total: 2 + 3 pieces at 20 (100), 10 at 50 (500), 4 at 20 (80).
+    auto item = [&](int id, int cupom, int empresa, const char* qtd, const char* preco) {
         Exec(QStringLiteral("INSERT INTO CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, ID_CFOP) "
-                            "VALUES (%1, %2, %3, 0, %4, 10, 0, '5.102')").arg(id).arg(cupom).arg(empresa).arg(qtd));
+                            "VALUES (%1, %2, %3, 0, %4, %5, 0, '5.102')").arg(id).arg(cupom).arg(empresa).arg(qtd, preco));
     };
-    item(1, 1, 1, "2");
-    item(2, 1, 1, "3");
-    item(3, 1, 2, "7");
-    item(4, 2, 1, "4");
+    item(1, 1, 1, "2", "20");
+    item(2, 1, 1, "3", "20");
+    item(3, 1, 2, "10", "50");
+    item(4, 2, 1, "4", "20");
+    Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {1, 2}));
+    Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {1}, 2));
     auto pagamento = [&](int id, int cupom, int empresa, int tipo, const char* valor) {
         Exec(QStringLiteral("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (%1, %2, %3, %4, %5)")
                  .arg(id).arg(cupom).arg(empresa).arg(tipo).arg(valor));

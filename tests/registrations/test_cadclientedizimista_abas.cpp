@@ -63,16 +63,18 @@ protected:
         QApplication::processEvents();
         return f;
     }
-    // A receipt ('C' sale, 'T' exchange) with its gross and net totals.
+    // A receipt ('C' sale, 'T' exchange) with its gross and net totals: the one item of its
+    // gross, and the discount that leaves its net.
     void Recibo(int id, int cliente, const QDate& data, const char* tipo, const char* bruto, const char* liquido,
                 const char* validado, int empresa = 1)
     {
         Exec(QStringLiteral("INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
-                            "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TIPO_OPERACAO, TOTALBRUTO, TOTALLIQUIDO, VALIDADO) "
-                            "VALUES (%1, %2, %3, 1, 1, 1, '5102', 1, 1, '%4', '10:00:00', '%5', %6, %7, '%8')")
+                            "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TIPO_OPERACAO, TOTALBRUTO, DESCONTO, TOTALLIQUIDO, VALIDADO) "
+                            "VALUES (%1, %2, %3, 1, 1, 1, '5102', 1, 1, '%4', '10:00:00', '%5', %6, %6 - %7, %7, '%8')")
                  .arg(id).arg(empresa).arg(cliente)
                  .arg(data.toString(Qt::ISODate), QString::fromLatin1(tipo), QString::fromLatin1(bruto), QString::fromLatin1(liquido),
                       QString::fromLatin1(validado)));
+        Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {id}, empresa));
     }
     static QStringList Coluna(TClientDataSet* ds, const char* campo)
     {

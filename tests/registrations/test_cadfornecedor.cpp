@@ -556,6 +556,8 @@ protected:
         Exec(QStringLiteral("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, PRECOCUSTO, VALORTOTAL) "
                             "values (%1, %1, 1, %2, '5102', %3, 8, %4, %5)")
                  .arg(id).arg(produto).arg(QLatin1String(qtd), QLatin1String(custo), QLatin1String(total)));
+        // The header: its item's totals.
+        db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {id}));
     }
     // A product whose prices in company 1 are `custo` and `venda` (its own prices are other).
     void Produto(int id, const char* descricao, const char* custo, const char* venda, const char* estoque)

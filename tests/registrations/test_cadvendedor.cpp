@@ -437,16 +437,19 @@ TEST_F(CadVendedor, DoubleClickingAReceiptShowsItsItemsOfTheCurrentCompanyWithTh
     Produtos();
     Exec("UPDATE OR INSERT INTO CFOP (ID, DESCRICAO, DESCRICAOLONGA, TIPO, OPERACAO) VALUES ('5102', 'VENDA', 'VENDA', 'D', 'S') "
          "MATCHING (ID)");
-    Cupom(1, 1, 7, "65");
-    Cupom(1, 2, 8, "999");  // the same number in company 2
+    // Receipt 1 of company 1 sold 2 x 10 and 1.5 x 10: 35; company 2's receipt 1, 7 x 10.
+    CabecalhoCupom(1, 1, 7, "35");
+    CabecalhoCupom(1, 2, 8, "70");  // the same number in company 2
     auto item = [&](int id, int empresa, int produto, const char* qtd, const char* total) {
         Exec(QStringLiteral("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, PRECOCUSTO, "
                             "VALORTOTAL) values (%1, 1, %2, %3, '5102', %4, 10, 5, %5)")
                  .arg(id).arg(empresa).arg(produto).arg(QLatin1String(qtd), QLatin1String(total)));
     };
     item(1, 1, 1, "2", "20");
-    item(2, 1, 2, "1.5", "45");
-    item(3, 2, 1, "7", "999");
+    item(2, 1, 2, "1.5", "15");
+    item(3, 2, 1, "7", "70");
+    Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {1}, 1));
+    Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {1}, 2));
     auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
     ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
     f->ac_visualizar->trigger();

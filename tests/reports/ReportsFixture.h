@@ -16,6 +16,7 @@
 #include "reports/uDMRelClient.h"
 #include "shell/base/FormBaseHooks.h"
 #include "tests/support/NewDatabaseFixture.h"
+#include "tests/support/DocumentosDeTeste.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TitulosDeTeste.h"
@@ -109,11 +110,19 @@ protected:
                             "0, 0, 0, 0, 1058)")
                  .arg(id).arg(empresa).arg(vendedor).arg(nome).arg(idMunicipio));
     }
+    // A closed sale of `total`: its header, and the one item that sold it (see
+    // korva::test::TotaisDoDocumento).
     void Cupom(int id, int cliente, int vendedor, const QDate& data, const QString& total, int empresa = 1)
     {
+        CabecalhoCupom(id, cliente, vendedor, data, total, empresa);
+        db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {id}, empresa));
+    }
+    // The header alone, for a test that writes its items and then totals it.
+    void CabecalhoCupom(int id, int cliente, int vendedor, const QDate& data, const QString& total, int empresa = 1)
+    {
         Exec(QStringLiteral("INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, "
-                            "ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO, VALIDADO, PDV_CANCELADO, "
-                            "TIPO_OPERACAO) VALUES (%1, %2, %3, 1, 1, %4, '5102', 1, 1, '%5', '10:00:00', %6, 'S', 'N', 'C')")
+                            "ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, VALIDADO, PDV_CANCELADO, "
+                            "TIPO_OPERACAO) VALUES (%1, %2, %3, 1, 1, %4, '5102', 1, 1, '%5', '10:00:00', %6, %6, 'S', 'N', 'C')")
                  .arg(id).arg(empresa).arg(cliente).arg(vendedor).arg(data.toString(Qt::ISODate), total));
     }
     void Receber(int id, int cliente, int vendedor, const QDate& vencimento, const QString& valor,

@@ -95,7 +95,7 @@ protected:
     void Venda(int id, int vendedor, const char* data, const char* bruto, const char* liquido, const char* comissao, const char* validado,
                const char* cancelado, const char* operacao = "C")
     {
-        Cupom(id, 1, vendedor, QDate::fromString(QString::fromLatin1(data), Qt::ISODate), QString::fromLatin1(liquido));
+        CabecalhoCupom(id, 1, vendedor, QDate::fromString(QString::fromLatin1(data), Qt::ISODate), QString::fromLatin1(liquido));
         Exec(QStringLiteral("UPDATE CUPOMFISCAL SET TOTALBRUTO = %2, COMISSAO = %3, VALIDADO = '%4', PDV_CANCELADO = '%5', "
                             "TIPO_OPERACAO = '%6' WHERE IDCUPOM = %1")
                  .arg(id).arg(QString::fromLatin1(bruto), QString::fromLatin1(comissao), QString::fromLatin1(validado),
@@ -103,9 +103,12 @@ protected:
     }
     void Item(int id, int cupom, int produto, const char* qtd, const char* preco, const char* desconto)
     {
-        Exec(QStringLiteral("INSERT INTO CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, ID_CFOP, TAXADESCONTO, ICMS) "
-                            "VALUES (%1, %2, 1, %3, %4, %5, '5.102', %6, 18)")
+        // The item's discount rate gives its discount (2 x 50 at 10 %: 10), and the receipt's header
+        // its items' totals.
+        Exec(QStringLiteral("INSERT INTO CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, ID_CFOP, TAXADESCONTO, "
+                            "VALORDESCONTO, ICMS) VALUES (%1, %2, 1, %3, %4, %5, '5.102', %6, %4 * %5 * %6 / 100, 18)")
                  .arg(id).arg(cupom).arg(produto).arg(QString::fromLatin1(qtd), QString::fromLatin1(preco), QString::fromLatin1(desconto)));
+        db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {cupom}));
     }
     const ReportDocument* Visualiza(int modelo)
     {

@@ -52,9 +52,10 @@ protected:
         Exec("INSERT INTO VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
              "QTD_ACERTADO) VALUES (2, 1, 1, 'D', 5, 0, 0)");
         // The piece settled was sold on a closed receipt of the salesperson.
-        Cupom(900, 0, 1, QDate(2026, 3, 2), "10.00");
+        CabecalhoCupom(900, 0, 1, QDate(2026, 3, 2), "10.00");
         Exec("INSERT INTO CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, ID_CFOP) "
              "VALUES (900, 900, 1, 1, 1, 10, '5.102')");
+        db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {900}));
         Exec("INSERT INTO VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
              "QUANTIDADE) VALUES (1, 1, 900, 900, 1)");
         Nota(1, 10, "E", "V", "2026-03-05");

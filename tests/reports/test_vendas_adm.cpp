@@ -94,6 +94,8 @@ protected:
                             "VALORACRESCIMO, VALORTOTAL, ID_CFOP) VALUES (%1, %2, 1, %3, %4, %5, %6, 0, 0, %4 * %5, '5.102')")
                  .arg(id).arg(cupom).arg(produto)
                  .arg(QString::fromLatin1(qtd), QString::fromLatin1(preco), QString::fromLatin1(custo)));
+        // The receipt's header: its items' totals.
+        db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {cupom}));
     }
     void ItemNota(int item, int produto, const char* qtd, const char* custo)
     {

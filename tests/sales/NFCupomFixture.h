@@ -8,11 +8,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <memory>
 
+#include "tests/support/DocumentosDeTeste.h"
 #include "tests/support/TitulosDeTeste.h"
 #include "tests/sales/HojeTeste.h"
 #include "data/ConfiguracoesGerais.h"
@@ -92,20 +94,41 @@ protected:
              {id, empresa, QString::fromUtf8(nome), QString::fromUtf8(nome) + " RAZAO", vendedor, QString::fromLatin1(pfpj),
               QString::fromLatin1(ativo), QString::fromLatin1(uf), QString::fromLatin1(ie)});
     }
-    // A receipt written straight into the database.
+    // A receipt written straight into the database: 100 less 10. A closed one holds the discount
+    // of 10 and is totalled (see totaliza); an open one keeps its typed figures, which the form's
+    // subtotal remakes.
     void cupomRow(int id, const char* modo = "C", const char* validado = "N", const char* situacao = "E",
                   const QDate& data = kHoje, int cliente = 300, int empresa = 1, const QVariant& pdvCancelado = "N",
                   const char* numero = "", int vendedor = 7)
     {
+        const bool fechado = QByteArray(validado).trimmed() == "S";
         exec("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, "
-             "ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, TIPO_OPERACAO, NFE_SITUACAO, PDV_CANCELADO, TOTALBRUTO, TOTALLIQUIDO, "
-             "NUMERO, SERIE, NUM_ORCAMENTO) values (?, ?, ?, ?, 1, ?, '5.102', 1, 0, ?, '10:00:00', ?, ?, ?, ?, 100, 90, ?, '1', 0)",
+             "ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, TIPO_OPERACAO, NFE_SITUACAO, PDV_CANCELADO, TOTALBRUTO, DESCONTO, "
+             "TOTALLIQUIDO, NUMERO, SERIE, NUM_ORCAMENTO) values (?, ?, ?, ?, 1, ?, '5.102', 1, 0, ?, '10:00:00', ?, ?, ?, ?, 100, ?, "
+             "90, ?, '1', 0)",
              {id, empresa, cliente, empresa, vendedor, data, QString::fromLatin1(validado), QString::fromLatin1(modo),
-              QString::fromLatin1(situacao), pdvCancelado, QString::fromLatin1(numero)});
+              QString::fromLatin1(situacao), pdvCancelado, fechado ? QVariant(10) : QVariant(), QString::fromLatin1(numero)});
+        if (fechado) digitados[empresa] << id;
     }
+    // The headers of the receipts written by cupomRow as their subtotal leaves them, once their
+    // items are written (one written alone gets the item of its gross): see
+    // korva::test::TotaisDoDocumento. The form's opening runs it, before the test drives it.
+    void totaliza()
+    {
+        for (auto it = digitados.cbegin(); it != digitados.cend(); ++it)
+            for (const QString& s : korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, it.value(), it.key())) exec(s);
+        digitados.clear();
+    }
+    // The same for these receipts of the company, open or closed (one closed by hand in the test).
+    void totalizaCupons(const QList<int>& ids, int empresa = 1)
+    {
+        for (const QString& s : korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, ids, empresa)) exec(s);
+    }
+    QMap<int, QList<int>> digitados;  // company -> receipts written by cupomRow, not yet totalled
 
     TfNFCupom& abre(const char* modo = "C")
     {
+        totaliza();
         form = std::make_unique<TfNFCupom>(QString::fromLatin1(modo), nullptr);
         form->SetNameMenuAction(*modo == 'C' ? "ac_mov_cupom" : "ac_mov_trocas");
         form->resize(1366, 738);

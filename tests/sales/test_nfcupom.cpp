@@ -561,6 +561,8 @@ protected:
         exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000124', '1', 1)");
         exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP) values (1, 20, 1, 50, 3, 2, 6, '5.102')");
         exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (70, 20, 1, 1, 6)");
+        // Its header holds its item's 6.00, which it was paid, as the tests close it.
+        totalizaCupons({20});
         exec("insert into VENDEDORCONSIGNADO (ID, ID_EMPRESA, ID_VENDEDOR, ID_USUARIO, ID_CUPOM_TRANSF) values (40, 1, 7, 1, 20)");
         exec("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QTD_ACERTADO) "
              "values (1, 40, 50, 'V', 5, 4)");
@@ -832,6 +834,7 @@ TEST_F(NFCupom, EditRefusesAClosedReceiptAndF12OnlyActsWhileEditing)
     };
     cupomRow(50, "C", "S", "E");
     cupomRow(51, "C", "N", "E");
+    totaliza();
     auto f = std::make_unique<Form>(QStringLiteral("C"), nullptr);
     f->resize(1366, 738);
     f->show();

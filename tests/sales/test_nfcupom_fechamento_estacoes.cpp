@@ -75,8 +75,9 @@ struct Estacao {
     FechamentoCupom::Resultado r;
 };
 
-// On its own connection: a new receipt (its identifier and reserved number), one item of
-// product 501, then the closing with 30.00 in cash and 70.00 in instalments.
+// On its own connection: a new receipt of 100.00 (its identifier and reserved number), its one
+// item of `quantidade` pieces of product 501 (100.00 over them), then the closing with 30.00 in
+// cash and 70.00 in instalments.
 void estacao(Estacao& e, std::shared_future<void> sinal, const QString& location, const QString& user,
              const QString& password, int quantidade)
 {
@@ -100,9 +101,10 @@ void estacao(Estacao& e, std::shared_future<void> sinal, const QString& location
                 for (const QVariant& v : QVariantList{e.idCupom, kDia, e.numero}) q.addBindValue(v);
                 if (!q.exec()) throw EKorva(q.lastError().text());
                 q.prepare("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP) "
-                          "values (1, ?, 1, 501, ?, 10, 100, '5.102')");
+                          "values (1, ?, 1, 501, ?, ?, 100, '5.102')");
                 q.addBindValue(e.idCupom);
                 q.addBindValue(quantidade);
+                q.addBindValue(100 / quantidade);
                 if (!q.exec()) throw EKorva(q.lastError().text());
                 const FechamentoCupom::Fechamento f = fechamento(e.idCupom, e.numero);
                 sinal.wait();
@@ -122,8 +124,8 @@ TEST_P(FechamentoEstacoes, TwoStationsClosingTheSameProductBothCommitWithTheirOw
     std::shared_future<void> sinal = largada.get_future().share();
     Estacao a, b;
     const QString location = db->location(), user = db->user(), password = db->password();
-    a.thread = std::thread([&] { estacao(a, sinal, location, user, password, 3); });
-    b.thread = std::thread([&] { estacao(b, sinal, location, user, password, 4); });
+    a.thread = std::thread([&] { estacao(a, sinal, location, user, password, 4); });
+    b.thread = std::thread([&] { estacao(b, sinal, location, user, password, 5); });
     largada.set_value();
     a.thread.join();
     b.thread.join();
@@ -140,7 +142,7 @@ TEST_P(FechamentoEstacoes, TwoStationsClosingTheSameProductBothCommitWithTheirOw
         for (const QVariant& x : v) q.addBindValue(x);
         return q.exec() && q.next() ? q.value(0).toInt() : -1;
     };
-    EXPECT_EQ(inteiro("select cast(ESTOQUE as integer) from PRODUTOESTOQUE where ID_PRODUTO = 501 and ID_EMPRESA = 1"), 100 - 3 - 4);
+    EXPECT_EQ(inteiro("select cast(ESTOQUE as integer) from PRODUTOESTOQUE where ID_PRODUTO = 501 and ID_EMPRESA = 1"), 100 - 4 - 5);
     EXPECT_EQ(inteiro("select count(*) from CUPOMFISCAL where VALIDADO = 'S'"), 2);
     for (const Estacao* e : {&a, &b}) {
         EXPECT_EQ(inteiro("select count(*) from LANCAMENTO_A_RECEBER where NUM_NOTA = ? and TIPO_LANCAMENTO = 'C'", {e->idCupom}), 2);
@@ -162,7 +164,7 @@ TEST_P(FechamentoEstacoes, TwoStationsClosingTheSameReceiptCloseItOnce)
         "ID_ECF, DATA, HORA, VALIDADO, TIPO_OPERACAO, NFE_SITUACAO, TOTALBRUTO, TOTALLIQUIDO, TOTALTROCA, NUMERO, SERIE) values "
         "(9001, 1, 300, 1, 1, 7, '5.102', 1, 0, '2026-05-12', '10:00:00', 'N', 'C', 'E', 100, 100, 0, '00000501', '1')",
         "insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP) "
-        "values (1, 9001, 1, 501, 5, 10, 100, '5.102')",
+        "values (1, 9001, 1, 501, 5, 20, 100, '5.102')",
     });
     const auto erros = korva::test::DuasEstacoesAoMesmoTempo(*db, "cupom_", [](int, QSqlDatabase& c) {
         FechamentoCupom::Fecha(c, fechamento(9001, "00000501"));

@@ -95,7 +95,7 @@ protected:
         exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO) "
              "values (1, 'DINHEIRO', 'S', 'N', 1, 99) matching (ID)");
         cupomRow(900, "C", "S", "E", kHoje, 300, 1, "N", "");
-        exec("update CUPOMFISCAL set TOTALBRUTO = 100, TOTALLIQUIDO = 100, FINALIDADE = 1 where IDCUPOM = 900");
+        exec("update CUPOMFISCAL set TOTALBRUTO = 100, DESCONTO = 0, TOTALLIQUIDO = 100, FINALIDADE = 1 where IDCUPOM = 900");
         exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP, CST, NCM) "
              "values (1, 900, 1, 21, 2, 50, 100, '5.102', '0102', '95059000')");
         exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) values (1, 900, 1, 1, 100, ?)", {kHoje});

@@ -497,6 +497,7 @@ TEST_F(NFCupomNFe, TheCfopExplanationReplacesTheAdditionalInformationOfAnOpenRec
     EXPECT_EQ(campo("INFORMACOES_ADD_COMPLEMENTARES"), "VENDA DE MERCADORIA") << mensagens().join(" | ").toStdString();
     // A closed receipt is left as it is.
     exec("update CUPOMFISCAL set VALIDADO = 'S', INFORMACOES_ADD_COMPLEMENTARES = 'FECHADO' where IDCUPOM = 900");
+    totalizaCupons({900});
     DMClient->SelecionaCupomID(900);
     RunHandler([&] { f.ImportarExplicaodaCFOP1Click(); });
     EXPECT_EQ(campo("INFORMACOES_ADD_COMPLEMENTARES"), "FECHADO");
@@ -529,6 +530,7 @@ TEST_F(NFCupomNFe, TheNumberAndTheCfopExplanationLeaveAReceiptChangedAtAnotherSt
     DMClient->SelecionaCupomID(900);
     dialogs.service->shown.clear();
     naOutra("update CUPOMFISCAL set VALIDADO = 'S', INFORMACOES_ADD_COMPLEMENTARES = 'DIGITADO NA OUTRA' where IDCUPOM = 900");
+    totalizaCupons({900});
     RunHandler([&] { f.ImportarExplicaodaCFOP1Click(); });
     EXPECT_EQ(value("select INFORMACOES_ADD_COMPLEMENTARES from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(),
               "DIGITADO NA OUTRA");
@@ -584,7 +586,7 @@ TEST_F(NFCupomNFe, APendingEditOverAReceiptChangedAtAnotherStationTakesNoNumber)
     if (c.State() == TDataSetState::dsBrowse) c.Edit();
     c.FieldByName("INFORMACOES_ADD_COMPLEMENTARES").SetAsString("DIGITADO AQUI");
     QSqlQuery q(outra);
-    ASSERT_TRUE(q.exec("update CUPOMFISCAL set TOTAL_FRETE = 9 where IDCUPOM = 900")) << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.exec("update CUPOMFISCAL set TOTAL_FRETE = 9, TOTALLIQUIDO = TOTALLIQUIDO + 9 where IDCUPOM = 900")) << q.lastError().text().toStdString();
     janelas.clear();
     dialogs.service->shown.clear();
     roda(f, &TfNFCupom::sbEmitirNFeClick);
@@ -645,6 +647,7 @@ TEST_F(NFCupomNFe, TheTxtRecordsItsFileAndNumberAndGivesBackANumberItCouldNotUse
 
     // A window that fails gives back the number it took; a later one takes it again.
     exec("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 900");
+    totalizaCupons({900});
     DMClient->SelecionaCupomID(900);
     sequencia(41);
     ok = false;

@@ -9,6 +9,7 @@
 
 #include "platform/Exceptions.h"
 #include "sales/NFCupomFiscal.h"
+#include "tests/support/DocumentosDeTeste.h"
 #include "tests/support/DuasEstacoes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
@@ -29,6 +30,7 @@ protected:
                                   "'2026-05-12', '10:00:00', 'S', 'C', 'E', 100, 100, 0)")
                        .arg(id);
         db->Exec(sql);
+        db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {901, 902}));
     }
 };
 

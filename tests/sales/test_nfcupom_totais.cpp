@@ -12,6 +12,7 @@
 #include "sales/UDescontoAcrescimo.h"
 #include "sales/taxes/UClsCalcNF.h"
 #include "sales/uNFCupomTotais.h"
+#include "tests/support/DocumentosDeTeste.h"
 
 namespace teste_cupom_totais {
 
@@ -401,15 +402,17 @@ TEST_F(CupomTotais, AComplementKeepsTheSubtotalAndExchangeModeLeavesTheFreight)
 
 TEST_F(CupomTotais, AClosedReceiptIsNeverRecalculated)
 {
-    cupom(32, "TOTALLIQUIDO", "7");
+    // Closed at 2 x 50 less 30: 70, whatever the labels' 100.
+    cupom(32, "DESCONTO", "30");
     item(32, 1, 2, "2", "50");
     db->Exec("UPDATE CUPOMFISCAL SET VALIDADO = 'S' WHERE IDCUPOM = 32");
+    db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {32}));
     abreCupom(32);
     TNFCupomTotais t;
     t.vValorLiquido = M("100");
     t.AtualizarTotaisCupom();
     DMClient->cdsCupomFiscal->Cancel();
-    EXPECT_EQ(coluna(32, "TOTALLIQUIDO"), M("7"));
+    EXPECT_EQ(coluna(32, "TOTALLIQUIDO"), M("70"));
 }
 
 struct CasoCST { const char* nome; const char* regime; const char* cst; bool aviso; };

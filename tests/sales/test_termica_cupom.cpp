@@ -77,6 +77,9 @@ protected:
                      .arg(id)
                      .arg(QString::fromLatin1(venc), QString::fromLatin1(pago)));
         exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {901}));
+        // Its header: the items' 29.00, with no discount of its own.
+        exec("update CUPOMFISCAL set DESCONTO = 0 where IDCUPOM = 70");
+        totaliza();
     }
     void impressora(const char* modelo, const QString& p, const char* duasVias = "NAO")
     {

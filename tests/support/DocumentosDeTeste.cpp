@@ -2,8 +2,46 @@
 
 namespace korva::test {
 
+namespace {
+QStringList TotaisDoCupom(const QString& onde)
+{
+    const QString doCupom = QStringLiteral("i.IDCUPOM = c.IDCUPOM and i.ID_EMPRESA = c.ID_EMPRESA");
+    const QString digitado = QStringLiteral("coalesce(nullif(c.TOTALBRUTO, 0), c.TOTALLIQUIDO, 0)");
+    return {
+        QStringLiteral("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, VALORDESCONTO, "
+                       "VALORACRESCIMO, VALORTOTAL) select 1, c.IDCUPOM, c.ID_EMPRESA, 0, coalesce((select f.ID from CFOP f where f.ID = c.ID_CFOP), '5.102'), 1, %1, 0, 0, %1 "
+                       "from CUPOMFISCAL c where %2 and %1 <> 0 "
+                       "and coalesce(c.FINALIDADE, 0) <> 2 and not exists (select 1 from CUPOMITEM i where %3)")
+            .arg(digitado, onde, doCupom),
+        QStringLiteral("update CUPOMFISCAL c set TOTALBRUTO = coalesce((select round(round(sum(coalesce(i.QUANTIDADE, 0) * "
+                       "coalesce(i.PRECO, 0)), 4), 2) from CUPOMITEM i where %2), 0) where %1 and coalesce(c.FINALIDADE, 0) <> 2")
+            .arg(onde, doCupom),
+        QStringLiteral("update CUPOMFISCAL c set DESCONTO_NO_ITEM = (select sum(coalesce(i.VALORDESCONTO, 0)) from CUPOMITEM i "
+                       "where %2), ACRESCIMO_NO_ITEM = (select sum(coalesce(i.VALORACRESCIMO, 0)) from CUPOMITEM i where %2), "
+                       "DESCONTO = coalesce(DESCONTO, 0), ACRESCIMO = coalesce(ACRESCIMO, 0) where %1 and (coalesce(DESCONTO_NO_ITEM, 0) "
+                       "<> coalesce((select sum(coalesce(i.VALORDESCONTO, 0)) from CUPOMITEM i where %2), 0) or "
+                       "coalesce(ACRESCIMO_NO_ITEM, 0) <> coalesce((select sum(coalesce(i.VALORACRESCIMO, 0)) from CUPOMITEM i "
+                       "where %2), 0))")
+            .arg(onde, doCupom),
+        QStringLiteral("update CUPOMFISCAL c set DESCONTO = coalesce(DESCONTO, 0), ACRESCIMO = coalesce(ACRESCIMO, 0) where %1").arg(onde),
+        QStringLiteral("update CUPOMFISCAL c set TOTALLIQUIDO = round(coalesce(TOTALBRUTO, 0) + ACRESCIMO + "
+                       "coalesce(ACRESCIMO_NO_ITEM, 0) - DESCONTO - coalesce(DESCONTO_NO_ITEM, 0) + coalesce(TOTAL_FRETE, 0) + coalesce(OUTRAS_DESPESAS_ACESSORIAS, 0) - "
+                       "coalesce(TOTALTROCA, 0), 2) where %1")
+            .arg(onde)};
+}
+}  // namespace
+
 QStringList TotaisDoDocumento(Documento documento, const QList<int>& ids, int empresa)
 {
+    if (documento == Documento::Cupom) {
+        QString onde = QStringLiteral("c.ID_EMPRESA = %1").arg(empresa);
+        if (!ids.isEmpty()) {
+            QStringList lista;
+            for (int id : ids) lista << QString::number(id);
+            onde += QStringLiteral(" and c.IDCUPOM in (%1)").arg(lista.join(QLatin1Char(',')));
+        }
+        return TotaisDoCupom(onde);
+    }
     QString tabela, bruto;
     switch (documento) {
     case Documento::OrdemServico:
@@ -17,6 +55,8 @@ QStringList TotaisDoDocumento(Documento documento, const QList<int>& ids, int em
     case Documento::PedidoBuffet:
         tabela = QStringLiteral("BUFFET_INF_PEDIDO");
         bruto = QStringLiteral("coalesce(TOTALBRUTO, 0) + coalesce(TOTAL_ADICIONAL_PESSOA, 0) + coalesce(TOTAL_ADICIONAL_CARDAPIO, 0)");
+        break;
+    case Documento::Cupom:
         break;
     }
     QString onde = QStringLiteral("ID_EMPRESA = %1").arg(empresa);

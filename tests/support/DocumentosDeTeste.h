@@ -14,6 +14,14 @@ enum class Documento {
     OrdemServico,  // net = gross - discount + surcharge
     Orcamento,     // net = gross - discount + surcharge
     PedidoBuffet,  // net = package + extra guests + extra dishes + surcharge - discount
+    // A receipt (sale or exchange) as its subtotal leaves it: the gross is its items' quantity
+    // times price (to cents), the items' discounts and surcharges their sums, and net = gross -
+    // discounts + surcharges + freight + other expenses - exchange credit. A receipt typed as a
+    // header alone (no item) first gets the one item that sold it: one piece of product 0 at
+    // its typed gross (or, with no gross, its typed net). A complementary receipt keeps the
+    // gross it was given. Item sums a header was typed without stay empty while its items
+    // have none (the closing's instalments are then not read on it).
+    Cupom,
 };
 
 // For each document of the company (of these ids, or all when none are given): the discount and

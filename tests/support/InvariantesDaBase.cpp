@@ -120,11 +120,11 @@ const QList<Invariante>& Invariantes()
          "select ch.ID, ch.ID_EMPRESA, ch.STATUS, ch.ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO ch where ch.ID <> 0 and "
          "trim(ch.STATUS) in ('A', 'C') and coalesce(ch.ID_BANCO_CONTA_EXTRATO, 0) = 0 and exists (select 1 from "
          "CONFIGURACOES_GERAIS g where g.ID_EMPRESA = ch.ID_EMPRESA and g.INSERIR_CHEQUE_NO_EXTRATO_AUTO = 'S') order by ch.ID"},
-        // The totals of receipts and outgoing notes are read on the documents their totals
-        // routine wrote: it always stores the items' discount sum of a receipt and the IPI of an
-        // outgoing note. A header of these written by hand without them (rows typed into a
-        // fixture) is not read. Every quote, service order and buffet order is read: fixtures
-        // write theirs through tests/support/DocumentosDeTeste.h.
+        // Every closed receipt, quote, service order and buffet order is read: fixtures write
+        // theirs through tests/support/DocumentosDeTeste.h. The totals of outgoing notes are read
+        // on the notes their totals routine wrote (it always stores the IPI of an outgoing note);
+        // a note header written by hand without it is not read, nor are the instalments of a
+        // receipt typed without its items' discount sum.
         // A receipt's totals as its subtotal leaves them: the gross is the items' quantity times
         // price (to cents), the items' discounts and surcharges their sums (a complementary
         // receipt carries its own figures).
@@ -134,14 +134,14 @@ const QList<Invariante>& Invariantes()
          "from CUPOMFISCAL c left join (select IDCUPOM, ID_EMPRESA, round(round(sum(coalesce(QUANTIDADE, 0) * coalesce(PRECO, 0)), "
          "4), 2) as BRUTO, sum(coalesce(VALORDESCONTO, 0)) as DESCONTOS, sum(coalesce(VALORACRESCIMO, 0)) as ACRESCIMOS "
          "from CUPOMITEM group by 1, 2) i on i.IDCUPOM = c.IDCUPOM and i.ID_EMPRESA = c.ID_EMPRESA where trim(c.VALIDADO) = 'S' "
-         "and c.DESCONTO_NO_ITEM is not null and coalesce(c.FINALIDADE, 0) <> 2 and (coalesce(c.TOTALBRUTO, 0) <> coalesce(i.BRUTO, 0) or "
+         "and coalesce(c.FINALIDADE, 0) <> 2 and (coalesce(c.TOTALBRUTO, 0) <> coalesce(i.BRUTO, 0) or "
          "coalesce(c.DESCONTO_NO_ITEM, 0) <> coalesce(i.DESCONTOS, 0) or coalesce(c.ACRESCIMO_NO_ITEM, 0) <> "
          "coalesce(i.ACRESCIMOS, 0)) order by c.IDCUPOM, c.ID_EMPRESA"},
         {"o líquido de cada cupom fechado é o bruto menos os descontos e a troca, mais os acréscimos, o frete e as despesas",
          "select IDCUPOM, ID_EMPRESA, TOTALLIQUIDO, round(coalesce(TOTALBRUTO, 0) + coalesce(ACRESCIMO, 0) + "
          "coalesce(ACRESCIMO_NO_ITEM, 0) - coalesce(DESCONTO, 0) - coalesce(DESCONTO_NO_ITEM, 0) + coalesce(TOTAL_FRETE, 0) + "
          "coalesce(OUTRAS_DESPESAS_ACESSORIAS, 0) - coalesce(TOTALTROCA, 0), 2) as CALCULADO from CUPOMFISCAL where "
-         "trim(VALIDADO) = 'S' and DESCONTO_NO_ITEM is not null and coalesce(TOTALLIQUIDO, 0) <> round(coalesce(TOTALBRUTO, 0) + coalesce(ACRESCIMO, 0) + "
+         "trim(VALIDADO) = 'S' and coalesce(TOTALLIQUIDO, 0) <> round(coalesce(TOTALBRUTO, 0) + coalesce(ACRESCIMO, 0) + "
          "coalesce(ACRESCIMO_NO_ITEM, 0) - coalesce(DESCONTO, 0) - coalesce(DESCONTO_NO_ITEM, 0) + coalesce(TOTAL_FRETE, 0) + "
          "coalesce(OUTRAS_DESPESAS_ACESSORIAS, 0) - coalesce(TOTALTROCA, 0), 2) order by IDCUPOM, ID_EMPRESA"},
         // The instalments of a closed document (its number, company and client) are what its

@@ -2,6 +2,7 @@
 // filling reads and the invoice report selections with their calculated fields.
 #include "data/ConfiguracoesGerais.h"
 #include "tests/data/fiscal/FiscalFixture.h"
+#include "tests/support/DocumentosDeTeste.h"
 
 namespace {
 
@@ -264,7 +265,8 @@ TEST_F(Declaracoes, NFeCandidatesOfAPeriodTakeOnlyNameColumns)
     cliente(40, "CLI", "CLI LTDA", kMunicipio, "SP", "");
     cupom(8, 1, "000000020", "001");
     exec("update CUPOMFISCAL set ID_CLIENTE = 40, VALIDADO = 'S', TIPO_OPERACAO = 'C', DATA = '2026-05-20', TOTALBRUTO = 10, "
-         "TOTALLIQUIDO = 9 where IDCUPOM = 8");
+         "DESCONTO = 1, TOTALLIQUIDO = 9 where IDCUPOM = 8");
+    db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {8}));
     nota(5, 1, "000000010");
     exec("update NOTAFISCAL set TIPO_OPERACAO = 'S', STATUS_NOTA = 'V', DATA_EMISSAO = '2026-05-21' where ID = 5");
     nota(6, 1, "000000011");  // incoming: not a candidate

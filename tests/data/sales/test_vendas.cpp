@@ -4,6 +4,7 @@
 // fields, the report lists and sums.
 #include "tests/data/registrations/ProdutosFixture.h"
 #include "tests/data/sales/LinhasSql.h"
+#include "tests/support/DocumentosDeTeste.h"
 #include "tests/support/FalhaNaEscrita.h"
 
 #include <QSqlQuery>
@@ -578,6 +579,7 @@ TEST_F(VendasTest, ASaleWhoseClientFormOrSalespersonIsGoneStaysInTheListsAndSums
     EXPECT_EQ(campo(DMClient->sds_Con_2Camadas, "ValorPagto"), Money(50));
     // The client analysis lists the client whose city is not registered (its sales: closed receipts).
     db->Exec("UPDATE CUPOMFISCAL SET VALIDADO = 'S', PDV_CANCELADO = 'N', TIPO_OPERACAO = 'C'");
+    db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {120, 121}));
     ASSERT_TRUE(DMClient2->SelecionarCupom_AnaliseClientePagto(SqlFragment(" and CU.ID_EMPRESA = ? and C.ID = ?", {1, 1})));
     EXPECT_EQ(campo(DMClient2->cdsCupomAnaliseCliente, "xSomaPagto"), Money(30));
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
@@ -619,16 +621,19 @@ TEST_F(VendasTest, PaymentTotalsCountEachLineOnceWhateverTheRegions)
 TEST_F(VendasTest, SumsAndTurnover)
 {
     produto(1, "1", "2", "10");
-    cupom(100, 1, 1, ", TOTALBRUTO, TOTALLIQUIDO, VALIDADO", ", 40, 38, 'S'");
+    // Closed receipt 100: 3 x 10 (2 off) and 1.5 x 10, a gross of 45 and a net of 43; open
+    // receipt 101: 5.
+    cupom(100, 1, 1, ", VALIDADO", ", 'S'");
     cupom(101, 1, 1, ", TOTALBRUTO, TOTALLIQUIDO", ", 5, 5");
     item(100, 1, 1, "3", "10", 1, ", PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO", ", 2, 2, 0");
     item(100, 2, 1, "1.5", "10", 1, ", PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO", ", 2, 0, 0");
     item(101, 1, 1, "1", "5", 1, ", PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO", ", 2, 0, 0");
+    db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {100}));
     Money bruto, liquido, custo, pecas;
     double quantidade = -1;
     ASSERT_TRUE(DMClient->PegaSomaCupom(SqlFragment(" and CU.ID_EMPRESA = ?", {1}), bruto, liquido, custo, pecas, quantidade));
-    EXPECT_EQ(bruto, Money(45));
-    EXPECT_EQ(liquido, Money(43));
+    EXPECT_EQ(bruto, Money(50));
+    EXPECT_EQ(liquido, Money(48));
     EXPECT_EQ(custo, Money(11));
     EXPECT_EQ(pecas, m("5.5"));
     EXPECT_EQ(quantidade, 2);
@@ -645,11 +650,13 @@ TEST_F(VendasTest, SumsAndTurnover)
     EXPECT_EQ(std::make_tuple(qtd, vendaCusto, vendaLiquida), std::make_tuple(m("4.5"), Money(9), Money(43)));
     // An item written without discount, surcharge or cost is still part of the turnover.
     item(100, 3, 1, "2", "10", 1, ", PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO", ", null, null, null");
+    db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {100}));
     ASSERT_TRUE(DMClient->GiroSaidaProduto_Cupom(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(" and CI.ID_PRODUTO = ?", {1}),
                                                  qtd, vendaCusto, vendaLiquida));
     EXPECT_EQ(std::make_tuple(qtd, vendaCusto, vendaLiquida), std::make_tuple(m("6.5"), Money(9), Money(63)));
     ASSERT_TRUE(DMClient->SomatorioPeriodoCupom(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment()));
-    EXPECT_EQ(campo(DMClient->sds_Con_2Camadas, "TOTALBRUTO"), Money(45));
+    // Receipt 100 now 3 x 10 + 1.5 x 10 + 2 x 10 = 65, and receipt 101's 5.
+    EXPECT_EQ(campo(DMClient->sds_Con_2Camadas, "TOTALBRUTO"), Money(70));
 }
 
 TEST_F(VendasTest, SalesChecksLookOnlyInTheCompany)
