@@ -369,7 +369,7 @@ bool TDMRelClient::SelecionaRelCupomResumoVendedor(const QDate& pDtInicio, const
         " inner join TIPOPAGAMENTO TP on TP.ID = CUP.ID_TIPOPAGAMENTO"));
     s.append(rcu::ondePeriodo(pDT_Caixa, pDtInicio, pDtFim));
     return Seleciona(*cdsResumoCupomVendedor,
-                     MontaSQL(s, pSqlComp, SqlFragment(QStringLiteral(" order by 2")),
+                     MontaSQL(s, pSqlComp, SqlFragment(QStringLiteral(" order by 2, 1")),
                               SqlFragment(QStringLiteral(" group by V.ID, V.NOME, CUP.ID_TIPOPAGAMENTO, TP.DESCRICAO, TP.COMISSAO"))),
                      QStringLiteral("Relatório Cupom Resumo Vendedor"));
 }
@@ -384,7 +384,7 @@ bool TDMRelClient::SelecionaRelCupomResumoVendedorFPagto(const QDate& pDtInicio,
         " inner join FORMAPAGAMENTO FP on FP.ID = CU.ID_FORMAPAGAMENTO and FP.ID_EMPRESA = CU.ID_EMPRESA"));
     s.append(rcu::ondePeriodo(pDT_Caixa, pDtInicio, pDtFim));
     return Seleciona(*cdsResumoCupomVendedorFPagto,
-                     MontaSQL(s, pSqlComp, SqlFragment(QStringLiteral(" order by 2, 4")),
+                     MontaSQL(s, pSqlComp, SqlFragment(QStringLiteral(" order by 2, 1, 4")),
                               SqlFragment(QStringLiteral(" group by V.ID, V.NOME, CU.ID_FORMAPAGAMENTO, FP.DESCRICAO, FP.COMISSAO"))),
                      QStringLiteral("Relatório Cupom Resumo Vendedor por Forma de Pagamento"));
 }

@@ -872,3 +872,30 @@ TEST_F(CupomVenda, ARightAlignedFigureEndsWellBeforeTheNextColumnsText)
 }
 
 }  // namespace
+
+// Two salespeople named alike are two groups: Ana (1) sold 38,50 and 10,00 in cash, the other Ana
+// (3) the 20,00 by PIX; no summary by salesperson adds one's sales to the other's.
+TEST_F(CupomVenda, SalespeopleNamedAlikeAreSummedApart)
+{
+    Vendedor(3, "ANA LIMA", 3550308);
+    Exec("UPDATE CUPOMFISCAL SET ID_VENDEDOR = 3 WHERE IDCUPOM = 2");
+    struct Caso {
+        int variante;
+        const char* soma;
+        QStringList totais;
+    };
+    const Caso casos[] = {
+        {V::kVendedorTipoPagto, "rlTotalVenda", {"Total Venda : 48,50", "Total Venda : 20,00"}},
+        {V::kVendedorFormaPagto, "rlTotalFormas", {"Total Formas de Pagamentos: 48,50", "Total Formas de Pagamentos: 20,00"}},
+        {V::kVendedorCupom, "rlGrupoTotalLiquido", {"Líquido: 48,50", "Líquido: 20,00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.variante);
+        const ReportDocument* doc = Visualiza(c.variante);
+        ASSERT_TRUE(doc) << Erros().toStdString();
+        EXPECT_EQ(TextsOf(*doc, c.soma), c.totais) << Juntos(doc->texts()).toStdString();
+        QStringList ids = TextsOf(*doc, "RLDBIDVendedor");
+        for (QString& i : ids) i = i.section(u' ', -1);
+        EXPECT_EQ(ids, (QStringList{"1", "3"}));
+    }
+}
