@@ -325,7 +325,7 @@ TSomaSetor soma(relclient::NivelSetor nivel, const char* ordem)
 const TSomaSetor kSetorResumo = soma(relclient::NivelSetor::Setor, "1");
 const TSomaSetor kSetorDetalhe = soma(relclient::NivelSetor::SetorProduto, "1, 5");
 const TSomaSetor kSubSetorResumo = soma(relclient::NivelSetor::SubSetor, "1, 3");
-const TSomaSetor kSubSetorDetalhe = soma(relclient::NivelSetor::SubSetorProduto, "1, 3, 7");
+const TSomaSetor kSubSetorDetalhe = soma(relclient::NivelSetor::SubSetorProduto, "1, 2, 3, 4, 7");
 
 }  // namespace relclient_cupom
 

@@ -544,7 +544,7 @@ bool TDMRelClient::SelecionaRelOrcamentoDetalheSubSetorProduto(const SqlFragment
                                                                const QDate& pDtFim)
 {
     return Seleciona(*cdsOrcamentoVendaSubSetorDetalhe,
-                     rcva::setorOrcamento(relclient::NivelSetor::SubSetorProduto, QStringLiteral(" Order By 1,3,7 "), pSqlComp, pDtInicio,
+                     rcva::setorOrcamento(relclient::NivelSetor::SubSetorProduto, QStringLiteral(" Order By 1,2,3,4,7 "), pSqlComp, pDtInicio,
                                           pDtFim),
                      QStringLiteral("Relatório Orçamento Detalhe Sub-Setor Produto"));
 }

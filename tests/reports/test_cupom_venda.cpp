@@ -899,3 +899,16 @@ TEST_F(CupomVenda, SalespeopleNamedAlikeAreSummedApart)
         EXPECT_EQ(ids, (QStringList{"1", "3"}));
     }
 }
+
+// Two sub-sectors of one name under two sectors are two groups: the drinks' "SUCOS" holds the
+// juice's 12,00, the sweets' the bonbons' 10,00 (sold at no cost).
+TEST_F(CupomVenda, SubSectorsNamedAlikeInTwoSectorsAreTotalledApart)
+{
+    Exec("UPDATE PRODUTOSUBSETOR SET DESCRICAO = 'SUCOS' WHERE IDSETOR = 6 AND IDSUBSETOR = 61");
+    const ReportDocument* doc = Visualiza(V::kSubSetorDetalhado);
+    ASSERT_TRUE(doc) << Erros().toStdString();
+    const QStringList grupos = TextsOf(*doc, "rlSomaValorGrupoSubSetor");
+    EXPECT_EQ(grupos.size(), 4) << Juntos(doc->texts()).toStdString();
+    EXPECT_EQ(grupos.value(1), "12,00");
+    EXPECT_EQ(grupos.value(2), "10,00");
+}
