@@ -35,7 +35,8 @@ void GrupoVendedor(Report& r, const QString& sufixo, const QString& captionId, c
     QFont negrito = r.font;
     negrito.setBold(true);
     const QString grupo = QStringLiteral("RLGroupVendedor") + sufixo;
-    r.addGroup(grupo, QStringLiteral("NOMEVENDEDOR"));
+    // By the salesperson's id: two named alike are paid apart.
+    r.addGroup(grupo, QStringLiteral("ID_VENDEDOR"));
     ReportBand& h = r.addBand(QStringLiteral("RLBandVendedor") + sufixo, BandKind::GroupHeader, 48, grupo);
     h.repeatOnNewPage = true;
     h.borders.bottom = true;

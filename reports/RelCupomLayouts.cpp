@@ -163,7 +163,7 @@ Report& LayoutComissao(TfFormBaseRelatorio& f, TRLDataSource& fonte, const TComi
     t.height = 44;
     t.borders.bottom = true;
     ReportBand& det = r.addBand(QStringLiteral("RLBandDetalheComissao"), BandKind::Detail, 14);
-    r.addGroup(QStringLiteral("RLGroupVendedorComissao"), QStringLiteral("NOMEVENDEDOR"));
+    r.addGroup(QStringLiteral("RLGroupVendedorComissao"), QStringLiteral("ID_VENDEDOR"));
     ReportBand& g = r.addBand(QStringLiteral("RLBandVendedorComissao"), BandKind::GroupHeader, 40, QStringLiteral("RLGroupVendedorComissao"));
     g.borders.bottom = true;
     g.repeatOnNewPage = true;

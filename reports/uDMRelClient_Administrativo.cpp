@@ -207,6 +207,6 @@ bool TDMRelClient::SelecionaRelCupomResumoVendedorProduto(const QDate& pDtInicio
     sql.append(pSqlComp);
     sql.sql += QStringLiteral(
         " group by V.ID, V.NOME, CUI.ID_PRODUTO, P.CODBAR, P.DESCRICAOECF, pe.PRVENDA, pe.PRCOMPRA, pe.PRCUSTO, P.COMISSAO "
-        "order by 2, 5");
+        "order by 2, 1, 5");
     return Seleciona(*cdsRelComissaoVendedorItens, sql, QStringLiteral("Relatório Cupom Resumo Vendedor por Produto"));
 }

@@ -124,10 +124,11 @@ bool TDMRelClient::SelecionaRelNotaItemMaisComprado(const SqlFragment& pSqlComp,
 {
     // The supplier of a row is the note's: each purchase counts once, under whom it was bought
     // from, whatever suppliers the product has registered. A product without a stock row or
-    // sector is summed under an empty sector instead of being left out.
+    // sector is summed under an empty sector instead of being left out. Two suppliers of one
+    // company name, or two products of one description, are summed apart (by their ids).
     const SqlFragment fixed(
         QStringLiteral("select f.razaosocial, p.descricaolonga, sum(nfi.quantidade) as qtdecompra, sum(nfi.valor_total) as valortotal, "
-                       "ps.descricao as setor, pss.descricao as subsetor "
+                       "ps.descricao as setor, pss.descricao as subsetor, nf.id_fornecedor, p.id as id_produto "
                        "from notafiscal nf "
                        "inner join notafiscal_item nfi on nf.id = nfi.id_notafiscal "
                        "inner join produto p on nfi.id_produto = p.id "
@@ -139,6 +140,6 @@ bool TDMRelClient::SelecionaRelNotaItemMaisComprado(const SqlFragment& pSqlComp,
         {pDtInicio, pDtFim});
     return Seleciona(*cdsRelItensComprados,
                      MontaSQL(fixed, pSqlComp, pSqlOrdem,
-                              SqlFragment(QStringLiteral(" group by f.razaosocial, p.descricaolonga, ps.descricao, pss.descricao "))),
+                              SqlFragment(QStringLiteral(" group by f.razaosocial, nf.id_fornecedor, p.descricaolonga, p.id, ps.descricao, pss.descricao "))),
                      QStringLiteral("Relatório Item Mais Comprado"));
 }

@@ -327,7 +327,7 @@ TSomaSetor soma(relclient::NivelSetor nivel, const char* ordem)
 const TSomaSetor kSetorResumo = soma(relclient::NivelSetor::Setor, "1");
 const TSomaSetor kSetorDetalhe = soma(relclient::NivelSetor::SetorProduto, "1, 5");
 const TSomaSetor kSubSetorResumo = soma(relclient::NivelSetor::SubSetor, "1, 3");
-const TSomaSetor kSubSetorDetalhe = soma(relclient::NivelSetor::SubSetorProduto, "1, 3, 7");
+const TSomaSetor kSubSetorDetalhe = soma(relclient::NivelSetor::SubSetorProduto, "1, 2, 3, 4, 7");
 
 }  // namespace relclient_cupom
 
@@ -371,7 +371,7 @@ bool TDMRelClient::SelecionaRelCupomResumoVendedor(const QDate& pDtInicio, const
         " inner join TIPOPAGAMENTO TP on TP.ID = CUP.ID_TIPOPAGAMENTO"));
     s.append(rcu::ondePeriodo(pDT_Caixa, pDtInicio, pDtFim));
     return Seleciona(*cdsResumoCupomVendedor,
-                     MontaSQL(s, pSqlComp, SqlFragment(QStringLiteral(" order by 2")),
+                     MontaSQL(s, pSqlComp, SqlFragment(QStringLiteral(" order by 2, 1")),
                               SqlFragment(QStringLiteral(" group by V.ID, V.NOME, CUP.ID_TIPOPAGAMENTO, TP.DESCRICAO, TP.COMISSAO"))),
                      QStringLiteral("Relatório Cupom Resumo Vendedor"));
 }
@@ -386,7 +386,7 @@ bool TDMRelClient::SelecionaRelCupomResumoVendedorFPagto(const QDate& pDtInicio,
         " inner join FORMAPAGAMENTO FP on FP.ID = CU.ID_FORMAPAGAMENTO and FP.ID_EMPRESA = CU.ID_EMPRESA"));
     s.append(rcu::ondePeriodo(pDT_Caixa, pDtInicio, pDtFim));
     return Seleciona(*cdsResumoCupomVendedorFPagto,
-                     MontaSQL(s, pSqlComp, SqlFragment(QStringLiteral(" order by 2, 4")),
+                     MontaSQL(s, pSqlComp, SqlFragment(QStringLiteral(" order by 2, 1, 4")),
                               SqlFragment(QStringLiteral(" group by V.ID, V.NOME, CU.ID_FORMAPAGAMENTO, FP.DESCRICAO, FP.COMISSAO"))),
                      QStringLiteral("Relatório Cupom Resumo Vendedor por Forma de Pagamento"));
 }

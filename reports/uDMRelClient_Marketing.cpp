@@ -72,7 +72,8 @@ bool Resumo(TDMRelClient& m, TClientDataSet& ds, const QString& tabela, const QS
     sql.sql += QStringLiteral(" from ") + tabela + QStringLiteral(" s where 1=1 ");
     sql.append(Periodo(inicio, fim));
     sql.append(compl_);
-    sql.sql += QStringLiteral(" group by s.DATAENVIO, s.RETORNO Order By s.RETORNO, s.DATAENVIO ");
+    // Per day and per return as printed: the codes shown under one text are one group and one row a day.
+    sql.sql += QStringLiteral(" group by 1, 3 Order By 3, 1 ");
     return m.Seleciona(ds, sql, rotulo);
 }
 

@@ -195,7 +195,7 @@ bool TDMRelClient::SelecionaRelNotaDetalheSubSetorProduto(const SqlFragment& pSq
     return Seleciona(*cdsNotaEntradaSubSetorDetalhe,
                      rcn::somaSetor(rcn::kSetor + rcn::kSubSetor + rcn::kProduto,
                                     rcn::kGrupoSetor + rcn::kGrupoSubSetor + rcn::kGrupoProduto, pSqlComp, pa0, pa1,
-                                    QStringLiteral(" Order By 1,3,7 ")),
+                                    QStringLiteral(" Order By 1,2,3,4,7 ")),
                      QStringLiteral("Relatório Nota Detalhe Sub-Setor Produto"));
 }
 

@@ -70,7 +70,9 @@ bool TDMRelClient::SelecionaContasPagasTipoFornec(const QDate& dInicio, const QD
     return rpdm::ResumoTipoFornecedor(
         *this,
         QStringLiteral("sum(coalesce(LANCAMENTO_A_PAGAR_PG.VALOR, 0)) as VALORPAGO, cast(sum(0.00) as numeric(15,2)) as TOTALPAGOVENC"),
-        QStringLiteral(" inner join LANCAMENTO_A_PAGAR_PG on (LANCAMENTO_A_PAGAR_PG.ID_LANCAMENTO_A_PAGAR = LANCAMENTO_A_PAGAR.ID)"),
+        // A payable's number repeats in each company: its payments are those of its own company.
+        QStringLiteral(" inner join LANCAMENTO_A_PAGAR_PG on (LANCAMENTO_A_PAGAR_PG.ID_LANCAMENTO_A_PAGAR = LANCAMENTO_A_PAGAR.ID and "
+                       "LANCAMENTO_A_PAGAR_PG.ID_EMPRESA = LANCAMENTO_A_PAGAR.ID_EMPRESA)"),
         QStringLiteral("LANCAMENTO_A_PAGAR_PG.DT_PAGAMENTO"), dInicio, dFinal, sSqlCompl, QStringLiteral("Resumo Contas a Pagar - Pago."));
 }
 

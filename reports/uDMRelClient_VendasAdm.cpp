@@ -482,7 +482,7 @@ bool TDMRelClient::SelecionaRelOrcamentoResumoVendedor(const SqlFragment& pSqlCo
     return Seleciona(*cdsResumoOrcamentoVendedorTPagto,
                      MontaSQL(fixo, pSqlComp,
                               SqlFragment(QStringLiteral(" group by V.ID, V.NOME, ORCP.ID_TIPOPAGAMENTO, TP.DESCRICAO, TP.COMISSAO"
-                                                         " order by 2"))),
+                                                         " order by 2, 1"))),
                      QStringLiteral("Relatório Orçamento Resumo Vendedor"));
 }
 
@@ -499,7 +499,7 @@ bool TDMRelClient::SelecionaRelOrcamentoResumoVendedorFPagto(const SqlFragment& 
     return Seleciona(*cdsResumoOrcamentoVendedorFPagto,
                      MontaSQL(fixo, pSqlComp,
                               SqlFragment(QStringLiteral(" group by V.ID, V.NOME, O.ID_FORMAPAGAMENTO, FP.DESCRICAO, FP.COMISSAO"
-                                                         " order by 2, 4"))),
+                                                         " order by 2, 1, 4"))),
                      QStringLiteral("Relatório Orçamento Resumo Vendedor por Forma de Pagamento"));
 }
 
@@ -544,7 +544,7 @@ bool TDMRelClient::SelecionaRelOrcamentoDetalheSubSetorProduto(const SqlFragment
                                                                const QDate& pDtFim)
 {
     return Seleciona(*cdsOrcamentoVendaSubSetorDetalhe,
-                     rcva::setorOrcamento(relclient::NivelSetor::SubSetorProduto, QStringLiteral(" Order By 1,3,7 "), pSqlComp, pDtInicio,
+                     rcva::setorOrcamento(relclient::NivelSetor::SubSetorProduto, QStringLiteral(" Order By 1,2,3,4,7 "), pSqlComp, pDtInicio,
                                           pDtFim),
                      QStringLiteral("Relatório Orçamento Detalhe Sub-Setor Produto"));
 }

@@ -167,7 +167,7 @@ void TfParamRelComissoes::GerarConsultaSQL()
         break;
     }
     case pcm::kTotalVenda:
-        DMClient->RelCupomRelatorio(de, ate, w, SqlFragment(QStringLiteral(" order by V.NOME, CU.DATA, CU.IDCUPOM")), false);
+        DMClient->RelCupomRelatorio(de, ate, w, SqlFragment(QStringLiteral(" order by V.NOME, CU.ID_VENDEDOR, CU.DATA, CU.IDCUPOM")), false);
         break;
     default: RelClient().SelecionaRelCupomResumoVendedorProduto(de, ate, w); break;
     }

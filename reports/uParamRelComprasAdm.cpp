@@ -68,7 +68,7 @@ QString TfParamRelComprasAdm::TextoStatus() const
 void TfParamRelComprasAdm::GerarConsultaSQL()
 {
     // An empty result previews the headings with zero totals.
-    RelClient().SelecionaRelNotaItemMaisComprado(FragmentoConsulta(), SqlFragment(QStringLiteral(" order by f.razaosocial ")),
+    RelClient().SelecionaRelNotaItemMaisComprado(FragmentoConsulta(), SqlFragment(QStringLiteral(" order by f.razaosocial, nf.id_fornecedor ")),
                                                  DataInicio(), DataFim());
 }
 

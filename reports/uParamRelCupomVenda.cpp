@@ -388,7 +388,7 @@ void TfParamRelCupomVenda::GerarConsultaSQL()
     case kPorDiaSemana: rel.SelecionaRelCupomResumoDiaSemana(ini, fim, consulta_, caixa); break;
     default: {
         QString ordem = QStringLiteral(" Order By 9, 1, 42 ");
-        if (v == kVendedorCupom) ordem = QStringLiteral(" Order By V.NOME, CU.DATA, CU.IDCUPOM ");
+        if (v == kVendedorCupom) ordem = QStringLiteral(" Order By V.NOME, CU.ID_VENDEDOR, CU.DATA, CU.IDCUPOM ");
         if (v == kPorData) ordem = QStringLiteral(" Order By CU.DATA, CU.IDCUPOM ");
         DMClient->RelCupomRelatorio(ini, fim, consulta_, SqlFragment(ordem), caixa);
         break;

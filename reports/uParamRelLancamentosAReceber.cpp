@@ -116,11 +116,12 @@ QStringList TfParamRelLancamentosAReceber::ItensOrdem()
 QString TfParamRelLancamentosAReceber::Ordem(int indice)
 {
     // The consultation lists NOME 1, NOMEACENTUADO 11, BAIRRO 10, ENDERECO 7, ENDERECONUM 8,
-    // ID_CLIENTE 15, DT_VENCIMENTO 24, DT_EMISSAO 25, DT_ULT_PAGTO 28, NomeVendedor 36, RAZAO 40.
-    // By name, two clients named alike stay apart: the client's id comes before the due date.
+    // UF 12, ID_CLIENTE 15, ID_VENDEDOR 18, DT_VENCIMENTO 24, DT_EMISSAO 25, DT_ULT_PAGTO 28, NomeVendedor 36, RAZAO 40.
+    // By name, two clients (or salespeople) named alike stay apart: the id comes right after the name,
+    // and a city's state after the city.
     static const char* const ordens[] = {" Order by 15 ",          " Order by 1,15,24 ",  " Order by 11,10,7,8 ",
                                          " Order by 24,1 ",        " Order by 28,1 ",  " Order by 25,1,24 ",
-                                         " Order by 36,24 ",       " Order by 36,11,40,1,24 "};
+                                         " Order by 36,18,24 ",    " Order by 36,18,11,12,40,1,24 "};
     return indice >= 0 && indice < 8 ? QString::fromLatin1(ordens[indice]) : QString::fromLatin1(ordens[3]);
 }
 

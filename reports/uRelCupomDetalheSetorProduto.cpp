@@ -15,7 +15,13 @@ void Layout(TfFormBaseRelatorio& f, Report& r, const QString& suf, const QString
     t.borders.bottom = true;
     ReportBand& det = r.addBand(QStringLiteral("RLBandDetalhe") + suf, BandKind::Detail, 14);
     const QString grupo = QStringLiteral("RLGroup") + suf;
-    r.addGroup(grupo, chave);
+    ReportGroup& grupoSetor = r.addGroup(grupo, chave);
+    // A sub-sector is known by its sector and its own id: two of one name under two sectors are two groups.
+    if (subSetor)
+        grupoSetor.key = [rel = &r] {
+            return QVariant(rel->field(QStringLiteral("ID_SETOR")).toString() + QLatin1Char('/')
+                            + rel->field(QStringLiteral("ID_SUBSETOR")).toString());
+        };
     ReportBand& g = r.addBand(QStringLiteral("RLBandGrupo") + suf, BandKind::GroupHeader, subSetor ? 54 : 38, grupo);
     g.repeatOnNewPage = true;
     g.borders.bottom = true;

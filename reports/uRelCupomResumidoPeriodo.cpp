@@ -59,7 +59,8 @@ TfRelCupomResumidoPeriodo::TfRelCupomResumidoPeriodo(QObject* owner) : TfFormBas
                        QStringLiteral("Relatório de Cupom de Venda agrupado por Vendedor(a)"), QStringLiteral("RLPeriodoAgrupaVendedor"),
                        det, QString(), {});
         r.band(QStringLiteral("RLBandCabecalhoAgrupaVendedor")).height = 50;
-        r.addGroup(QStringLiteral("RLGroupVendedor"), QStringLiteral("NOMEVENDEDOR"));
+        // By the salesperson's id: two named alike are two groups.
+        r.addGroup(QStringLiteral("RLGroupVendedor"), QStringLiteral("ID_VENDEDOR"));
         ReportBand& g = r.addBand(QStringLiteral("RLBandVendedor"), BandKind::GroupHeader, 50, QStringLiteral("RLGroupVendedor"));
         g.repeatOnNewPage = true;
         g.borders.bottom = true;

@@ -14,7 +14,8 @@ TfRelCupomResumoVendedor::TfRelCupomResumoVendedor(QObject* owner) : TfFormBaseR
     t.height = 44;
     t.borders.bottom = true;
     ReportBand& det = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 14);
-    r.addGroup(QStringLiteral("RLGroupVendedor"), QStringLiteral("NOMEVENDEDOR"));
+    // By the salesperson's id: two named alike are two groups.
+    r.addGroup(QStringLiteral("RLGroupVendedor"), QStringLiteral("ID_VENDEDOR"));
     ReportBand& g = r.addBand(QStringLiteral("RLBandVendedor"), BandKind::GroupHeader, 40, QStringLiteral("RLGroupVendedor"));
     g.borders.bottom = true;
     g.repeatOnNewPage = true;

@@ -54,7 +54,8 @@ TfRelCupomResumoVendedorFPagto::TfRelCupomResumoVendedorFPagto(QObject* owner) :
         rcf::Titulo(*this, r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"),
                     QStringLiteral("Relatório de Vendedor(a) resumido por Formas de Pagamento."), QStringLiteral("RLPeriodo"));
         ReportBand& det = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 14);
-        r.addGroup(QStringLiteral("RLGroupVendedor"), QStringLiteral("NOMEVENDEDOR"));
+        // By the salesperson's id: two named alike are two groups.
+        r.addGroup(QStringLiteral("RLGroupVendedor"), QStringLiteral("ID_VENDEDOR"));
         ReportBand& g = r.addBand(QStringLiteral("RLBandVendedor"), BandKind::GroupHeader, 40, QStringLiteral("RLGroupVendedor"));
         g.borders.bottom = true;
         g.repeatOnNewPage = true;

@@ -41,7 +41,7 @@ TfRelItensMaisComprados::TfRelItensMaisComprados(QObject* owner) : TfFormBaseRel
             .setBold();
         c.addLabel(QStringLiteral("rlPeriodo"), {0, 20, 700, 14}, QStringLiteral("Perido de Compras :"));
         c.addLabel(QStringLiteral("rlOutros"), {0, 36, 700, 14}, QString());
-        r.addGroup(QStringLiteral("RLGroupFornecedor"), QStringLiteral("RAZAOSOCIAL"));
+        r.addGroup(QStringLiteral("RLGroupFornecedor"), QStringLiteral("ID_FORNECEDOR"));
         ReportBand& g = r.addBand(QStringLiteral("RLBandFornecedor"), BandKind::GroupHeader, 38, QStringLiteral("RLGroupFornecedor"));
         g.borders = {true, true, true, true};
         g.addLabel(QStringLiteral("RLLabelFornecedor"), {4, 2, 80, 14}, QStringLiteral("Fornecedor:")).setBold();

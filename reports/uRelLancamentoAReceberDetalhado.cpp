@@ -106,7 +106,8 @@ TfRelLancamentoAReceberDetalhado::TfRelLancamentoAReceberDetalhado(QObject* owne
         cols.push_back(antecipado);
         cols.push_back({QStringLiteral("Nome"), QStringLiteral("NOME"), 150});
         cols.push_back(prazo);
-        Grupo(s, QStringLiteral("RLGroupVendedor"), QStringLiteral("NOMEVENDEDOR"), QStringLiteral("RLBandVendedor"),
+        // By the salesperson's id: two named alike are two groups.
+        Grupo(s, QStringLiteral("RLGroupVendedor"), QStringLiteral("ID_VENDEDOR"), QStringLiteral("RLBandVendedor"),
               {{QString(), QStringLiteral("ID_VENDEDOR"), 0, 50}, {QString(), QStringLiteral("NOMEVENDEDOR"), 52, 300},
                {QStringLiteral("Telefone 1:"), QStringLiteral("VENDEDORFONE1"), 400, 200},
                {QStringLiteral("Celular 1:"), QStringLiteral("VENDEDORCELULAR1"), 620, 200}},

@@ -16,7 +16,8 @@ TfRelLancamentoAReceberParaVendendor::TfRelLancamentoAReceberParaVendendor(QObje
             QStringLiteral("rlFiltroCobrancaVendedor")},
            {QStringLiteral("rlFiltroCobrancaVendedorRegiao")});
     ReportBand& det = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
-    Grupo(r, QStringLiteral("RLGroupVendedor"), QStringLiteral("NOMEVENDEDOR"), QStringLiteral("RLBandVendedor"),
+    // Two salespeople named alike, two cities of one name in two states: each its own group.
+    Grupo(r, QStringLiteral("RLGroupVendedor"), QStringLiteral("ID_VENDEDOR"), QStringLiteral("RLBandVendedor"),
           {{QStringLiteral("Vendedor(a)"), QStringLiteral("NOMEVENDEDOR"), 0, 300}, {QString(), QStringLiteral("ID_VENDEDOR"), 310, 50},
            {QStringLiteral("Fone:"), QStringLiteral("VENDEDORFONE1"), 370, 160}, {QStringLiteral("Cel.:"), QStringLiteral("VENDEDORCELULAR1"), 540, 170}},
           det, QString(), {});
@@ -31,6 +32,13 @@ TfRelLancamentoAReceberParaVendendor::TfRelLancamentoAReceberParaVendendor(QObje
            {QStringLiteral("Dt.Últ.Pagto."), QStringLiteral("DT_ULT_PAGTO"), 64},
            {QStringLiteral("Obs."), QString(), 76, false, QStringLiteral("rlObs"), QStringLiteral("RLDBObs")},
            {QStringLiteral("Código / Nome do Cliente ( Razão Social )"), QStringLiteral("ID_CLIENTE"), 48}});
+    {
+        Report* rel = &r;
+        r.group(QStringLiteral("RLGroupCidade")).key = [rel] {
+            return QVariant(rel->field(QStringLiteral("NOMEACENTUADO")).toString() + QLatin1Char('/')
+                            + rel->field(QStringLiteral("UF")).toString());
+        };
+    }
     // The last title stands over the client's code and the name beside it.
     r.control(QStringLiteral("rlCap8")).rect.setWidth(48 + 172);
     // The observation column is a blank to write on.

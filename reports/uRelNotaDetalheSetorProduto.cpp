@@ -45,7 +45,11 @@ TfRelNotaDetalheSetorProduto::TfRelNotaDetalheSetorProduto(QObject* owner) : TfF
         Report& r = AddLayout(QStringLiteral("RLReportSubSetor"), QStringLiteral("rlSistema1"));
         r.setDataSource(&dsSubSetor);
         rn::Titulo(r, QStringLiteral("RLBandTituloSub"), QStringLiteral("rlCaptionSub"), QString(), QStringLiteral("RLPeriodoSubSetor"));
-        r.addGroup(QStringLiteral("RLGroupSubSetor"), QStringLiteral("DESCR_SUBSETOR"));
+        // A sub-sector is known by its sector and its own id: two of one name under two sectors are two groups.
+        r.addGroup(QStringLiteral("RLGroupSubSetor"), QStringLiteral("DESCR_SUBSETOR")).key = [rel = &r] {
+            return QVariant(rel->field(QStringLiteral("ID_SETOR")).toString() + QLatin1Char('/')
+                            + rel->field(QStringLiteral("ID_SUBSETOR")).toString());
+        };
         ReportBand& g = r.addBand(QStringLiteral("RLBandSubSetor"), BandKind::GroupHeader, 34, QStringLiteral("RLGroupSubSetor"));
         const struct { const char *nome, *rotulo, *campo; qreal x, y, w; } cab[] = {
             {"RLDBIdSetorSub", "ID Setor: ", "ID_SETOR", 0, 2, 150},

@@ -25,7 +25,8 @@ void ResumoVendedor(TfFormBaseRelatorio& f, const QString& titulo, const std::ve
     Report& r = f.RLReport();
     TituloOrcamento(f, r, titulo);
     ReportBand& det = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 14);
-    r.addGroup(QStringLiteral("RLGroupVendedor"), QStringLiteral("NOMEVENDEDOR"));
+    // By the salesperson's id: two named alike are two groups.
+    r.addGroup(QStringLiteral("RLGroupVendedor"), QStringLiteral("ID_VENDEDOR"));
     ReportBand& g = r.addBand(QStringLiteral("RLBandVendedor"), BandKind::GroupHeader, 40, QStringLiteral("RLGroupVendedor"));
     g.borders.bottom = true;
     g.repeatOnNewPage = true;

@@ -330,3 +330,18 @@ TEST_F(ComissoesRel, PaymentTypeCommissionLeavesTheChangeOut)
 }
 
 }  // namespace
+
+// Two salespeople named alike earn apart: Vera (1) sold receipt 1 (90,00 at 3 % = 2,70; the
+// balloons' 4,50 by product), the other Vera (3) receipt 4 (20,00 at 3 % = 0,60; the confetti's 1,00).
+TEST_F(ComissoesRel, SalespeopleNamedAlikeArePaidApart)
+{
+    Vendedor(3, "VERA VENDAS", 3550308);
+    Exec("UPDATE CUPOMFISCAL SET ID_VENDEDOR = 3 WHERE IDCUPOM = 4");
+    const ReportDocument* doc = Visualiza(2);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlGrupoxCalculoComissao"), (QStringList{"R$2,70", "R$0,60"})) << Juntos(doc->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlTotalxCalculoComissao"), QStringList{"R$3,30"});
+    doc = Visualiza(3);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlGrupoProdutoxCalculaComissao"), (QStringList{"R$4,50", "R$1,00"})) << Juntos(doc->texts()).toStdString();
+}

@@ -308,3 +308,26 @@ TEST_F(ComprasRel, SuggestionAboveMinimumAndBoundPercentage)
 }
 
 }  // namespace
+
+// Two suppliers of one company name and two products of one description stay apart: ALFA (10)
+// sold 10 balloons for 100,00, GAMA (30, the same company name) 3 for 30,00, and ALFA also
+// 2 of another product described "BALAO" for 8,00.
+TEST_F(ComprasRel, SuppliersAndProductsNamedAlikeAreSummedApart)
+{
+    Fornecedor(30, "GAMA", "ALFA FESTAS LTDA", 3550308);
+    Produto(7, "7890007", "BALAO", "5", "10", "S", "N", "0", "0");
+    Nota(6, 30, "E", "V", "2026-03-10");
+    Item(6, 6, 1, "3", "30");
+    Nota(7, 10, "E", "V", "2026-03-11");
+    Item(7, 7, 7, "2", "8");
+    TfParamRelComprasAdm& f = Compras();
+    const ReportDocument* doc = Visualiza(f.bbVisualizar);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    QStringList porFornecedor = TextsOf(*doc, "rlTotalValorFornecedor");
+    porFornecedor.sort();
+    EXPECT_EQ(porFornecedor, (QStringList{"108,00", "12,00", "30,00"})) << Juntos(doc->texts()).toStdString();
+    QStringList linhas = TextsOf(*doc, "RLDBValor");
+    linhas.sort();
+    EXPECT_EQ(linhas, (QStringList{"100,00", "12,00", "30,00", "8,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalValorGeral"), QStringList{"150,00"});
+}

@@ -872,3 +872,43 @@ TEST_F(CupomVenda, ARightAlignedFigureEndsWellBeforeTheNextColumnsText)
 }
 
 }  // namespace
+
+// Two salespeople named alike are two groups: Ana (1) sold 38,50 and 10,00 in cash, the other Ana
+// (3) the 20,00 by PIX; no summary by salesperson adds one's sales to the other's.
+TEST_F(CupomVenda, SalespeopleNamedAlikeAreSummedApart)
+{
+    Vendedor(3, "ANA LIMA", 3550308);
+    Exec("UPDATE CUPOMFISCAL SET ID_VENDEDOR = 3 WHERE IDCUPOM = 2");
+    struct Caso {
+        int variante;
+        const char* soma;
+        QStringList totais;
+    };
+    const Caso casos[] = {
+        {V::kVendedorTipoPagto, "rlTotalVenda", {"Total Venda : 48,50", "Total Venda : 20,00"}},
+        {V::kVendedorFormaPagto, "rlTotalFormas", {"Total Formas de Pagamentos: 48,50", "Total Formas de Pagamentos: 20,00"}},
+        {V::kVendedorCupom, "rlGrupoTotalLiquido", {"Líquido: 48,50", "Líquido: 20,00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.variante);
+        const ReportDocument* doc = Visualiza(c.variante);
+        ASSERT_TRUE(doc) << Erros().toStdString();
+        EXPECT_EQ(TextsOf(*doc, c.soma), c.totais) << Juntos(doc->texts()).toStdString();
+        QStringList ids = TextsOf(*doc, "RLDBIDVendedor");
+        for (QString& i : ids) i = i.section(u' ', -1);
+        EXPECT_EQ(ids, (QStringList{"1", "3"}));
+    }
+}
+
+// Two sub-sectors of one name under two sectors are two groups: the drinks' "SUCOS" holds the
+// juice's 12,00, the sweets' the bonbons' 10,00 (sold at no cost).
+TEST_F(CupomVenda, SubSectorsNamedAlikeInTwoSectorsAreTotalledApart)
+{
+    Exec("UPDATE PRODUTOSUBSETOR SET DESCRICAO = 'SUCOS' WHERE IDSETOR = 6 AND IDSUBSETOR = 61");
+    const ReportDocument* doc = Visualiza(V::kSubSetorDetalhado);
+    ASSERT_TRUE(doc) << Erros().toStdString();
+    const QStringList grupos = TextsOf(*doc, "rlSomaValorGrupoSubSetor");
+    EXPECT_EQ(grupos.size(), 4) << Juntos(doc->texts()).toStdString();
+    EXPECT_EQ(grupos.value(1), "12,00");
+    EXPECT_EQ(grupos.value(2), "10,00");
+}

@@ -360,3 +360,15 @@ TEST_F(NotasRel, TheNfeStagesAndTheFiltersOfTheListings)
 }
 
 }  // namespace
+
+// Two sub-sectors of one name under two sectors are two groups: the sweets' "DECORACAO" holds the
+// bonbons' 12,00, the party's the balloons' 145,00.
+TEST_F(NotasRel, SubSectorsNamedAlikeInTwoSectorsAreTotalledApart)
+{
+    Exec("UPDATE PRODUTOSUBSETOR SET DESCRICAO = 'DECORACAO' WHERE IDSETOR = 6 AND IDSUBSETOR = 61");
+    TfParamRelNotasEntrada& f = Abre("Entrada");
+    const ReportDocument* doc = VisualizaModelo(f, 5);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlSomaValorSubSetor"), (QStringList{"12,00", "145,00"})) << Juntos(doc->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBIdSetorSub"), (QStringList{"ID Setor: 6", "ID Setor: 5"}));
+}

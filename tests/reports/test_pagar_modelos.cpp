@@ -381,3 +381,32 @@ TEST_F(PagarModelos, TheProofOfAPaymentIdentifiesTheInstalment)
 }
 
 }  // namespace
+
+// Another company's payable carries the same number as one of this company's: its payment of
+// the period belongs to that company and adds nothing to this one's paid totals per supplier type.
+TEST_F(PagarModelos, AnotherCompanysPaymentOfAPayableOfTheSameNumberStaysOut)
+{
+    Exec("INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, CNPJ) "
+         "VALUES (2, 'OUTRA LTDA', 'OUTRA', 3550308, '22.333.444/0001-55')");
+    Exec("INSERT INTO LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, "
+         "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, NUM_DOCUMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, "
+         "TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS) VALUES (1, 2, 10, 1, 0, 0, 1, 'D', 8001, '1', "
+         "'OUTRA1', 1, 1, '2026-03-01', '2026-03-10', 70.00, 70.00, 0, 0, 0, 0)");
+    // The other company's payment made outside its till: its own placeholder day and movement 0.
+    Exec("INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, SALDO_INICIAL, SALDO_FINAL, CREDITO_MOVIMENTO, "
+         "DEBITO_MOVIMENTO, FECHADO) VALUES (0, 2, 1, '2000-01-01', 'T', 0, 0, 0, 0, 'S')");
+    Exec("INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO) "
+         "VALUES (0, 2, 0, 0, 'Não Movimenta Caixa', 0, 0)");
+    Exec("INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+         "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, VALOR_JUROS, "
+         "VALOR_MULTA, VALOR_DESCONTO, VALOR_OUTROS) VALUES (10, 1, 2, 1, 1, 0, 6, 0, 0, 1, '2026-03-12', 70.00, 0, 0, 0, 0)");
+    // This company paid 100 + 50 to the material suppliers and 300 to the sound one.
+    const ReportDocument* doc = Visualiza(6);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBxValorPago"), (QStringList{"150,00", "300,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSomaxValorPago"), QStringList{"450,00"});
+    doc = Visualiza(5);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "rlTotalGeralPago"), QStringList{"Total Geral Pago : 450,00"});
+    EXPECT_EQ(TextsOf(*doc, "RLMemoTipoContasPagar"), (QStringList{"MATERIAL -- 150,00", "SERVICOS -- 300,00"}));
+}

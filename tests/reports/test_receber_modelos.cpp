@@ -533,3 +533,36 @@ TEST_F(ReceberModelos, ReceiptsOfTheDaysAreThisCompanysPaymentsOfThePeriod)
 }
 
 }  // namespace
+
+// Two salespeople named alike are two groups, each summing its own instalments: the collection
+// sheets and the listing by salesperson do not add one's balance to the other's.
+TEST_F(ReceberModelos, SalespeopleNamedAlikeAreTotalledApart)
+{
+    Vendedor(2, "CARLA VENDAS", 3509502);
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET ID_VENDEDOR = 2 WHERE ID = 3");
+    struct Caso {
+        int modelo;
+        const char* grupo;  // the group footer's balance
+        QStringList saldos, ids;
+    };
+    // Salesperson 1: 100,00 (Ana) + 0,00 (Ana, paid) + 130,00 (Bruno); salesperson 2: Bruno's 20,00.
+    const Caso casos[] = {
+        {5, "rlSomaSaldoVendedor", {"Saldo: 230,00", "Saldo: 20,00"}, {"1", "2"}},
+        {6, "rlSaldoVendedor", {"Saldo: 230,00", "Saldo: 20,00"}, {"1", "2"}},
+        {7, "rlSaldoVendedor", {"Saldo: 230,00", "Saldo: 20,00"}, {"1", "2"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modelo);
+        const ReportDocument* doc = Visualiza(c.modelo);
+        ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
+        EXPECT_EQ(TextsOf(*doc, c.grupo), c.saldos) << Juntos(doc->texts()).toStdString();
+        QStringList ids = TextsOf(*doc, "RLDBVendedorID_VENDEDOR");
+        EXPECT_EQ(ids, c.ids);
+    }
+    // Within salesperson 1 the collection sheet has São Paulo's 100,00 and Campinas' 130,00; the
+    // other's Campinas holds its own 20,00.
+    const ReportDocument* doc = Visualiza(6);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "rlSaldoCidade"), (QStringList{"Saldo: 130,00", "Saldo: 100,00", "Saldo: 20,00"}))
+        << Juntos(doc->texts()).toStdString();
+}

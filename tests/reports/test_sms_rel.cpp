@@ -98,12 +98,13 @@ TEST_F(SmsRel, SummariesCountPerReturnAndDayAndTheSupplierSummaryCallsOtherRetur
     const ReportDocument* doc = Visualiza(TfParamRelSMS::kClientesResumido);
     ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
     EXPECT_EQ(TextsOf(*doc, "rlTitulo"), QStringList{"Resumo de Sms enviados para Clientes"});
+    // In the order of the returns as printed.
     EXPECT_EQ(TextsOf(*doc, "RLDBRetornoGrupo"),
-              (QStringList{"Retorno: Outros retornos", "Retorno: OK - Mensagem aceita para transmissão"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBDATAENVIO"), (QStringList{"05/03/2026", "05/03/2026", "07/03/2026"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBCOUNT"), (QStringList{"1", "1", "2"}));
-    EXPECT_EQ(TextsOf(*doc, "rlTotalRetorno"), (QStringList{"Total do retorno: 1", "Total do retorno: 3"}));
-    EXPECT_EQ(TextsOf(*doc, "rlQuantidadeRetorno").value(1), QStringLiteral("Quantidade de Registros selecionados : 2"));
+              (QStringList{"Retorno: OK - Mensagem aceita para transmissão", "Retorno: Outros retornos"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBDATAENVIO"), (QStringList{"05/03/2026", "07/03/2026", "05/03/2026"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBCOUNT"), (QStringList{"1", "2", "1"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalRetorno"), (QStringList{"Total do retorno: 3", "Total do retorno: 1"}));
+    EXPECT_EQ(TextsOf(*doc, "rlQuantidadeRetorno").value(0), QStringLiteral("Quantidade de Registros selecionados : 2"));
     EXPECT_EQ(TextsOf(*doc, "rlTotalGeral"), QStringList{"Total Geral: 4"});
     EXPECT_EQ(TextsOf(*doc, "rlQuantidadeTotal"), QStringList{"Quantidade Total de Registros selecionados : 3"});
 
@@ -151,3 +152,18 @@ TEST_F(SmsRel, TheHiddenReturnFilterNoRowsAndTheExport)
 }
 
 }  // namespace
+
+// The supplier summary names every return other than OK, NOK, NA the same "Erro": an empty one
+// of the 5th, and an "Erro" and an unknown code of the 6th are one return group of 3, with the
+// 6th counted once as 2.
+TEST_F(SmsRel, ReturnsPrintedAlikeAreOneGroupAndOneRowPerDay)
+{
+    Sms("FORNECEDORES", "FORNECEDOR", 4, 1, 20, "2026-03-06", "11:00:00", "'Erro'", "'N'");
+    Sms("FORNECEDORES", "FORNECEDOR", 5, 1, 20, "2026-03-06", "12:00:00", "'XYZ'", "'N'");
+    const ReportDocument* doc = Visualiza(TfParamRelSMS::kFornecedoresResumido);
+    ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBRetornoGrupo"), (QStringList{"Retorno: Erro", "Retorno: Sistema não disponível"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBCOUNT"), (QStringList{"1", "2", "1"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalRetorno"), (QStringList{"Total do retorno: 3", "Total do retorno: 1"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalGeral"), QStringList{"Total Geral: 4"});
+}
