@@ -8,6 +8,15 @@ const Money kCem(100);
 Money R2(Money v) { return v.roundedHalfUp(2); }
 }  // namespace
 
+bool SemIcmsProprio(const QString& cst)
+{
+    const QString c = cst.trimmed();
+    if (c.size() != 3) return false;
+    static const QStringList situacoes{QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("50"),
+                                       QStringLiteral("60")};
+    return situacoes.contains(c.mid(1, 2));
+}
+
 Money TotalItem(Money quantidade, Money unitario, Money descontoUnitario)
 {
     return quantidade.mul(unitario - descontoUnitario);
@@ -151,6 +160,11 @@ TItemNota CalculaItem(const TEntradaItem& e)
     r.valorIPI = tr.valorIPI;
     r.taxaICMSST = tr.taxaICMSST;
     defineST();
+    // Under the normal regime a situation with no ICMS of its own (whatever the origin digit)
+    // declares no ICMS base, rate or value in the NF-e: the item keeps none, so that the note's
+    // ICMS totals are what its items declare.
+    if (regime == QLatin1String("R") && !e.cfopAtivoImobilizado && SemIcmsProprio(r.cst))
+        r.baseICMS = r.taxaICMS = r.valorICMS = Money();
     r.valorPIS = tr.valorPIS;
     r.valorCOFINS = tr.valorCOFINS;
     r.taxaPIS = importSimples ? Money() : tr.pis;

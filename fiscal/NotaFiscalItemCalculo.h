@@ -70,6 +70,9 @@ struct TItemNota {
     Money base;  // B, which the DIFAL row takes
 };
 TItemNota CalculaItem(const TEntradaItem& e);
+// A three-digit CST (origin digit and tax situation) whose situation has no ICMS of its own:
+// 30 exempt with ST, 40 exempt, 41 not taxed, 50 suspended, 60 charged before by ST.
+bool SemIcmsProprio(const QString& cst);
 
 // The DIFAL row of an item of base `base`; the FCP rate is empty when the NCM has none for
 // the destination, the rates of origin and destination empty when no row pairs them.

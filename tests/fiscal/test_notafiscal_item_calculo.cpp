@@ -180,6 +180,33 @@ TEST(NotaFiscalItemCalculo, RegimeTable)
     }
 }
 
+// Under the normal regime an item whose tax situation has no ICMS of its own (30 exempt with ST,
+// 40 exempt, 41 not taxed, 50 suspended, 60 charged before by ST; any origin digit) declares no
+// ICMS base, rate or value in the NF-e: the item keeps none, so the note's ICMS totals are what
+// its items declare. The situations with ICMS of their own keep 18.00 of 100.00.
+TEST(NotaFiscalItemCalculo, ASituationWithoutIcmsOfItsOwnCarriesNoneUnderTheNormalRegime)
+{
+    struct Caso {
+        const char* cst;
+        const char *base, *taxa, *icms;
+    };
+    const Caso casos[] = {
+        {"030", "0", "0", "0"},     {"040", "0", "0", "0"},     {"041", "0", "0", "0"},     {"050", "0", "0", "0"},
+        {"060", "0", "0", "0"},     {"150", "0", "0", "0"},     {"240", "0", "0", "0"},     {"000", "100", "18", "18"},
+        {"020", "100", "18", "18"}, {"051", "100", "18", "18"}, {"090", "100", "18", "18"}, {"100", "100", "18", "18"},
+    };
+    for (const Caso& c : casos) {
+        calc::TEntradaItem e = itemBase();
+        e.regime = QStringLiteral("R");
+        e.cst = QString::fromLatin1(c.cst);
+        const calc::TItemNota r = calc::CalculaItem(e);
+        EXPECT_EQ(r.cst, QString::fromLatin1(c.cst)) << c.cst;
+        EXPECT_EQ(r.baseICMS, dec(c.base)) << c.cst;
+        EXPECT_EQ(r.taxaICMS, dec(c.taxa)) << c.cst;
+        EXPECT_EQ(r.valorICMS, dec(c.icms)) << c.cst;
+    }
+}
+
 TEST(NotaFiscalItemCalculo, SimpleSupplierComplementAndFixedAsset)
 {
     calc::TEntradaItem e = itemBase();
