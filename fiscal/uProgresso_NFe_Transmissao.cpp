@@ -342,7 +342,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
     }
 
     // ---- items
-    Money descontoItens, vFCP, vICMSDest, vICMSRemet, somaProdutos;
+    Money descontoItens, vFCP, vICMSDest, vICMSRemet, somaProdutos, somaPIS, somaCOFINS;
     bool comItens = false;
     if (DMClient && DMClient->sdsItem_Produto_NFe) {
         TClientDataSet& it = *DMClient->sdsItem_Produto_NFe;
@@ -453,6 +453,8 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
                 cof.vBC = p.vProd;
                 cof.pCOFINS = pnDinheiro(it, "TAXA_COFINS");
                 cof.vCOFINS = pnDinheiro(it, "VALOR_COFINS");
+                somaPIS += pis.vPIS;
+                somaCOFINS += cof.vCOFINS;
             } else {
                 pis.CST = simples ? pis99 : pis49;
                 cof.CST = simples ? cof99 : cof49;
@@ -512,8 +514,10 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
         t.vBC = pnNumero(Total_ICMSTot_vBC);
         t.vICMS = pnNumero(Total_ICMSTot_vICMS);
         t.vBCST = pnNumero(Total_ICMSTot_vBCST);
-        t.vPIS = pnNumero(Total_ICMSTot_vPIS);
-        t.vCOFINS = pnNumero(Total_ICMSTot_vCOFINS);
+        // PIS and COFINS as the items declare them: an item without the CFOP's incidence
+        // declares none, whatever its row computed.
+        t.vPIS = comItens ? somaPIS : pnNumero(Total_ICMSTot_vPIS);
+        t.vCOFINS = comItens ? somaCOFINS : pnNumero(Total_ICMSTot_vCOFINS);
     } else if (!exterior) {
         t.vBC = pnNumero(Total_ICMSTot_vBC);
         t.vICMS = pnNumero(Total_ICMSTot_vICMS);
