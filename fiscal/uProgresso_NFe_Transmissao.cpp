@@ -502,8 +502,6 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
                 }
             }
         }
-        const Money descGeral = Money::fromDouble(Total_Desc_Geral);
-        if (total > 0 && descGeral != descontoItens) descontoItens = descGeral;
     }
     pnEsvaziar(cdsDecImportacao);
     pnEsvaziar(cdsAdicao);
@@ -531,6 +529,8 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
     t.vIPI = pnNumero(Total_ICMSTot_vIPI);
     t.vOutro = pnNumero(Total_ICMSTot_vOutro);
     t.vNF = pnNumero(Total_ICMSTot_vNF);
+    // The note's discount is what its items declare (their own and their shares of the note's),
+    // whatever figure of the whole the caller holds.
     t.vDesc = descontoItens;
     t.vFCPUFDest = vFCP;
     t.vICMSUFDest = vICMSDest;

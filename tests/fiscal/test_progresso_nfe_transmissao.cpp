@@ -747,6 +747,24 @@ TEST_F(ProcessosNFe, TheIcmsPisAndCofinsTotalsAreWhatTheItemsDeclareInEveryRegim
     }
 }
 
+// The note's discount total is the sum of its items' discounts as written, also when the
+// caller's figure of the whole discount is stale (a note totalled before its items' discounts
+// were kept in the header): the second item's own 1.00 and nothing else.
+TEST_F(ProcessosNFe, TheDiscountTotalIsTheSumOfTheItemsDiscounts)
+{
+    for (double geral : {0.0, 1.0, 5.0}) {
+        SCOPED_TRACE(geral);
+        j->Total_Desc_Global = 0;
+        j->Total_Desc_Geral = geral;
+        const TNFe& n = Preenche();
+        ASSERT_EQ(n.Det.Count(), 3);
+        EXPECT_EQ(n.Total.ICMSTot.vDesc, Money(1));
+        const QString xml = j->ZUZuNFe().NotasFiscais().Items(0).GerarXML();
+        EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("ICMSTot"), QStringLiteral("vDesc")),
+                  SomaNosBlocos(xml, QStringLiteral("prod"), QStringLiteral("vDesc")));
+    }
+}
+
 // Items whose quantity times unit price falls between cents: each item carries its own
 // product rounded half-up to cents, and the note's product total is the sum of the items as
 // written, not the note's column summed before rounding (the authority refuses with 564).
