@@ -765,6 +765,31 @@ TEST_F(ProcessosNFe, TheDiscountTotalIsTheSumOfTheItemsDiscounts)
     }
 }
 
+// The other expenses of an item ("Vl.Outros") are declared on the item for every recipient, and
+// the note's total of them is the items' sum: 10.00 on the first item and 2.50 on the third,
+// for a domestic and for a foreign recipient.
+TEST_F(ProcessosNFe, EachItemDeclaresItsOtherExpensesAndTheTotalIsTheirSum)
+{
+    exec("update NOTAFISCAL_ITEM set VALOR_OUTRO = 10 where ID_NOTAFISCAL = 500 and ID = 1");
+    exec("update NOTAFISCAL_ITEM set VALOR_OUTRO = 2.5 where ID_NOTAFISCAL = 500 and ID = 3");
+    for (int destinatario : {50, 51}) {  // 51 is abroad
+        SCOPED_TRACE(destinatario);
+        novaJanela();
+        j->iID_Destinatario = destinatario;
+        j->Total_ICMSTot_vOutro = QStringLiteral("12.50");
+        j->exporta_UFembarq = QStringLiteral("SP");
+        j->exporta_xLocEmbarq = QStringLiteral("SANTOS");
+        const TNFe& n = Preenche();
+        ASSERT_EQ(n.Det.Count(), 3);
+        EXPECT_EQ(n.Det.Items(0).Prod.vOutro, Money(10));
+        EXPECT_EQ(n.Det.Items(1).Prod.vOutro, Money());
+        EXPECT_EQ(n.Det.Items(2).Prod.vOutro, Money::parse(QStringLiteral("2.5")));
+        const QString xml = j->ZUZuNFe().NotasFiscais().Items(0).GerarXML();
+        EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("prod"), QStringLiteral("vOutro")), Money::parse(QStringLiteral("12.5")));
+        EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("ICMSTot"), QStringLiteral("vOutro")), Money::parse(QStringLiteral("12.5")));
+    }
+}
+
 // Items whose quantity times unit price falls between cents: each item carries its own
 // product rounded half-up to cents, and the note's product total is the sum of the items as
 // written, not the note's column summed before rounding (the authority refuses with 564).
