@@ -57,7 +57,8 @@ void GravaTotais(QSqlDatabase db, int idNota)
 {
     QSqlQuery q = consulta(db,
                            QStringLiteral("select QUANTIDADE, VALOR_TOTAL, VALOR_DESCONTO, VALOR_ACRESCIMO, VALOR_OUTRO, BASE_ICMS, "
-                                          "VALOR_ICMS, VALOR_IPI, VALOR_IMPOSTO_IMPORT, BASE_ICMS_ST, VALOR_ICMS_ST from NOTAFISCAL_ITEM "
+                                          "VALOR_ICMS, VALOR_IPI, VALOR_IMPOSTO_IMPORT, BASE_ICMS_ST, VALOR_ICMS_ST, VALOR_PIS, VALOR_COFINS, "
+                                          "BASE_IMPOSTO_IMPORT from NOTAFISCAL_ITEM "
                                           "where ID_NOTAFISCAL = ?"),
                            {idNota});
     QList<NotaFiscalRotinas::ItemNota> itens;
@@ -74,6 +75,9 @@ void GravaTotais(QSqlDatabase db, int idNota)
         i.importacao = dinheiro(q.value(8));
         i.baseIcmsSt = dinheiro(q.value(9));
         i.icmsSt = dinheiro(q.value(10));
+        i.pis = dinheiro(q.value(11));
+        i.cofins = dinheiro(q.value(12));
+        i.baseImportacao = dinheiro(q.value(13));
         itens << i;
     }
     q.finish();
@@ -95,8 +99,9 @@ void GravaTotais(QSqlDatabase db, int idNota)
     vendas_comum::Executa(db,
                           QStringLiteral("update NOTAFISCAL set ") + ColunasTotais().join(QStringLiteral(" = ?, "))
                               + QStringLiteral(" = ? where ID = ?"),
-                          {d2(t.subtotal), d2(t.total), d2(t.baseIcms), d2(t.baseIcms), d2(t.icms), d2(t.ipi),
-                           d2(t.importacao), d2(t.outro), d2(t.baseIcmsSt), d2(t.icmsSt), d2(t.descontoItens), idNota});
+                          {d2(t.subtotal), d2(t.total), d2(t.baseIcms), d2(t.baseImportacao), d2(t.icms), d2(t.ipi),
+                           d2(t.importacao), d2(t.outro), d2(t.baseIcmsSt), d2(t.icmsSt), d2(t.descontoItens),
+                           d2(t.acrescimoItens), d2(t.pis), d2(t.cofins), idNota});
 }
 
 const QStringList& ColunasTotais()
@@ -105,7 +110,8 @@ const QStringList& ColunasTotais()
                                QStringLiteral("TOTAL_BASE_IMPOSTO_IMPORT"), QStringLiteral("VALOR_ICMS"), QStringLiteral("VALOR_IPI"),
                                QStringLiteral("TOTAL_IMPOSTO_IMPORT"), QStringLiteral("OUTRAS_DESPESAS_ACESSORIAS"),
                                QStringLiteral("BASE_CALC_ICMS_ST"), QStringLiteral("VALOR_ICMS_ST"),
-                               QStringLiteral("DESCONTO_ITENS")};
+                               QStringLiteral("DESCONTO_ITENS"), QStringLiteral("ACRESCIMO_ITENS"), QStringLiteral("VALOR_PIS"),
+                               QStringLiteral("VALOR_COFINS")};
     return c;
 }
 

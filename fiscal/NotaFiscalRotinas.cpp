@@ -143,6 +143,7 @@ TotaisNota Totaliza(const QList<ItemNota>& itens, const CabecalhoNota& cab, Mone
         ++t.itens;
         bruto += i.acrescimo > Money() ? i.valorTotal + i.acrescimo : i.valorTotal - i.acrescimo;
         descontoItens += i.desconto;
+        t.acrescimoItens += i.acrescimo;
         t.baseIcms += i.baseIcms;
         t.icms += i.icms;
         t.ipi += i.ipi;
@@ -150,14 +151,21 @@ TotaisNota Totaliza(const QList<ItemNota>& itens, const CabecalhoNota& cab, Mone
         t.importacao += i.importacao;
         t.baseIcmsSt += i.baseIcmsSt;
         t.icmsSt += i.icmsSt;
+        t.pis += i.pis;
+        t.cofins += i.cofins;
+        t.baseImportacao += i.baseImportacao;
     }
     t.subtotal = (bruto + descontoItens).roundedHalfUp(2);
     t.descontoItens = descontoItens.roundedHalfUp(2);
+    t.acrescimoItens = t.acrescimoItens.roundedHalfUp(2);
     t.baseIcms = t.baseIcms.roundedHalfUp(2);
     t.icms = t.icms.roundedHalfUp(2);
     t.ipi = t.ipi.roundedHalfUp(2);
     t.baseIcmsSt = t.baseIcmsSt.roundedHalfUp(2);
     t.icmsSt = t.icmsSt.roundedHalfUp(2);
+    t.pis = t.pis.roundedHalfUp(2);
+    t.cofins = t.cofins.roundedHalfUp(2);
+    t.baseImportacao = t.baseImportacao.roundedHalfUp(2);
     t.total = t.subtotal - (cab.desconto + descontoItens) + cab.acrescimo + t.icmsSt + cab.frete + cab.seguro + t.ipi
               + outrasDespesas + t.importacao;
     return t;

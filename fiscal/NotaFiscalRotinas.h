@@ -68,6 +68,8 @@ QString SituacaoDoFiltro(const QString& entrada);
 struct ItemNota {
     Money quantidade, valorTotal, desconto, acrescimo, outro, baseIcms, icms, ipi, importacao;
     Money baseIcmsSt, icmsSt;  // BASE_ICMS_ST, VALOR_ICMS_ST
+    Money pis, cofins;         // VALOR_PIS, VALOR_COFINS
+    Money baseImportacao;      // BASE_IMPOSTO_IMPORT
 };
 struct CabecalhoNota {
     Money desconto, acrescimo, frete, seguro;
@@ -75,8 +77,9 @@ struct CabecalhoNota {
 struct TotaisNota {
     Money quantidade;
     int itens = 0;
-    Money subtotal, total, baseIcms, icms, ipi, outro, importacao, baseIcmsSt, icmsSt;
-    Money descontoItens;  // the items' own discounts (the header's DESCONTO_ITENS)
+    Money subtotal, total, baseIcms, icms, ipi, outro, importacao, baseIcmsSt, icmsSt, pis, cofins;
+    Money baseImportacao;  // the items' customs base (header TOTAL_BASE_IMPOSTO_IMPORT)
+    Money descontoItens, acrescimoItens;  // the items' own discounts and surcharges (header DESCONTO_ITENS, ACRESCIMO_ITENS)
 };
 // The note's sums: the subtotal adds the item discounts back to the net item totals (an
 // item's surcharge counted by its size, whatever its sign); the ICMS-ST base and value are

@@ -1219,7 +1219,8 @@ void TfNotaFiscal::TotalizarNota()
         for (it.First(); !it.Eof(); it.Next())
             lst.append({valor(it, "QUANTIDADE"), valor(it, "VALOR_TOTAL"), valor(it, "VALOR_DESCONTO"), valor(it, "VALOR_ACRESCIMO"),
                         valor(it, "VALOR_OUTRO"), valor(it, "BASE_ICMS"), valor(it, "VALOR_ICMS"), valor(it, "VALOR_IPI"),
-                        valor(it, "VALOR_IMPOSTO_IMPORT"), valor(it, "BASE_ICMS_ST"), valor(it, "VALOR_ICMS_ST")});
+                        valor(it, "VALOR_IMPOSTO_IMPORT"), valor(it, "BASE_ICMS_ST"), valor(it, "VALOR_ICMS_ST"),
+                        valor(it, "VALOR_PIS"), valor(it, "VALOR_COFINS"), valor(it, "BASE_IMPOSTO_IMPORT")});
     TClientDataSet& n = nota();
     const rot::CabecalhoNota cab{valor(n, "VALOR_DESCONTO"), valor(n, "VALOR_ACRESCIMO"), valor(n, "VALOR_FRETE"),
                                  valor(n, "VALOR_SEGURO")};
@@ -1231,14 +1232,18 @@ void TfNotaFiscal::TotalizarNota()
                         + QStringLiteral("  | quantidade de Itens: ") + QString::number(t.itens));
     if (editando(n)) {
         define(n, "BASE_CALC_ICMS", t.baseIcms.toDouble());
-        define(n, "TOTAL_BASE_IMPOSTO_IMPORT", t.baseIcms.toDouble());
+        define(n, "TOTAL_BASE_IMPOSTO_IMPORT", t.baseImportacao.toDouble());
         define(n, "VALOR_ICMS", t.icms.toDouble());
         define(n, "VALOR_IPI", t.ipi.toDouble());
         define(n, "TOTAL_IMPOSTO_IMPORT", t.importacao.toDouble());
         define(n, "OUTRAS_DESPESAS_ACESSORIAS", t.outro.toDouble());
         define(n, "BASE_CALC_ICMS_ST", t.baseIcmsSt.toDouble());
         define(n, "VALOR_ICMS_ST", t.icmsSt.toDouble());
+        // The items' own discounts and surcharges: the NF-e declares them with the note's.
         define(n, "DESCONTO_ITENS", t.descontoItens.toDouble());
+        define(n, "ACRESCIMO_ITENS", t.acrescimoItens.toDouble());
+        define(n, "VALOR_PIS", t.pis.toDouble());
+        define(n, "VALOR_COFINS", t.cofins.toDouble());
     }
     lblSubTotal->setText(reais(t.subtotal));
     lblValorTotal->setText(reais(t.total));

@@ -342,7 +342,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
     }
 
     // ---- items
-    Money descontoItens, vFCP, vICMSDest, vICMSRemet, somaProdutos;
+    Money descontoItens, vFCP, vICMSDest, vICMSRemet, somaProdutos, somaPIS, somaCOFINS, somaOutros;
     bool comItens = false;
     if (DMClient && DMClient->sdsItem_Produto_NFe) {
         TClientDataSet& it = *DMClient->sdsItem_Produto_NFe;
@@ -352,7 +352,6 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
         const Money descGlobal = Money::fromDouble(Total_Desc_Global).roundedHalfUp(2);
         const QList<Money> partes = descGlobal > Money() ? ParcelasVenda::Divide(descGlobal, total) : QList<Money>();
         const bool longa = (Modulo_Emissao_Sistema == mNotaSaida ? cfg->UsarDescr_Longa_NF : cfg->UsarDescr_Longa_Cupom) == QLatin1String("S");
-        const Money vOutroTotal = Total_ICMSTot_vOutro.trimmed().isEmpty() ? Money() : pnNumero(Total_ICMSTot_vOutro);
         int i = 0;
         for (it.First(); !it.Eof(); it.Next(), ++i) {
             auto texto = [&it](const char* c) { return it.FieldByName(QString::fromLatin1(c)).AsString(); };
@@ -381,7 +380,9 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
             somaProdutos += p.vProd;
             comItens = true;
             p.vFrete = p.vSeg = Money();
-            p.vOutro = vOutroTotal > Money() && exterior ? pnDinheiro(it, "VALOR_OUTRO") : Money();
+            // The item's other expenses, for every recipient: the note's total of them is their sum.
+            p.vOutro = pnDinheiro(it, "VALOR_OUTRO");
+            somaOutros += p.vOutro;
             Money desc = pnDinheiro(it, "VALORDESCONTO");
             if (i < partes.size()) desc += partes.at(i);
             p.vDesc = desc;
@@ -453,6 +454,8 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
                 cof.vBC = p.vProd;
                 cof.pCOFINS = pnDinheiro(it, "TAXA_COFINS");
                 cof.vCOFINS = pnDinheiro(it, "VALOR_COFINS");
+                somaPIS += pis.vPIS;
+                somaCOFINS += cof.vCOFINS;
             } else {
                 pis.CST = simples ? pis99 : pis49;
                 cof.CST = simples ? cof99 : cof49;
@@ -500,8 +503,6 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
                 }
             }
         }
-        const Money descGeral = Money::fromDouble(Total_Desc_Geral);
-        if (total > 0 && descGeral != descontoItens) descontoItens = descGeral;
     }
     pnEsvaziar(cdsDecImportacao);
     pnEsvaziar(cdsAdicao);
@@ -512,8 +513,10 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
         t.vBC = pnNumero(Total_ICMSTot_vBC);
         t.vICMS = pnNumero(Total_ICMSTot_vICMS);
         t.vBCST = pnNumero(Total_ICMSTot_vBCST);
-        t.vPIS = pnNumero(Total_ICMSTot_vPIS);
-        t.vCOFINS = pnNumero(Total_ICMSTot_vCOFINS);
+        // PIS and COFINS as the items declare them: an item without the CFOP's incidence
+        // declares none, whatever its row computed.
+        t.vPIS = comItens ? somaPIS : pnNumero(Total_ICMSTot_vPIS);
+        t.vCOFINS = comItens ? somaCOFINS : pnNumero(Total_ICMSTot_vCOFINS);
     } else if (!exterior) {
         t.vBC = pnNumero(Total_ICMSTot_vBC);
         t.vICMS = pnNumero(Total_ICMSTot_vICMS);
@@ -525,8 +528,12 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
     t.vSeg = pnNumero(Total_ICMSTot_vSeg);
     t.vII = Total_ICMSTot_vII.trimmed().isEmpty() ? Money() : pnNumero(Total_ICMSTot_vII);
     t.vIPI = pnNumero(Total_ICMSTot_vIPI);
-    t.vOutro = pnNumero(Total_ICMSTot_vOutro);
+    // A note's other expenses are its items' own; a receipt's items carry none (its header
+    // holds them).
+    t.vOutro = comItens && Modulo_Emissao_Sistema == mNotaSaida ? somaOutros : pnNumero(Total_ICMSTot_vOutro);
     t.vNF = pnNumero(Total_ICMSTot_vNF);
+    // The note's discount is what its items declare (their own and their shares of the note's),
+    // whatever figure of the whole the caller holds.
     t.vDesc = descontoItens;
     t.vFCPUFDest = vFCP;
     t.vICMSUFDest = vICMSDest;

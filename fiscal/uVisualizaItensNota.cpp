@@ -56,7 +56,7 @@ void TfVisualizaItensNota::CarregaItens()
             itens.append({campoMoney(*ds, "QUANTIDADE"), campoMoney(*ds, "VALOR_TOTAL"), campoMoney(*ds, "VALOR_DESCONTO"),
                           campoMoney(*ds, "VALOR_ACRESCIMO"), campoMoney(*ds, "VALOR_OUTRO"), campoMoney(*ds, "BASE_ICMS"),
                           campoMoney(*ds, "VALOR_ICMS"), campoMoney(*ds, "VALOR_IPI"), campoMoney(*ds, "VALOR_IMPOSTO_IMPORT"),
-                          campoMoney(*ds, "BASE_ICMS_ST"), campoMoney(*ds, "VALOR_ICMS_ST")});
+                          campoMoney(*ds, "BASE_ICMS_ST"), campoMoney(*ds, "VALOR_ICMS_ST"), Money(), Money(), Money()});
         }
         ds->First();
     }

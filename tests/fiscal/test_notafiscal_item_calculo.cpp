@@ -116,6 +116,7 @@ TEST(NotaFiscalItemCalculo, IcmsAndIcmsStOfTheItemAsTheNFeDeclaresThem)
     for (const Caso& c : casos) {
         calc::TEntradaItem e = itemBase();
         e.regime = QString::fromLatin1(c.regime);
+        e.cst = QStringLiteral("010");  // a situation with ICMS-ST (CST 00 declares none)
         e.total = dec(c.t);
         e.outros = dec(c.o);
         e.aliquotaICMS = dec(c.a);
@@ -153,7 +154,9 @@ TEST(NotaFiscalItemCalculo, RegimeTable)
     };
     // T 100, A 18, B 100 (no reduction), PIS 1.65 and COFINS 7.6 of the issuer.
     const Caso casos[] = {
-        {"S nacional", "S", false, false, false, "0102", "0102", "18", "1.65", "7.6", "1.65"},
+        // CSOSN 102 declares no ICMS of its own; 900 declares it on the base.
+        {"S nacional", "S", false, false, false, "0102", "0102", "0", "1.65", "7.6", "1.65"},
+        {"S nacional CSOSN 900", "S", false, false, false, "0900", "0900", "18", "1.65", "7.6", "1.65"},
         {"S CST 050", "S", false, false, false, "050", "050", "0", "1.65", "7.6", "1.65"},
         {"S ativo imobilizado", "S", false, true, false, "0102", "0102", "100", "1.65", "7.6", "1.65"},
         {"S importacao", "S", true, false, false, "0102", "300", "0", "0", "0", "0"},
@@ -177,6 +180,87 @@ TEST(NotaFiscalItemCalculo, RegimeTable)
         EXPECT_EQ(r.valorCOFINS, dec(c.cofins)) << c.nome;
         EXPECT_EQ(r.taxaPIS, dec(c.taxaPis)) << c.nome;
         EXPECT_EQ(r.valorISS, Money()) << c.nome;
+    }
+}
+
+// Under the normal regime an item whose tax situation has no ICMS of its own (30 exempt with ST,
+// 40 exempt, 41 not taxed, 50 suspended, 60 charged before by ST; any origin digit) declares no
+// ICMS base, rate or value in the NF-e: the item keeps none, so the note's ICMS totals are what
+// its items declare. The situations with ICMS of their own keep 18.00 of 100.00.
+TEST(NotaFiscalItemCalculo, ASituationWithoutIcmsOfItsOwnCarriesNoneUnderTheNormalRegime)
+{
+    struct Caso {
+        const char* cst;
+        const char *base, *taxa, *icms;
+    };
+    const Caso casos[] = {
+        {"030", "0", "0", "0"},     {"040", "0", "0", "0"},     {"041", "0", "0", "0"},     {"050", "0", "0", "0"},
+        {"060", "0", "0", "0"},     {"150", "0", "0", "0"},     {"240", "0", "0", "0"},     {"000", "100", "18", "18"},
+        {"020", "100", "18", "18"}, {"051", "100", "18", "18"}, {"090", "100", "18", "18"}, {"100", "100", "18", "18"},
+    };
+    for (const Caso& c : casos) {
+        calc::TEntradaItem e = itemBase();
+        e.regime = QStringLiteral("R");
+        e.cst = QString::fromLatin1(c.cst);
+        const calc::TItemNota r = calc::CalculaItem(e);
+        EXPECT_EQ(r.cst, QString::fromLatin1(c.cst)) << c.cst;
+        EXPECT_EQ(r.baseICMS, dec(c.base)) << c.cst;
+        EXPECT_EQ(r.taxaICMS, dec(c.taxa)) << c.cst;
+        EXPECT_EQ(r.valorICMS, dec(c.icms)) << c.cst;
+    }
+}
+
+// Under the simple national regime an item declares ICMS of its own only with CSOSN 900 (the
+// origin digit and the three-digit CSOSN): 101, 102, 103, 300, 400 and 500 carry no ICMS base,
+// rate or value in the NF-e, so the item keeps none either.
+TEST(NotaFiscalItemCalculo, OnlyCsosn900DeclaresIcmsOfItsOwnUnderTheSimpleRegime)
+{
+    struct Caso {
+        const char* cst;
+        const char *base, *taxa, *icms;
+    };
+    const Caso casos[] = {
+        {"0101", "0", "0", "0"}, {"0102", "0", "0", "0"}, {"0103", "0", "0", "0"},       {"0300", "0", "0", "0"},
+        {"0400", "0", "0", "0"}, {"0500", "0", "0", "0"}, {"1102", "0", "0", "0"},       {"0900", "100", "18", "18"},
+        {"2900", "100", "18", "18"},
+    };
+    for (const Caso& c : casos) {
+        calc::TEntradaItem e = itemBase();
+        e.regime = QStringLiteral("S");
+        e.cst = QString::fromLatin1(c.cst);
+        const calc::TItemNota r = calc::CalculaItem(e);
+        EXPECT_EQ(r.cst, QString::fromLatin1(c.cst)) << c.cst;
+        EXPECT_EQ(r.baseICMS, dec(c.base)) << c.cst;
+        EXPECT_EQ(r.taxaICMS, dec(c.taxa)) << c.cst;
+        EXPECT_EQ(r.valorICMS, dec(c.icms)) << c.cst;
+    }
+}
+
+// An item declares ICMS-ST only in a situation that has it (normal regime 10, 30, 70, 90;
+// simple regime CSOSN 201, 202, 203, 900): in any other the NF-e has no ST group, so the item
+// keeps no ST base or value and the note neither totals nor charges any. 100.00 at ICMS 18 %
+// and ST 18 % with a margin of 40 %: ST base 140.00, ST 25.20 - 18.00 = 7.20.
+TEST(NotaFiscalItemCalculo, OnlyASituationWithStDeclaresIcmsSt)
+{
+    struct Caso {
+        const char *regime, *cst;
+        const char *baseSt, *st;
+    };
+    const Caso casos[] = {
+        {"R", "010", "140", "7.2"},  {"R", "070", "140", "7.2"},  {"R", "090", "140", "7.2"},
+        {"R", "000", "0", "0"},      {"R", "020", "0", "0"},      {"R", "040", "0", "0"},     {"R", "051", "0", "0"},
+        {"R", "060", "0", "0"},      {"S", "0500", "0", "0"},
+        {"S", "0201", "140", "7.2"}, {"S", "0900", "140", "7.2"}, {"S", "0102", "0", "0"},    {"S", "0101", "0", "0"},
+    };
+    for (const Caso& c : casos) {
+        calc::TEntradaItem e = itemBase();
+        e.regime = QString::fromLatin1(c.regime);
+        e.cst = QString::fromLatin1(c.cst);
+        e.aliquotaST = dec("18");
+        e.mvaST = dec("40");
+        const calc::TItemNota r = calc::CalculaItem(e);
+        EXPECT_EQ(r.baseICMSST, dec(c.baseSt)) << c.regime << " " << c.cst;
+        EXPECT_EQ(r.valorICMSST, dec(c.st)) << c.regime << " " << c.cst;
     }
 }
 

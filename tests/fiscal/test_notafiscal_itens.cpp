@@ -162,6 +162,32 @@ TEST_F(NotaFiscalItensGravacao, ReducedBaseAndStOfEachItemAreWrittenAndTheHeader
     EXPECT_EQ(coluna("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = 10"), m("256"));
 }
 
+// An import: goods of 100.00 with an import tax of 10 % (base 100.00, tax 10.00) and IPI 10 % on
+// the goods and the tax (11.00). The note's import-tax base is the customs base of its items,
+// 100.00, apart from its ICMS base 100 + 11 + 10 = 121.00.
+TEST_F(NotaFiscalItensGravacao, TheHeaderImportBaseIsTheItemsCustomsBaseNotTheirIcmsBase)
+{
+    calc::TEntradaItem e;
+    e.quantidade = m("1");
+    e.unitario = m("100");
+    e.total = m("100");
+    e.aliquotaICMS = m("18");
+    e.baseII = m("100");
+    e.valorII = calc::ValorII(e.total, m("10"));
+    e.taxaIPI = m("10");
+    e.valorIPI = calc::ValorIPI(e.total, e.taxaIPI, m("10"), e.valorII);
+    e.fornecedorExterior = true;
+    e.cst = QStringLiteral("100");
+    e.ncm = QStringLiteral("95059000");
+    e.cfop = QStringLiteral("3.102");
+    e.regime = QStringLiteral("R");
+    grava(1, calc::CalculaItem(e));
+    EXPECT_EQ(coluna("select VALOR_IPI from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10 and ID = 1"), m("11"));
+    EXPECT_EQ(coluna("select BASE_CALC_ICMS from NOTAFISCAL where ID = 10"), m("121"));
+    EXPECT_EQ(coluna("select TOTAL_IMPOSTO_IMPORT from NOTAFISCAL where ID = 10"), m("10"));
+    EXPECT_EQ(coluna("select TOTAL_BASE_IMPOSTO_IMPORT from NOTAFISCAL where ID = 10"), m("100"));
+}
+
 TEST_F(NotaFiscalItensGravacao, DifalRowIsWrittenAndRewrittenWhenTheItemIsAltered)
 {
     const int id = grava(1, item("1", "1000"), 0, true);

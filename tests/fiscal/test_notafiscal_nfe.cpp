@@ -13,6 +13,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/TomaRegistro.h"
 #include "platform/DataSetProvider.h"
+#include "fiscal/NotaFiscalItemGravacao.h"
 #include "fiscal/NotaFiscalNFe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
@@ -51,6 +52,8 @@ struct Janela {
     QString di, adicao, totais, totaisST;
     QString exportador, incidePisCofins, pagamento;  // "tPag@vPag" of the first payment row
     int frete = -1, indicador = -1;
+    double descGeral = -1, descGlobal = -1;  // the note's whole discount and the part of the header
+    QString pisCofins;                        // "vPIS|vCOFINS" of the totals
 };
 
 class NotaFiscalNFeTest : public NotaFiscalTest {
@@ -115,6 +118,9 @@ protected:
                 j.totaisST = w->Total_ICMSTot_vBCST + "|" + w->Total_ICMSTot_vST;
                 j.frete = w->Modalidade_Frete;
                 j.indicador = int(w->Indicador_Pagamento);
+                j.descGeral = w->Total_Desc_Geral;
+                j.descGlobal = w->Total_Desc_Global;
+                j.pisCofins = w->Total_ICMSTot_vPIS + "|" + w->Total_ICMSTot_vCOFINS;
                 w->bProcesso_Geracao_OK = ok;
                 w->sChaveAcessoNFe = chave;
                 w->WS_cStat = cStat;
@@ -859,6 +865,52 @@ TEST_F(NotaFiscalNFeTest, TheWindowGetsTheNotesInstalmentsDeclarationsAndTotals)
     roda(f, &TfNotaFiscal::btnPreVisualizarClick);
     ASSERT_EQ(janelas.size(), 1);
     EXPECT_EQ(janelas[0].cobranca, (QStringList{"00000010-001@45.00", "00000010-002@45.00"}));
+}
+
+// The note's totals the NF-e declares are its items' sums: 3 units at 10.00 less 1.00 each and
+// one at 50.00, with 5.00 off the note, make a discount of 3 + 5 = 8.00 on products of 80.00 and
+// a note of 72.00; PIS 1.65 % gives 0.45 + 0.83 = 1.28 and COFINS 7.6 % 2.05 + 3.80 = 5.85.
+TEST_F(NotaFiscalNFeTest, TheWindowGetsTheDiscountPisAndCofinsOfTheItemsWithTheNotesOwn)
+{
+    tabelasDeProduto();
+    for (int p : {1, 2}) produtoDeTeste(p);
+    notaRow(10, "S", "E", "E", kHoje, 50, "000000010", "0", "0");
+    exec("update NOTAFISCAL set TIPO_NOTA = 1, FRETE_POR_CONTA = '9', VALOR_DESCONTO = 5 where ID = 10");
+    auto item = [](const char* q, const char* u, const char* d) {
+        namespace calc = NotaFiscalItemCalculo;
+        calc::TEntradaItem e;
+        e.quantidade = Money::parse(QString::fromLatin1(q));
+        e.unitario = Money::parse(QString::fromLatin1(u));
+        e.descontoUnitario = Money::parse(QString::fromLatin1(d));
+        e.total = calc::TotalItem(e.quantidade, e.unitario, e.descontoUnitario);
+        e.cst = QStringLiteral("000");
+        e.ncm = QStringLiteral("95059000");
+        e.cfop = QStringLiteral("5.102");
+        e.regime = QStringLiteral("R");
+        e.incidePisCofins = true;
+        e.emitPIS = Money::parse(QStringLiteral("1.65"));
+        e.emitCOFINS = Money::parse(QStringLiteral("7.6"));
+        NotaFiscalItemGravacao::TGravacaoItem g;
+        g.idNota = 10;
+        g.item = calc::CalculaItem(e);
+        return g;
+    };
+    auto g = item("3", "10", "1");
+    g.idProduto = 1;
+    NotaFiscalItemGravacao::GravaItem(DMServer->Conexao(), g);
+    g = item("1", "50", "0");
+    g.idProduto = 2;
+    NotaFiscalItemGravacao::GravaItem(DMServer->Conexao(), g);
+    exec("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 10");
+    EXPECT_EQ(Money::parse(noBanco("DESCONTO_ITENS")), Money(3));
+    TfNotaFiscal& f = abreNaNota("S");
+    ok = false;
+    roda(f, &TfNotaFiscal::sbEmitirNFeClick);
+    ASSERT_EQ(janelas.size(), 1) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(janelas[0].totais, "0.00000000|0.0000000|80.00000000|72.00");
+    EXPECT_DOUBLE_EQ(janelas[0].descGeral, 8.0);
+    EXPECT_DOUBLE_EQ(janelas[0].descGlobal, 5.0);
+    EXPECT_EQ(janelas[0].pisCofins, "1.28|5.85");
 }
 
 TEST_F(NotaFiscalNFeTest, TheEmissionSendsTheNotesOwnStTotals)

@@ -677,6 +677,119 @@ TEST_F(ProcessosNFe, TheIcmsTotalsOfTheWrittenNoteAreTheSumsOfItsItems)
     EXPECT_EQ(Money::parse(cabecalho("VALOR_TOTAL_NOTA")), Money::parse(QStringLiteral("262.6")));
 }
 
+// Whatever the regime and the CFOP's PIS/COFINS incidence, the NF-e's ICMS, PIS and COFINS
+// totals are what its items declare: two items of 100.00 at ICMS 18 % written as "Gravar Item"
+// writes them, with the note's totals as its emission hands them over.
+TEST_F(ProcessosNFe, TheIcmsPisAndCofinsTotalsAreWhatTheItemsDeclareInEveryRegime)
+{
+    const struct {
+        const char *regime, *cst1, *cst2, *incide;
+        const char *icms, *pis, *cofins;  // the sums a person expects in items and totals
+    } casos[] = {
+        {"R", "000", "000", "S", "36", "3.3", "15.2"},   // 18 + 18; 1.65 + 1.65; 7.60 + 7.60
+        {"R", "000", "040", "S", "18", "3.3", "15.2"},   // the exempt item declares no ICMS
+        {"R", "000", "000", "N", "36", "0", "0"},        // no incidence: CST 49 without values
+        {"S", "0102", "0102", "S", "0", "0", "0"},       // CSOSN 102 declares no ICMS; PIS 99
+        {"S", "0900", "0102", "S", "18", "0", "0"},      // only CSOSN 900 declares it
+        {"P", "0102", "0102", "S", "36", "3.3", "15.2"}, // over the limit: CST 900 with values
+        {"P", "0102", "0102", "N", "36", "0", "0"},      // PIS computed but not declared
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.regime) + " " + c.cst1 + "/" + c.cst2 + " " + c.incide);
+        TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime = QString::fromLatin1(c.regime);
+        exec("delete from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 500");
+        exec("update NOTAFISCAL set STATUS_NOTA = 'E' where ID = 500");
+        int k = 0;
+        for (const char* cst : {c.cst1, c.cst2}) {
+            NotaFiscalItemCalculo::TEntradaItem e;
+            e.quantidade = Money(1);
+            e.unitario = e.total = Money(100);
+            e.aliquotaICMS = Money(18);
+            e.cst = QString::fromLatin1(cst);
+            e.ncm = QStringLiteral("95059000");
+            e.cfop = QStringLiteral("5.102");
+            e.regime = QString::fromLatin1(c.regime);
+            e.incidePisCofins = QString::fromLatin1(c.incide) == QLatin1String("S");
+            e.emitPIS = Money::parse(QStringLiteral("1.65"));
+            e.emitCOFINS = Money::parse(QStringLiteral("7.6"));
+            NotaFiscalItemGravacao::TGravacaoItem g;
+            g.idNota = 500;
+            g.idProduto = ++k == 1 ? 21 : 23;
+            g.item = NotaFiscalItemCalculo::CalculaItem(e);
+            NotaFiscalItemGravacao::GravaItem(DMServer->Conexao(), g);
+        }
+        exec("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 500");
+        const auto cabecalho = [this](const char* coluna) {
+            return value(QStringLiteral("select %1 from NOTAFISCAL where ID = 500").arg(QString::fromLatin1(coluna))).toString();
+        };
+        novaJanela();
+        j->sIncide_PIS_Confins = QString::fromLatin1(c.incide);
+        j->Total_ICMSTot_vBC = cabecalho("BASE_CALC_ICMS");
+        j->Total_ICMSTot_vICMS = cabecalho("VALOR_ICMS");
+        j->Total_ICMSTot_vPIS = cabecalho("VALOR_PIS");
+        j->Total_ICMSTot_vCOFINS = cabecalho("VALOR_COFINS");
+        j->Total_ICMSTot_vProd = cabecalho("VALOR_TOTAL_PRODUTOS");
+        j->Total_ICMSTot_vDesc = QStringLiteral("0.00");
+        j->Total_ICMSTot_vNF = cabecalho("VALOR_TOTAL_NOTA");
+        j->Total_Desc_Geral = 0;
+        Preenche();
+        const QString xml = j->ZUZuNFe().NotasFiscais().Items(0).GerarXML();
+        const struct {
+            const char *bloco, *tag, *esperado;
+        } campos[] = {{"ICMS", "vICMS", c.icms}, {"PIS", "vPIS", c.pis}, {"COFINS", "vCOFINS", c.cofins}};
+        for (const auto& f : campos) {
+            const Money esperado = Money::parse(QString::fromLatin1(f.esperado));
+            EXPECT_EQ(SomaNosBlocos(xml, QString::fromLatin1(f.bloco), QString::fromLatin1(f.tag)), esperado) << f.tag << " items";
+            EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("ICMSTot"), QString::fromLatin1(f.tag)), esperado) << f.tag << " total";
+        }
+        // The ICMS base likewise: 100.00 an item that declares ICMS.
+        EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("ICMSTot"), QStringLiteral("vBC")), SomaNosBlocos(xml, QStringLiteral("ICMS"), QStringLiteral("vBC")));
+    }
+}
+
+// The note's discount total is the sum of its items' discounts as written, also when the
+// caller's figure of the whole discount is stale (a note totalled before its items' discounts
+// were kept in the header): the second item's own 1.00 and nothing else.
+TEST_F(ProcessosNFe, TheDiscountTotalIsTheSumOfTheItemsDiscounts)
+{
+    for (double geral : {0.0, 1.0, 5.0}) {
+        SCOPED_TRACE(geral);
+        j->Total_Desc_Global = 0;
+        j->Total_Desc_Geral = geral;
+        const TNFe& n = Preenche();
+        ASSERT_EQ(n.Det.Count(), 3);
+        EXPECT_EQ(n.Total.ICMSTot.vDesc, Money(1));
+        const QString xml = j->ZUZuNFe().NotasFiscais().Items(0).GerarXML();
+        EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("ICMSTot"), QStringLiteral("vDesc")),
+                  SomaNosBlocos(xml, QStringLiteral("prod"), QStringLiteral("vDesc")));
+    }
+}
+
+// The other expenses of an item ("Vl.Outros") are declared on the item for every recipient, and
+// the note's total of them is the items' sum: 10.00 on the first item and 2.50 on the third,
+// for a domestic and for a foreign recipient.
+TEST_F(ProcessosNFe, EachItemDeclaresItsOtherExpensesAndTheTotalIsTheirSum)
+{
+    exec("update NOTAFISCAL_ITEM set VALOR_OUTRO = 10 where ID_NOTAFISCAL = 500 and ID = 1");
+    exec("update NOTAFISCAL_ITEM set VALOR_OUTRO = 2.5 where ID_NOTAFISCAL = 500 and ID = 3");
+    for (int destinatario : {50, 51}) {  // 51 is abroad
+        SCOPED_TRACE(destinatario);
+        novaJanela();
+        j->iID_Destinatario = destinatario;
+        j->Total_ICMSTot_vOutro = QStringLiteral("12.50");
+        j->exporta_UFembarq = QStringLiteral("SP");
+        j->exporta_xLocEmbarq = QStringLiteral("SANTOS");
+        const TNFe& n = Preenche();
+        ASSERT_EQ(n.Det.Count(), 3);
+        EXPECT_EQ(n.Det.Items(0).Prod.vOutro, Money(10));
+        EXPECT_EQ(n.Det.Items(1).Prod.vOutro, Money());
+        EXPECT_EQ(n.Det.Items(2).Prod.vOutro, Money::parse(QStringLiteral("2.5")));
+        const QString xml = j->ZUZuNFe().NotasFiscais().Items(0).GerarXML();
+        EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("prod"), QStringLiteral("vOutro")), Money::parse(QStringLiteral("12.5")));
+        EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("ICMSTot"), QStringLiteral("vOutro")), Money::parse(QStringLiteral("12.5")));
+    }
+}
+
 // Items whose quantity times unit price falls between cents: each item carries its own
 // product rounded half-up to cents, and the note's product total is the sum of the items as
 // written, not the note's column summed before rounding (the authority refuses with 564).
