@@ -322,8 +322,11 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
          "ID=2 ID_EMPRESA=1 VALOR_TOTAL_PRODUTOS=70 PRODUTOS_ITENS=50 VALOR_IPI=0 IPI_ITENS=2 VALOR_ICMS_ST=0 ICMS_ST_ITENS=0"},
         {"o total de cada nota é o dos produtos menos os descontos, mais os acréscimos, os impostos, o frete, o seguro e as despesas",
          {nota(1, "S", "1", "1", "E"), itemNota(1, 1, "40", "10", "0", "2"), totaisNota(1, "50", "2", "5", "47"),
-          nota(2, "S", "1", "2", "E"), itemNota(1, 2, "40", "10", "0", "2"), totaisNota(2, "50", "2", "5", "42")},
-         "ID=2 ID_EMPRESA=1 VALOR_TOTAL_NOTA=42 CALCULADO=47"},
+          nota(2, "S", "1", "2", "E"), itemNota(1, 2, "40", "10", "0", "2"), totaisNota(2, "50", "2", "5", "42"),
+          // Note 3, a header typed without its IPI, is read as well: 50 - 10 is 40.
+          nota(3, "S", "1", "3", "E"), itemNota(1, 3, "40", "10", "0", "0"),
+          "update NOTAFISCAL set VALOR_TOTAL_PRODUTOS = 50, VALOR_TOTAL_NOTA = 50 where ID = 3"},
+         "ID=2 ID_EMPRESA=1 VALOR_TOTAL_NOTA=42 CALCULADO=47; ID=3 ID_EMPRESA=1 VALOR_TOTAL_NOTA=50 CALCULADO=40"},
         {"o líquido de cada pedido do buffet é o pacote com os adicionais, mais o acréscimo, menos o desconto",
          {"insert into BUFFET_INF_PEDIDO (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, ID_LOCAL_SALAO, ID_TIPO_EVENTO, ID_BUFFET_INF_PACOTES, "
           "ID_BUFFET_INF_PACOTES_PRECO, ID_AGENDAMENTO, ID_USUARIO, ID_VENDEDOR, DATA, STATUS_PEDIDO, PACOTE_PRECO_FIXO, TOTALBRUTO, "

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <memory>
 
+#include "tests/support/DocumentosDeTeste.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -129,6 +130,10 @@ protected:
         ASSERT_TRUE(q.prepare(sql)) << sql.toStdString() << q.lastError().text().toStdString();
         for (const QVariant& v : values) q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    void exec(const QStringList& sqls)
+    {
+        for (const QString& sql : sqls) exec(sql);
     }
     QVariant value(const QString& sql, const QVariantList& values = {})
     {

@@ -307,10 +307,13 @@ protected:
         produto(21, 901, "REF-21", "BALAO");
         produto(22, 902, "", "VELA", QString(150, QLatin1Char('L')));
         produto(23, 901, "", "CHAPEU");
+        // Note 500: 2 x 10 with a surcharge of 5, 1 x 30 less 1, 4 x 10 (an item's total is net of
+        // its discount, its surcharge apart): products 25 + 30 + 40 = 95, total 95 - 1 = 94.
         notaRow(500, "S", "V", QVariant(), nota_teste::kHoje, 50, "000000123");
-        item(1, 21, 2, "10", "0", "5", "25", "0102");
+        item(1, 21, 2, "10", "0", "5", "20", "0102");
         item(2, 22, 1, "30", "1", "0", "29", "0102");
         item(3, 23, 4, "10", "0", "0", "40", "0102");
+        exec(korva::test::TotaisDoDocumento(korva::test::Documento::NotaFiscal, {500}));
 
         TConfiguracao_NFe_NFCe& c = *TConfiguracao_NFe_NFCe::GetInstance();
         c.Caminho_Salvar_XML = pastas.filePath(QStringLiteral("xml"));
@@ -811,6 +814,7 @@ TEST_F(ProcessosNFe, EachItemsProductValueIsRoundedToCentsAndTheTotalIsTheirSum)
              "VALOR_ACRESCIMO, VALOR_TOTAL, CST, NCM) values (?, 500, 21, '5.102', ?, ?, 0, 0, ?, '0102', '95059000')",
              {++id, QString::fromLatin1(i.quantidade), QString::fromLatin1(i.unitario),
               (Money::parse(QString::fromLatin1(i.quantidade)) * Money::parse(QString::fromLatin1(i.unitario))).toSqlText()});
+    exec(korva::test::TotaisDoDocumento(korva::test::Documento::NotaFiscal, {500}));
     // A note total summed before rounding: 15.7965 rounded once.
     j->Total_ICMSTot_vProd = j->Total_ICMSTot_vNF = QStringLiteral("15.80");
     j->Total_ICMSTot_vDesc = QStringLiteral("0.00");
@@ -1556,6 +1560,7 @@ TEST_F(ProcessosNFe, ASaleBuildsTheCfeAndNamesItsFileByTheKeysMonth)
     notaRow(501, "S", "V", QVariant(), nota_teste::kHoje, 50, "000000124");
     exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_DESCONTO, "
          "VALOR_ACRESCIMO, VALOR_TOTAL, CST, NCM) values (11, 501, 7, '5.102', 3, 10, 0.5, 0, 29.5, '0102', '17049020')");
+    exec(korva::test::TotaisDoDocumento(korva::test::Documento::NotaFiscal, {501}));
     j->iID_Nota_ou_Cupom = 501;
     j->sCFOP = QStringLiteral("5102");
     auto cobranca = [this](int id, double valor) {
@@ -1646,6 +1651,7 @@ TEST_F(ProcessosNFe, TheSalesApproximateTaxesAreInCentsAndTheTotalIsTheirSum)
             exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_DESCONTO, "
                  "VALOR_ACRESCIMO, VALOR_TOTAL, CST, NCM) values (?, ?, 21, '5.102', ?, ?, 0, 0, 0, '0102', '95059000')",
                  {++id, nota, QString::fromLatin1(q), QString::fromLatin1(u)});
+        exec(korva::test::TotaisDoDocumento(korva::test::Documento::NotaFiscal, {nota}));
         QString enviado;
         ServicoCFeRemoto().EnviarVenda = [&](const QString& xml) {
             enviado = xml;
@@ -1771,8 +1777,8 @@ TEST_F(ProcessosNFe, TheInvoiceFormRecordsTheNotesOwnStatusAndVerifiesWithItsKey
 {
     exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1, FORMA_VISUALIZAR_PREDANFE = 1 where ID_EMPRESA = 1");
     ConfigGerais::Carrega(1);
-    exec("update NOTAFISCAL set NFE_SITUACAO = 'E', TIPO_NOTA = 1, FRETE_POR_CONTA = '9', VALOR_TOTAL_PRODUTOS = 95, "
-         "VALOR_DESCONTO = 1, VALOR_TOTAL_NOTA = 94 where ID = 500");
+    // The note keeps the fixture's totals: products 95, the item's 1 off, 94.
+    exec("update NOTAFISCAL set NFE_SITUACAO = 'E', TIPO_NOTA = 1, FRETE_POR_CONTA = '9' where ID = 500");
     // The form loads the settings of the company when it shows; the test's come back after.
     TConfiguracao_NFe_NFCe& c = *TConfiguracao_NFe_NFCe::GetInstance();
     const TConfiguracaoNFe nfe = c;

@@ -25,26 +25,13 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 class ReportsTest : public ::testing::Test {
 protected:
-    // Whether the suite's rows already keep the books. A suite whose rows do not yet (listed
-    // apart, still to be made consistent) runs on a copy of the template the books check does
-    // not read.
-    enum class Livros { Conferidos, PorConferir };
-    explicit ReportsTest(Livros livros = Livros::Conferidos) : livros_(livros) {}
-
     void SetUp() override
     {
         FormBaseHooks::Reset();
         FormBaseHooks::IniciaEspera() = [this] { ++esperaIniciada; };
         FormBaseHooks::TerminaEspera() = [this] { ++esperaTerminada; };
         // A company database of the current layout: the books check reads it when the test ends.
-        if (livros_ == Livros::Conferidos) {
-            db = std::make_unique<TestDatabase>(TestDatabase::Where::Embedded, TestDatabase::Layout::Current);
-        } else {
-            db = std::make_unique<TestDatabase>();
-            QFile::remove(db->location());
-            ASSERT_TRUE(QFile::copy(korva::test::TemplateMainFile(), db->location()));
-            QFile::setPermissions(db->location(), QFile::ReadOwner | QFile::WriteOwner);
-        }
+        db = std::make_unique<TestDatabase>(TestDatabase::Where::Embedded, TestDatabase::Layout::Current);
         db->CreateDataModules();
         DMClient->idEmpresa_DM = 1;
         DMClient->IDUsuario = 1;
@@ -181,8 +168,6 @@ protected:
     int esperaIniciada = 0;
     int esperaTerminada = 0;
 
-private:
-    Livros livros_;
 };
 
 inline QStringList TextsOf(const ReportDocument& doc, const QString& control)

@@ -104,6 +104,8 @@ protected:
                  .arg(nota)
                  .arg(produto)
                  .arg(QString::fromLatin1(qtd), QString::fromLatin1(total)));
+        // An outgoing note's header: its items' totals.
+        db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::NotaFiscal, {nota}));
     }
     TfParamRelComprasAdm& Compras()
     {

@@ -9,8 +9,6 @@
 
 class ConsignadoRel : public ReportsTest {
 protected:
-    ConsignadoRel() : ReportsTest(Livros::PorConferir) {}  // rows still to be made consistent
-protected:
     void SetUp() override
     {
         ReportsTest::SetUp();
@@ -36,12 +34,21 @@ protected:
         Consignado(1, 1, "2026-05-10", "S", 1);
         Item(1, 1, 1, "C", "10", "3", "2", "4", "1");       // balance 5
         Item(2, 1, 2, "D", "6", "6", "0", "2", "1");        // fully returned: 0
-        Item(3, 1, 2, "V", "5", "2", "4", "2", "1");        // settled beyond what remains: -1
+        Item(3, 1, 2, "V", "5", "2", "3", "2", "1");        // the rest settled: 0
         Item(4, 1, 3, "C", "7", "0", "0", "9", "1");        // no stock row in the company
         Consignado(2, 1, "2026-05-20", "N", 1);
         Item(1, 2, 1, "C", "4", "0", "0", "4", "1");
         Consignado(3, 1, "2026-05-15", "N", 2);             // the other company's
         Item(1, 3, 1, "C", "100", "0", "0", "4", "1");
+        // The pieces settled were sold on a closed receipt: 2 BALAO at 4 and 3 VELA at 2.
+        CabecalhoCupom(900, 0, 1, QDate(2026, 5, 12), "14");
+        Exec("INSERT INTO CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, ID_CFOP) VALUES (1, 900, 1, 1, 2, 4, '5.102')");
+        Exec("INSERT INTO CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, ID_CFOP) VALUES (2, 900, 1, 2, 3, 2, '5.102')");
+        db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {900}));
+        Exec("INSERT INTO VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+             "QUANTIDADE) VALUES (1, 1, 900, 1, 2)");
+        Exec("INSERT INTO VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, ID_CUPOM_ITEM, "
+             "QUANTIDADE) VALUES (1, 3, 900, 2, 3)");
         DMClient->cdsEmpresa->Close();
     }
     void Produto(int id, const char* nome, bool empresa1, bool empresa2)
@@ -77,7 +84,7 @@ protected:
     const QDate ini{2026, 5, 1}, fim{2026, 5, 31};
 };
 
-// balance = quantity - returned - settled, a negative one kept; a fully returned item listed
+// balance = quantity - returned - settled; a fully returned or fully settled item listed
 // with subtotal 0; a product without a stock row in the company left out; each item once although
 // its product has stock rows and its salesperson's id exists in two companies.
 TEST_F(ConsignadoRel, ItemsCarryTheirBalanceAndLeaveOutProductsWithoutStockRow)
@@ -90,7 +97,7 @@ TEST_F(ConsignadoRel, ItemsCarryTheirBalanceAndLeaveOutProductsWithoutStockRow)
         const char *saldo, *subTotal, *custoSaldo, *status;
     } casos[] = {{1, 1, "5", "20", "5", "Consignado"},
                  {1, 2, "0", "0", "0", "Devolvido"},
-                 {1, 3, "-1", "-2", "-1", "Vendido"},
+                 {1, 3, "0", "0", "0", "Vendido"},
                  {2, 1, "4", "16", "4", "Consignado"}};
     ASSERT_EQ(ds.RecordCount(), 4);
     for (const Caso& c : casos) {
@@ -172,8 +179,8 @@ TEST_F(ConsignadoRel, DetailedListingPrintsItsTotalsAndTheCompanysStatusMemos)
                                                                              {"rlTotalPecasSaldo", "5,0"},
                                                                              {"rlTotalPecasSaldoCusto", "R$ 6,00"}})
         EXPECT_EQ(TextsOf(doc, nome), QStringList({texto})) << nome.toStdString();
-    EXPECT_EQ(TextsOf(doc, "rlSomaDetxSaldoQtd"), QStringList({"8,0"}));
-    EXPECT_EQ(TextsOf(doc, "rlSomaDetxSubTotal"), QStringList({"34,00"}));
+    EXPECT_EQ(TextsOf(doc, "rlSomaDetxSaldoQtd"), QStringList({"9,0"}));      // 5 + 0 + 0 + 4
+    EXPECT_EQ(TextsOf(doc, "rlSomaDetxSubTotal"), QStringList({"36,00"}));    // 20 + 0 + 0 + 16
     EXPECT_EQ(TextsOf(doc, "rlSomaDetxQuantidade"), QStringList({"25,0"}));
     const QString memos = doc.texts().join('|');
     EXPECT_TRUE(memos.contains("Consignado")) << memos.toStdString();
@@ -193,7 +200,7 @@ TEST_F(ConsignadoRel, DetailedListingPrintsItsTotalsAndTheCompanysStatusMemos)
     EXPECT_TRUE(textoAdm.contains("Pré Venda / Consignado Vendedor -- (Relatório Administrativo )"));
     EXPECT_TRUE(textoAdm.contains("Total Pr.Venda Saldo :"));
     EXPECT_EQ(TextsOf(adm, "rlTotalCustoAdm").join(""), "Total Custo :21,00");
-    EXPECT_EQ(TextsOf(adm, "rlTotalCustoSaldoAdm").join(""), "Total Custo Saldo :4,00");
+    EXPECT_EQ(TextsOf(adm, "rlTotalCustoSaldoAdm").join(""), "Total Custo Saldo :5,00");  // 5 x 1 + 0 + 0
     EXPECT_EQ(TextsOf(adm, "RLDBAdmxSubTotalCusto"), QStringList({"10,00", "6,00", "5,00"}));
 }
 

@@ -34,8 +34,6 @@ using V = TfParamRelCupomVenda;
 
 class CupomVenda : public ReportsTest {
 protected:
-    CupomVenda() : ReportsTest(Livros::PorConferir) {}  // rows still to be made consistent
-protected:
     void SetUp() override
     {
         ReportsTest::SetUp();
@@ -73,11 +71,11 @@ protected:
         Produto(2, "7890002", "SUCO", "2", "6", 5, 52, "20");
         Produto(3, "7890003", "BOMBOM", "0", "2", 6, 61, "0");
         Produto(4, "7890004", "SEM SUB", "3", "10", 6, 99, "0");  // no such sub-sector
-        // Sunday the 1st: 3 x 10 with 5 % off (28.50) and 5 x 2 at no cost; freight 5.
-        Venda(1, 100, 1, 900, QDate(2026, 3, 1), "10:15:00", "40", "0", "38.50", ", TOTAL_FRETE, DESCONTO_NO_ITEM", ", 5, 1.50");
+        // Sunday the 1st: 3 x 10 with 5 % off (28.50) and 5 x 2 at no cost; freight 5: 40 - 1.50 + 5.
+        Venda(1, 100, 1, 900, QDate(2026, 3, 1), "10:15:00", "40", "0", "43.50", ", TOTAL_FRETE, DESCONTO_NO_ITEM", ", 5, 1.50");
         Item(1, 1, 1, "3", "10", "4", "5", "0", "1.50");
         Item(1, 2, 3, "5", "2", "0", "0", "0", "0");
-        Pagamento(1, 1, 1, "38.50");
+        Pagamento(1, 1, 1, "43.50");
         // Thursday the 5th: generated XML not sent.
         Venda(2, 101, 2, 901, QDate(2026, 3, 5), "14:30:00", "22", "2", "20", ", XMLNFEGERADO, XMLNFEENVIADO", ", 'S', 'N'");
         Item(2, 3, 2, "2", "6", "2", "0", "0", "0");
@@ -283,11 +281,11 @@ TEST_F(CupomVenda, PlainListingSumsMarginTicketAndPaymentLines)
     EXPECT_TRUE(texto.contains("Relatório de Cupom de Venda Resumido"));
     EXPECT_EQ(TextsOf(*doc, "RLDBIDCUPOM"), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(TextsOf(*doc, "rlSomaTotalBruto"), QStringList{"Total Bruto 72,00"});
-    EXPECT_EQ(TextsOf(*doc, "rlSomaTotalLiquido"), QStringList{"Total Líquido 68,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlSomaTotalLiquido"), QStringList{"Total Líquido 73,50"});  // 43.50 + 20 + 10
     EXPECT_EQ(TextsOf(*doc, "rlSomaTotalCusto"), QStringList{"Total Custo 23,00"});
     EXPECT_EQ(TextsOf(*doc, "rlQuantidadeCupons"), QStringList{"Quantidade de Cupom : 3"});
-    EXPECT_EQ(TextsOf(*doc, "rlTicket"), QStringList{"22,83"});
-    EXPECT_EQ(TextsOf(*doc, "rlMargemMedia"), QStringList{"197,83 %"});   // 68.50 / 23
+    EXPECT_EQ(TextsOf(*doc, "rlTicket"), QStringList{"24,50"});  // 73.50 / 3
+    EXPECT_EQ(TextsOf(*doc, "rlMargemMedia"), QStringList{"219,57 %"});   // 73.50 / 23
     EXPECT_EQ(TextsOf(*doc, "rlPorcDesconto1"), QStringList{"4,86 %"});   // (2 + 1.50 on the items) / 72
     QStringList periodo = TextsOf(*doc, "RLPeriodo");
     ASSERT_FALSE(periodo.isEmpty());
@@ -301,7 +299,7 @@ TEST_F(CupomVenda, PlainListingSumsMarginTicketAndPaymentLines)
     EXPECT_EQ(valores[0], "   Valor ");
     EXPECT_EQ(tipos[1], "DINHEIRO" + QString(27, '.'));
     EXPECT_EQ(tipos[2].size(), 35);
-    EXPECT_EQ(valores[1], "R$ 48,50" + QString(10, ' '));
+    EXPECT_EQ(valores[1], "R$ 53,50" + QString(10, ' '));  // 43.50 + 10
     EXPECT_EQ(valores[2], "R$ 20,00" + QString(10, ' '));
     EXPECT_FALSE(texto.contains("999,00"));
 
@@ -314,7 +312,7 @@ TEST_F(CupomVenda, PlainListingSumsMarginTicketAndPaymentLines)
     p.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString lido = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char* s : {"Relatório de Cupom de Venda Resumido", "Período de : 01/03/2026 à 30/04/2026", "Total Líquido 68,50",
+    for (const char* s : {"Relatório de Cupom de Venda Resumido", "Período de : 01/03/2026 à 30/04/2026", "Total Líquido 73,50",
                           "Quantidade de Cupom : 3", "CLIENTE CAMPINAS"})
         EXPECT_TRUE(lido.contains(QString::fromUtf8(s))) << s << " in " << lido.toStdString();
 }
@@ -322,28 +320,28 @@ TEST_F(CupomVenda, PlainListingSumsMarginTicketAndPaymentLines)
 TEST_F(CupomVenda, DetailedListingTotalsWholeReceiptsAndCountsFreight)
 {
     // Only COCA's items; the totals of the whole receipts listed (the 1st of March and the 5th
-    // of April, 38,50 + 10,00), not of the receipt without COCA.
+    // of April, 43,50 + 10,00), not of the receipt without COCA.
     f->edtCodigoProduto->setText("1");
     const ReportDocument* doc = Visualiza(V::kListagemDetalhada);
     ASSERT_TRUE(doc) << Erros().toStdString();
     EXPECT_TRUE(Juntos(doc->texts()).contains("Relatório de Cupom de Venda Detalhado"));
     EXPECT_EQ(TextsOf(*doc, "RLDBxSubTotal"), (QStringList{"28,50", "10,00"}));
     EXPECT_EQ(TextsOf(*doc, "rlTotalProdutos"), (QStringList{"Total Produtos : 28,50", "Total Produtos : 10,00"}));
-    EXPECT_EQ(TextsOf(*doc, "rlTotalLiquido"), QStringList{"R$ 48,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalLiquido"), QStringList{"R$ 53,50"});
     EXPECT_EQ(TextsOf(*doc, "rlTotalBruto"), QStringList{"R$ 50,00"});
     EXPECT_EQ(TextsOf(*doc, "rlTaxaDesc"), QStringList{"0,00 %"});
     EXPECT_EQ(TextsOf(*doc, "rlQtdeCupom"), QStringList{"2"});
-    EXPECT_EQ(TextsOf(*doc, "rlTicket"), QStringList{"24,25"});  // 48.50 / 2 receipts listed
+    EXPECT_EQ(TextsOf(*doc, "rlTicket"), QStringList{"26,75"});  // 53.50 / 2 receipts listed
     EXPECT_EQ(TextsOf(*doc, "rllblTotalFrete"), QStringList{"5,00"});
     EXPECT_EQ(TextsOf(*doc, "rllblQtdeCupomFrete"), QStringList{"1,00"});
-    EXPECT_EQ(TextsOf(*doc, "rlLblTotalLiqFrete"), QStringList{"38,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlLblTotalLiqFrete"), QStringList{"43,50"});
     EXPECT_EQ(TextsOf(*doc, "rlDescontoItens"), QStringList{"Desconto Itens : 1,50"});
     const QStringList tipos = TextsOf(*doc, "RLMemo");
     ASSERT_EQ(tipos.size(), 2) << tipos.join("|").toStdString();  // the heading and DINHEIRO: no PIX receipt is listed
     EXPECT_EQ(tipos[1].size(), 50);
     EXPECT_TRUE(tipos[1].startsWith("DINHEIRO")) << tipos[1].toStdString();
     EXPECT_EQ(TextsOf(*doc, "RLMemoValor").value(1).size(), 18);
-    EXPECT_EQ(TextsOf(*doc, "RLMemoValor").value(1).trimmed(), "R$ 48,50");
+    EXPECT_EQ(TextsOf(*doc, "RLMemoValor").value(1).trimmed(), "R$ 53,50");
 }
 
 // A receipt of 80 items runs over a page: its header prints again on the next page, and the
@@ -351,17 +349,17 @@ TEST_F(CupomVenda, DetailedListingTotalsWholeReceiptsAndCountsFreight)
 // discount does.
 TEST_F(CupomVenda, DetailedListingCountsAReceiptOverTwoPagesOnce)
 {
-    Venda(7, 100, 1, 900, QDate(2026, 3, 20), "12:00:00", "800", "3", "797", ", TOTAL_FRETE", ", 4");
+    Venda(7, 100, 1, 900, QDate(2026, 3, 20), "12:00:00", "800", "3", "801", ", TOTAL_FRETE", ", 4");  // 800 - 3 + 4
     for (int k = 1; k <= 80; ++k) Item(7, 100 + k, 1, "1", "10", "4", "0", "0", "0");
     const ReportDocument* doc = Visualiza(V::kListagemDetalhada);
     ASSERT_TRUE(doc) << Erros().toStdString();
     ASSERT_GE(doc->pageCount(), 2);
     EXPECT_GE(TextsOf(*doc, "RLDBCupomIDCUPOM").count(QString::fromUtf8("Nº Cupom: 7")), 2);  // its header again on the next page
     EXPECT_EQ(TextsOf(*doc, "rlQtdeCupom"), QStringList{"4"});
-    EXPECT_EQ(TextsOf(*doc, "rlTicket"), QStringList{"216,38"});  // 865.50 / 4
+    EXPECT_EQ(TextsOf(*doc, "rlTicket"), QStringList{"218,63"});  // (43.50 + 20 + 10 + 801) / 4 = 218.625
     EXPECT_EQ(TextsOf(*doc, "rllblTotalFrete"), QStringList{"9,00"});
     EXPECT_EQ(TextsOf(*doc, "rllblQtdeCupomFrete"), QStringList{"2,00"});
-    EXPECT_EQ(TextsOf(*doc, "rlLblTotalLiqFrete"), QStringList{"835,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlLblTotalLiqFrete"), QStringList{"844,50"});  // 43.50 + 801
     EXPECT_EQ(TextsOf(*doc, "rlDescontoGeral"), QStringList{"Desconto Geral : 5,00"});
     EXPECT_EQ(TextsOf(*doc, "rlDescontoItens"), QStringList{"Desconto Itens : 1,50"});
 }
@@ -370,20 +368,20 @@ TEST_F(CupomVenda, SalespersonSummariesAndTheTwoRegionsCountOnce)
 {
     const ReportDocument* doc = Visualiza(V::kVendedorTipoPagto);
     ASSERT_TRUE(doc) << Erros().toStdString();
-    EXPECT_EQ(TextsOf(*doc, "rlTotalVenda"), (QStringList{"Total Venda : 48,50", "Total Venda : 20,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalVenda"), (QStringList{"Total Venda : 53,50", "Total Venda : 20,00"}));
     EXPECT_EQ(TextsOf(*doc, "rlCusto"), QStringList{"R$ 23,00"});
-    EXPECT_EQ(TextsOf(*doc, "rlMargemMedia"), QStringList{"197,83 %"});
+    EXPECT_EQ(TextsOf(*doc, "rlMargemMedia"), QStringList{"219,57 %"});
     EXPECT_FALSE(f->comboRegiao->isVisible());
 
     doc = Visualiza(V::kVendedorFormaPagto);
     ASSERT_TRUE(doc) << Erros().toStdString();
     EXPECT_EQ(TextsOf(*doc, "RLDBDESCR_FORMAPAGAMENTO"), (QStringList{"A VISTA", "PRAZO"}));
-    EXPECT_EQ(TextsOf(*doc, "rlTotalGeralFormas"), QStringList{"Total Geral Formas de Pagamentos: 68,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalGeralFormas"), QStringList{"Total Geral Formas de Pagamentos: 73,50"});
 
     doc = Visualiza(V::kVendedorCupom);
     ASSERT_TRUE(doc) << Erros().toStdString();
     EXPECT_EQ(TextsOf(*doc, "RLDBNomeVendedor"), (QStringList{"ANA LIMA", "BRUNO COSTA"}));
-    EXPECT_EQ(TextsOf(*doc, "rlGrupoTotalLiquido"), (QStringList{"Líquido: 48,50", "Líquido: 20,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlGrupoTotalLiquido"), (QStringList{"Líquido: 53,50", "Líquido: 20,00"}));
     EXPECT_TRUE(f->comboRegiao->isVisible());
 
     // Ana has two regions: her items count once in the sector sums, with or without a region.
@@ -411,7 +409,7 @@ TEST_F(CupomVenda, ASalespersonInNoRegionSellsInEveryVariant)
     const ReportDocument* doc = Visualiza(V::kListagemDetalhada);
     ASSERT_TRUE(doc) << Erros().toStdString();
     EXPECT_EQ(TextsOf(*doc, "rlQtdeCupom"), QStringList{"4"});
-    EXPECT_EQ(TextsOf(*doc, "rlTotalLiquido"), QStringList{"R$ 78,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalLiquido"), QStringList{"R$ 83,50"});  // 73.50 + 10
     EXPECT_TRUE(RelClient().cdsCupomVendaDetalhado->Locate("ITEMID", 8));
 
     for (const int v : {int(V::kSetorResumido), int(V::kSetorDetalhado), int(V::kSubSetorResumido), int(V::kSubSetorDetalhado)}) {
@@ -438,7 +436,7 @@ TEST_F(CupomVenda, ASalespersonInNoRegionSellsInEveryVariant)
 // 2nd of March is the one receipt, and the sales of March without a cash day are none.
 TEST_F(CupomVenda, ByTheCashDayTheTotalsAndThePaymentsAreOfTheReceiptsListed)
 {
-    Venda(8, 100, 1, 900, QDate(2026, 2, 27), "18:00:00", "38.50", "0", "38.50", ", DT_CAIXA", ", '2026-03-02'");
+    Venda(8, 100, 1, 900, QDate(2026, 2, 27), "18:00:00", "40", "0", "38.50", ", DT_CAIXA, DESCONTO_NO_ITEM", ", '2026-03-02', 1.50");
     Item(8, 9, 1, "4", "10", "4", "0", "0", "1.50");
     Pagamento(8, 8, 2, "38.50");
     f->cbDT_CAIXA->setChecked(true);
@@ -447,7 +445,7 @@ TEST_F(CupomVenda, ByTheCashDayTheTotalsAndThePaymentsAreOfTheReceiptsListed)
     EXPECT_EQ(RelClient().cdsCupomVendaDetalhado->RecordCount(), 1);
     EXPECT_EQ(TextsOf(*doc, "rlQtdeCupom"), QStringList{"1"});
     EXPECT_EQ(TextsOf(*doc, "rlTotalLiquido"), QStringList{"R$ 38,50"});
-    EXPECT_EQ(TextsOf(*doc, "rlTotalBruto"), QStringList{"R$ 38,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalBruto"), QStringList{"R$ 40,00"});  // 4 x 10
     const QStringList tipos = TextsOf(*doc, "RLMemo");
     ASSERT_EQ(tipos.size(), 2) << tipos.join("|").toStdString();
     EXPECT_TRUE(tipos[1].startsWith("PIX")) << tipos[1].toStdString();
@@ -474,7 +472,7 @@ TEST_F(CupomVenda, ThePaymentMemoFollowsTheMunicipalityAndTheXmlVariants)
         const char* valor;
     } casos[] = {{V::kListagemSimples, true, "PIX", "R$ 20,00"},
                  {V::kXmlNaoTransmitido, false, "PIX", "R$ 20,00"},
-                 {V::kXmlNaoGerado, false, "DINHEIRO", "R$ 38,50"},
+                 {V::kXmlNaoGerado, false, "DINHEIRO", "R$ 43,50"},
                  {V::kTransmitidas, false, "DINHEIRO", "R$ 10,00"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.variante);
@@ -500,13 +498,16 @@ TEST_F(CupomVenda, PaymentSumsLeaveTheChangeOut)
     // 30,00 paid with 35,00 on a card that does not count in the drawer.
     Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, COMISSAO) VALUES (3, 'CARTAO', 'N', 0) MATCHING (ID)");
     Venda(7, 100, 1, 900, QDate(2026, 4, 20), "10:00:00", "120", "0", "120");
+    Item(7, 8, 1, "12", "10", "4", "0", "0", "0");
     Exec("UPDATE CUPOMFISCAL SET TROCO = 30, VALORRECEBIDO = 150, VALORFINAL = 120 WHERE IDCUPOM = 7");
     Pagamento(7, 7, 1, "150");
     Venda(8, 100, 1, 900, QDate(2026, 4, 21), "10:00:00", "50", "0", "50");
+    Item(8, 9, 1, "5", "10", "4", "0", "0", "0");
     Exec("UPDATE CUPOMFISCAL SET TROCO = 10 WHERE IDCUPOM = 8");
     Pagamento(8, 8, 2, "20");
     Pagamento(9, 8, 1, "40");
     Venda(9, 100, 1, 900, QDate(2026, 4, 22), "10:00:00", "30", "0", "30");
+    Item(9, 10, 1, "3", "10", "4", "0", "0", "0");
     Exec("UPDATE CUPOMFISCAL SET TROCO = 5 WHERE IDCUPOM = 9");
     Pagamento(10, 9, 3, "35");
     f->dtpInicio->setDate(QDate(2026, 4, 20));
@@ -622,13 +623,13 @@ TEST_F(CupomVenda, XmlControlAndTheDayGroupsWithTheirOwnPayments)
     QStringList dias = TextsOf(*doc, "RLDBDataDia");  // repeated at the top of a page its day goes on to
     dias.removeDuplicates();
     EXPECT_EQ(dias, (QStringList{"01/03/2026", "05/03/2026", "05/04/2026"}));
-    EXPECT_EQ(TextsOf(*doc, "rlTicket3"), (QStringList{"38,50", "20,00", "10,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTicket3"), (QStringList{"43,50", "20,00", "10,00"}));
     EXPECT_EQ(TextsOf(*doc, "rlQuantidadeCuponsDia"),
               (QStringList{"Quantidade de Cupom : 1", "Quantidade de Cupom : 1", "Quantidade de Cupom : 1"}));
-    EXPECT_EQ(TextsOf(*doc, "RLMemo10"), (QStringList{"   Valor ", "R$ 38,50" + QString(10, ' '), "   Valor ",
+    EXPECT_EQ(TextsOf(*doc, "RLMemo10"), (QStringList{"   Valor ", "R$ 43,50" + QString(10, ' '), "   Valor ",
                                                       "R$ 20,00" + QString(10, ' '), "   Valor ", "R$ 10,00" + QString(10, ' ')}));
-    EXPECT_EQ(TextsOf(*doc, "rlTicket2"), QStringList{"22,83"});
-    EXPECT_EQ(TextsOf(*doc, "rlSomaTotalLiquidoGeral"), QStringList{"Total Líquido 68,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlTicket2"), QStringList{"24,50"});
+    EXPECT_EQ(TextsOf(*doc, "rlSomaTotalLiquidoGeral"), QStringList{"Total Líquido 73,50"});
 }
 
 TEST_F(CupomVenda, EveryVariantTakesMunicipalityRegionAndClientTypeWithoutFailing)
@@ -726,23 +727,23 @@ TEST_F(CupomVenda, EveryVariantAsPdfShowsItsTitleDescriptionAndSums)
         int variante;
         const char* titulo;
         const char* soma;
-    } casos[] = {{V::kListagemSimples, "Relatório de Cupom de Venda Resumido", "Total Líquido 68,50"},
-                 {V::kListagemDetalhada, "Relatório de Cupom de Venda Detalhado", "R$ 68,50"},
-                 {V::kVendedorTipoPagto, "Relatório de Vendedor(a) resumido por Tipos de Pagamentos.", "Total Venda : 48,50"},
+    } casos[] = {{V::kListagemSimples, "Relatório de Cupom de Venda Resumido", "Total Líquido 73,50"},
+                 {V::kListagemDetalhada, "Relatório de Cupom de Venda Detalhado", "R$ 73,50"},
+                 {V::kVendedorTipoPagto, "Relatório de Vendedor(a) resumido por Tipos de Pagamentos.", "Total Venda : 53,50"},
                  {V::kVendedorFormaPagto, "Relatório de Vendedor(a) resumido por Formas de Pagamento.",
-                  "Total Geral Formas de Pagamentos: 68,50"},
-                 {V::kVendedorCupom, "Relatório de Cupom de Venda agrupado por Vendedor(a)", "Líquido: 48,50"},
+                  "Total Geral Formas de Pagamentos: 73,50"},
+                 {V::kVendedorCupom, "Relatório de Cupom de Venda agrupado por Vendedor(a)", "Líquido: 53,50"},
                  {V::kSetorResumido, "Relatório de Cupom de Venda agrupado por Setor dos Produtos", "70,50"},
                  {V::kSetorDetalhado, "Relatório de Cupom de Venda agrupado por Setor dos Produtos - Detalhe", "70,50"},
                  {V::kSubSetorResumido, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos", "70,50"},
                  {V::kSubSetorDetalhado, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos - Detalhe", "70,50"},
-                 {V::kXmlNaoGerado, "Relatório de Cupom de Venda Resumido - Controle do XML da NF-e", "Total Líquido 38,50"},
+                 {V::kXmlNaoGerado, "Relatório de Cupom de Venda Resumido - Controle do XML da NF-e", "Total Líquido 43,50"},
                  {V::kXmlNaoTransmitido, "Relatório de Cupom de Venda Resumido - Controle do XML da NF-e", "Total Líquido 20,00"},
                  {V::kTransmitidas, "Relatório de Cupom de Venda Resumido - Controle do XML da NF-e", "Total Líquido 10,00"},
-                 {V::kPorHora, "Relatório de Vendas Agrupado por Hora de Emissão", "68,50"},
-                 {V::kPorDia, "Relatório de Vendas Agrupado por Dia", "68,50"},
-                 {V::kPorDiaSemana, "Relatório de Vendas Agrupado por Dia da Semana", "68,50"},
-                 {V::kPorData, "Relatório de Cupom de Venda Resumido - Agrupados por Data", "Total Líquido 68,50"}};
+                 {V::kPorHora, "Relatório de Vendas Agrupado por Hora de Emissão", "73,50"},
+                 {V::kPorDia, "Relatório de Vendas Agrupado por Dia", "73,50"},
+                 {V::kPorDiaSemana, "Relatório de Vendas Agrupado por Dia da Semana", "73,50"},
+                 {V::kPorData, "Relatório de Cupom de Venda Resumido - Agrupados por Data", "Total Líquido 73,50"}};
     QTemporaryDir dir;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.variante);
@@ -824,17 +825,17 @@ TEST_F(CupomVenda, CommissionLayoutsOfTheSalespersonSummaries)
         TfRelCupomResumoVendedor rel;
         rel.RLReportComissao().control("RLPeriodoComissao").caption = "Período de : 01/03/2026 à 30/04/2026";
         const ReportDocument doc = rel.RLReportComissao().render();
-        // Cash 48.50 at 2 %, PIX 20 at 1 %.
-        EXPECT_EQ(TextsOf(doc, "rlSomaComissaoGrupoComissao"), (QStringList{"R$0,97", "R$0,20"}));
-        EXPECT_EQ(TextsOf(doc, "rlSomaValorGeralComissao"), QStringList{"R$68,50"});
-        EXPECT_EQ(TextsOf(doc, "rlSomaComissaoGeralComissao"), QStringList{"R$1,17"});
+        // Cash 53.50 at 2 % (1.07), PIX 20 at 1 % (0.20).
+        EXPECT_EQ(TextsOf(doc, "rlSomaComissaoGrupoComissao"), (QStringList{"R$1,07", "R$0,20"}));
+        EXPECT_EQ(TextsOf(doc, "rlSomaValorGeralComissao"), QStringList{"R$73,50"});
+        EXPECT_EQ(TextsOf(doc, "rlSomaComissaoGeralComissao"), QStringList{"R$1,27"});
         EXPECT_TRUE(Juntos(doc.texts()).contains("Relatório de Comissão Vendedor(a) resumido  por Tipos de  Pagamentos"));
     }
     ASSERT_TRUE(RelClient().SelecionaRelCupomResumoVendedorFPagto(QDate(2026, 3, 1), QDate(2026, 4, 30), vendas, false));
     TfRelCupomResumoVendedorFPagto rel;
     const ReportDocument doc = rel.RLReportComissao().render();
-    // A VISTA 48.50 at 3 %, PRAZO 20 at 0 %.
-    EXPECT_EQ(TextsOf(doc, "rlSomaComissaoGeralComissao"), QStringList{"R$1,46"});
+    // A VISTA 53.50 at 3 % (1.605), PRAZO 20 at 0 %.
+    EXPECT_EQ(TextsOf(doc, "rlSomaComissaoGeralComissao"), QStringList{"R$1,61"});
     EXPECT_EQ(TextsOf(doc, "rlCapGeralComissao"), QStringList{"Total Geral Formas de Pagamentos: "});
 }
 
@@ -849,7 +850,7 @@ TEST_F(CupomVenda, AFailingDaySummaryKeepsItsHeadingsAndTheReportGoesOn)
     const ReportDocument doc = rel.RLCupomAgrupadoDia().render();
     EXPECT_TRUE(dialogs->sawText("Erro SQL")) << Erros().toStdString();
     EXPECT_EQ(TextsOf(doc, "RLMemo9"), (QStringList{"     Tipo de Pagamento ", "     Tipo de Pagamento "}));
-    EXPECT_EQ(TextsOf(doc, "rlTicket3"), (QStringList{"38,50", "20,00"}));
+    EXPECT_EQ(TextsOf(doc, "rlTicket3"), (QStringList{"43,50", "20,00"}));
 }
 
 // The receipt listing's margin figure and the "Fechado" text after it: the figure ends 10 px
@@ -885,9 +886,9 @@ TEST_F(CupomVenda, SalespeopleNamedAlikeAreSummedApart)
         QStringList totais;
     };
     const Caso casos[] = {
-        {V::kVendedorTipoPagto, "rlTotalVenda", {"Total Venda : 48,50", "Total Venda : 20,00"}},
-        {V::kVendedorFormaPagto, "rlTotalFormas", {"Total Formas de Pagamentos: 48,50", "Total Formas de Pagamentos: 20,00"}},
-        {V::kVendedorCupom, "rlGrupoTotalLiquido", {"Líquido: 48,50", "Líquido: 20,00"}},
+        {V::kVendedorTipoPagto, "rlTotalVenda", {"Total Venda : 53,50", "Total Venda : 20,00"}},
+        {V::kVendedorFormaPagto, "rlTotalFormas", {"Total Formas de Pagamentos: 53,50", "Total Formas de Pagamentos: 20,00"}},
+        {V::kVendedorCupom, "rlGrupoTotalLiquido", {"Líquido: 53,50", "Líquido: 20,00"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.variante);

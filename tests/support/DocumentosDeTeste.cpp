@@ -42,6 +42,28 @@ QStringList TotaisDoDocumento(Documento documento, const QList<int>& ids, int em
         }
         return TotaisDoCupom(onde);
     }
+    if (documento == Documento::NotaFiscal) {
+        QString onde = QStringLiteral("n.ID_EMPRESA = %1 and n.TIPO_OPERACAO = 'S' and exists (select 1 from NOTAFISCAL_ITEM i "
+                                      "where i.ID_NOTAFISCAL = n.ID)").arg(empresa);
+        if (!ids.isEmpty()) {
+            QStringList lista;
+            for (int id : ids) lista << QString::number(id);
+            onde += QStringLiteral(" and n.ID in (%1)").arg(lista.join(QLatin1Char(',')));
+        }
+        const QString soma = QStringLiteral("(select %1 from NOTAFISCAL_ITEM i where i.ID_NOTAFISCAL = n.ID)");
+        return {
+            QStringLiteral("update NOTAFISCAL n set VALOR_TOTAL_PRODUTOS = %1, VALOR_IPI = %2, VALOR_ICMS_ST = %3, "
+                           "VALOR_DESCONTO = coalesce(VALOR_DESCONTO, 0), VALOR_ACRESCIMO = coalesce(VALOR_ACRESCIMO, 0) where %4")
+                .arg(soma.arg(QStringLiteral("round(sum(coalesce(i.VALOR_TOTAL, 0) + abs(coalesce(i.VALOR_ACRESCIMO, 0)) + "
+                                             "coalesce(i.VALOR_DESCONTO, 0)), 2)")),
+                     soma.arg(QStringLiteral("round(sum(coalesce(i.VALOR_IPI, 0)), 2)")),
+                     soma.arg(QStringLiteral("round(sum(coalesce(i.VALOR_ICMS_ST, 0)), 2)")), onde),
+            QStringLiteral("update NOTAFISCAL n set VALOR_TOTAL_NOTA = round(VALOR_TOTAL_PRODUTOS - VALOR_DESCONTO - %1 + VALOR_ACRESCIMO + "
+                           "VALOR_ICMS_ST + coalesce(VALOR_FRETE, 0) + coalesce(VALOR_SEGURO, 0) + VALOR_IPI + "
+                           "coalesce(OUTRAS_DESPESAS_ACESSORIAS, 0) + %2, 2) where %3")
+                .arg(soma.arg(QStringLiteral("sum(coalesce(i.VALOR_DESCONTO, 0))")),
+                     soma.arg(QStringLiteral("sum(coalesce(i.VALOR_IMPOSTO_IMPORT, 0))")), onde)};
+    }
     QString tabela, bruto;
     switch (documento) {
     case Documento::OrdemServico:
@@ -57,6 +79,7 @@ QStringList TotaisDoDocumento(Documento documento, const QList<int>& ids, int em
         bruto = QStringLiteral("coalesce(TOTALBRUTO, 0) + coalesce(TOTAL_ADICIONAL_PESSOA, 0) + coalesce(TOTAL_ADICIONAL_CARDAPIO, 0)");
         break;
     case Documento::Cupom:
+    case Documento::NotaFiscal:
         break;
     }
     QString onde = QStringLiteral("ID_EMPRESA = %1").arg(empresa);

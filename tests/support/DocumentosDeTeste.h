@@ -22,6 +22,11 @@ enum class Documento {
     // gross it was given. Item sums a header was typed without stay empty while its items
     // have none (the closing's instalments are then not read on it).
     Cupom,
+    // An outgoing note with items as its totals routine leaves it: the products are the items'
+    // totals with their discounts added back (an item's surcharge counted by its size), the IPI
+    // and the ICMS-ST the items' sums (to cents), and total = products - header and item
+    // discounts + surcharge + ICMS-ST + freight + insurance + IPI + other expenses + import tax.
+    NotaFiscal,
 };
 
 // For each document of the company (of these ids, or all when none are given): the discount and

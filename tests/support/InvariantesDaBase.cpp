@@ -120,11 +120,9 @@ const QList<Invariante>& Invariantes()
          "select ch.ID, ch.ID_EMPRESA, ch.STATUS, ch.ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO ch where ch.ID <> 0 and "
          "trim(ch.STATUS) in ('A', 'C') and coalesce(ch.ID_BANCO_CONTA_EXTRATO, 0) = 0 and exists (select 1 from "
          "CONFIGURACOES_GERAIS g where g.ID_EMPRESA = ch.ID_EMPRESA and g.INSERIR_CHEQUE_NO_EXTRATO_AUTO = 'S') order by ch.ID"},
-        // Every closed receipt, quote, service order and buffet order is read: fixtures write
-        // theirs through tests/support/DocumentosDeTeste.h. The totals of outgoing notes are read
-        // on the notes their totals routine wrote (it always stores the IPI of an outgoing note);
-        // a note header written by hand without it is not read, nor are the instalments of a
-        // receipt typed without its items' discount sum.
+        // Every closed receipt, outgoing note with items, quote, service order and buffet order
+        // is read: fixtures write theirs through tests/support/DocumentosDeTeste.h. The
+        // instalments of a receipt typed without its items' discount sum are not read.
         // A receipt's totals as its subtotal leaves them: the gross is the items' quantity times
         // price (to cents), the items' discounts and surcharges their sums (a complementary
         // receipt carries its own figures).
@@ -177,15 +175,15 @@ const QList<Invariante>& Invariantes()
          "n.VALOR_ICMS_ST, i.ICMS_ST as ICMS_ST_ITENS from NOTAFISCAL n join (select ID_NOTAFISCAL, round(sum(coalesce(VALOR_TOTAL, "
          "0) + abs(coalesce(VALOR_ACRESCIMO, 0)) + coalesce(VALOR_DESCONTO, 0)), 2) as PRODUTOS, round(sum(coalesce(VALOR_IPI, 0)), "
          "2) as IPI, round(sum(coalesce(VALOR_ICMS_ST, 0)), 2) as ICMS_ST from NOTAFISCAL_ITEM group by 1) i on i.ID_NOTAFISCAL = "
-         "n.ID where n.TIPO_OPERACAO = 'S' and n.VALOR_IPI is not null and (coalesce(n.VALOR_TOTAL_PRODUTOS, 0) <> i.PRODUTOS or "
-         "n.VALOR_IPI <> i.IPI or coalesce(n.VALOR_ICMS_ST, 0) <> i.ICMS_ST) order by n.ID"},
+         "n.ID where n.TIPO_OPERACAO = 'S' and (coalesce(n.VALOR_TOTAL_PRODUTOS, 0) <> i.PRODUTOS or "
+         "coalesce(n.VALOR_IPI, 0) <> i.IPI or coalesce(n.VALOR_ICMS_ST, 0) <> i.ICMS_ST) order by n.ID"},
         {"o total de cada nota é o dos produtos menos os descontos, mais os acréscimos, os impostos, o frete, o seguro e as despesas",
          "select n.ID, n.ID_EMPRESA, n.VALOR_TOTAL_NOTA, round(coalesce(n.VALOR_TOTAL_PRODUTOS, 0) - coalesce(n.VALOR_DESCONTO, 0) - "
          "i.DESCONTOS + coalesce(n.VALOR_ACRESCIMO, 0) + coalesce(n.VALOR_ICMS_ST, 0) + coalesce(n.VALOR_FRETE, 0) + "
          "coalesce(n.VALOR_SEGURO, 0) + coalesce(n.VALOR_IPI, 0) + coalesce(n.OUTRAS_DESPESAS_ACESSORIAS, 0) + i.IMPORTACAO, 2) as "
          "CALCULADO from NOTAFISCAL n join (select ID_NOTAFISCAL, sum(coalesce(VALOR_DESCONTO, 0)) as DESCONTOS, "
          "sum(coalesce(VALOR_IMPOSTO_IMPORT, 0)) as IMPORTACAO from NOTAFISCAL_ITEM group by 1) i on i.ID_NOTAFISCAL = n.ID where "
-         "n.TIPO_OPERACAO = 'S' and n.VALOR_IPI is not null and coalesce(n.VALOR_TOTAL_NOTA, 0) <> round(coalesce(n.VALOR_TOTAL_PRODUTOS, 0) - coalesce(n.VALOR_DESCONTO, 0) - "
+         "n.TIPO_OPERACAO = 'S' and coalesce(n.VALOR_TOTAL_NOTA, 0) <> round(coalesce(n.VALOR_TOTAL_PRODUTOS, 0) - coalesce(n.VALOR_DESCONTO, 0) - "
          "i.DESCONTOS + coalesce(n.VALOR_ACRESCIMO, 0) + coalesce(n.VALOR_ICMS_ST, 0) + coalesce(n.VALOR_FRETE, 0) + "
          "coalesce(n.VALOR_SEGURO, 0) + coalesce(n.VALOR_IPI, 0) + coalesce(n.OUTRAS_DESPESAS_ACESSORIAS, 0) + i.IMPORTACAO, 2) "
          "order by n.ID"},
