@@ -97,6 +97,41 @@ TEST_F(CadUsuarios, NewUserIsSavedWithTheSaltedDigestAndTheAuditRowHoldsNoPasswo
     for (TClientDataSet* ds = f->DsPrinc(); !ds->Eof(); ds->Next()) EXPECT_NE(ds->FieldByName("LOGIN").AsString(), "MASTER");
 }
 
+// A login names one user: a second user with a login already taken (also by a user the
+// registration does not list, or with blanks around it) is refused and nothing is written;
+// the user who holds it saves his own row as before.
+TEST_F(CadUsuarios, ALoginAlreadyTakenIsRefused)
+{
+    auto f = abre();
+    f->ac_incluir->trigger();
+    preenche(*f, "ANA PAULA", "ANA", "segredo9");
+    f->ac_salvar->trigger();
+    ASSERT_EQ(value("select count(*) from USUARIO where LOGIN = 'ANA'").toInt(), 1) << dialogs->texts().join(" / ").toStdString();
+    const int antes = value("select count(*) from USUARIO").toInt();
+    for (const char* login : {"ANA", " ANA ", "MASTER"}) {
+        SCOPED_TRACE(login);
+        dialogs->clear();
+        f->ac_incluir->trigger();
+        preenche(*f, "OUTRA PESSOA", login, "outrasenha1");
+        f->ac_salvar->trigger();
+        EXPECT_EQ(dialogs->lastText(), "Atenção...\nJá existe um usuário com este Login.");
+        EXPECT_EQ(value("select count(*) from USUARIO").toInt(), antes);
+        EXPECT_EQ(int(f->DsPrinc()->State()), int(TDataSetState::dsInsert));
+        f->ac_cancelar->trigger();
+    }
+    // ANA's row is altered keeping her login.
+    dialogs->clear();
+    ASSERT_TRUE(f->DsPrinc()->Locate("LOGIN", "ANA"));
+    f->ac_alterar->trigger();
+    f->edtNome->setText("ANA P. SOUZA");
+    f->EdtSenha->setText("segredo9");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select NOME from USUARIO where LOGIN = 'ANA'").toString(), "ANA P. SOUZA") << dialogs->texts().join(" / ").toStdString();
+    // The password of ANA logs ANA in, and only her.
+    EXPECT_TRUE(TUsuario::GetInstance().Login("ANA", "segredo9", {}));
+    EXPECT_EQ(TUsuario::GetInstance().ID(), value("select PKIDUSUARIO from USUARIO where LOGIN = 'ANA'").toInt());
+}
+
 TEST_F(CadUsuarios, SaveChecksTheFieldsInOrder)
 {
     struct Caso { const char* nome; const char* login; const char* senha; bool perfil; const char* mensagem; };
