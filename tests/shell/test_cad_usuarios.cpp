@@ -260,21 +260,23 @@ TEST_F(CadPerfil, DefaultLoadRefusesEverythingAfterAskingAndSaveChecksNameAndDes
     dialogs->answers.push_back(IDNO);
     f->CarregarPadrao();
     EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 1);
-    // Rows the database keeps: the list stays as it was, after the one message.
-    const QStringList antes = flags(p);
-    exec("CREATE EXCEPTION E_PERMISSAO_FICA 'permissao mantida'");
-    exec("CREATE TRIGGER TR_PERMISSAO_FICA FOR PERFIL_PERMISSAO ACTIVE BEFORE DELETE AS BEGIN EXCEPTION E_PERMISSAO_FICA; END");
-    dialogs->clear();
-    f->CarregarPadrao();
-    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 1);
-    EXPECT_EQ(flags(p), antes);
-    EXPECT_TRUE(dialogs->sawText("Erro SQL"));
-    exec("DROP TRIGGER TR_PERMISSAO_FICA");
     f->CarregarPadrao();  // yes by default
     EXPECT_TRUE(dialogs->sawText("-> Este processo apaga todas as permissões.\n-> E recria todas novamente para serem refeitas.\n"
                                  "Deseja realmente continuar ?"));
-    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 0);
+    // The old rows go with the save.
+    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 1);
     EXPECT_EQ(flags(p), (QStringList{"ac_cliente:FFFFFF", "ac_cad_fornecedor:FFFFFF", "ac_seg_usuario:FFFFFF"}));
+    // Rows the database keeps: nothing of the save is written, and the list stays as loaded.
+    exec("CREATE EXCEPTION E_PERMISSAO_FICA 'permissao mantida'");
+    exec("CREATE TRIGGER TR_PERMISSAO_FICA FOR PERFIL_PERMISSAO ACTIVE BEFORE DELETE AS BEGIN EXCEPTION E_PERMISSAO_FICA; END");
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(dialogs->sawText("permissao mantida")) << dialogs->texts().join(" / ").toStdString();
+    EXPECT_EQ(value("select list(NOME || ':' || PERMISSAO || CONSULTAR || INSERIR || ALTERAR || EXCLUIR || IMPRIMIR) "
+                    "from PERFIL_PERMISSAO where PKIDPERFIL = 6").toString(),
+              "ac_cliente:VVVVVV");
+    EXPECT_EQ(flags(p), (QStringList{"ac_cliente:FFFFFF", "ac_cad_fornecedor:FFFFFF", "ac_seg_usuario:FFFFFF"}));
+    exec("DROP TRIGGER TR_PERMISSAO_FICA");
 
     f->edtDescricao->setText(" ");
     f->ac_salvar->trigger();
@@ -286,6 +288,27 @@ TEST_F(CadPerfil, DefaultLoadRefusesEverythingAfterAskingAndSaveChecksNameAndDes
     f->edtDescricao->setText("Gerência");
     f->ac_salvar->trigger();
     EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6 and PERMISSAO = 'F'").toInt(), 3);
+}
+
+// "Carregar Padrão" and then "Cancelar": the profile keeps the permissions it had, and its
+// users their rights.
+TEST_F(CadPerfil, DefaultLoadThenCancelLeavesThePermissionsAsTheyWere)
+{
+    addProfile(6, "GERENTE");
+    addPermission(6, "ac_cliente", "V", "VVVVV");
+    auto f = abre();
+    ASSERT_TRUE(f->DsPrinc()->Locate("PKIDPERFIL", 6));
+    f->ac_alterar->trigger();
+    f->CarregarPadrao();
+    EXPECT_EQ(flags(*TfCadPerfil::cdsPerfil_Permissao()),
+              (QStringList{"ac_cliente:FFFFFF", "ac_cad_fornecedor:FFFFFF", "ac_seg_usuario:FFFFFF"}));
+    f->ac_cancelar->trigger();
+    EXPECT_EQ(value("select list(NOME || ':' || PERMISSAO || CONSULTAR || INSERIR || ALTERAR || EXCLUIR || IMPRIMIR) "
+                    "from PERFIL_PERMISSAO where PKIDPERFIL = 6").toString(),
+              "ac_cliente:VVVVVV");
+    addUser(7, "ANA", HashPassword("segredo9"), 6);
+    ASSERT_TRUE(TUsuario::GetInstance().Login("ANA", "segredo9", acoes));
+    EXPECT_TRUE(acoes[0]->isEnabled());
 }
 
 TEST_F(CadPerfil, AFailingPermissionRowLeavesTheProfileAsItWas)
