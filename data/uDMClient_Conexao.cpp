@@ -201,8 +201,10 @@ bool TDMClient::Tratar_Conexao_Remota()
         // The database moves to another host only when the user agrees: an address the
         // directory gives may have been put there by someone else.
         const QString atual = key(ini.ReadString(section, QStringLiteral("host"), QString()));
-        bool mudar = true;
-        if (!host.isEmpty() && host.compare(atual, Qt::CaseInsensitive) != 0) {
+        // A directory that says nothing usable (unreachable, no row for the CNPJ, an empty or
+        // unusable address) gives no new address: the station keeps the server it knew.
+        bool mudar = !host.isEmpty();
+        if (mudar && host.compare(atual, Qt::CaseInsensitive) != 0) {
             BringApplicationToFront();
             mudar = MessageDlg(PerguntaNovoEnderecoServidor(host, HostServidorValido(atual) ? atual : QString()),
                                MsgType::Confirmation, mbYesNo, mbNo) == ModalResult::Yes;

@@ -297,7 +297,7 @@ void TfCadPerfil::CarregarPadrao()
     TClientDataSet* ds = DsPrinc();
     TClientDataSet& perm = *cdsPerfil_Permissao();
     if (!ds || !perm.Active()) return;
-    // The rows go at once: asked before anything.
+    // Asked before anything.
     ExigeAdministradorPerfis();
     if (!perm.IsEmpty()
         && !AskYesNo(QStringLiteral("-> Este processo apaga todas as permissões.\n-> E recria todas novamente para serem refeitas.\n"
@@ -305,14 +305,12 @@ void TfCadPerfil::CarregarPadrao()
         return;
     if (!acoesDadas_ && acoes_.isEmpty() && fPrincipal) acoes_ = fPrincipal->Acoes();
     const QVariant idPerfil = ds->FieldByName(QStringLiteral("PKIDPERFIL")).Value();
-    // The rows go at once; the new ones reach the database with the profile's save. Rows that
-    // cannot go (the message shown) stay as they are, and so does the list.
-    if (!DMClient->Executa(QStringLiteral("delete from PERFIL_PERMISSAO where PKIDPERFIL = ?"), {idPerfil}, QStringLiteral("Script")))
-        return;
-    DMClient->Seleciona(perm, QStringLiteral("select * from PERFIL_PERMISSAO where PKIDPERFIL = ?"), {idPerfil},
-                        QStringLiteral("Perfil Permissões"));
+    // The old rows go, and the new ones come, with the profile's save, in its transaction:
+    // cancelling the edit leaves the profile with the permissions it had.
     perm.DisableControls();
     struct Enable { TClientDataSet* d; ~Enable() { d->EnableControls(); } } enable{&perm};
+    perm.CheckBrowseMode();
+    for (perm.First(); !perm.IsEmpty();) perm.Delete();
     for (QAction* a : acoes_) {
         if (!a) continue;
         try {

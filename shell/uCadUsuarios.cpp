@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
@@ -288,6 +289,18 @@ void TfCadUsuarios::ac_salvarExecute()
         recusa(QStringLiteral("Atenção...\nO Nome do Usuário não pode ser em branco."), edtNome);
     if (ds->FieldByName(QStringLiteral("LOGIN")).AsString().trimmed().isEmpty())
         recusa(QStringLiteral("Atenção...\nO Login não pode ser em branco."), edtLogin);
+    if (DMServer) {
+        // A login names one user: the login routine would let in whichever of two holders of
+        // one login has the password typed, users of the hidden profile included.
+        const QVariant id = ds->FieldByName(QStringLiteral("PKIDUSUARIO")).Value();
+        QSqlQuery q(DMServer->Conexao());
+        q.prepare(QStringLiteral("select count(*) from USUARIO where trim(LOGIN) = ? and PKIDUSUARIO <> ?"));
+        q.addBindValue(ds->FieldByName(QStringLiteral("LOGIN")).AsString().trimmed());
+        q.addBindValue(id.isValid() && !id.isNull() ? id.toInt() : -1);
+        if (!q.exec() || !q.next())
+            recusa(QStringLiteral("Atenção...\nNão foi possível conferir o Login: ") + q.lastError().text(), edtLogin);
+        if (q.value(0).toInt() > 0) recusa(QStringLiteral("Atenção...\nJá existe um usuário com este Login."), edtLogin);
+    }
     if (senha.trimmed().isEmpty())
         recusa(QStringLiteral("Atenção...\nA Senha não pode ser em branco."), EdtSenha);
     if (cbPerfil->currentIndex() < 0 || !cbPerfil->currentData().isValid() || cbPerfil->currentData().isNull())

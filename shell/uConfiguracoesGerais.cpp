@@ -693,6 +693,30 @@ void TfConfiguracoesGerais::tbtnSalvarClick()
         if (!ConfigGerais::PedeSenhaMaster())
             return recusa(QStringLiteral("Atenção...\nA Senha Master não foi confirmada: as configurações não foram gravadas."));
     }
+    // A company holds one row: the first one, saved by another station while this one filled
+    // its own, is the company's, and this one is not written over it.
+    if (ds->State() == TDataSetState::dsInsert) {
+        const int empresa = DMClient->idEmpresa_DM;
+        const QVariant jaTem = DMClient->ConsultaValor(
+            QStringLiteral("select count(*) from CONFIGURACOES_GERAIS where ID_EMPRESA = ?"), {empresa},
+            QStringLiteral("Seleciona Configurações Gerais Empresa..."));
+        if (!jaTem.isValid() || jaTem.toInt() > 0) {
+            ds->Cancel();
+            if (ds->HasChanges()) ds->CancelUpdates();
+            edtSenhaMaster->clear();
+            edtConfirmaSenha->clear();
+            if (jaTem.isValid()) ConfigGerais::Carrega(empresa);
+            habilitaEdicao(false);
+            carregaControles();
+            atualizaAcoes();
+            if (jaTem.isValid()) {
+                BringApplicationToFront();
+                ShowMessage(QStringLiteral("Atenção...\nOutra estação já gravou as Configurações Gerais desta empresa: "
+                                           "elas foram recarregadas e nada foi gravado.\nClique em Alterar e repita as alterações."));
+            }
+            return;
+        }
+    }
     // 5. The digest, never the password.
     lblValidacao->setText(kOk);
     if (!mantem) ds->FieldByName(QStringLiteral("SENHA_MASTER")).SetAsString(ConfigGerais::DigestSenhaMaster(senha));

@@ -234,6 +234,11 @@ void escreveXlsx(const TTabelaExportacao& t, const QString& path)
         }
         return formatos[i];
     };
+    // Dates open as dates (they sort and count as such), shown as the grid shows them.
+    lxw_format* formatoData = workbook_add_format(wb);
+    format_set_num_format(formatoData, "dd/mm/yyyy");
+    lxw_format* formatoDataHora = workbook_add_format(wb);
+    format_set_num_format(formatoDataHora, "dd/mm/yyyy hh:mm:ss");
     lxw_error erro = LXW_NO_ERROR;
     auto check = [&](lxw_error e) { if (e != LXW_NO_ERROR && erro == LXW_NO_ERROR) erro = e; };
     std::vector<int> larguras;
@@ -245,9 +250,15 @@ void escreveXlsx(const TTabelaExportacao& t, const QString& path)
     for (const auto& row : t.linhas) {
         for (size_t c = 0; c < row.size(); ++c) {
             const TCelulaExportacao& cel = row[c];
-            if (cel.numero.isValid())
+            if (cel.numero.isValid()) {
                 check(worksheet_write_number(ws, r, lxw_col_t(c), cel.numero.toDouble(), formatoNumero(cel.casas)));
-            else if (!cel.texto.isEmpty())
+            } else if (cel.data.isValid()) {
+                const bool comHora = cel.data.metaType().id() == QMetaType::QDateTime;
+                const QDateTime quando = comHora ? cel.data.toDateTime() : QDateTime(cel.data.toDate(), QTime(0, 0));
+                lxw_datetime dt{quando.date().year(), quando.date().month(), quando.date().day(),
+                                quando.time().hour(), quando.time().minute(), double(quando.time().second())};
+                check(worksheet_write_datetime(ws, r, lxw_col_t(c), &dt, comHora ? formatoDataHora : formatoData));
+            } else if (!cel.texto.isEmpty())
                 check(worksheet_write_string(ws, r, lxw_col_t(c), cel.texto.toUtf8().constData(), nullptr));
             if (c < larguras.size()) larguras[c] = std::max(larguras[c], int(cel.texto.size()));
         }
@@ -310,6 +321,10 @@ TTabelaExportacao TabelaDaGrade(QTableView* grid)
             if (ehNumero(bruto) && !cel.texto.isEmpty()) {
                 cel.numero = comoDouble(bruto);
                 cel.casas = inteiro(bruto) ? -1 : casasDoTexto(cel.texto);
+            } else if (!cel.texto.isEmpty()
+                       && ((bruto.metaType().id() == QMetaType::QDate && bruto.toDate().isValid())
+                           || (bruto.metaType().id() == QMetaType::QDateTime && bruto.toDateTime().isValid()))) {
+                cel.data = bruto;
             }
             row.push_back(std::move(cel));
         }

@@ -17,6 +17,7 @@ struct TCelulaExportacao {
     QString texto;     // as the grid shows it
     QVariant numero;   // the value as a number (double) for number columns; invalid otherwise
     int casas = -1;    // decimals the grid shows for a number (-1: whole number)
+    QVariant data;     // the value as a QDate or QDateTime for date columns; invalid otherwise
 };
 
 struct TTabelaExportacao {

@@ -214,8 +214,26 @@ TEST_F(ConexaoRemota, AnUnreachableDirectoryFailsTheCheckWithItsLabel)
     EXPECT_FALSE(DMClient->VerificarConexao());
     EXPECT_TRUE(DMClient->bConexaoRemota_Usar);
     EXPECT_TRUE(dialogs->sawText("Erro SQL \"Localiza CLIENTES KORVA Get Host\":"));
-    EXPECT_EQ(value("host"), "");
+    EXPECT_EQ(value("host"), "ip ou dominio");
     EXPECT_EQ(ini->ReadString("KORVA", "database", QString()), originalDatabase);
+}
+
+// The directory says nothing (it cannot be reached): the station keeps the server it
+// knows and still reaches its database there.
+TEST_F(ConexaoRemota, AnUnreachableDirectoryLeavesTheStationWithTheServerItKnew)
+{
+    TReferenceConnectionParams p;
+    p.host = "127.0.0.1";
+    p.port = closedPort();
+    p.password = "x";
+    p.timeoutSeconds = 2;
+    useReference(p);
+    remoteSection("sim");
+    ini->WriteString(kSecao, "host", "servidor.conhecido");
+    EXPECT_TRUE(DMClient->Tratar_Conexao_Remota());
+    EXPECT_TRUE(dialogs->sawText("Erro SQL \"Localiza CLIENTES KORVA Get Host\":"));
+    EXPECT_EQ(value("host"), "servidor.conhecido");
+    EXPECT_EQ(ini->ReadString("KORVA", "database", QString()), "servidor.conhecido/3050:/db/KORVA.FDB");
 }
 
 TEST_F(ConexaoRemota, ADirectoryThatNeverAnswersGivesUpAtItsTimeOut)
@@ -252,7 +270,7 @@ TEST_F(ConexaoRemota, ABadAddressFromTheDirectoryNeverBecomesAConnectionString)
         dialogs->clear();
         EXPECT_FALSE(DMClient->VerificarConexao());
         EXPECT_TRUE(DMClient->bConexaoRemota_Usar);  // the main window reports the remote failure
-        EXPECT_EQ(value("host"), "");
+        EXPECT_EQ(value("host"), "ip ou dominio");
         EXPECT_EQ(ini->ReadString("KORVA", "database", QString()), originalDatabase);
         EXPECT_EQ(ini->ReadSections(), sectionsBefore);
         EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();
@@ -261,7 +279,7 @@ TEST_F(ConexaoRemota, ABadAddressFromTheDirectoryNeverBecomesAConnectionString)
     directory("127.0.0.1");
     ini->WriteString(kSecao, "cnpj_cliente_korva", "11.111.111/1111-11");
     EXPECT_FALSE(DMClient->VerificarConexao());
-    EXPECT_EQ(value("host"), "");
+    EXPECT_EQ(value("host"), "ip ou dominio");
 }
 
 TEST_F(ConexaoRemota, TheRemoteServerIsReachedThroughHostPortAndPathWithAnEncryptedSrpLink)

@@ -97,6 +97,41 @@ TEST_F(CadUsuarios, NewUserIsSavedWithTheSaltedDigestAndTheAuditRowHoldsNoPasswo
     for (TClientDataSet* ds = f->DsPrinc(); !ds->Eof(); ds->Next()) EXPECT_NE(ds->FieldByName("LOGIN").AsString(), "MASTER");
 }
 
+// A login names one user: a second user with a login already taken (also by a user the
+// registration does not list, or with blanks around it) is refused and nothing is written;
+// the user who holds it saves his own row as before.
+TEST_F(CadUsuarios, ALoginAlreadyTakenIsRefused)
+{
+    auto f = abre();
+    f->ac_incluir->trigger();
+    preenche(*f, "ANA PAULA", "ANA", "segredo9");
+    f->ac_salvar->trigger();
+    ASSERT_EQ(value("select count(*) from USUARIO where LOGIN = 'ANA'").toInt(), 1) << dialogs->texts().join(" / ").toStdString();
+    const int antes = value("select count(*) from USUARIO").toInt();
+    for (const char* login : {"ANA", " ANA ", "MASTER"}) {
+        SCOPED_TRACE(login);
+        dialogs->clear();
+        f->ac_incluir->trigger();
+        preenche(*f, "OUTRA PESSOA", login, "outrasenha1");
+        f->ac_salvar->trigger();
+        EXPECT_EQ(dialogs->lastText(), "Atenção...\nJá existe um usuário com este Login.");
+        EXPECT_EQ(value("select count(*) from USUARIO").toInt(), antes);
+        EXPECT_EQ(int(f->DsPrinc()->State()), int(TDataSetState::dsInsert));
+        f->ac_cancelar->trigger();
+    }
+    // ANA's row is altered keeping her login.
+    dialogs->clear();
+    ASSERT_TRUE(f->DsPrinc()->Locate("LOGIN", "ANA"));
+    f->ac_alterar->trigger();
+    f->edtNome->setText("ANA P. SOUZA");
+    f->EdtSenha->setText("segredo9");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select NOME from USUARIO where LOGIN = 'ANA'").toString(), "ANA P. SOUZA") << dialogs->texts().join(" / ").toStdString();
+    // The password of ANA logs ANA in, and only her.
+    EXPECT_TRUE(TUsuario::GetInstance().Login("ANA", "segredo9", {}));
+    EXPECT_EQ(TUsuario::GetInstance().ID(), value("select PKIDUSUARIO from USUARIO where LOGIN = 'ANA'").toInt());
+}
+
 TEST_F(CadUsuarios, SaveChecksTheFieldsInOrder)
 {
     struct Caso { const char* nome; const char* login; const char* senha; bool perfil; const char* mensagem; };
@@ -225,21 +260,23 @@ TEST_F(CadPerfil, DefaultLoadRefusesEverythingAfterAskingAndSaveChecksNameAndDes
     dialogs->answers.push_back(IDNO);
     f->CarregarPadrao();
     EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 1);
-    // Rows the database keeps: the list stays as it was, after the one message.
-    const QStringList antes = flags(p);
-    exec("CREATE EXCEPTION E_PERMISSAO_FICA 'permissao mantida'");
-    exec("CREATE TRIGGER TR_PERMISSAO_FICA FOR PERFIL_PERMISSAO ACTIVE BEFORE DELETE AS BEGIN EXCEPTION E_PERMISSAO_FICA; END");
-    dialogs->clear();
-    f->CarregarPadrao();
-    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 1);
-    EXPECT_EQ(flags(p), antes);
-    EXPECT_TRUE(dialogs->sawText("Erro SQL"));
-    exec("DROP TRIGGER TR_PERMISSAO_FICA");
     f->CarregarPadrao();  // yes by default
     EXPECT_TRUE(dialogs->sawText("-> Este processo apaga todas as permissões.\n-> E recria todas novamente para serem refeitas.\n"
                                  "Deseja realmente continuar ?"));
-    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 0);
+    // The old rows go with the save.
+    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 1);
     EXPECT_EQ(flags(p), (QStringList{"ac_cliente:FFFFFF", "ac_cad_fornecedor:FFFFFF", "ac_seg_usuario:FFFFFF"}));
+    // Rows the database keeps: nothing of the save is written, and the list stays as loaded.
+    exec("CREATE EXCEPTION E_PERMISSAO_FICA 'permissao mantida'");
+    exec("CREATE TRIGGER TR_PERMISSAO_FICA FOR PERFIL_PERMISSAO ACTIVE BEFORE DELETE AS BEGIN EXCEPTION E_PERMISSAO_FICA; END");
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(dialogs->sawText("permissao mantida")) << dialogs->texts().join(" / ").toStdString();
+    EXPECT_EQ(value("select list(NOME || ':' || PERMISSAO || CONSULTAR || INSERIR || ALTERAR || EXCLUIR || IMPRIMIR) "
+                    "from PERFIL_PERMISSAO where PKIDPERFIL = 6").toString(),
+              "ac_cliente:VVVVVV");
+    EXPECT_EQ(flags(p), (QStringList{"ac_cliente:FFFFFF", "ac_cad_fornecedor:FFFFFF", "ac_seg_usuario:FFFFFF"}));
+    exec("DROP TRIGGER TR_PERMISSAO_FICA");
 
     f->edtDescricao->setText(" ");
     f->ac_salvar->trigger();
@@ -251,6 +288,27 @@ TEST_F(CadPerfil, DefaultLoadRefusesEverythingAfterAskingAndSaveChecksNameAndDes
     f->edtDescricao->setText("Gerência");
     f->ac_salvar->trigger();
     EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6 and PERMISSAO = 'F'").toInt(), 3);
+}
+
+// "Carregar Padrão" and then "Cancelar": the profile keeps the permissions it had, and its
+// users their rights.
+TEST_F(CadPerfil, DefaultLoadThenCancelLeavesThePermissionsAsTheyWere)
+{
+    addProfile(6, "GERENTE");
+    addPermission(6, "ac_cliente", "V", "VVVVV");
+    auto f = abre();
+    ASSERT_TRUE(f->DsPrinc()->Locate("PKIDPERFIL", 6));
+    f->ac_alterar->trigger();
+    f->CarregarPadrao();
+    EXPECT_EQ(flags(*TfCadPerfil::cdsPerfil_Permissao()),
+              (QStringList{"ac_cliente:FFFFFF", "ac_cad_fornecedor:FFFFFF", "ac_seg_usuario:FFFFFF"}));
+    f->ac_cancelar->trigger();
+    EXPECT_EQ(value("select list(NOME || ':' || PERMISSAO || CONSULTAR || INSERIR || ALTERAR || EXCLUIR || IMPRIMIR) "
+                    "from PERFIL_PERMISSAO where PKIDPERFIL = 6").toString(),
+              "ac_cliente:VVVVVV");
+    addUser(7, "ANA", HashPassword("segredo9"), 6);
+    ASSERT_TRUE(TUsuario::GetInstance().Login("ANA", "segredo9", acoes));
+    EXPECT_TRUE(acoes[0]->isEnabled());
 }
 
 TEST_F(CadPerfil, AFailingPermissionRowLeavesTheProfileAsItWas)

@@ -134,6 +134,35 @@ TEST_F(ConfigGeraisTest, ANewCompanyGetsTheDefaultRowOnItsFirstAlterar)
     EXPECT_EQ(value("select count(*) from CONFIGURACOES_GERAIS").toInt(), 2);
 }
 
+// Another station saved the company's first row while this one was filling its own: the
+// company keeps one row, the other station's, and this one is told nothing was saved.
+TEST_F(ConfigGeraisTest, TheFirstRowSavedByAnotherStationMeanwhileIsNotDoubled)
+{
+    AddPlanAccounts();
+    exec("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) values (2, 'FILIAL', 'FILIAL', -1, CURRENT_DATE)");
+    exec("update PLANO_CONTA set ID_EMPRESA = 2 where ID between 1 and 6");
+    SetCompany(2);
+    auto f = Open();
+    f->ac_alterar->trigger();
+    ASSERT_EQ(DMClient->cdsConfiguracoesGerais->State(), TDataSetState::dsInsert);
+    ChoosePlanAccounts(*f);
+    Password(*f, "abc12345", "abc12345");
+    exec("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG, ABRE_TELA_SEPARADA, IND_AUTORIZACAO) "
+         "values (gen_id(GEN_CONFIGURACOES_GERAIS_ID, 1), 2, 'N', 'S', 'N')");
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select count(*) from CONFIGURACOES_GERAIS where ID_EMPRESA = 2").toInt(), 1);
+    EXPECT_EQ(row(2)["SALVAR_LOG"].toString().trimmed(), "N");
+    EXPECT_FALSE(dialogs->sawText("Informações salvas com sucesso !!!"));
+    EXPECT_TRUE(dialogs->sawText("Outra estação já gravou as Configurações Gerais desta empresa"))
+        << dialogs->texts().join(" / ").toStdString();
+    // The form now shows the row the company has, ready for a new "Alterar" on it.
+    EXPECT_FALSE(Editing());
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(f->Controle("SALVAR_LOG"))->isChecked());
+    f->ac_alterar->trigger();
+    EXPECT_EQ(DMClient->cdsConfiguracoesGerais->State(), TDataSetState::dsEdit);
+}
+
 TEST_F(ConfigGeraisTest, EveryTabSavesAndReloadsItsValues)
 {
     AddPlanAccounts();

@@ -544,6 +544,38 @@ TEST_F(FormBase, ARowWithoutProviderStaysInEditingWhenItsAuditRowIsRefused)
     EXPECT_EQ(env->Log()[0].acao, "I");
 }
 
+// Another station between this one's read and its save: a row it deleted is not written back
+// nor told saved; a field it changed is not put back to what this station read.
+TEST_F(FormBase, ARowDeletedOrChangedByAnotherStationIsNotWrittenOverNorToldSaved)
+{
+    AddPessoa(1, "ANA");
+    AddPessoa(2, "BIA");
+    auto f = ShowForm();
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 1));
+    f->ac_alterar->trigger();
+    f->edtNome->setText("ANA MARIA");
+    env->db.Exec("DELETE FROM PESSOA WHERE ID = 1");
+    env->dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(env->Count("PESSOA"), 1);
+    EXPECT_TRUE(env->Log().empty());
+    EXPECT_FALSE(env->dialogs->texts().isEmpty());
+    EXPECT_NE(f->Paginas->currentWidget(), f->pagConsulta) << env->dialogs->texts().join('|').toStdString();
+    f->ac_cancelar->trigger();
+
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 2));
+    f->ac_alterar->trigger();
+    f->edtNome->setText("BIANCA");
+    env->db.Exec("UPDATE PESSOA SET CIDADE = 'CAMPINAS' WHERE ID = 2");
+    f->ac_salvar->trigger();
+    const auto rows = env->Rows("select NOME, CIDADE from PESSOA where ID = 2");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1].toString(), "CAMPINAS");
+    // Whatever was told, the audit log holds a change only if the row holds it.
+    const bool gravou = rows[0][0].toString() == "BIANCA";
+    EXPECT_EQ(env->Log().size(), gravou ? 1u : 0u);
+}
+
 TEST_F(FormBase, CancellingARefusedInsertDropsItAndGivesTheNumberBack)
 {
     env->db.Exec("CREATE UNIQUE INDEX UQ_PESSOA_NOME ON PESSOA (NOME)");

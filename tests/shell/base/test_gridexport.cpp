@@ -228,6 +228,56 @@ TEST_F(GridExport, TheSpreadsheetIsAWorkbookWithNumbersAsNumbers)
     EXPECT_EQ(rows[3].toArray()[1].toString(), "JOÃO");
 }
 
+// Dates and times open in the spreadsheet as dates, shown as the grid shows them, so that
+// they sort and count as dates; a code with leading zeros stays the text it is.
+TEST_F(GridExport, TheSpreadsheetHoldsDatesAsDatesAndCodesAsTexts)
+{
+    TClientDataSet d("cdsDatas");
+    d.AddField("ID", TFieldType::ftInteger);
+    d.AddField("VENCIMENTO", TFieldType::ftDate);
+    d.AddField("DATAHORA", TFieldType::ftDateTime);
+    d.AddField("CODIGO", TFieldType::ftString, 10);
+    d.CreateDataSet();
+    const struct { int id; QDate dia; QDateTime quando; const char* codigo; } linhas[] = {
+        {1, QDate(2026, 12, 28), QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), "00123"},
+        {2, QDate(2027, 1, 2), QDateTime(QDate(2027, 1, 2), QTime(0, 0, 30)), "7891234567895"},
+        {3, QDate(), QDateTime(), ""},
+    };
+    for (const auto& l : linhas) {
+        d.Append();
+        d.FieldByName("ID").SetAsInteger(l.id);
+        d.FieldByName("VENCIMENTO").SetAsDate(l.dia);
+        d.FieldByName("DATAHORA").SetAsDateTime(l.quando);
+        if (*l.codigo) d.FieldByName("CODIGO").SetAsString(l.codigo);
+        d.Post();
+    }
+    QTableView g;
+    BindGrid(&g, &d);
+    ExportaGridPadrao(&g, TTipoExportacao::Excel, path("d.xlsx"));
+    QProcess py;
+    py.start(PythonDosTestes(), {"-c",
+                         "import json,sys,datetime,openpyxl\n"
+                         "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+                         "def v(c):\n"
+                         "  if isinstance(c.value, datetime.datetime): return ['data', c.value.isoformat(), c.number_format]\n"
+                         "  return c.value\n"
+                         "print(json.dumps([[v(c) for c in r] for r in ws.iter_rows()]))\n",
+                         path("d.xlsx")});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1].toArray()[1].toArray(), (QJsonArray{"data", "2026-12-28T00:00:00", "dd/mm/yyyy"}));
+    EXPECT_EQ(rows[1].toArray()[2].toArray(), (QJsonArray{"data", "2026-12-28T23:59:59", "dd/mm/yyyy hh:mm:ss"}));
+    EXPECT_EQ(rows[1].toArray()[3].toString(), "00123");
+    EXPECT_EQ(rows[2].toArray()[1].toArray(), (QJsonArray{"data", "2027-01-02T00:00:00", "dd/mm/yyyy"}));
+    EXPECT_EQ(rows[2].toArray()[2].toArray(), (QJsonArray{"data", "2027-01-02T00:00:30", "dd/mm/yyyy hh:mm:ss"}));
+    EXPECT_EQ(rows[2].toArray()[3].toString(), "7891234567895");
+    // An empty date is an empty cell.
+    EXPECT_TRUE(rows[3].toArray()[1].isNull());
+    EXPECT_TRUE(rows[3].toArray()[2].isNull());
+}
+
 TEST_F(GridExport, AFileThatCannotBeWrittenIsAnError)
 {
     for (TTipoExportacao k : {TTipoExportacao::CSV, TTipoExportacao::XML, TTipoExportacao::HTML, TTipoExportacao::Word,
