@@ -1,4 +1,5 @@
 // Printing one invoice in its layouts with its payables, and the period summary.
+#include "tests/support/DocumentosDeTeste.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
 
 #include <QDateEdit>
@@ -112,6 +113,7 @@ TEST_F(NotaFiscalImpressao, AnOutgoingNotePrintsNoPayablesOfTheIncomingNoteOfIts
     notaRow(2, "S");
     produto(7, "BOLO");
     item(1, 2, 7, "1", "90");
+    exec(korva::test::TotaisDoDocumento(korva::test::Documento::NotaFiscal, {2}));
     pagar(700, "2026-04-10", "1234.5");
     TfNotaFiscal& f = abre("Saida");
     f.bbLocalizarClick();

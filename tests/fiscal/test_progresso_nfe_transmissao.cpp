@@ -802,7 +802,7 @@ TEST_F(ProcessosNFe, EachItemsProductValueIsRoundedToCentsAndTheTotalIsTheirSum)
     const struct {
         const char *quantidade, *unitario, *esperado;
     } itens[] = {
-        // The note's item keeps quantity and unit price in cents.
+        // Quantities and unit prices of two decimals.
         {"1.50", "1.11", "1.67"},   // 1.665
         {"0.33", "10.05", "3.32"},  // 3.3165
         {"2.50", "0.33", "0.83"},   // 0.825

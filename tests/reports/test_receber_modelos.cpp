@@ -414,7 +414,9 @@ TEST_F(ReceberModelos, ExportOfficeWritesTheCaptionsAndTheValuesAsTheGridShowsTh
     EXPECT_DOUBLE_EQ(celula("Valor Parcela")[0].toDouble(), 1830.0);
     EXPECT_EQ(celula("Valor Parcela")[1].toString(), "#,##0.00");
     EXPECT_DOUBLE_EQ(celula("Saldo a Pagar")[0].toDouble(), 1130.0);
-    EXPECT_EQ(celula("Dt.Vencimento")[0].toString(), "20/03/2026");
+    // A date is a date in the sheet, shown as the grid shows it.
+    EXPECT_EQ(celula("Dt.Vencimento")[0].toString(), "2026-03-20 00:00:00");
+    EXPECT_EQ(celula("Dt.Vencimento")[1].toString(), "dd/mm/yyyy");
     EXPECT_TRUE(celula("Dt.Últ.Pagto.")[0].isNull());
     EXPECT_DOUBLE_EQ(celula("% Reajuste IGP-M")[0].toDouble(), 0.0);
     EXPECT_EQ(celula("Nome")[0].toString(), "BRUNO");
