@@ -1147,6 +1147,18 @@ void TfCaixa::ac_pad_fecharcaixaExecute()
             AtualizaInfoTelaCadastro();
             Abort();
         }
+        // The day is closed on the figures the operator was shown: a movement posted at another
+        // station since the question (none can follow now that the day's row is held) sends the
+        // operator back to the day's new figures, the day still open.
+        const Money creditos = creditos_, debitos = debitos_, faturamento = faturamento_, diferenca = diferenca_;
+        AtualizaInfoTelaCadastro();
+        if (creditos_ != creditos || debitos_ != debitos || faturamento_ != faturamento || diferenca_ != diferenca) {
+            t.Rollback();
+            BringApplicationToFront();
+            ShowMessage(TomaRegistro::TextoRegistroAlterado());
+            AtualizaInfoTelaCadastro();
+            Abort();
+        }
         ds->Edit();
         ds->FieldByName(QStringLiteral("FECHADO")).SetAsString(QStringLiteral("S"));
         gravaFiguras();

@@ -350,6 +350,48 @@ TEST_F(CaixaForm, ADayClosedOrReopenedAtAnotherStationIsNotClosedOrReopenedAgain
     EXPECT_EQ(money("select SALDO_INICIAL from CAIXA where ID = ?", {d1}), Money(12));
 }
 
+// Another station posts 50,00 into the day while this one asks whether to close it on the
+// figures it showed (opening 10, credits 90, drawer 100: no difference). The day is not closed
+// on figures that leave that money out: the operator is told, the day stays open and shows
+// the 50,00; asked again, it closes with credits 140,00 and a difference of -50,00.
+TEST_F(CaixaForm, AMovementPostedElsewhereDuringTheClosingQuestionIsNotLeftOutOfTheClosedDay)
+{
+    const int d = dia(1, kHoje, "N", "10", "0", "100", "0");
+    movimento(d, "90", "0");
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_fechamento");
+    auto f = Abre();
+    ASSERT_TRUE(cds().Locate("ID", d));
+    dialogs->clear();
+    dialogs->answers.push_back(int(ModalResult::Yes));
+    bool postado = false;
+    dialogs->onQuestion = [&](const QString& texto) {
+        if (postado || !texto.contains("Deseja fechar o Caixa ?")) return;
+        postado = true;
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, "
+                                          "DESCRICAO, NUM_DOCUMENTO, VALOR_CREDITO, VALOR_DEBITO, TIPO) values "
+                                          "(gen_id(GEN_CAIXA_MOVIMENTO_ID, 1), 1, %1, 5, '%2', 'OUTRA', 'DOC', 50, 0, 'C')")
+                               .arg(d)
+                               .arg(QDateTime(kHoje, QTime(10, 0)).toString(Qt::ISODate).replace('T', ' '))))
+            << q.lastError().text().toStdString();
+    };
+    f->ac_pad_fecharcaixa->trigger();
+    ASSERT_TRUE(postado);
+    EXPECT_EQ(value("select FECHADO from CAIXA where ID = ?", {d}).toString().trimmed(), "N");
+    EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("CAIXA FECHADO COM SUCESSO !!!"));
+    EXPECT_EQ(f->lblCreditoMovimento->text(), "R$ 140,00");
+    dialogs->onQuestion = nullptr;
+    dialogs->clear();
+    dialogs->answers.push_back(int(ModalResult::Yes));
+    f->ac_pad_fecharcaixa->trigger();
+    EXPECT_TRUE(dialogs->texts().value(0).contains("Diferença do Caixa: -R$ 50,00")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(value("select FECHADO from CAIXA where ID = ?", {d}).toString().trimmed(), "S");
+    EXPECT_EQ(money("select CREDITO_MOVIMENTO from CAIXA where ID = ?", {d}), Money(140));
+    EXPECT_EQ(money("select DIFERENCA from CAIXA where ID = ?", {d}), Money(-50));
+    dialogs->onQuestion = nullptr;
+}
+
 TEST_F(CaixaForm, MovementsOfAClosedDayAreRefusedBeforeTheDialog)
 {
     dia(1, kHoje, "S");
