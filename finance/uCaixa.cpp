@@ -2,6 +2,7 @@
 
 #include "finance/ControlesFinanca.h"
 #include "data/TomaRegistro.h"
+#include "data/finance/CaixaDia.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
@@ -1147,6 +1148,18 @@ void TfCaixa::ac_pad_fecharcaixaExecute()
             AtualizaInfoTelaCadastro();
             Abort();
         }
+        // The day is closed on the figures the operator was shown: a movement posted at another
+        // station since the question (none can follow now that the day's row is held) sends the
+        // operator back to the day's new figures, the day still open.
+        const Money creditos = creditos_, debitos = debitos_, faturamento = faturamento_, diferenca = diferenca_;
+        AtualizaInfoTelaCadastro();
+        if (creditos_ != creditos || debitos_ != debitos || faturamento_ != faturamento || diferenca_ != diferenca) {
+            t.Rollback();
+            BringApplicationToFront();
+            ShowMessage(TomaRegistro::TextoRegistroAlterado());
+            AtualizaInfoTelaCadastro();
+            Abort();
+        }
         ds->Edit();
         ds->FieldByName(QStringLiteral("FECHADO")).SetAsString(QStringLiteral("S"));
         gravaFiguras();
@@ -1228,30 +1241,36 @@ void TfCaixa::ac_excluirExecute()
     if (!SenhaMasterConfirmada(this)) Abort();
     const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();
     const int emp = ucaixa::empresa();
-    // A payable payment made through one of the day's movements goes with the movement (the
-    // database deletes it in cascade): such a day is not deleted while it holds them.
-    if (DMClient->Verificar_Registro_Existe(QStringLiteral("select first 1 PG.ID from LANCAMENTO_A_PAGAR_PG PG "
-                                                           "join CAIXA_MOVIMENTO M on M.ID = PG.ID_CAIXA_MOVIMENTO "
-                                                           "and M.ID_EMPRESA = PG.ID_EMPRESA "
-                                                           "where M.ID_CAIXA = ? and M.ID_EMPRESA = ? and M.ID <> 0"),
-                                            {id, emp})) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nEste Caixa possui pagamentos de Contas a Pagar lançados em seus movimentos. "
-                                   "Estorne os pagamentos antes de excluir o Caixa."));
-        Abort();
-    }
-    // The money a receipt, a service order, a receivable's payment (an order's too), a returned
-    // cheque's payment or a treatment posted in the day is that document's: deleting its
-    // movement would leave the document closed or settled with its money gone from the cash.
-    for (const ucaixa::Ligacao& l : ucaixa::kLigacoes) {
-        if (QLatin1String(l.tabela) == QLatin1String("LANCAMENTO_A_PAGAR_PG")) continue;  // asked above
-        if (ucaixa::temDocumento(l, QStringLiteral("M.ID_CAIXA = ?"), {id, emp})) {
-            BringApplicationToFront();
-            ShowMessage(QStringLiteral("Atenção...\nEste Caixa possui movimentos de %1. Estorne ou reabra esses documentos "
-                                       "antes de excluir o Caixa.")
-                            .arg(QString::fromUtf8(l.oque)));
-            Abort();
+    // A day that holds a document's money is not deleted; asked again under the day's lock in
+    // the deletion, since another station may post into the day while the question is up.
+    const auto recusa = [&]() -> QString {
+        // A payable payment made through one of the day's movements goes with the movement
+        // (the database deletes it in cascade): such a day is not deleted while it holds them.
+        if (DMClient->Verificar_Registro_Existe(QStringLiteral("select first 1 PG.ID from LANCAMENTO_A_PAGAR_PG PG "
+                                                               "join CAIXA_MOVIMENTO M on M.ID = PG.ID_CAIXA_MOVIMENTO "
+                                                               "and M.ID_EMPRESA = PG.ID_EMPRESA "
+                                                               "where M.ID_CAIXA = ? and M.ID_EMPRESA = ? and M.ID <> 0"),
+                                                {id, emp}))
+            return QStringLiteral("Atenção...\nEste Caixa possui pagamentos de Contas a Pagar lançados em seus movimentos. "
+                                  "Estorne os pagamentos antes de excluir o Caixa.");
+        // The money a receipt, a service order, a receivable's payment (an order's too), a
+        // returned cheque's payment or a treatment posted in the day is that document's:
+        // deleting its movement would leave the document closed or settled with its money gone
+        // from the cash.
+        for (const ucaixa::Ligacao& l : ucaixa::kLigacoes) {
+            if (QLatin1String(l.tabela) == QLatin1String("LANCAMENTO_A_PAGAR_PG")) continue;  // asked above
+            if (ucaixa::temDocumento(l, QStringLiteral("M.ID_CAIXA = ?"), {id, emp}))
+                return QStringLiteral("Atenção...\nEste Caixa possui movimentos de %1. Estorne ou reabra esses documentos "
+                                      "antes de excluir o Caixa.")
+                    .arg(QString::fromUtf8(l.oque));
         }
+        return QString();
+    };
+    const QString motivo = recusa();
+    if (!motivo.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(motivo);
+        Abort();
     }
     if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo)
         != ModalResult::Yes)
@@ -1261,7 +1280,12 @@ void TfCaixa::ac_excluirExecute()
     bool ok = false;
     try {
         // The day and its movements (the placeholder movement 0 aside) go together.
+        QString motivoNaExclusao;
         ok = EmTransacao(DMServer, [&] {
+            // Held until the end: no posting enters the day meanwhile.
+            CaixaDia::BloqueiaPorID(DMServer->Conexao(), emp, id);
+            motivoNaExclusao = recusa();
+            if (!motivoNaExclusao.isEmpty()) return false;
             if (!DMClient->ExecutaSQL(QStringLiteral("delete from CAIXA_MOVIMENTO where ID_CAIXA = ? and ID_EMPRESA = ? and ID <> 0"),
                                       {id, emp}))
                 return false;
@@ -1270,6 +1294,10 @@ void TfCaixa::ac_excluirExecute()
             GravaLogDaUnidade(IDUsuario, QStringLiteral("D"), tabela, Clock::Now(), texto);
             return true;
         });
+        if (!motivoNaExclusao.isEmpty()) {
+            BringApplicationToFront();
+            ShowMessage(motivoNaExclusao);
+        }
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Excluir Caixa"), e.message());
     }

@@ -947,6 +947,18 @@ Money TDMClient2::ValorVendaTipoPagto(int idEmpresa, int idUsuario, const QDate&
 // ------------------------------------------------------------------ sums by plan account
 
 namespace caixa_rotinas {
+// What a row of the cash book or of a statement moved on its plan account, in the account's
+// own direction: a debit account ('-') counts its debits less its credits, any other its
+// credits less its debits. An account that took money in and out shows what is left of it;
+// neither side is added to the other.
+QString ValorNoSinal(const QString& tabela)
+{
+    return QStringLiteral("case when (select P.SINAL from PLANO_CONTA P where P.ID = %1.ID_PLANO_CONTA) = '-' "
+                          "then coalesce(%1.VALOR_DEBITO, 0) - coalesce(%1.VALOR_CREDITO, 0) "
+                          "else coalesce(%1.VALOR_CREDITO, 0) - coalesce(%1.VALOR_DEBITO, 0) end")
+        .arg(tabela);
+}
+
 Money somaRascunho(TDMClientBase& modulo, SqlFragment sql, const SqlFragment& compl_, const QString& rotulo)
 {
     sql.append(SqlFragment(QStringLiteral(" ")) + compl_);
@@ -958,8 +970,8 @@ Money somaRascunho(TDMClientBase& modulo, SqlFragment sql, const SqlFragment& co
 Money TDMClient2::SomaCaixaMovimentoPeriodo_PlanoConta(const QDate& pDtInicio, const QDate& pDtFim, int iID_Plano_Conta,
                                                        const SqlFragment& pSqlCompl)
 {
-    SqlFragment sql(QStringLiteral("select sum(coalesce(VALOR_CREDITO, 0) + coalesce(VALOR_DEBITO, 0)) from CAIXA_MOVIMENTO "
-                                   "where ID_PLANO_CONTA = ? and "),
+    SqlFragment sql(QStringLiteral("select sum(") + caixa_rotinas::ValorNoSinal(QStringLiteral("CAIXA_MOVIMENTO"))
+                        + QStringLiteral(") from CAIXA_MOVIMENTO where ID_PLANO_CONTA = ? and "),
                     {iID_Plano_Conta});
     sql.append(SqlParametros::PeriodoDias(QStringLiteral("DATA_HORA"), pDtInicio, pDtFim));
     sql.sql += QStringLiteral(" and (coalesce(VALOR_CREDITO, 0) + coalesce(VALOR_DEBITO, 0)) <> 0");
@@ -991,8 +1003,8 @@ Money TDMClient2::SomaOS_CaixaMovimentoPeriodo_PlanoConta(const QDate& pDtInicio
 Money TDMClient2::SomaCaixaBancoExtratoPeriodo_PlanoConta(const QDate& pDtInicio, const QDate& pDtFim, int iID_Plano_Conta,
                                                           const SqlFragment& pSqlCompl)
 {
-    SqlFragment sql(QStringLiteral("select sum(coalesce(BCE.VALOR_CREDITO, 0) + coalesce(BCE.VALOR_DEBITO, 0)) "
-                                   "from BANCO_CONTA_EXTRATO BCE join BANCO_CONTA BC on BC.ID = BCE.ID_BANCO_CONTA "
+    SqlFragment sql(QStringLiteral("select sum(") + caixa_rotinas::ValorNoSinal(QStringLiteral("BCE"))
+                        + QStringLiteral(") from BANCO_CONTA_EXTRATO BCE join BANCO_CONTA BC on BC.ID = BCE.ID_BANCO_CONTA "
                                    "join BANCO B on B.ID = BC.ID_BANCO "
                                    "where BCE.ID_PLANO_CONTA = ? and BCE.DATA between ? and ?"),
                     {iID_Plano_Conta, pDtInicio, pDtFim});

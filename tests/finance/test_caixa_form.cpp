@@ -353,6 +353,48 @@ TEST_F(CaixaForm, ADayClosedOrReopenedAtAnotherStationIsNotClosedOrReopenedAgain
     EXPECT_EQ(money("select SALDO_INICIAL from CAIXA where ID = ?", {d1}), Money(12));
 }
 
+// Another station posts 50,00 into the day while this one asks whether to close it on the
+// figures it showed (opening 10, credits 90, drawer 100: no difference). The day is not closed
+// on figures that leave that money out: the operator is told, the day stays open and shows
+// the 50,00; asked again, it closes with credits 140,00 and a difference of -50,00.
+TEST_F(CaixaForm, AMovementPostedElsewhereDuringTheClosingQuestionIsNotLeftOutOfTheClosedDay)
+{
+    const int d = dia(1, kHoje, "N", "10", "0", "100", "0");
+    movimento(d, "90", "0");
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_fechamento");
+    auto f = Abre();
+    ASSERT_TRUE(cds().Locate("ID", d));
+    dialogs->clear();
+    dialogs->answers.push_back(int(ModalResult::Yes));
+    bool postado = false;
+    dialogs->onQuestion = [&](const QString& texto) {
+        if (postado || !texto.contains("Deseja fechar o Caixa ?")) return;
+        postado = true;
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, "
+                                          "DESCRICAO, NUM_DOCUMENTO, VALOR_CREDITO, VALOR_DEBITO, TIPO) values "
+                                          "(gen_id(GEN_CAIXA_MOVIMENTO_ID, 1), 1, %1, 5, '%2', 'OUTRA', 'DOC', 50, 0, 'C')")
+                               .arg(d)
+                               .arg(QDateTime(kHoje, QTime(10, 0)).toString(Qt::ISODate).replace('T', ' '))))
+            << q.lastError().text().toStdString();
+    };
+    f->ac_pad_fecharcaixa->trigger();
+    ASSERT_TRUE(postado);
+    EXPECT_EQ(value("select FECHADO from CAIXA where ID = ?", {d}).toString().trimmed(), "N");
+    EXPECT_TRUE(dialogs->sawText(TomaRegistro::TextoRegistroAlterado())) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("CAIXA FECHADO COM SUCESSO !!!"));
+    EXPECT_EQ(f->lblCreditoMovimento->text(), "R$ 140,00");
+    dialogs->onQuestion = nullptr;
+    dialogs->clear();
+    dialogs->answers.push_back(int(ModalResult::Yes));
+    f->ac_pad_fecharcaixa->trigger();
+    EXPECT_TRUE(dialogs->texts().value(0).contains("Diferença do Caixa: -R$ 50,00")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(value("select FECHADO from CAIXA where ID = ?", {d}).toString().trimmed(), "S");
+    EXPECT_EQ(money("select CREDITO_MOVIMENTO from CAIXA where ID = ?", {d}), Money(140));
+    EXPECT_EQ(money("select DIFERENCA from CAIXA where ID = ?", {d}), Money(-50));
+    dialogs->onQuestion = nullptr;
+}
+
 TEST_F(CaixaForm, MovementsOfAClosedDayAreRefusedBeforeTheDialog)
 {
     dia(1, kHoje, "S");
@@ -774,6 +816,63 @@ TEST_F(CaixaComPagamentos, AMovementThatIsAPaymentsMoneyIsNeitherDeletedNorChang
     f->sbExluirLancamento->click();
     EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
     EXPECT_EQ(count("CAIXA_MOVIMENTO where ID = ?", {avulso}), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// While the operator is asked whether to delete a cash day that holds no document's money,
+// another station settles a receivable into that day. The day is not deleted with that money:
+// the payment, its movement and the day stay, and the operator is told why.
+TEST_F(CaixaComPagamentos, ADayThatTookAPaymentAtAnotherStationDuringTheQuestionIsNotDeleted)
+{
+    const int r = receber(kHoje);
+    const int d = value("select coalesce(max(ID), 0) from CAIXA where ID <> 0 and ID_USUARIO = 1 and DATA = ?", {kHoje}).toInt();
+    const int dia = d ? d : [&] {
+        const int id = DMServer->GenID("CAIXA");
+        exec("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO, SALDO_INICIAL, MOEDA, DINHEIRO, "
+             "CHEQUE_AVISTA, SALDO_FINAL, CREDITO_MOVIMENTO, DEBITO_MOVIMENTO, FATURAMENTO_DINHEIRO, DIFERENCA, HORA_ABERTURA) "
+             "values (?, 1, 1, ?, 'T', 'N', 0, 0, 0, 0, 0, 0, 0, 0, 0, '08:00:00')",
+             {id, kHoje});
+        return id;
+    }();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_exclusao_caixa");
+    auto f = abre();
+    ASSERT_TRUE(DMClient2->cdsCaixa->Locate("ID", dia));
+    int movimento = 0;
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenha};
+    dialogs->answers = {IDYES};
+    dialogs->onQuestion = [&](const QString& texto) {
+        if (movimento || !texto.contains("Deseja realmente excluir")) return;
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec("select gen_id(GEN_CAIXA_MOVIMENTO_ID, 1) from RDB$DATABASE") && q.next());
+        movimento = q.value(0).toInt();
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, "
+                                          "DESCRICAO, NUM_DOCUMENTO, VALOR_CREDITO, VALOR_DEBITO, TIPO) values "
+                                          "(%1, 1, %2, 5, current_timestamp, 'MARIA', 'VENC', 100, 0, 'C')")
+                               .arg(movimento)
+                               .arg(dia)))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+                                          "ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) "
+                                          "values (gen_id(GEN_LANCAMENTO_A_RECEBER_PG_ID, 1), %1, 1, 1, 1, 1, %2, %3, current_date, 100)")
+                               .arg(r)
+                               .arg(movimento)
+                               .arg(dia)))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 100, QTD_PAGTOS = 1 where ID = %1").arg(r)))
+            << q.lastError().text().toStdString();
+    };
+    f->ac_excluir->trigger();
+    dialogs->onQuestion = nullptr;
+    ASSERT_NE(movimento, 0);
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->lastText().startsWith("Atenção...\nEste Caixa possui movimentos de ")) << dialogs->lastText().toStdString();
+    EXPECT_EQ(count("CAIXA where ID = ?", {dia}), 1);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID = ?", {movimento}), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {r}), 1);
 }
 
 }  // namespace

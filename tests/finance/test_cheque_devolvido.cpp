@@ -484,3 +484,40 @@ TEST_F(ChequeDevolvido, TheReceiptPrintsTheSelectedPaymentWithTheChequeInTheClie
     EXPECT_EQ(t.count("Cheque Devolvido"), 2);
     EXPECT_EQ(t.count("01/06/2026"), 2) << "the cheque's due date";
 }
+
+namespace {
+
+// Two payments of 50,00 on a returned cheque of 300,00. While this station asks the password
+// to reverse the first, another station reverses it (payment row and cash movement gone, the
+// totals at 50,00). This station's reversal is not told as done, and the second payment, its
+// movement and the cheque's totals stay as the other station left them.
+TEST_F(ChequeDevolvido, APaymentReversedAtAnotherStationDuringThePasswordIsNotReversedAgain)
+{
+    const int id = cheque(1, kCPF, 7551, "300.00");
+    devolvido(id, "300.00");
+    const int pg1 = ChequesRecebidos::Grava(pagamento(id, "50.00"), ChequesRecebidos::Destino::Caixa, nullptr);
+    const int pg2 = ChequesRecebidos::Grava(pagamento(id, "50.00"), ChequesRecebidos::Destino::Caixa, nullptr);
+    ASSERT_GT(pg1, 0);
+    ASSERT_GT(pg2, 0);
+    const int mov1 = value("select ID_CAIXA_MOVIMENTO from CHEQUE_EXTERNO_DEV_PAGTO where ID = ?", {pg1}).toInt();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_estorno_devolvido");
+    dialogs->supervisorPasswords.push_back(kSenha);
+    dialogs->onSupervisor = [&] {
+        QSqlQuery q(outra);
+        EXPECT_TRUE(q.exec(QStringLiteral("delete from CHEQUE_EXTERNO_DEV_PAGTO where ID = %1").arg(pg1)))
+            << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = %1").arg(mov1))) << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec(QStringLiteral("update CHEQUE_EXTERNO_DEVOLVIDO set TOTAL_PAGO = 50, QTD_PAGTOS = 1 "
+                                          "where ID_CHEQUE_EXTERNO = %1").arg(id)))
+            << q.lastError().text().toStdString();
+    };
+    EXPECT_FALSE(ChequesRecebidos::Estorna(nullptr, pg1));
+    dialogs->onSupervisor = nullptr;
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO where ID_CHEQUE_EXTERNO = ?", {id}), 1);
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO where ID = ?", {pg2}), 1);
+    EXPECT_EQ(money("select TOTAL_PAGO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), Money(50));
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where DESCRICAO = 'PAGAMENTO DE CHEQUE DEVOLVIDO'"), Money(50));
+    EXPECT_EQ(logs("D").filter(QRegularExpression("^Cheque_Externo_Dev_Pagto:")).size(), 0);
+}
+
+}  // namespace

@@ -634,3 +634,30 @@ TEST_F(PagarBaixa, AChequePostedAtItsIssuePaysNoMoreThanItsValue)
 }
 
 }  // namespace
+
+// The payable's charges are the operator's: a discount agreed with the supplier and typed
+// stays when the payment date is moved past the due date, and the payment is the balance less
+// that discount on the date given.
+TEST_F(PagarBaixaDialogo, ATypedDiscountStaysWhenThePaymentDateMoves)
+{
+    const int id = pagar(kHoje, "250.00");
+    TfLancamentosAPagarBaixa dlg;
+    prepara(dlg, id, "250,00");
+    mostra(dlg, [&](TfLancamentosAPagarBaixa& m) {
+        TPainelPagamentoPagar& p = *m.Painel;
+        sai(p.edtDesconto, "25,00");
+        EXPECT_EQ(p.edtTxDesconto->text(), "10,0000");
+        p.edtDataPagamento->setDate(kHoje.addDays(2));
+        emit p.edtDataPagamento->editingFinished();
+        EXPECT_EQ(p.edtDesconto->text(), "25,00");
+        EXPECT_EQ(p.edtValorPagar->text(), "225,00");
+        EXPECT_EQ(p.edtSaldoRestar->text(), "0,00");
+        p.cboTipoPagamento->setCurrentIndex(p.cboTipoPagamento->findData(1));
+        m.bbGravar->click();
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select DT_PAGAMENTO from LANCAMENTO_A_PAGAR_PG where ID = ?", {dlg.iID_Pagamento}).toDate(), kHoje.addDays(2));
+    EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_PAGAR_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("25.00"));
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_PAGAR_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("225.00"));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id, Carteira::Pagar), Money());
+}

@@ -967,3 +967,48 @@ TEST_F(Baixa, ANegativeChargeOrDiscountIsRefused)
 }
 
 }  // namespace
+
+// 1.000,00 due D: 515,00 paid at D+10 with 10,00 interest and 20,00 fine, then 100,00 at
+// D+20 with 10 days of interest on the 515,00 left (5,15). The first payment reversed, the
+// receivable owes what it would owe had only the 100,00 been paid: at D+20, 20 days of
+// interest and the fine on 1.000,00 less 100,00, that is 940,00; 6 days later 6 days more
+// on those 940,00 (5,64). Settled then, nothing is left and the totals hold those charges.
+TEST_F(Baixa, AnEarlierPaymentReversedWhileALaterStandsLeavesItsDaysAndFineOwed)
+{
+    exec("update CONFIGURACOES_GERAIS set CONTA_RECEBER_SEG_DIAS_BAIXA = 999 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    struct Caso {
+        int dias;  // the next settlement's date, days after the due date
+        const char *aPagar, *totalJuros;
+    };
+    const Caso casos[] = {{20, "940.00", "20.00"}, {26, "945.64", "25.64"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dias);
+        exec("delete from LANCAMENTO_A_RECEBER_PG");
+        exec("delete from LANCAMENTO_A_RECEBER");
+        exec("delete from CAIXA_MOVIMENTO where ID <> 0");
+        const QDate venc = kHoje.addDays(-30);
+        const int id = receber(venc);
+        auto primeiro = pagamento(id, venc, venc.addDays(10));
+        ASSERT_EQ(EncargosReceber::Total(primeiro.encargos), Money::parse("1030.00"));
+        primeiro.valor = Money::parse("515.00");
+        int pg = 0;
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, primeiro, &pg)) << mensagens().join('|').toStdString();
+        auto segundo = pagamento(id, venc, venc.addDays(20));
+        ASSERT_EQ(segundo.encargos.juros, Money::parse("5.15"));
+        ASSERT_EQ(segundo.encargos.multa, Money());
+        segundo.valor = Money::parse("100.00");
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, segundo)) << mensagens().join('|').toStdString();
+        EXPECT_EQ(pagamento(id, venc, venc.addDays(20)).valor, Money::parse("420.15")) << "both payments standing";
+
+        dialogs->supervisorPasswords = {kSenha};
+        ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pg)) << mensagens().join('|').toStdString();
+        auto resto = pagamento(id, venc, venc.addDays(c.dias));
+        EXPECT_EQ(resto.valor, Money::parse(c.aPagar));
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, resto)) << mensagens().join('|').toStdString();
+        EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+        EXPECT_EQ(total(id, "TOTAL_MULTA"), Money::parse("20.00"));
+        EXPECT_EQ(total(id, "TOTAL_JUROS"), Money::parse(c.totalJuros));
+        EXPECT_EQ(pagamento(id, venc, venc.addDays(c.dias + 5)).valor, Money()) << "settled: nothing more accrues";
+    }
+}

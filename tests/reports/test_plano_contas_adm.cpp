@@ -208,6 +208,24 @@ TEST_F(PlanoContasAdm, ASaleClosedAtTheTillCountsOnceOnTheAccountsItWasBookedOn)
     EXPECT_EQ(dialogs->texts().value(0).section(u'\n', 3, 3), "Valor Lançado Tesouraria : R$ 290,00");
 }
 
+// The accounts that the movement dialogs offer for credits and for debits alike (results and
+// future values) take money in and out: their line shows what is left, 40,00 in and 15,00 out
+// of the cash, 10,00 in and 4,00 out of the bank; one side is never added to the other. A
+// credit account keeps its credits and a debit account its debits.
+TEST_F(PlanoContasAdm, AnAccountWithCreditsAndDebitsShowsTheirDifference)
+{
+    Movimento(6, 5, "2026-03-07 11:00:00", "0", "15.00");
+    Exec("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, "
+         "ID_PLANO_CONTA) VALUES (2, 1, '2026-03-22', 'D2', 'ENTRADA FUTURA', 10, 0, 6)");
+    Exec("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, "
+         "ID_PLANO_CONTA) VALUES (3, 1, '2026-03-23', 'D3', 'SAIDA FUTURA', 0, 4, 6)");
+    const ReportDocument* doc = Visualiza(0);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBValor"), (QStringList{"0,00", "675,00", "0,00", "80,00", "25,00", "16,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalCreditos"), QStringList{"Total Créditos : 675,00"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalDebitos"), QStringList{"Total Débitos  : 80,00"});
+}
+
 TEST_F(PlanoContasAdm, ThePlainChartListingSharesTheRowStyling)
 {
     ASSERT_TRUE(DMClient2->SelecionaPlano_de_Contas_Crud(SqlFragment(" and ID_EMPRESA = ?", {1}), SqlFragment(" order by CONTA")));

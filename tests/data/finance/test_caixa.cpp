@@ -543,8 +543,9 @@ TEST_F(Caixa, APeriodOfDaysTakesTheirFirstAndLastInstants)
     for (DMClient2->cdsCaixa_Movimento->First(); !DMClient2->cdsCaixa_Movimento->Eof(); DMClient2->cdsCaixa_Movimento->Next())
         ids << DMClient2->cdsCaixa_Movimento->FieldByName("ID").AsInteger();
     EXPECT_EQ(ids, (QList<int>{primeiro, ultimo}));
-    EXPECT_EQ(DMClient2->SomaCaixaMovimentoPeriodo_PlanoConta(d1, d2, 5), Money(3));
-    EXPECT_EQ(DMClient2->SomaCaixaMovimentoPeriodo_PlanoConta(d1, d2, 5, SqlFragment(" and TIPO = ?", {"D"})), Money(2));
+    // A credit account: 1,00 in, 2,00 out.
+    EXPECT_EQ(DMClient2->SomaCaixaMovimentoPeriodo_PlanoConta(d1, d2, 5), Money(-1));
+    EXPECT_EQ(DMClient2->SomaCaixaMovimentoPeriodo_PlanoConta(d1, d2, 5, SqlFragment(" and TIPO = ?", {"D"})), Money(-2));
 
     // Receipts and service orders booked through those movements.
     for (const char* tabela : {"CUPOMFISCAL_CAIXA_MOVIMENTO", "ORDEMSERVICO_CAIXA_MOVIMENTO"}) {
