@@ -3,11 +3,6 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/finance/LancamentosComum.h"
 #include "data/uDMClient.h"
-#include "data/uDMServer.h"
-#include "platform/DialogService.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace encargosreceber_calc {
 
@@ -123,9 +118,7 @@ void DasDatas(Encargos& e, Variante v, const Regras& r, const QDate& vencimento,
             const QDate desde =
                 e.cobrados.jurosAte.isValid() && e.cobrados.jurosAte > vencimento ? e.cobrados.jurosAte : vencimento;
             const qint64 diasJuros = desde.daysTo(pagamento);
-            if (diasJuros > 0)
-                e.juros = JurosProRata(static_cast<int>(diasJuros),
-                                       e.saldo + e.cobrados.jurosPendentes + e.cobrados.multaPendente, r.juros);
+            if (diasJuros > 0) e.juros = JurosProRata(static_cast<int>(diasJuros), e.saldo, r.juros);
             if (!e.cobrados.multa) e.multa = ValorDaTaxa(e.saldo, r.multa);
         }
         if (v == Variante::Baixa) {
@@ -137,77 +130,26 @@ void DasDatas(Encargos& e, Variante v, const Regras& r, const QDate& vencimento,
     } else if (alemDaCarencia) {
         if (v == Variante::NoLugar || e.desconto <= Money()) e.desconto = JurosProRata(e.dias, e.saldo, r.desconto);
     }
-    // What earlier payments left uncharged is owed on any date.
-    e.juros += e.cobrados.jurosPendentes;
-    e.multa += e.cobrados.multaPendente;
     TaxasDosValores(e);
-}
-
-Cobrados CobradosDosPagamentos(Money valor, const QDate& vencimento, const std::vector<PagamentoFeito>& pagamentos,
-                               const Regras& r)
-{
-    Cobrados c;
-    Money saldo = valor;  // the balance as stored: the value, what was charged, less what was paid
-    for (const PagamentoFeito& p : pagamentos) {
-        // The balance this payment found is the stored one with what is still owed.
-        const Money devido = saldo + c.jurosPendentes + c.multaPendente;
-        Money juros, multa;
-        const qint64 atraso = vencimento.isValid() && p.data.isValid() ? vencimento.daysTo(p.data) : 0;
-        if (atraso > r.carencia) {
-            const QDate desde = c.jurosAte.isValid() && c.jurosAte > vencimento ? c.jurosAte : vencimento;
-            const qint64 dias = desde.daysTo(p.data);
-            if (dias > 0) {
-                juros = JurosProRata(static_cast<int>(dias), devido, r.juros);
-                c.jurosAte = p.data;
-            }
-            if (!c.multa) {
-                multa = ValorDaTaxa(devido, r.multa);
-                c.multa = true;
-            }
-        }
-        if (p.juros > Money() && (!c.jurosAte.isValid() || p.data > c.jurosAte)) c.jurosAte = p.data;
-        if (p.multa > Money()) c.multa = true;
-        // What the payment charged pays what was owed first; charged beyond it is its own.
-        c.jurosPendentes = c.jurosPendentes + juros - p.juros;
-        if (c.jurosPendentes < Money()) c.jurosPendentes = Money();
-        c.multaPendente = c.multaPendente + multa - p.multa;
-        if (c.multaPendente < Money()) c.multaPendente = Money();
-        saldo = saldo + p.juros + p.multa + p.outros + p.honorarios - p.desconto - p.valor;
-    }
-    return c;
 }
 
 Cobrados CobradosDoLancamento(int idLancamento)
 {
-    if (!DMClient2 || idLancamento == 0) return Cobrados();
-    const int empresa = DMClient ? DMClient->idEmpresa_DM : 0;
-    const QString rotulo = QStringLiteral("Encargos já cobrados do Lançamento a Receber");
-    QVariantList lanc;
+    Cobrados c;
+    if (!DMClient2 || idLancamento == 0) return c;
+    QVariantList linha;
     if (!lancamentos_comum::ConsultaLinha(
             *DMClient2,
-            QStringLiteral("select cast(VALOR as varchar(30)), DT_VENCIMENTO from LANCAMENTO_A_RECEBER "
-                           "where ID = ? and ID_EMPRESA = ?"),
-            {idLancamento, empresa}, rotulo, lanc)
-        || lanc.size() < 2)
-        return Cobrados();
-    auto dinheiro = [](const QVariant& v) { return v.isNull() ? Money() : Money::fromSqlText(v.toString()); };
-    std::vector<PagamentoFeito> pagamentos;
-    QSqlQuery q(DMClient2->Server()->Conexao());
-    q.prepare(QStringLiteral(
-        "select DT_PAGAMENTO, cast(VALOR as varchar(30)), cast(VALOR_JUROS as varchar(30)), "
-        "cast(VALOR_MULTA as varchar(30)), cast(VALOR_OUTROS as varchar(30)), cast(VALOR_HONORARIOS as varchar(30)), "
-        "cast(VALOR_DESCONTO as varchar(30)) from LANCAMENTO_A_RECEBER_PG "
-        "where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ? order by DT_PAGAMENTO, PARCELA_PG, ID"));
-    q.addBindValue(idLancamento);
-    q.addBindValue(empresa);
-    if (!q.exec()) {
-        ShowMessage(QStringLiteral("Atenção...\n") + rotulo + QStringLiteral("\n") + q.lastError().text());
-        return Cobrados();
-    }
-    while (q.next())
-        pagamentos.push_back({q.value(0).toDate(), dinheiro(q.value(1)), dinheiro(q.value(2)), dinheiro(q.value(3)),
-                              dinheiro(q.value(4)), dinheiro(q.value(5)), dinheiro(q.value(6))});
-    return CobradosDosPagamentos(dinheiro(lanc[0]), lanc[1].toDate(), pagamentos, Regras::DaEmpresa());
+            QStringLiteral("select max(case when VALOR_JUROS > 0 then DT_PAGAMENTO end), "
+                           "count(case when VALOR_MULTA > 0 then 1 end) from LANCAMENTO_A_RECEBER_PG "
+                           "where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ?"),
+            {idLancamento, DMClient ? DMClient->idEmpresa_DM : 0}, QStringLiteral("Encargos já cobrados do Lançamento a Receber"),
+            linha)
+        || linha.size() < 2)
+        return c;
+    if (!linha[0].isNull()) c.jurosAte = linha[0].toDate();
+    c.multa = linha[1].toInt() > 0;
+    return c;
 }
 
 bool ForaDosDiasDeSeguranca(const QDate& pagamento, const QDate& hoje, int diasSeguranca, int* dias)

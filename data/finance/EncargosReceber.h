@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QDate>
-#include <vector>
 
 #include "platform/Money.h"
 
@@ -38,27 +37,10 @@ enum class Variante {
 struct Cobrados {
     bool multa = false;  // a fine was charged: none is charged again
     QDate jurosAte;      // the last day interest was charged for (invalid: none yet)
-    // What the rules gave at the standing payments and they did not charge: the days and
-    // the fine a reversed payment had charged, on a balance a later payment took as paid.
-    // Still owed, charged at the next payment, whatever its date.
-    Money jurosPendentes, multaPendente;
 };
 
-// Read from the receivable's payments in the current company (nothing when it has none):
-// its standing payments taken again in date order under the company's rules, so that a
-// payment reversed while a later one stands leaves owed what the rules give without it.
+// Read from the receivable's payments in the current company (nothing when it has none).
 Cobrados CobradosDoLancamento(int idLancamento);
-
-// One standing payment of a receivable, as the rules take it again.
-struct PagamentoFeito {
-    QDate data;
-    Money valor, juros, multa, outros, honorarios, desconto;
-};
-// The charges owed by a receivable of `valor` due `vencimento` after these payments (in
-// date order): each payment late beyond the grace days bears the days since the last day
-// charged on the balance it found and, the first, the fine; what it charged less is owed.
-Cobrados CobradosDosPagamentos(Money valor, const QDate& vencimento, const std::vector<PagamentoFeito>& pagamentos,
-                               const Regras& r);
 
 struct Encargos {
     Money saldo;  // the open balance the charges are based on
