@@ -1120,6 +1120,10 @@ bool TNFeConsulta::TratarResposta()
     if (!r.XMLprotNFe.isEmpty() && ApenasDigitos(r.protNFe.chNFe) != ApenasDigitos(FNFeChave))
         throw ZEDArEZoRadavuvir(QStringLiteral("O protocolo recebido (chave ") + r.protNFe.chNFe +
                                 QStringLiteral(") não pertence ao documento ") + ApenasDigitos(FNFeChave) + QStringLiteral("."));
+    // So does the situation itself (the answer's own key) and each event it carries.
+    if (!r.chNfe.trimmed().isEmpty() && ApenasDigitos(r.chNfe) != ApenasDigitos(FNFeChave))
+        throw ZEDArEZoRadavuvir(QStringLiteral("A situação recebida (chave ") + r.chNfe +
+                                QStringLiteral(") não pertence ao documento ") + ApenasDigitos(FNFeChave) + QStringLiteral("."));
 
     TProcNFe& p = *FprotNFe;
     p.PathNFe = r.protNFe.PathNFe;
@@ -1141,6 +1145,11 @@ bool TNFeConsulta::TratarResposta()
             auto ev = std::make_unique<TRetEventoNFe>();
             ev->Leitor.Arquivo = item.XML;
             ev->LerXml();
+            for (const TRetInfEvento& ret : ev->retEvento)
+                if (!ret.chNFe.trimmed().isEmpty() && ApenasDigitos(ret.chNFe) != ApenasDigitos(FNFeChave))
+                    throw ZEDArEZoRadavuvir(QStringLiteral("O evento recebido (chave ") + ret.chNFe +
+                                            QStringLiteral(") não pertence ao documento ") + ApenasDigitos(FNFeChave) +
+                                            QStringLiteral("."));
             for (const TRetInfEvento& ret : ev->retEvento)
                 if (ret.tpEvento == teCancelamento) {
                     FProtocolo = ret.nProt;
@@ -1366,6 +1375,26 @@ bool TNFeInutilizacao::TratarResposta()
     FdhRecbto = r.dhRecbto;
     Protocolo = r.nProt;
     Msg = FxMotivo;
+    // An answer without a status says nothing was voided: it is told, never passed as done.
+    if (FcStat == 0) {
+        Msg = QStringLiteral("Resposta da inutilização sem status (cStat): nenhuma numeração foi inutilizada.");
+        return false;
+    }
+    // The answer voids (or names as voided) the range it states: one that states another
+    // issuer, year, model, series or range proves nothing for the numbers asked.
+    if (FcStat == 102 || FcStat == 563) {
+        const int ano = Ano > 2000 ? Ano - 2000 : Ano;
+        const QString emitente = ApenasDigitos(r.CNPJ.isEmpty() ? r.CPF : r.CNPJ);
+        if (emitente != ApenasDigitos(CNPJ) || r.ano != ano || r.Modelo != Modelo || r.Serie != Serie ||
+            r.nNFIni != NumeroInicial || r.nNFFin != NumeroFinal) {
+            Msg = QStringLiteral("A resposta da inutilização (%1, ano %2, modelo %3, série %4, números %5 a %6) não corresponde "
+                                 "à faixa pedida (%7, ano %8, modelo %9, série %10, números %11 a %12).")
+                      .arg(emitente).arg(r.ano).arg(r.Modelo).arg(r.Serie).arg(r.nNFIni).arg(r.nNFFin)
+                      .arg(ApenasDigitos(CNPJ)).arg(ano).arg(Modelo).arg(Serie).arg(NumeroInicial).arg(NumeroFinal);
+            Protocolo.clear();
+            return false;
+        }
+    }
     if (FcStat == 102 || FcStat == 563) {
         FXML_ProcInutNFe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"") + VersaoServico +
                            QStringLiteral("\" xmlns=\"") + FPOwnerNFe.GetNameSpaceURI() + QStringLiteral("\">") +

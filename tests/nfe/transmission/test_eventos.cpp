@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include "nfe/model/Auxiliar.h"
+#include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "platform/Clock.h"
 #include "tests/nfe/model/DocumentoBase.h"
@@ -288,6 +289,78 @@ TEST_F(Eventos, VoidingSignsSendsAndFilesTheAnswer)
     EXPECT_EQ(lido.RetInutNFe.nProt, QStringLiteral("135180000000001"));
 }
 
+// A disablement answer belongs to the range asked: a 102 that names another CNPJ, year,
+// model, series or range does not void the numbers asked, and is not told as done nor filed
+// as their proof.
+TEST_F(Eventos, AVoidingAnswerForAnotherRangeIsNotToldAsDone)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    TNFeInutilizacao& s = nfe.WebServices().Inutilizacao();
+    const QString certo = RetInut(102, QStringLiteral("Inutilizacao de numero homologado"));
+    struct Caso {
+        QString nome, de, para;
+    } casos[] = {
+        {QStringLiteral("outra faixa inicial"), QStringLiteral("<nNFIni>100</nNFIni>"), QStringLiteral("<nNFIni>101</nNFIni>")},
+        {QStringLiteral("outra faixa final"), QStringLiteral("<nNFFin>105</nNFFin>"), QStringLiteral("<nNFFin>200</nNFFin>")},
+        {QStringLiteral("outra serie"), QStringLiteral("<serie>1</serie>"), QStringLiteral("<serie>2</serie>")},
+        {QStringLiteral("outro ano"), QStringLiteral("<ano>18</ano>"), QStringLiteral("<ano>17</ano>")},
+        {QStringLiteral("outro modelo"), QStringLiteral("<mod>55</mod>"), QStringLiteral("<mod>65</mod>")},
+        {QStringLiteral("outro CNPJ"), DocumentoBase::CNPJEmitente, QStringLiteral("11444777000161")},
+    };
+    for (const Caso& c : casos) {
+        QString resposta = certo;
+        ASSERT_TRUE(resposta.contains(c.de)) << c.nome.toStdString();
+        resposta.replace(c.de, c.para);
+        stub.responde(Soap(resposta));
+        const QString erro = Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); });
+        EXPECT_FALSE(erro.isEmpty()) << c.nome.toStdString();
+        EXPECT_TRUE(Arquivos(QStringLiteral("inu")).filter(QStringLiteral("-procInutNFe.xml")).isEmpty()) << c.nome.toStdString();
+        EXPECT_TRUE(s.XML_ProcInutNFe().isEmpty()) << c.nome.toStdString();
+    }
+    // The answer for the range asked is taken; one whose tags this reader does not know (all
+    // under a namespace prefix) has no status and is told as a failure, never as done.
+    stub.responde(Soap(certo));
+    EXPECT_EQ(Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); }), QString());
+    EXPECT_EQ(s.cStat(), 102);
+    EXPECT_EQ(s.Protocolo, QStringLiteral("135180000000001"));
+    QString prefixado = certo;
+    prefixado.replace(QStringLiteral("<"), QStringLiteral("<ns2:")).replace(QStringLiteral("<ns2:/"), QStringLiteral("</ns2:"));
+    prefixado.replace(QStringLiteral("xmlns="), QStringLiteral("xmlns:ns2="));
+    for (const QString& r : {prefixado, QStringLiteral("<retInutNFe versao=\"4.00\" xmlns=\"%1\"><infInut><tpAmb>1</tpAmb></infInut></retInutNFe>").arg(Ns)}) {
+        stub.responde(Soap(r));
+        EXPECT_EQ(Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); }),
+                  QStringLiteral("Resposta da inutilização sem status (cStat): nenhuma numeração foi inutilizada."))
+            << r.toStdString();
+    }
+}
+
+// Every request at the edges of its fields passes the authority's schema: a year before
+// 2010 (two digits), series 0 and 999, numbers 1 and 999999999, a justification with
+// accents, line breaks and markup characters.
+TEST_F(Eventos, VoidingRequestsAtTheirEdgesPassTheSchema)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    struct Caso {
+        int ano, serie, ini, fin;
+        QString just;
+    } casos[] = {
+        {2005, 0, 1, 1, Justificativa},
+        {9, 999, 999999998, 999999999, Justificativa},
+        {2018, 1, 100, 105, QStringLiteral("Numeração pulada\r\npor erro & <falha> do sistema")},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        stub.responde(Soap(RetInut(563, QStringLiteral("Duplicidade"))));
+        Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, c.just, c.ano, c.serie, c.ini, c.fin); });
+        ASSERT_EQ(stub.pedidos(), ++n) << c.ano;
+        EXPECT_EQ(stub.esquema(n), QStringLiteral("ok")) << c.ano << " " << Mensagem(stub.pedido(n)).toStdString();
+    }
+}
+
 // ==== Situation query
 
 TEST_F(Eventos, TheQueryAttachesItsAnswerToTheLoadedNote)
@@ -357,6 +430,44 @@ TEST_F(Eventos, TheQueryAttachesItsAnswerToTheLoadedNote)
     EXPECT_FALSE(nfe.Consultar());
     EXPECT_EQ(Mensagem([&] { EXPECT_FALSE(nfe.Consultar(chave)); }), QString());
     EXPECT_EQ(nfe.NotasFiscais().Count(), 0);
+}
+
+// The situation answer speaks of one key: an answer (its own chNFe, or its cancellation
+// events) about another note does not change the note asked, nor gives it a protocol.
+TEST_F(Eventos, AQueryAnswerAboutAnotherKeyLeavesTheNoteAsItWas)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    NotaFiscal& nota = Nota(1);
+    const QString chave = nota.NumID();
+    const QString dig = nota.NFe.signature.DigestValue;
+    const QString outra = GerarChaveAcesso(35, TDateTime(QDateTime(QDate(2018, 3, 25), QTime(10, 0))), DocumentoBase::CNPJEmitente,
+                                           1, 2, 1, 12345678);
+    ASSERT_TRUE(ValidarChave(outra));
+    ASSERT_NE(outra, chave);
+    TNFeConsulta& c = nfe.WebServices().Consulta();
+    stub.responde(Soap(RetSit(100, ProtNFe(chave, 100, dig))));
+    ASSERT_TRUE(nfe.Consultar());
+    const QString autorizada = nota.XMLOriginal();
+
+    struct Caso {
+        QString nome, miolo;
+    } casos[] = {
+        {QStringLiteral("cancelada, chave de outra"), QStringLiteral("<chNFe>") + outra + QStringLiteral("</chNFe>")},
+        {QStringLiteral("evento de cancelamento de outra"),
+         QStringLiteral("<chNFe>") + outra + QStringLiteral("</chNFe>") +
+             ProcEventoCanc(outra, QStringLiteral("135180000000099"), QStringLiteral("2018-03-25T14:00:00-03:00"))},
+    };
+    for (const Caso& k : casos) {
+        stub.responde(Soap(RetSit(101, k.miolo)));
+        bool ok = false;  // stays false when the answer is refused with an error
+        Mensagem([&] { ok = nfe.Consultar(); });
+        EXPECT_FALSE(ok) << k.nome.toStdString();
+        EXPECT_EQ(nota.NFe.procNFe.cStat, 100) << k.nome.toStdString();
+        EXPECT_NE(c.Protocolo(), QStringLiteral("135180000000099")) << k.nome.toStdString();
+        EXPECT_EQ(nota.XMLOriginal(), autorizada) << k.nome.toStdString();
+    }
 }
 
 TEST_F(Eventos, AnAuthorisedQueryOfANoteWithoutItsNFeElementFails)
