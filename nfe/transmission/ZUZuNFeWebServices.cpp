@@ -1952,6 +1952,14 @@ bool TNFeDownloadNFe::TratarResposta()
                 erro = e.message();
             }
         }
+        // The file named by a key holds that key's note, not another's.
+        if (erro.isEmpty()) {
+            static const QRegularExpression id(QStringLiteral("<infNFe\\b[^>]*\\bId\\s*=\\s*\"NFe(\\d{44})\""));
+            const QString chaveDoDocumento = id.match(QString::fromUtf8(item.procNFe)).captured(1);
+            if (chaveDoDocumento != item.chNFe)
+                erro = chaveDoDocumento.isEmpty() ? QStringLiteral("documento sem chave")
+                                                  : QStringLiteral("documento da chave ") + chaveDoDocumento;
+        }
         if (!erro.isEmpty()) {
             danificadas << item.chNFe + QStringLiteral(" (") + erro + QLatin1Char(')');
             continue;

@@ -336,6 +336,34 @@ TEST_F(Eventos, AVoidingAnswerForAnotherRangeIsNotToldAsDone)
     }
 }
 
+// What the transport brings back broken (an empty body, a body cut short, an HTML page of
+// the server, an HTTP error with the right answer inside) never voids the range.
+TEST_F(Eventos, ABrokenVoidingReplyIsAFailure)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    TNFeInutilizacao& s = nfe.WebServices().Inutilizacao();
+    const QByteArray certo = Soap(RetInut(102, QStringLiteral("Inutilizado")));
+    struct Caso {
+        const char* nome;
+        QByteArray corpo;
+        int status;
+    } casos[] = {
+        {"vazio", QByteArray(), 200},
+        {"cortado", certo.left(certo.indexOf("<nProt>")), 200},
+        {"pagina", QByteArray("<html><body>Service Unavailable</body></html>"), 200},
+        {"erro HTTP", certo, 500},
+    };
+    for (const Caso& c : casos) {
+        stub.responde(c.corpo, c.status);
+        const QString erro = Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); });
+        EXPECT_FALSE(erro.isEmpty()) << c.nome;
+        EXPECT_NE(s.cStat(), 102) << c.nome;
+        EXPECT_TRUE(Arquivos(QStringLiteral("inu")).filter(QStringLiteral("-procInutNFe.xml")).isEmpty()) << c.nome;
+    }
+}
+
 // Every request at the edges of its fields passes the authority's schema: a year before
 // 2010 (two digits), series 0 and 999, numbers 1 and 999999999, a justification with
 // accents, line breaks and markup characters.
@@ -912,6 +940,35 @@ QString RetDownload(const QString& itens)
         .arg(Ns, itens);
 }
 
+// A downloaded item whose document is another key's note (or no note at all) is not saved
+// under the item's key: the file would hold a document other than its name says.
+TEST_F(Eventos, ADownloadedNoteOfAnotherKeyIsNotSavedUnderTheKeyAsked)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    nfe.Configuracoes().WebServices().Params = {QStringLiteral("[NFe_AN_P]"),
+                                                QStringLiteral("NfeDownloadNF_4.00=") + stub.url(QStringLiteral("/ws/down"))};
+    TDownloadNFe& pedido = nfe.DownloadNFe().Download;
+    pedido.CNPJ = DocumentoBase::CNPJEmitente;
+    for (const QString& k : {Chave1, Chave2, Chave3})
+        pedido.Chaves.push_back({k});
+    const QString proc1 = QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"%1\">").arg(Ns) + NFeTexto(Chave1) +
+                          QStringLiteral("<protNFe versao=\"4.00\"><infProt><nProt>1</nProt></infProt></protNFe></nfeProc>");
+    stub.responde(Soap(RetDownload(
+        RetNFe(Chave1, 140, QStringLiteral("<procNFe>") + proc1 + QStringLiteral("</procNFe>")) +
+        RetNFe(Chave2, 140, QStringLiteral("<procNFeZip>") + Compacta(proc1.toUtf8(), true) + QStringLiteral("</procNFeZip>")) +
+        RetNFe(Chave3, 140, QStringLiteral("<procNFe><resNFe versao=\"1.01\"><chNFe>%1</chNFe></resNFe></procNFe>").arg(Chave3)))));
+    TNFeDownloadNFe& d = nfe.WebServices().DownloadNFe();
+    EXPECT_FALSE(d.Executar());
+    EXPECT_TRUE(d.Msg.contains(QStringLiteral("Documento não gravado, XML danificado: ") + Chave2 + QStringLiteral(" (documento da chave ") +
+                               Chave1 + QStringLiteral("), ") + Chave3 + QStringLiteral(" (documento sem chave)")))
+        << d.Msg.toStdString();
+    const QStringList salvos = Arquivos(QStringLiteral("salvar"));
+    EXPECT_TRUE(salvos.contains(Chave1 + QStringLiteral("-nfe.xml"))) << salvos.join(' ').toStdString();
+    EXPECT_FALSE(salvos.contains(Chave2 + QStringLiteral("-nfe.xml"))) << salvos.join(' ').toStdString();
+    EXPECT_FALSE(salvos.contains(Chave3 + QStringLiteral("-nfe.xml"))) << salvos.join(' ').toStdString();
+}
+
 TEST_F(Eventos, TheRegistryQueryOfMatoGrossoAt400)
 {
     HttpsStub stub(HttpsStub::Fiscal());
@@ -970,10 +1027,13 @@ TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
 
     const QString proc1 = QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"%1\">").arg(Ns) + NFeTexto(Chave1) +
                           QStringLiteral("<protNFe versao=\"4.00\"><infProt><nProt>1</nProt></infProt></protNFe></nfeProc>");
+    // Each file holds the note of its own key.
+    const QString proc2 = QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"%1\">").arg(Ns) + NFeTexto(Chave2) +
+                          QStringLiteral("<protNFe versao=\"4.00\"><infProt><nProt>2</nProt></infProt></protNFe></nfeProc>");
     const QString itens =
         RetNFe(Chave1, 140, QStringLiteral("<procNFe>") + proc1 + QStringLiteral("</procNFe>")) +
         RetNFe(Chave2, 140, QStringLiteral("<procNFeZip>") +
-                                Compacta((QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + proc1).toUtf8(), true) +
+                                Compacta((QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + proc2).toUtf8(), true) +
                                 QStringLiteral("</procNFeZip>")) +
         RetNFe(Chave3, 140, QStringLiteral("<procNFeGrupoZip><NFeZip>") + Compacta(NFeTexto(Chave3).toUtf8(), false) +
                                 QStringLiteral("</NFeZip><protNFeZip>") +
