@@ -1830,6 +1830,16 @@ bool TNFeConsultaCadastro::TratarResposta()
     FdhCons = r.dhCons;
     FcUF = r.cUF;
     Msg = FxMotivo;
+    // The registry answers for the identifier it echoes: an answer that names another CNPJ,
+    // CPF or state registration is not the one asked for.
+    const auto outro = [](const QString& pedido, const QString& eco) {
+        return !pedido.trimmed().isEmpty() && !eco.trimmed().isEmpty() && ApenasDigitos(pedido) != ApenasDigitos(eco);
+    };
+    if ((FcStat == 111 || FcStat == 112) && (outro(FCNPJ, r.CNPJ) || outro(FCPF, r.CPF) || outro(FIE, r.IE))) {
+        Msg = QStringLiteral("A resposta da consulta de cadastro (%1) não corresponde ao contribuinte consultado (%2).")
+                  .arg(ApenasDigitos(r.CNPJ + r.CPF + r.IE), ApenasDigitos(FCNPJ + FCPF + FIE));
+        return false;
+    }
     return FcStat == 111 || FcStat == 112;
 }
 

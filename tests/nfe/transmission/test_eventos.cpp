@@ -1014,6 +1014,43 @@ TEST_F(Eventos, TheRegistryQueryOfMatoGrossoAt400)
         << stub.log().value(1).toStdString();
 }
 
+// A registry answer is for the taxpayer asked: one that echoes another CNPJ, CPF or state
+// registration is a failure, not the registration of the one asked.
+TEST_F(Eventos, ARegistryAnswerAboutAnotherTaxpayerIsNotTaken)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    stub.usaEsquema(QStringLiteral("ConsCad"), QStringLiteral("consCad_v2.00.xsd"));
+    nfe.Configuracoes().WebServices().Params = {QStringLiteral("[NFe_SP_P]"),
+                                                QStringLiteral("NfeConsultaCadastro_4.00=") + stub.url(QStringLiteral("/ws/cad"))};
+    TNFeConsultaCadastro& c = nfe.WebServices().ConsultaCadastro();
+    const auto resposta = [](const QString& id) {
+        return Soap(QStringLiteral("<retConsCad versao=\"2.00\" xmlns=\"%1\"><infCons><verAplic>SP</verAplic><cStat>111</cStat>"
+                                   "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>SP</UF>%2"
+                                   "<dhCons>2018-03-25T13:10:00-03:00</dhCons><cUF>35</cUF></infCons></retConsCad>")
+                        .arg(Ns, id));
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> pede;
+        QString eco;
+        bool aceita;
+    } casos[] = {
+        {"mesmo CNPJ", [&] { c.SetCNPJ(DocumentoBase::CNPJEmitente); }, QStringLiteral("<CNPJ>%1</CNPJ>").arg(DocumentoBase::CNPJEmitente), true},
+        {"outro CNPJ", [&] { c.SetCNPJ(DocumentoBase::CNPJEmitente); }, QStringLiteral("<CNPJ>11444777000161</CNPJ>"), false},
+        {"outro CPF", [&] { c.SetCPF(QStringLiteral("11144477735")); }, QStringLiteral("<CPF>52998224725</CPF>"), false},
+        {"outra IE", [&] { c.SetIE(QStringLiteral("110042490114")); }, QStringLiteral("<IE>111111111111</IE>"), false},
+    };
+    for (const Caso& k : casos) {
+        k.pede();
+        c.UF = QStringLiteral("SP");
+        stub.responde(resposta(k.eco));
+        bool ok = false;
+        Mensagem([&] { ok = c.Executar(); });
+        EXPECT_EQ(ok, k.aceita) << k.nome << " " << c.Msg.toStdString();
+    }
+}
+
 TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
 {
     HttpsStub stub(HttpsStub::Fiscal());
