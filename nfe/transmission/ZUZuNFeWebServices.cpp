@@ -2279,7 +2279,7 @@ TWebServices::TWebServices(REVAzAZa& AOwner)
 {
 }
 
-void TWebServices::Inutiliza(const QString& ACNPJ, const QString& AJustificativa, int Ano, int Modelo, int Serie,
+bool TWebServices::Inutiliza(const QString& ACNPJ, const QString& AJustificativa, int Ano, int Modelo, int Serie,
                              int NumeroInicial, int NumeroFinal)
 {
     const QString cnpj = ApenasDigitos(ACNPJ);
@@ -2293,8 +2293,10 @@ void TWebServices::Inutiliza(const QString& ACNPJ, const QString& AJustificativa
     s.NumeroInicial = NumeroInicial;
     s.NumeroFinal = NumeroFinal;
     s.SetJustificativa(AJustificativa);
-    if (!s.Executar())
-        FOwner.GerarException(s.Msg);
+    if (s.Executar())
+        return true;
+    FOwner.GerarException(s.Msg);
+    return false;
 }
 
 bool TWebServices::Envia(qint64 ALote, bool ASincrono, bool AZipado)

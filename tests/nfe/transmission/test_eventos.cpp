@@ -364,6 +364,31 @@ TEST_F(Eventos, ABrokenVoidingReplyIsAFailure)
     }
 }
 
+// With the component's log taking the messages (nothing is raised), the answer of the
+// disablement is still told by its result: a refusal is false, the voided range true.
+TEST_F(Eventos, AVoidingRefusedWithAHandledLogAnswersFalse)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    QStringList log;
+    nfe.OnGerarLog = [&](const QString& l, bool& tratado) {
+        log << l;
+        tratado = true;
+    };
+    struct Caso {
+        int cStat;
+        bool feito;
+    } casos[] = {{563, false}, {241, false}, {102, true}};
+    for (const Caso& c : casos) {
+        stub.responde(Soap(RetInut(c.cStat, QStringLiteral("Motivo %1").arg(c.cStat))));
+        bool ok = !c.feito;
+        EXPECT_EQ(Mensagem([&] { ok = nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); }), QString());
+        EXPECT_EQ(ok, c.feito) << c.cStat;
+    }
+    EXPECT_TRUE(log.join('\n').contains(QStringLiteral("ERRO: Motivo 563"))) << log.join('\n').toStdString();
+}
+
 // Every request at the edges of its fields passes the authority's schema: a year before
 // 2010 (two digits), series 0 and 999, numbers 1 and 999999999, a justification with
 // accents, line breaks and markup characters.
