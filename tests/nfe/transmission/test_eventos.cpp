@@ -523,6 +523,27 @@ TEST_F(Eventos, AQueryAnswerAboutAnotherKeyLeavesTheNoteAsItWas)
     }
 }
 
+// The key decides where its situation is asked: an NFC-e key (model 65) goes to the NFC-e
+// service of the key's state, whatever model the component is set to, and its own state code
+// travels in the request.
+TEST_F(Eventos, AnNFCeKeyIsQueriedAtTheNFCeServiceOfItsState)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    nfe.Configuracoes().WebServices().Params << QStringLiteral("[NFCe_SP_P]")
+                                             << QStringLiteral("NfeConsultaProtocolo_4.00=") + stub.url(QStringLiteral("/ws/NFCe/Consulta"));
+    const QString chave = QStringLiteral("35180311222333000181650010000001231123456780");
+    ASSERT_TRUE(ValidarChave(chave));
+    stub.responde(Soap(RetSit(100, ProtNFe(chave, 100, QString()))));
+    EXPECT_TRUE(nfe.Consultar(chave));
+    ASSERT_EQ(stub.pedidos(), 1);
+    EXPECT_TRUE(stub.log().value(0).startsWith(QStringLiteral("POST /ws/NFCe/Consulta "))) << stub.log().value(0).toStdString();
+    EXPECT_EQ(stub.esquema(1), QStringLiteral("ok"));
+    EXPECT_TRUE(Mensagem(stub.pedido(1)).contains(QStringLiteral("<chNFe>") + chave + QStringLiteral("</chNFe>")));
+    EXPECT_EQ(nfe.WebServices().Consulta().Protocolo(), QStringLiteral("135180000000010"));
+}
+
 TEST_F(Eventos, AnAuthorisedQueryOfANoteWithoutItsNFeElementFails)
 {
     HttpsStub stub(HttpsStub::Fiscal());
