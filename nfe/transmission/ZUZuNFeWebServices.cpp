@@ -1381,20 +1381,22 @@ bool TNFeInutilizacao::TratarResposta()
         return false;
     }
     // The answer voids (or names as voided) the range it states: one that states another
-    // issuer, year, model, series or range proves nothing for the numbers asked.
-    if (FcStat == 102 || FcStat == 563) {
-        const int ano = Ano > 2000 ? Ano - 2000 : Ano;
-        const QString emitente = ApenasDigitos(r.CNPJ.isEmpty() ? r.CPF : r.CNPJ);
-        if (emitente != ApenasDigitos(CNPJ) || r.ano != ano || r.Modelo != Modelo || r.Serie != Serie ||
-            r.nNFIni != NumeroInicial || r.nNFFin != NumeroFinal) {
-            Msg = QStringLiteral("A resposta da inutilização (%1, ano %2, modelo %3, série %4, números %5 a %6) não corresponde "
-                                 "à faixa pedida (%7, ano %8, modelo %9, série %10, números %11 a %12).")
-                      .arg(emitente).arg(r.ano).arg(r.Modelo).arg(r.Serie).arg(r.nNFIni).arg(r.nNFFin)
-                      .arg(ApenasDigitos(CNPJ)).arg(ano).arg(Modelo).arg(Serie).arg(NumeroInicial).arg(NumeroFinal);
-            Protocolo.clear();
-            return false;
-        }
+    // issuer, year, model, series or range proves nothing for the numbers asked. A refusal
+    // keeps the authority's reason.
+    const int ano = Ano > 2000 ? Ano - 2000 : Ano;
+    const QString emitente = ApenasDigitos(r.CNPJ.isEmpty() ? r.CPF : r.CNPJ);
+    const bool mesmaFaixa = emitente == ApenasDigitos(CNPJ) && r.ano == ano && r.Modelo == Modelo && r.Serie == Serie &&
+                            r.nNFIni == NumeroInicial && r.nNFFin == NumeroFinal;
+    if (FcStat == 102 && !mesmaFaixa) {
+        Msg = QStringLiteral("A resposta da inutilização (%1, ano %2, modelo %3, série %4, números %5 a %6) não corresponde "
+                             "à faixa pedida (%7, ano %8, modelo %9, série %10, números %11 a %12).")
+                  .arg(emitente).arg(r.ano).arg(r.Modelo).arg(r.Serie).arg(r.nNFIni).arg(r.nNFFin)
+                  .arg(ApenasDigitos(CNPJ)).arg(ano).arg(Modelo).arg(Serie).arg(NumeroInicial).arg(NumeroFinal);
+        Protocolo.clear();
+        return false;
     }
+    if (!mesmaFaixa)
+        return false;
     if (FcStat == 102 || FcStat == 563) {
         FXML_ProcInutNFe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"") + VersaoServico +
                            QStringLiteral("\" xmlns=\"") + FPOwnerNFe.GetNameSpaceURI() + QStringLiteral("\">") +

@@ -319,6 +319,17 @@ TEST_F(Eventos, AVoidingAnswerForAnotherRangeIsNotToldAsDone)
         EXPECT_TRUE(Arquivos(QStringLiteral("inu")).filter(QStringLiteral("-procInutNFe.xml")).isEmpty()) << c.nome.toStdString();
         EXPECT_TRUE(s.XML_ProcInutNFe().isEmpty()) << c.nome.toStdString();
     }
+    // A refusal that names no range (or another) keeps the authority's reason and files nothing.
+    for (const QString& r : {QStringLiteral("<retInutNFe versao=\"4.00\" xmlns=\"%1\"><infInut><tpAmb>1</tpAmb><verAplic>SP</verAplic>"
+                                            "<cStat>563</cStat><xMotivo>Rejeicao: Ja existe pedido de inutilizacao com a mesma "
+                                            "faixa</xMotivo><cUF>35</cUF></infInut></retInutNFe>").arg(Ns),
+                             QString(RetInut(563, QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa")))
+                                 .replace(QStringLiteral("<nNFIni>100</nNFIni>"), QStringLiteral("<nNFIni>101</nNFIni>"))}) {
+        stub.responde(Soap(r));
+        EXPECT_EQ(Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); }),
+                  QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa"));
+        EXPECT_TRUE(Arquivos(QStringLiteral("inu")).filter(QStringLiteral("-procInutNFe.xml")).isEmpty());
+    }
     // The answer for the range asked is taken; one whose tags this reader does not know (all
     // under a namespace prefix) has no status and is told as a failure, never as done.
     stub.responde(Soap(certo));
