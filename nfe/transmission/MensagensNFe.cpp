@@ -275,7 +275,8 @@ bool TConsCad::GerarXML()
     Gerador.wGrupo(Raiz(QStringLiteral("ConsCad"), Versao));
     Gerador.wGrupo(QStringLiteral("infCons"));
     Gerador.wCampo(tcStr, QStringLiteral("GP04"), QStringLiteral("xServ"), 8, 8, 1, QStringLiteral("CONS-CAD"), DescricaoServico);
-    Gerador.wCampo(tcStr, QStringLiteral("GP05"), QStringLiteral("UF"), 2, 2, 1, UF, QStringLiteral("Sigla da UF"));
+    // The layout knows the states in capitals only, whoever fills the request.
+    Gerador.wCampo(tcStr, QStringLiteral("GP05"), QStringLiteral("UF"), 2, 2, 1, UF.trimmed().toUpper(), QStringLiteral("Sigla da UF"));
     if (!IE.isEmpty())
         Gerador.wCampo(tcStr, QStringLiteral("GP06"), QStringLiteral("IE"), 2, 14, 1, IE, QStringLiteral("Inscrição Estadual"));
     else if (!CNPJ.isEmpty())

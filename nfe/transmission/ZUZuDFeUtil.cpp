@@ -188,12 +188,17 @@ QString ObterNomeMunicipio(const QString& AUF, int ACodigo, const QString& APast
     QStringList linhas;
     if (!ZUZuDFeUtil_cpp::linhasDoArquivo(ArquivoMunicipiosUF(AUF, APasta), linhas))
         return QString();
+    // The code is the line's leading digits as a whole: a shorter code that is a part of
+    // another municipality's code names none.
     const QString codigo = QString::number(ACodigo);
     for (const QString& linha : linhas) {
-        const qsizetype p = linha.indexOf(codigo);
-        if (p < 0)
+        const QString t = linha.trimmed();
+        qsizetype n = 0;
+        while (n < t.size() && t.at(n).isDigit())
+            ++n;
+        if (n == 0 || t.left(n) != codigo)
             continue;
-        const QString nome = (linha.left(p) + linha.mid(p + codigo.size())).trimmed();
+        const QString nome = t.mid(n).trimmed();
         if (!nome.isEmpty())
             return nome;
     }
@@ -206,6 +211,17 @@ int ObterCodigoMunicipio(const QString& AxMun, const QString& AUF, const QString
     if (!ZUZuDFeUtil_cpp::linhasDoArquivo(ArquivoMunicipiosUF(AUF, APasta), linhas))
         return 0;
     const QString procurado = ZUZuDFeUtil_cpp::nomeComparavel(AxMun);
+    if (procurado.trimmed().isEmpty())
+        return 0;
+    // A line whose whole name is the one wanted comes first: a name that only begins
+    // another's (Guará, Guaraçaí) is still its own municipality.
+    for (const QString& linha : linhas) {
+        if (ZUZuDFeUtil_cpp::nomeComparavel(linha).mid(8).trimmed() != procurado.trimmed())
+            continue;
+        const int r = StrToInt(linha.left(7).trimmed());
+        if (r != 0)
+            return r;
+    }
     for (const QString& linha : linhas) {
         // The name starts at position 9, after the code and its separator.
         if (ZUZuDFeUtil_cpp::nomeComparavel(linha).indexOf(procurado) != 8)

@@ -441,9 +441,8 @@ bool REVAzAZa::Consultar(const QString& AChave)
 bool REVAzAZa::Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie, int ANumInicial,
                           int ANumFinal)
 {
-    FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
-                            ANumFinal);
-    return true;
+    return FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                                   ANumFinal);
 }
 
 bool REVAzAZa::DistribuicaoDFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU, const QString& ANSU,

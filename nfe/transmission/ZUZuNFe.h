@@ -64,7 +64,8 @@ public:
     // cancelled note. "ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!" with neither.
     bool Consultar(const QString& AChave = QString());
     // Voids the numbers ANumInicial to ANumFinal of the series in the configured model (see
-    // TWebServices::Inutiliza); failures surface from the service.
+    // TWebServices::Inutiliza); failures surface from the service, and the result is true only
+    // when the range was voided.
     bool Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie, int ANumInicial,
                     int ANumFinal);
     // Sends EventoNFe (1 to 20 events) as batch idLote. With notes loaded, each event is tied

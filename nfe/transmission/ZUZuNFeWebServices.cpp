@@ -1120,6 +1120,10 @@ bool TNFeConsulta::TratarResposta()
     if (!r.XMLprotNFe.isEmpty() && ApenasDigitos(r.protNFe.chNFe) != ApenasDigitos(FNFeChave))
         throw ZEDArEZoRadavuvir(QStringLiteral("O protocolo recebido (chave ") + r.protNFe.chNFe +
                                 QStringLiteral(") não pertence ao documento ") + ApenasDigitos(FNFeChave) + QStringLiteral("."));
+    // So does the situation itself (the answer's own key) and each event it carries.
+    if (!r.chNfe.trimmed().isEmpty() && ApenasDigitos(r.chNfe) != ApenasDigitos(FNFeChave))
+        throw ZEDArEZoRadavuvir(QStringLiteral("A situação recebida (chave ") + r.chNfe +
+                                QStringLiteral(") não pertence ao documento ") + ApenasDigitos(FNFeChave) + QStringLiteral("."));
 
     TProcNFe& p = *FprotNFe;
     p.PathNFe = r.protNFe.PathNFe;
@@ -1141,6 +1145,11 @@ bool TNFeConsulta::TratarResposta()
             auto ev = std::make_unique<TRetEventoNFe>();
             ev->Leitor.Arquivo = item.XML;
             ev->LerXml();
+            for (const TRetInfEvento& ret : ev->retEvento)
+                if (!ret.chNFe.trimmed().isEmpty() && ApenasDigitos(ret.chNFe) != ApenasDigitos(FNFeChave))
+                    throw ZEDArEZoRadavuvir(QStringLiteral("O evento recebido (chave ") + ret.chNFe +
+                                            QStringLiteral(") não pertence ao documento ") + ApenasDigitos(FNFeChave) +
+                                            QStringLiteral("."));
             for (const TRetInfEvento& ret : ev->retEvento)
                 if (ret.tpEvento == teCancelamento) {
                     FProtocolo = ret.nProt;
@@ -1366,6 +1375,28 @@ bool TNFeInutilizacao::TratarResposta()
     FdhRecbto = r.dhRecbto;
     Protocolo = r.nProt;
     Msg = FxMotivo;
+    // An answer without a status says nothing was voided: it is told, never passed as done.
+    if (FcStat == 0) {
+        Msg = QStringLiteral("Resposta da inutilização sem status (cStat): nenhuma numeração foi inutilizada.");
+        return false;
+    }
+    // The answer voids (or names as voided) the range it states: one that states another
+    // issuer, year, model, series or range proves nothing for the numbers asked. A refusal
+    // keeps the authority's reason.
+    const int ano = Ano > 2000 ? Ano - 2000 : Ano;
+    const QString emitente = ApenasDigitos(r.CNPJ.isEmpty() ? r.CPF : r.CNPJ);
+    const bool mesmaFaixa = emitente == ApenasDigitos(CNPJ) && r.ano == ano && r.Modelo == Modelo && r.Serie == Serie &&
+                            r.nNFIni == NumeroInicial && r.nNFFin == NumeroFinal;
+    if (FcStat == 102 && !mesmaFaixa) {
+        Msg = QStringLiteral("A resposta da inutilização (%1, ano %2, modelo %3, série %4, números %5 a %6) não corresponde "
+                             "à faixa pedida (%7, ano %8, modelo %9, série %10, números %11 a %12).")
+                  .arg(emitente).arg(r.ano).arg(r.Modelo).arg(r.Serie).arg(r.nNFIni).arg(r.nNFFin)
+                  .arg(ApenasDigitos(CNPJ)).arg(ano).arg(Modelo).arg(Serie).arg(NumeroInicial).arg(NumeroFinal);
+        Protocolo.clear();
+        return false;
+    }
+    if (!mesmaFaixa)
+        return false;
     if (FcStat == 102 || FcStat == 563) {
         FXML_ProcInutNFe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"") + VersaoServico +
                            QStringLiteral("\" xmlns=\"") + FPOwnerNFe.GetNameSpaceURI() + QStringLiteral("\">") +
@@ -1801,6 +1832,16 @@ bool TNFeConsultaCadastro::TratarResposta()
     FdhCons = r.dhCons;
     FcUF = r.cUF;
     Msg = FxMotivo;
+    // The registry answers for the identifier it echoes: an answer that names another CNPJ,
+    // CPF or state registration is not the one asked for.
+    const auto outro = [](const QString& pedido, const QString& eco) {
+        return !pedido.trimmed().isEmpty() && !eco.trimmed().isEmpty() && ApenasDigitos(pedido) != ApenasDigitos(eco);
+    };
+    if ((FcStat == 111 || FcStat == 112) && (outro(FCNPJ, r.CNPJ) || outro(FCPF, r.CPF) || outro(FIE, r.IE))) {
+        Msg = QStringLiteral("A resposta da consulta de cadastro (%1) não corresponde ao contribuinte consultado (%2).")
+                  .arg(ApenasDigitos(r.CNPJ + r.CPF + r.IE), ApenasDigitos(FCNPJ + FCPF + FIE));
+        return false;
+    }
     return FcStat == 111 || FcStat == 112;
 }
 
@@ -1922,6 +1963,14 @@ bool TNFeDownloadNFe::TratarResposta()
             } catch (const EKorva& e) {
                 erro = e.message();
             }
+        }
+        // The file named by a key holds that key's note, not another's.
+        if (erro.isEmpty()) {
+            static const QRegularExpression id(QStringLiteral("<infNFe\\b[^>]*\\bId\\s*=\\s*\"NFe(\\d{44})\""));
+            const QString chaveDoDocumento = id.match(QString::fromUtf8(item.procNFe)).captured(1);
+            if (chaveDoDocumento != item.chNFe)
+                erro = chaveDoDocumento.isEmpty() ? QStringLiteral("documento sem chave")
+                                                  : QStringLiteral("documento da chave ") + chaveDoDocumento;
         }
         if (!erro.isEmpty()) {
             danificadas << item.chNFe + QStringLiteral(" (") + erro + QLatin1Char(')');
@@ -2232,7 +2281,7 @@ TWebServices::TWebServices(REVAzAZa& AOwner)
 {
 }
 
-void TWebServices::Inutiliza(const QString& ACNPJ, const QString& AJustificativa, int Ano, int Modelo, int Serie,
+bool TWebServices::Inutiliza(const QString& ACNPJ, const QString& AJustificativa, int Ano, int Modelo, int Serie,
                              int NumeroInicial, int NumeroFinal)
 {
     const QString cnpj = ApenasDigitos(ACNPJ);
@@ -2246,8 +2295,10 @@ void TWebServices::Inutiliza(const QString& ACNPJ, const QString& AJustificativa
     s.NumeroInicial = NumeroInicial;
     s.NumeroFinal = NumeroFinal;
     s.SetJustificativa(AJustificativa);
-    if (!s.Executar())
-        FOwner.GerarException(s.Msg);
+    if (s.Executar())
+        return true;
+    FOwner.GerarException(s.Msg);
+    return false;
 }
 
 bool TWebServices::Envia(qint64 ALote, bool ASincrono, bool AZipado)

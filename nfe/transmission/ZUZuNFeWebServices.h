@@ -638,8 +638,9 @@ public:
     bool Envia(const QString& ALote, bool ASincrono = false, bool AZipado = false);
     bool Envia(qint64 ALote, bool ASincrono = false, bool AZipado = false);
     // Voids the range; "CNPJ: <digits>, inválido." for a CNPJ that is none, the service's Msg
-    // when it fails (both through GerarException).
-    void Inutiliza(const QString& ACNPJ, const QString& AJustificativa, int Ano, int Modelo, int Serie,
+    // when it fails (both through GerarException). True only when the range was voided, so a
+    // caller whose log takes the messages still learns the outcome.
+    bool Inutiliza(const QString& ACNPJ, const QString& AJustificativa, int Ano, int Modelo, int Serie,
                    int NumeroInicial, int NumeroFinal);
 
 private:

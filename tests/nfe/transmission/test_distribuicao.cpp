@@ -244,6 +244,24 @@ TEST(RetornoDistribuicao, EachKindOfDocumentIsReadAndNamed)
     EXPECT_EQ(r.docZip[3].resNFe.xNome, QStringLiteral("Fornecedor Ltda"));
 }
 
+// A summary's text fields are read as the text they hold (an escaped ampersand is an
+// ampersand), its amount to the cent, and a summary of a person's note keeps the CPF.
+TEST(RetornoDistribuicao, ASummaryReadsItsTextsAndAmountAsWritten)
+{
+    QString res = ResNFe(Chave);
+    res.replace(QStringLiteral("<xNome>Fornecedor Ltda</xNome>"), QStringLiteral("<xNome>Doces &amp; Festas Ltda</xNome>"));
+    res.replace(QStringLiteral("<vNF>1234.56</vNF>"), QStringLiteral("<vNF>9999999999999.99</vNF>"));
+    res.replace(QStringLiteral("<CNPJ>11222333000181</CNPJ>"), QStringLiteral("<CPF>12345678909</CPF>"));
+    const TRetDistDFeInt r = Le(DocZip(7, QStringLiteral("resNFe_v1.01.xsd"), Compacta(res, true)));
+    ASSERT_EQ(r.docZip.size(), 1u);
+    const auto& n = r.docZip[0].resNFe;
+    EXPECT_EQ(n.xNome, QStringLiteral("Doces & Festas Ltda"));
+    EXPECT_EQ(n.vNF, Money::parse(QStringLiteral("9999999999999.99")));
+    EXPECT_EQ(n.CNPJCPF, QStringLiteral("12345678909"));
+    EXPECT_EQ(r.ultNSU, QStringLiteral("000000000000201"));
+    EXPECT_EQ(r.maxNSU, QStringLiteral("000000000000209"));
+}
+
 TEST(RetornoDistribuicao, ABrokenDocumentStopsTheReadingWithTheDecodersMessage)
 {
     struct Caso {

@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include "nfe/model/Auxiliar.h"
+#include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "platform/Clock.h"
 #include "tests/nfe/model/DocumentoBase.h"
@@ -288,6 +289,142 @@ TEST_F(Eventos, VoidingSignsSendsAndFilesTheAnswer)
     EXPECT_EQ(lido.RetInutNFe.nProt, QStringLiteral("135180000000001"));
 }
 
+// A disablement answer belongs to the range asked: a 102 that names another CNPJ, year,
+// model, series or range does not void the numbers asked, and is not told as done nor filed
+// as their proof.
+TEST_F(Eventos, AVoidingAnswerForAnotherRangeIsNotToldAsDone)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    TNFeInutilizacao& s = nfe.WebServices().Inutilizacao();
+    const QString certo = RetInut(102, QStringLiteral("Inutilizacao de numero homologado"));
+    struct Caso {
+        QString nome, de, para;
+    } casos[] = {
+        {QStringLiteral("outra faixa inicial"), QStringLiteral("<nNFIni>100</nNFIni>"), QStringLiteral("<nNFIni>101</nNFIni>")},
+        {QStringLiteral("outra faixa final"), QStringLiteral("<nNFFin>105</nNFFin>"), QStringLiteral("<nNFFin>200</nNFFin>")},
+        {QStringLiteral("outra serie"), QStringLiteral("<serie>1</serie>"), QStringLiteral("<serie>2</serie>")},
+        {QStringLiteral("outro ano"), QStringLiteral("<ano>18</ano>"), QStringLiteral("<ano>17</ano>")},
+        {QStringLiteral("outro modelo"), QStringLiteral("<mod>55</mod>"), QStringLiteral("<mod>65</mod>")},
+        {QStringLiteral("outro CNPJ"), DocumentoBase::CNPJEmitente, QStringLiteral("11444777000161")},
+    };
+    for (const Caso& c : casos) {
+        QString resposta = certo;
+        ASSERT_TRUE(resposta.contains(c.de)) << c.nome.toStdString();
+        resposta.replace(c.de, c.para);
+        stub.responde(Soap(resposta));
+        const QString erro = Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); });
+        EXPECT_FALSE(erro.isEmpty()) << c.nome.toStdString();
+        EXPECT_TRUE(Arquivos(QStringLiteral("inu")).filter(QStringLiteral("-procInutNFe.xml")).isEmpty()) << c.nome.toStdString();
+        EXPECT_TRUE(s.XML_ProcInutNFe().isEmpty()) << c.nome.toStdString();
+    }
+    // A refusal that names no range (or another) keeps the authority's reason and files nothing.
+    for (const QString& r : {QStringLiteral("<retInutNFe versao=\"4.00\" xmlns=\"%1\"><infInut><tpAmb>1</tpAmb><verAplic>SP</verAplic>"
+                                            "<cStat>563</cStat><xMotivo>Rejeicao: Ja existe pedido de inutilizacao com a mesma "
+                                            "faixa</xMotivo><cUF>35</cUF></infInut></retInutNFe>").arg(Ns),
+                             QString(RetInut(563, QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa")))
+                                 .replace(QStringLiteral("<nNFIni>100</nNFIni>"), QStringLiteral("<nNFIni>101</nNFIni>"))}) {
+        stub.responde(Soap(r));
+        EXPECT_EQ(Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); }),
+                  QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa"));
+        EXPECT_TRUE(Arquivos(QStringLiteral("inu")).filter(QStringLiteral("-procInutNFe.xml")).isEmpty());
+    }
+    // The answer for the range asked is taken; one whose tags this reader does not know (all
+    // under a namespace prefix) has no status and is told as a failure, never as done.
+    stub.responde(Soap(certo));
+    EXPECT_EQ(Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); }), QString());
+    EXPECT_EQ(s.cStat(), 102);
+    EXPECT_EQ(s.Protocolo, QStringLiteral("135180000000001"));
+    QString prefixado = certo;
+    prefixado.replace(QStringLiteral("<"), QStringLiteral("<ns2:")).replace(QStringLiteral("<ns2:/"), QStringLiteral("</ns2:"));
+    prefixado.replace(QStringLiteral("xmlns="), QStringLiteral("xmlns:ns2="));
+    for (const QString& r : {prefixado, QStringLiteral("<retInutNFe versao=\"4.00\" xmlns=\"%1\"><infInut><tpAmb>1</tpAmb></infInut></retInutNFe>").arg(Ns)}) {
+        stub.responde(Soap(r));
+        EXPECT_EQ(Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); }),
+                  QStringLiteral("Resposta da inutilização sem status (cStat): nenhuma numeração foi inutilizada."))
+            << r.toStdString();
+    }
+}
+
+// What the transport brings back broken (an empty body, a body cut short, an HTML page of
+// the server, an HTTP error with the right answer inside) never voids the range.
+TEST_F(Eventos, ABrokenVoidingReplyIsAFailure)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    TNFeInutilizacao& s = nfe.WebServices().Inutilizacao();
+    const QByteArray certo = Soap(RetInut(102, QStringLiteral("Inutilizado")));
+    struct Caso {
+        const char* nome;
+        QByteArray corpo;
+        int status;
+    } casos[] = {
+        {"vazio", QByteArray(), 200},
+        {"cortado", certo.left(certo.indexOf("<nProt>")), 200},
+        {"pagina", QByteArray("<html><body>Service Unavailable</body></html>"), 200},
+        {"erro HTTP", certo, 500},
+    };
+    for (const Caso& c : casos) {
+        stub.responde(c.corpo, c.status);
+        const QString erro = Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); });
+        EXPECT_FALSE(erro.isEmpty()) << c.nome;
+        EXPECT_NE(s.cStat(), 102) << c.nome;
+        EXPECT_TRUE(Arquivos(QStringLiteral("inu")).filter(QStringLiteral("-procInutNFe.xml")).isEmpty()) << c.nome;
+    }
+}
+
+// With the component's log taking the messages (nothing is raised), the answer of the
+// disablement is still told by its result: a refusal is false, the voided range true.
+TEST_F(Eventos, AVoidingRefusedWithAHandledLogAnswersFalse)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    QStringList log;
+    nfe.OnGerarLog = [&](const QString& l, bool& tratado) {
+        log << l;
+        tratado = true;
+    };
+    struct Caso {
+        int cStat;
+        bool feito;
+    } casos[] = {{563, false}, {241, false}, {102, true}};
+    for (const Caso& c : casos) {
+        stub.responde(Soap(RetInut(c.cStat, QStringLiteral("Motivo %1").arg(c.cStat))));
+        bool ok = !c.feito;
+        EXPECT_EQ(Mensagem([&] { ok = nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); }), QString());
+        EXPECT_EQ(ok, c.feito) << c.cStat;
+    }
+    EXPECT_TRUE(log.join('\n').contains(QStringLiteral("ERRO: Motivo 563"))) << log.join('\n').toStdString();
+}
+
+// Every request at the edges of its fields passes the authority's schema: a year before
+// 2010 (two digits), series 0 and 999, numbers 1 and 999999999, a justification with
+// accents, line breaks and markup characters.
+TEST_F(Eventos, VoidingRequestsAtTheirEdgesPassTheSchema)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    struct Caso {
+        int ano, serie, ini, fin;
+        QString just;
+    } casos[] = {
+        {2005, 0, 1, 1, Justificativa},
+        {9, 999, 999999998, 999999999, Justificativa},
+        {2018, 1, 100, 105, QStringLiteral("Numeração pulada\r\npor erro & <falha> do sistema")},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        stub.responde(Soap(RetInut(563, QStringLiteral("Duplicidade"))));
+        Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, c.just, c.ano, c.serie, c.ini, c.fin); });
+        ASSERT_EQ(stub.pedidos(), ++n) << c.ano;
+        EXPECT_EQ(stub.esquema(n), QStringLiteral("ok")) << c.ano << " " << Mensagem(stub.pedido(n)).toStdString();
+    }
+}
+
 // ==== Situation query
 
 TEST_F(Eventos, TheQueryAttachesItsAnswerToTheLoadedNote)
@@ -357,6 +494,65 @@ TEST_F(Eventos, TheQueryAttachesItsAnswerToTheLoadedNote)
     EXPECT_FALSE(nfe.Consultar());
     EXPECT_EQ(Mensagem([&] { EXPECT_FALSE(nfe.Consultar(chave)); }), QString());
     EXPECT_EQ(nfe.NotasFiscais().Count(), 0);
+}
+
+// The situation answer speaks of one key: an answer (its own chNFe, or its cancellation
+// events) about another note does not change the note asked, nor gives it a protocol.
+TEST_F(Eventos, AQueryAnswerAboutAnotherKeyLeavesTheNoteAsItWas)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    NotaFiscal& nota = Nota(1);
+    const QString chave = nota.NumID();
+    const QString dig = nota.NFe.signature.DigestValue;
+    const QString outra = GerarChaveAcesso(35, TDateTime(QDateTime(QDate(2018, 3, 25), QTime(10, 0))), DocumentoBase::CNPJEmitente,
+                                           1, 2, 1, 12345678);
+    ASSERT_TRUE(ValidarChave(outra));
+    ASSERT_NE(outra, chave);
+    TNFeConsulta& c = nfe.WebServices().Consulta();
+    stub.responde(Soap(RetSit(100, ProtNFe(chave, 100, dig))));
+    ASSERT_TRUE(nfe.Consultar());
+    const QString autorizada = nota.XMLOriginal();
+
+    struct Caso {
+        QString nome, miolo;
+    } casos[] = {
+        {QStringLiteral("cancelada, chave de outra"), QStringLiteral("<chNFe>") + outra + QStringLiteral("</chNFe>")},
+        {QStringLiteral("evento de cancelamento de outra"),
+         QStringLiteral("<chNFe>") + outra + QStringLiteral("</chNFe>") +
+             ProcEventoCanc(outra, QStringLiteral("135180000000099"), QStringLiteral("2018-03-25T14:00:00-03:00"))},
+    };
+    for (const Caso& k : casos) {
+        stub.responde(Soap(RetSit(101, k.miolo)));
+        bool ok = false;  // stays false when the answer is refused with an error
+        Mensagem([&] { ok = nfe.Consultar(); });
+        EXPECT_FALSE(ok) << k.nome.toStdString();
+        EXPECT_EQ(nota.NFe.procNFe.cStat, 100) << k.nome.toStdString();
+        EXPECT_NE(c.Protocolo(), QStringLiteral("135180000000099")) << k.nome.toStdString();
+        EXPECT_EQ(nota.XMLOriginal(), autorizada) << k.nome.toStdString();
+    }
+}
+
+// The key decides where its situation is asked: an NFC-e key (model 65) goes to the NFC-e
+// service of the key's state, whatever model the component is set to, and its own state code
+// travels in the request.
+TEST_F(Eventos, AnNFCeKeyIsQueriedAtTheNFCeServiceOfItsState)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    nfe.Configuracoes().WebServices().Params << QStringLiteral("[NFCe_SP_P]")
+                                             << QStringLiteral("NfeConsultaProtocolo_4.00=") + stub.url(QStringLiteral("/ws/NFCe/Consulta"));
+    const QString chave = QStringLiteral("35180311222333000181650010000001231123456780");
+    ASSERT_TRUE(ValidarChave(chave));
+    stub.responde(Soap(RetSit(100, ProtNFe(chave, 100, QString()))));
+    EXPECT_TRUE(nfe.Consultar(chave));
+    ASSERT_EQ(stub.pedidos(), 1);
+    EXPECT_TRUE(stub.log().value(0).startsWith(QStringLiteral("POST /ws/NFCe/Consulta "))) << stub.log().value(0).toStdString();
+    EXPECT_EQ(stub.esquema(1), QStringLiteral("ok"));
+    EXPECT_TRUE(Mensagem(stub.pedido(1)).contains(QStringLiteral("<chNFe>") + chave + QStringLiteral("</chNFe>")));
+    EXPECT_EQ(nfe.WebServices().Consulta().Protocolo(), QStringLiteral("135180000000010"));
 }
 
 TEST_F(Eventos, AnAuthorisedQueryOfANoteWithoutItsNFeElementFails)
@@ -801,6 +997,35 @@ QString RetDownload(const QString& itens)
         .arg(Ns, itens);
 }
 
+// A downloaded item whose document is another key's note (or no note at all) is not saved
+// under the item's key: the file would hold a document other than its name says.
+TEST_F(Eventos, ADownloadedNoteOfAnotherKeyIsNotSavedUnderTheKeyAsked)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    nfe.Configuracoes().WebServices().Params = {QStringLiteral("[NFe_AN_P]"),
+                                                QStringLiteral("NfeDownloadNF_4.00=") + stub.url(QStringLiteral("/ws/down"))};
+    TDownloadNFe& pedido = nfe.DownloadNFe().Download;
+    pedido.CNPJ = DocumentoBase::CNPJEmitente;
+    for (const QString& k : {Chave1, Chave2, Chave3})
+        pedido.Chaves.push_back({k});
+    const QString proc1 = QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"%1\">").arg(Ns) + NFeTexto(Chave1) +
+                          QStringLiteral("<protNFe versao=\"4.00\"><infProt><nProt>1</nProt></infProt></protNFe></nfeProc>");
+    stub.responde(Soap(RetDownload(
+        RetNFe(Chave1, 140, QStringLiteral("<procNFe>") + proc1 + QStringLiteral("</procNFe>")) +
+        RetNFe(Chave2, 140, QStringLiteral("<procNFeZip>") + Compacta(proc1.toUtf8(), true) + QStringLiteral("</procNFeZip>")) +
+        RetNFe(Chave3, 140, QStringLiteral("<procNFe><resNFe versao=\"1.01\"><chNFe>%1</chNFe></resNFe></procNFe>").arg(Chave3)))));
+    TNFeDownloadNFe& d = nfe.WebServices().DownloadNFe();
+    EXPECT_FALSE(d.Executar());
+    EXPECT_TRUE(d.Msg.contains(QStringLiteral("Documento não gravado, XML danificado: ") + Chave2 + QStringLiteral(" (documento da chave ") +
+                               Chave1 + QStringLiteral("), ") + Chave3 + QStringLiteral(" (documento sem chave)")))
+        << d.Msg.toStdString();
+    const QStringList salvos = Arquivos(QStringLiteral("salvar"));
+    EXPECT_TRUE(salvos.contains(Chave1 + QStringLiteral("-nfe.xml"))) << salvos.join(' ').toStdString();
+    EXPECT_FALSE(salvos.contains(Chave2 + QStringLiteral("-nfe.xml"))) << salvos.join(' ').toStdString();
+    EXPECT_FALSE(salvos.contains(Chave3 + QStringLiteral("-nfe.xml"))) << salvos.join(' ').toStdString();
+}
+
 TEST_F(Eventos, TheRegistryQueryOfMatoGrossoAt400)
 {
     HttpsStub stub(HttpsStub::Fiscal());
@@ -846,6 +1071,43 @@ TEST_F(Eventos, TheRegistryQueryOfMatoGrossoAt400)
         << stub.log().value(1).toStdString();
 }
 
+// A registry answer is for the taxpayer asked: one that echoes another CNPJ, CPF or state
+// registration is a failure, not the registration of the one asked.
+TEST_F(Eventos, ARegistryAnswerAboutAnotherTaxpayerIsNotTaken)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    stub.usaEsquema(QStringLiteral("ConsCad"), QStringLiteral("consCad_v2.00.xsd"));
+    nfe.Configuracoes().WebServices().Params = {QStringLiteral("[NFe_SP_P]"),
+                                                QStringLiteral("NfeConsultaCadastro_4.00=") + stub.url(QStringLiteral("/ws/cad"))};
+    TNFeConsultaCadastro& c = nfe.WebServices().ConsultaCadastro();
+    const auto resposta = [](const QString& id) {
+        return Soap(QStringLiteral("<retConsCad versao=\"2.00\" xmlns=\"%1\"><infCons><verAplic>SP</verAplic><cStat>111</cStat>"
+                                   "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>SP</UF>%2"
+                                   "<dhCons>2018-03-25T13:10:00-03:00</dhCons><cUF>35</cUF></infCons></retConsCad>")
+                        .arg(Ns, id));
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> pede;
+        QString eco;
+        bool aceita;
+    } casos[] = {
+        {"mesmo CNPJ", [&] { c.SetCNPJ(DocumentoBase::CNPJEmitente); }, QStringLiteral("<CNPJ>%1</CNPJ>").arg(DocumentoBase::CNPJEmitente), true},
+        {"outro CNPJ", [&] { c.SetCNPJ(DocumentoBase::CNPJEmitente); }, QStringLiteral("<CNPJ>11444777000161</CNPJ>"), false},
+        {"outro CPF", [&] { c.SetCPF(QStringLiteral("11144477735")); }, QStringLiteral("<CPF>52998224725</CPF>"), false},
+        {"outra IE", [&] { c.SetIE(QStringLiteral("110042490114")); }, QStringLiteral("<IE>111111111111</IE>"), false},
+    };
+    for (const Caso& k : casos) {
+        k.pede();
+        c.UF = QStringLiteral("SP");
+        stub.responde(resposta(k.eco));
+        bool ok = false;
+        Mensagem([&] { ok = c.Executar(); });
+        EXPECT_EQ(ok, k.aceita) << k.nome << " " << c.Msg.toStdString();
+    }
+}
+
 TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
 {
     HttpsStub stub(HttpsStub::Fiscal());
@@ -859,10 +1121,13 @@ TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
 
     const QString proc1 = QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"%1\">").arg(Ns) + NFeTexto(Chave1) +
                           QStringLiteral("<protNFe versao=\"4.00\"><infProt><nProt>1</nProt></infProt></protNFe></nfeProc>");
+    // Each file holds the note of its own key.
+    const QString proc2 = QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"%1\">").arg(Ns) + NFeTexto(Chave2) +
+                          QStringLiteral("<protNFe versao=\"4.00\"><infProt><nProt>2</nProt></infProt></protNFe></nfeProc>");
     const QString itens =
         RetNFe(Chave1, 140, QStringLiteral("<procNFe>") + proc1 + QStringLiteral("</procNFe>")) +
         RetNFe(Chave2, 140, QStringLiteral("<procNFeZip>") +
-                                Compacta((QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + proc1).toUtf8(), true) +
+                                Compacta((QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + proc2).toUtf8(), true) +
                                 QStringLiteral("</procNFeZip>")) +
         RetNFe(Chave3, 140, QStringLiteral("<procNFeGrupoZip><NFeZip>") + Compacta(NFeTexto(Chave3).toUtf8(), false) +
                                 QStringLiteral("</NFeZip><protNFeZip>") +

@@ -106,6 +106,58 @@ TEST(Mensagens, EveryRequestMeetsItsSchema)
     }
 }
 
+// The requests at the edges of what a user types: masked documents, a state in lower case,
+// a key of an NFC-e typed with blanks, the distribution of a person (CPF) and an empty last
+// NSU. Each one is either written as the schema wants or alerted, never sent malformed.
+TEST(Mensagens, RequestsFromTypedValuesMeetTheirSchemaOrAreAlerted)
+{
+    struct Caso {
+        const char* nome;
+        bool gerado;
+        QString xml, esquema, alertas;
+    };
+    std::vector<Caso> casos;
+    for (const auto& [nome, uf, ie, cnpj, cpf] : std::vector<std::tuple<const char*, QString, QString, QString, QString>>{
+             {"IE with points", "SP", "111.222.333.444", "", ""},
+             {"CPF with mask", "SP", "", "", "529.982.247-25"},
+             {"state in lower case", "sp", "", "11222333000181", ""}}) {
+        TConsCad cad;
+        cad.UF = uf;
+        cad.IE = ie;
+        cad.CNPJ = cnpj;
+        cad.CPF = cpf;
+        cad.Versao = QStringLiteral("2.00");
+        const bool g = cad.GerarXML();
+        casos.push_back({nome, g, cad.Gerador.ArquivoFormatoXML, "consCad_v2.00.xsd", cad.Gerador.ListaDeAlertas.join('\n')});
+    }
+    TConsSitNFe sit;
+    sit.chNFe = QStringLiteral("3518 0311 2223 3300 0181 6500 1000 0001 2311 2345 6780");
+    sit.Versao = QStringLiteral("4.00");
+    const bool g = sit.GerarXML();
+    casos.push_back({"NFC-e key with blanks", g, sit.Gerador.ArquivoFormatoXML, "consSitNFe_v4.00.xsd", sit.Gerador.ListaDeAlertas.join('\n')});
+    for (const auto& [nome, doc, ult] : std::vector<std::tuple<const char*, QString, QString>>{
+             {"distribution of a CPF", "529.982.247-25", "42"},
+             {"distribution from an empty NSU", "11222333000181", ""},
+             {"distribution from a 15-digit NSU", "11222333000181", "999999999999999"}}) {
+        TDistDFeInt d;
+        d.tpAmb = taProducao;
+        d.cUFAutor = 35;
+        d.CNPJCPF = doc;
+        d.ultNSU = ult;
+        d.Versao = QStringLiteral("1.01");
+        const bool gd = d.GerarXML();
+        casos.push_back({nome, gd, SemCorpo(d.Gerador.ArquivoFormatoXML), "distDFeInt_v1.01.xsd", d.Gerador.ListaDeAlertas.join('\n')});
+    }
+    for (const Caso& c : casos) {
+        const QStringList erros = EsquemaXml::Valida(c.esquema, c.xml);
+        // Written without alerts means valid; an invalid text must come with an alert.
+        if (c.gerado)
+            EXPECT_EQ(erros, QStringList()) << c.nome << ": " << c.xml.toStdString();
+        else
+            EXPECT_FALSE(c.alertas.isEmpty()) << c.nome;
+    }
+}
+
 TEST(Mensagens, ValuesOutOfTheirRulesBecomeAlertsAndTheTextIsStillWritten)
 {
     TConsReciNFe rec;

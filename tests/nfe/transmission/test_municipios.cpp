@@ -66,6 +66,24 @@ TEST_F(Municipios, CodeOfAName)
     }
 }
 
+// A name that is the beginning of another municipality's name listed before it (Guaraçaí,
+// code 3517208, comes before Guará, 3517406, in code order) is still the municipality of
+// that exact name; and a code is the line's whole code field, not a part of it.
+TEST_F(Municipios, AnExactNameOrCodeWinsOverAPartOfAnother)
+{
+    WriteCp1252Lines(pasta.filePath(QStringLiteral("MunIBGE-UF35.txt")),
+                     {QStringLiteral("3517208 Guaraçaí"), QStringLiteral("3517406 Guará"), QStringLiteral("3550308 São Paulo")});
+    const QString p = pasta.path();
+    EXPECT_EQ(ObterCodigoMunicipio(QStringLiteral("Guará"), QStringLiteral("SP"), p), 3517406);
+    EXPECT_EQ(ObterCodigoMunicipio(QStringLiteral("GUARA"), QStringLiteral("SP"), p), 3517406);
+    EXPECT_EQ(ObterCodigoMunicipio(QStringLiteral("Guaraçaí"), QStringLiteral("SP"), p), 3517208);
+    EXPECT_EQ(ObterCodigoMunicipio(QStringLiteral("Guar"), QStringLiteral("SP"), p), 3517208);  // only a beginning: the first
+    EXPECT_EQ(ObterNomeMunicipio(QStringLiteral("SP"), 3517406, p), QStringLiteral("Guará"));
+    EXPECT_EQ(ObterNomeMunicipio(QStringLiteral("SP"), 355030, p), QString());
+    EXPECT_EQ(ObterNomeMunicipio(QStringLiteral("SP"), 0, p), QString());
+    EXPECT_EQ(ObterNomeMunicipio(QStringLiteral("SP"), 17406, p), QString());
+}
+
 TEST_F(Municipios, FileNameAndUnreadableCode)
 {
     EXPECT_EQ(ArquivoMunicipiosUF(QStringLiteral("SP"), QStringLiteral("/dados/mun")), QStringLiteral("/dados/mun/MunIBGE-UF35.txt"));

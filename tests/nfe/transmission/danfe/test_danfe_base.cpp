@@ -62,6 +62,24 @@ TEST_P(Locales, QuantitiesAndUnitPricesAreWrittenInBrazilianStyle)
     EXPECT_EQ(d.FormatValorUnitario(1234.5), QStringLiteral("1.234,50"));  // an empty mask is ",0.00"
 }
 
+// A value with one more decimal than printed rounds half up, as a person rounds it, also
+// when its binary form lies just below the half (2.675 is stored as 2.67499...).
+TEST(DanfeBase, PrintedQuantitiesAndPricesRoundHalfUp)
+{
+    REVAzAZaDANFEClass d;
+    d.CasasDecimais().Set_qCom(2);
+    d.CasasDecimais().Set_vUnCom(2);
+    struct Caso { double valor; QString esperado; };
+    const Caso casos[] = {
+        {2.675, QStringLiteral("2,68")}, {1.005, QStringLiteral("1,01")}, {0.285, QStringLiteral("0,29")},
+        {8.345, QStringLiteral("8,35")}, {1234.565, QStringLiteral("1.234,57")}, {2.674, QStringLiteral("2,67")},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(d.FormatValorUnitario(c.valor), c.esperado) << c.valor;
+        EXPECT_EQ(d.FormatQuantidade(c.valor, true), c.esperado) << c.valor;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Danfe, Locales, ::testing::Values("C", "en_US.UTF-8"));
 
 TEST(DanfeBase, DecimalsOutsideTheirRangeStoreTwo)
