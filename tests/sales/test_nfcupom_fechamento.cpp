@@ -1043,6 +1043,28 @@ TEST_F(NFCupomParcelas, AnUnknownDocumentTypeIsRefusedAndNothingWritten)
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID_TIPO_DOCUMENTO = 98765"), 0);
 }
 
+// Another station takes a payment of instalment 1 after this form read the instalments: the
+// form's lowering of that instalment below what is now paid is not stored (it would leave an
+// instalment owing less than nothing), and the stored instalments keep their values.
+TEST_F(NFCupomParcelas, AnInstalmentPaidAtAnotherStationIsNotLoweredBelowItsPayment)
+{
+    TfNFCupom& f = comParcelas();
+    f.NivelAlterar = true;
+    carrega();
+    dialogs.service->shown.clear();
+    muda(1, "10.00");
+    muda(2, "43.33");
+    // The other station's payment of 20.00 on instalment 1.
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 20, QTD_PAGTOS = 1 where NUM_NOTA = 900 and PARCELA = 1");
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
+    f.sbSalvarAlteacaoVencimentosClick();
+    EXPECT_EQ(guardado(1), M("26.66"));
+    EXPECT_EQ(guardado(2), M("26.67"));
+    EXPECT_EQ(dinheiro("select min(VALOR - TOTAL_PAGO) from LANCAMENTO_A_RECEBER where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C'"),
+              M("6.66"));
+    EXPECT_FALSE(mensagens().isEmpty());
+}
+
 TEST_F(NFCupomParcelas, SettlingOpensTheDialogForAnOpenBalanceOnly)
 {
     TfNFCupom& f = comParcelas();
