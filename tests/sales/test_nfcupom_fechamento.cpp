@@ -217,6 +217,23 @@ TEST_F(NFCupomFechamento, InstalmentsOfTheReceivableTypeLinesAreSplitAndFallDueO
     EXPECT_TRUE(mensagens().contains("Impressora Termica não selecionada para impressão.\nDefina em Configurações > Parâmetros Locais."));
 }
 
+// The substitution each item's entry worked out (5.00 on each of the two items) is charged with
+// the goods: the closing asks for 110.00, and the receivables with the cash make that sum, the
+// receipt's total (the NF-e's vNF) being its goods plus its VALOR_ICMS_ST (the NF-e's vST).
+TEST_F(NFCupomFechamento, TheSubstitutionOfTheItemsIsChargedWithTheGoods)
+{
+    receita("C", 5);
+    exec("update CUPOMITEM set BASE_ICMS_ST = 50, VALOR_ICMS_ST = 5 where IDCUPOM = 900");
+    TfNFCupom& f = editando();
+    pagamento({{kDinheiro, "20"}, {kCrediario, "90"}});
+    fecha(f);
+    ASSERT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(dinheiro("select VALOR_ICMS_ST from CUPOMFISCAL where IDCUPOM = 900"), M("10"));
+    EXPECT_EQ(dinheiro("select TOTALLIQUIDO from CUPOMFISCAL where IDCUPOM = 900"), M("110"));
+    EXPECT_EQ(dinheiro("select sum(VALOR) from LANCAMENTO_A_RECEBER where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C'"), M("90"));
+    EXPECT_EQ(dinheiro("select sum(VALOR) from CUPOMPAGAMENTO where IDCUPOM = 900"), M("110"));
+}
+
 TEST_F(NFCupomFechamento, StockMovesOnlyUnderACfopThatMovesIt)
 {
     struct Caso {
