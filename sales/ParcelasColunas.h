@@ -22,5 +22,7 @@ Money TotalGuardado(const QString& tipo, int numero, int idCliente);
 // they keep that total (`documento`: "do Cupom", "da Ordem de Serviço", for the message).
 // False after the message that says which and why.
 bool ConfereParcelasAlteradas(TClientDataSet& r, const Money& guardado, const QString& documento);
+// Why a save of instalments changed or paid at another station since they were read was refused.
+extern const QString kParcelaAlteradaEmOutraEstacao;
 
 }  // namespace nfcupom_parcelas

@@ -1523,9 +1523,12 @@ void TfCadOrdemServico::sbSalvarAlteacaoVencimentosClick()
         return;
     try {
         TTransacao t(DMServer);
-        if (r.ApplyUpdates(0) > 0) throw EDatabaseError(QString());
+        // Only over the instalments as this form read them (one paid at another station meanwhile).
+        if (r.ApplyUpdatesComoLido(0) > 0)
+            throw EDatabaseError(r.ChangedElsewhere() ? nfcupom_parcelas::kParcelaAlteradaEmOutraEstacao : QString());
         t.Commit();
     } catch (const EKorva& e) {
+        if (r.ChangedElsewhere()) r.RefreshChangedRecord();
         ShowMessage(QStringLiteral("Erro Salvar Alterações Vencimentos : ") + ErroBanco::ParaUsuario(e));
     }
 }

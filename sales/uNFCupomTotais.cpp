@@ -450,6 +450,8 @@ void TNFCupomTotais::CalcularTributosCupom()
         item->ValorAcrescimo_Item = i.valorAcrescimo;
         item->ReducaoICMS = i.reducao;
         item->AliquotaICMS = i.icms;
+        // The substitution the item's entry worked out is the one the NF-e sends: the total carries it.
+        item->ValorICMSST_Informado = i.valorICMSST;
         // The code is the goods' origin followed by the situation: a CST pair under the
         // normal regimes, a CSOSN under Simples Nacional (a CST pair there is translated).
         const QString codigo = i.cst.trimmed();

@@ -40,6 +40,10 @@ Money campoDinheiro(TClientDataSet& ds, const char* nome)
     return f ? f->AsMoney() : Money();
 }
 
+const QString kParcelaAlteradaEmOutraEstacao =
+    QStringLiteral("a parcela foi alterada ou paga em outra estação depois de lida; ela é mostrada como está gravada agora. "
+                   "Confira os valores e salve de novo.");
+
 QString reaisParcela(Money m) { return QStringLiteral("R$ ") + FormatCurr(QStringLiteral("#,##0.00"), m); }
 
 Money TotalGuardado(const QString& tipo, int numero, int idCliente)
@@ -224,7 +228,10 @@ void TfNFCupom::sbSalvarAlteacaoVencimentosClick()
     QString erro;
     try {
         TTransacao t(DMServer);
-        if (r.ApplyUpdates(0) > 0) throw EDatabaseError(QStringLiteral("o lançamento não foi gravado."));
+        // Only over the instalments as this form read them: one paid or changed at another
+        // station meanwhile would be checked above against what it no longer holds.
+        if (r.ApplyUpdatesComoLido(0) > 0)
+            throw EDatabaseError(r.ChangedElsewhere() ? kParcelaAlteradaEmOutraEstacao : QStringLiteral("o lançamento não foi gravado."));
         for (const Alterada& a : alteradas)
             if (ConfigGerais::Texto(QStringLiteral("SALVAR_LOG")).trimmed() == QLatin1String("S")
                 && !DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("U"), QStringLiteral("Lancamento_A_Receber"), Clock::Now(), a.texto))
@@ -235,6 +242,7 @@ void TfNFCupom::sbSalvarAlteacaoVencimentosClick()
     }
     if (!erro.isEmpty()) {
         r.RestoreChangeLog(antes);
+        if (r.ChangedElsewhere()) r.RefreshChangedRecord();
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Erro Salvar Alterações Vencimentos : ") + erro);
     }

@@ -124,7 +124,8 @@ bool baseReduzida(TCST_ICMS cst)
 bool semSubstituicao(TCST_ICMS cst)
 {
     switch (cst) {
-    case cst00: case cst20: case cst40: case cst41: case cst50: case cst51:
+    // CST 60: the substitution was withheld earlier in the chain and is not charged again.
+    case cst00: case cst20: case cst40: case cst41: case cst50: case cst51: case cst60:
         return true;
     default:
         return false;
@@ -366,6 +367,7 @@ void TItemNF::Inicializar()
     // sets the reduction of each line itself.
     CSOSN = csosn900;
     AliquotaICMS = 0;
+    ValorICMSST_Informado.reset();
 }
 
 void TItemNF::Assign(const TItemNF& pItemNF)
@@ -390,6 +392,7 @@ void TItemNF::Assign(const TItemNF& pItemNF)
     CST_IPI = pItemNF.CST_IPI;
     ReducaoICMS = pItemNF.ReducaoICMS;
     CSOSN = pItemNF.CSOSN;
+    ValorICMSST_Informado = pItemNF.ValorICMSST_Informado;
     // AliquotaICMS is not copied: no computation reads it.
 }
 
@@ -566,10 +569,12 @@ Money TValoresNF::somaAcrescimoItens() const
     return soma;
 }
 
+// What the recipient owes and the NF-e's vNF: the products with the note's charges, IPI and
+// the ICMS-ST the substitute charges on top, less the discounts and the exchanges.
 Money TValoresNF::VL_TOTAL_NF() const
 {
     return VL_TOTAL_PROD() - VL_DESCONTO_GLOBAL + VL_ACRESCIMO_GLOBAL + VL_FRETE + VL_SEGURO + VL_DESPACESS
-        + VL_IPI() - somaDescontoItens() + somaAcrescimoItens() - VL_TROCAS_DEV;
+        + VL_IPI() + VL_ICMS_ST() - somaDescontoItens() + somaAcrescimoItens() - VL_TROCAS_DEV;
 }
 
 // ---- TNotaFiscal ----
@@ -690,6 +695,9 @@ TCalculoItemNF TNotaFiscal::calcular(const TItemNF& item, const TContexto& c)
     } else if (item.CSOSN == csosn101 || item.CSOSN == csosn201) {
         r.VL_CREDITO_CSOSN = TFuncoes::Percentual(c.aliquotaCSOSN, r.VL_TOTAL_BRT);
     }
+    // The substitution the document itself worked out and sends is the one charged.
+    if (item.ValorICMSST_Informado)
+        r.VL_ICMS_ST = *item.ValorICMSST_Informado;
 
     r.VL_TOTAL_LIQ = r.VL_TOTAL_BRT + r.VL_IPI + r.VL_FRETE_PROP + r.VL_SEGUR_PROP + r.VL_DESPAC_PROP + r.VL_ICMS_ST;
     return r;

@@ -21,6 +21,7 @@
 // NF-e document model, which has a note class of the same name.
 #pragma once
 
+#include <optional>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -203,6 +204,10 @@ public:
     double ReducaoICMS = 0;       // percentage by which the ICMS base is reduced
     TCSOSN CSOSN = csosn900;
     double AliquotaICMS = 0;      // carried for the caller; the rates come from TEstados
+    // The ICMS-ST the document already worked out for this item (a receipt item stores the
+    // one of its entry): when given, it is the item's VL_ICMS_ST instead of the computed one,
+    // so that the note total carries the same substitution the document sends.
+    std::optional<Money> ValorICMSST_Informado;
 
     // Computed values (read only).
     Money VL_TOTAL_BRT() const;

@@ -282,9 +282,12 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
          "IDCUPOM=2 ID_EMPRESA=1 TOTALBRUTO=20 BRUTO_ITENS=15 DESCONTO_NO_ITEM=0 DESCONTOS_ITENS=0 ACRESCIMO_NO_ITEM=0 "
          "ACRESCIMOS_ITENS=0; IDCUPOM=3 ID_EMPRESA=1 TOTALBRUTO=20 BRUTO_ITENS=0 DESCONTO_NO_ITEM=null DESCONTOS_ITENS=0 "
          "ACRESCIMO_NO_ITEM=0 ACRESCIMOS_ITENS=0"},
-        // Receipt 3, typed without its items' sums, leaves 20 - 2 = 18, not 20.
-        {"o líquido de cada cupom fechado é o bruto menos os descontos e a troca, mais os acréscimos, o frete e as despesas",
+        // Receipt 1 also charges 5.00 of ICMS-ST with its goods; receipt 3, typed without its items'
+        // sums, leaves 20 - 2 = 18, not 20.
+        {"o líquido de cada cupom fechado é o bruto menos os descontos e a troca, mais os acréscimos, o frete, as despesas, "
+         "o seguro, o IPI e o ICMS-ST",
          {cupomFechado(1, "30.02", "1.50", "2", "26.52"), itemCupom(1, 1, "3", "10.005", "1.50"),
+          "update CUPOMFISCAL set VALOR_ICMS_ST = 5, TOTALLIQUIDO = 31.52 where IDCUPOM = 1",
           cupomFechado(2, "30.02", "1.50", "2", "28.52"), itemCupom(1, 2, "3", "10.005", "1.50"),
           cupomFechado(3, "20", "null", "2", "20"), itemCupom(1, 3, "2", "10", "0")},
          "IDCUPOM=2 ID_EMPRESA=1 TOTALLIQUIDO=28.52 CALCULADO=26.52; IDCUPOM=3 ID_EMPRESA=1 TOTALLIQUIDO=20 CALCULADO=18"},

@@ -191,8 +191,8 @@ TEST_F(CalcNFNotaCompleta, ItemsOfARegimeNormalNote)
         {"108", "10.8", "108", "12.96", "35.64", "154.44", "14.8392", "133.6392"},
         // 200 + 10 + 4 + 2 = 216; IPI 10.80; reduction 43.20 -> 172.80 x 12 % = 20.736
         {"216", "10.8", "172.8", "20.736", "0", "0", "0", "226.8"},
-        // no own operation; MVA 40 % of 108 = 43.20; ST base 151.20 x 18 % = 27.216
-        {"108", "0", "0", "0", "43.2", "151.2", "27.216", "135.216"},
+        // CST 60: the ST was withheld earlier, nothing charged again; MVA 40 % of 108 = 43.20
+        {"108", "0", "0", "0", "43.2", "0", "0", "108"},
     };
     const double pc[] = {20, 20, 40, 20};
     for (int i = 0; i < 4; ++i) {
@@ -245,12 +245,12 @@ TEST_F(CalcNFNotaCompleta, TotalsOfARegimeNormalNote)
     EXPECT_EQ(v.VL_TOTAL_PROD(), M("500"));
     EXPECT_EQ(v.BS_ICMS(), M("388.8"));
     EXPECT_EQ(v.VL_ICMS(), M("46.656"));
-    EXPECT_EQ(v.BS_ICMS_ST(), M("305.64"));
-    EXPECT_EQ(v.VL_ICMS_ST(), M("42.0552"));
+    EXPECT_EQ(v.BS_ICMS_ST(), M("154.44"));
+    EXPECT_EQ(v.VL_ICMS_ST(), M("14.8392"));
     EXPECT_EQ(v.VL_IPI(), M("21.6"));
     EXPECT_EQ(v.VL_CREDITO_CSOSN(), Money());
-    // 500 - 15 + 3 + 25 + 10 + 5 + 21.60 - 5 + 2 - 20: the substitution stays out.
-    EXPECT_EQ(v.VL_TOTAL_NF(), M("526.6"));
+    // 500 - 15 + 3 + 25 + 10 + 5 + 21.60 + 14.8392 ST - 5 + 2 - 20, as an NF-e's vNF.
+    EXPECT_EQ(v.VL_TOTAL_NF(), M("541.4392"));
     EXPECT_EQ(nota.NroItens(), 4);
     EXPECT_DOUBLE_EQ(nota.Peso(), 3.75);
     ASSERT_EQ(nota.Observacoes().size(), 1);
@@ -280,14 +280,14 @@ TEST_F(CalcNFNotaCompleta, TotalFollowsDiscountsSurchargesAndExchanges)
     TValoresNF& v = *nota.ValoresNF();
     struct Caso { const char* desc; const char* acr; const char* trocas; const char* descItem1; const char* acrItem2;
                   const char* total; } casos[] = {
-        {"15", "3", "20", "5", "2", "526.6"},
-        {"0", "0", "0", "0", "0", "561.6"},    // 500 + 40 + 21.60
-        {"61.6", "0", "0", "0", "0", "500"},
-        {"0", "8.4", "0", "0", "0", "570"},
-        {"0", "0", "561.6", "0", "0", "0"},
-        {"0", "0", "0", "11.6", "0", "550"},
-        {"0", "0", "0", "0", "0.4", "562"},
-        {"600", "0", "0", "0", "0", "-38.4"},  // the total is not held at zero
+        {"15", "3", "20", "5", "2", "541.4392"},
+        {"0", "0", "0", "0", "0", "576.4392"},    // 500 + 40 + 21.60 + 14.8392
+        {"61.6", "0", "0", "0", "0", "514.8392"},
+        {"0", "8.4", "0", "0", "0", "584.8392"},
+        {"0", "0", "561.6", "0", "0", "14.8392"},
+        {"0", "0", "0", "11.6", "0", "564.8392"},
+        {"0", "0", "0", "0", "0.4", "576.8392"},
+        {"600", "0", "0", "0", "0", "-23.5608"},  // the total is not held at zero
     };
     for (const auto& c : casos) {
         v.VL_DESCONTO_GLOBAL = M(c.desc);
@@ -299,7 +299,7 @@ TEST_F(CalcNFNotaCompleta, TotalFollowsDiscountsSurchargesAndExchanges)
                                                << " " << c.acrItem2;
         // Discounts and surcharges never change the taxes.
         EXPECT_EQ(v.VL_ICMS(), M("46.656"));
-        EXPECT_EQ(v.VL_ICMS_ST(), M("42.0552"));
+        EXPECT_EQ(v.VL_ICMS_ST(), M("14.8392"));
     }
 }
 
@@ -313,9 +313,12 @@ TEST_F(CalcNFNotaCompleta, ReceiptTotalsRoundedToTwoDecimals)
     EXPECT_EQ(nota.ItensNF()->Items(2)->VL_IPI(), M("11.8873"));
     // Item 2: 10 % of 108.066 = 10.8066; IPI total 22.6939.
     EXPECT_EQ(nota.ValoresNF()->VL_IPI(), M("22.6939"));
-    // 500 - 15 + 3 + 25.33 + 10 + 5 + 22.6939 - 5 + 2 - 20 = 528.0239
-    EXPECT_EQ(nota.ValoresNF()->VL_TOTAL_NF(), M("528.0239"));
-    EXPECT_EQ(nota.ValoresNF()->VL_TOTAL_NF().roundedHalfUp(2), M("528.02"));
+    // Item 2's ST: G 108.066 + IPI 10.8066 + MVA 30 % of 118.8726 = 35.6618 -> base 154.5344;
+    // 18 % = 27.8162 less its own 12 % of 108.066 = 12.9679: 14.8483.
+    EXPECT_EQ(nota.ValoresNF()->VL_ICMS_ST(), M("14.8483"));
+    // 500 - 15 + 3 + 25.33 + 10 + 5 + 22.6939 + 14.8483 - 5 + 2 - 20 = 542.8722
+    EXPECT_EQ(nota.ValoresNF()->VL_TOTAL_NF(), M("542.8722"));
+    EXPECT_EQ(nota.ValoresNF()->VL_TOTAL_NF().roundedHalfUp(2), M("542.87"));
 }
 
 TEST(CalcNFNota, InicializarStartsAFreshNote)
@@ -397,4 +400,57 @@ TEST(CalcNFNota, BigNoteSumsEveryItem)
     EXPECT_EQ(nota.ValoresNF()->VL_TOTAL_PROD(), esperadoBase);
     EXPECT_EQ(nota.ValoresNF()->BS_ICMS(), esperadoBase);
     EXPECT_EQ(nota.ValoresNF()->VL_ICMS(), esperadoIcms);
+}
+
+namespace {
+
+struct CasoST { const char* nome; TCRT crt; TCST_ICMS cst; TCSOSN csosn; const char* informado; const char* st;
+                const char* total; };
+
+}  // namespace
+
+// The note total is what an NF-e's vNF is: the goods plus the ICMS-ST the substitute charges.
+// SP to BA, goods 100.00 with MVA 40 % beside a second item of 50.00 with no tax (CST 41):
+// CST 10 and 30 charge 140 x 18 % less the own operation's 7 % (CST 30 has none); CST 60 had
+// it withheld earlier and charges nothing; a value the document worked out and sends is the one
+// charged, whatever the situation (the document answers for it).
+TEST(CalcNFNotaST, TheNoteTotalCarriesTheSubstitutionOfTheItemsThatChargeIt)
+{
+    const CasoST casos[] = {
+        {"cst10", crtRegimeNormal, cst10, csosn900, nullptr, "18.2", "168.2"},
+        {"cst30", crtRegimeNormal, cst30, csosn900, nullptr, "25.2", "175.2"},
+        {"cst70", crtRegimeNormal, cst70, csosn900, nullptr, "18.2", "168.2"},  // no reduction given
+        {"cst60", crtRegimeNormal, cst60, csosn900, nullptr, "0", "150"},
+        {"cst60Informado", crtRegimeNormal, cst60, csosn900, "5", "5", "155"},
+        {"cst10Informado", crtRegimeNormal, cst10, csosn900, "7.2", "7.2", "157.2"},
+        {"simples102Informado", crtSimplesNacional, cstICMSSN, csosn102, "4", "4", "154"},
+        {"simples202Informado", crtSimplesNacional, cstICMSSN, csosn202, "4", "4", "154"},
+        {"simples202", crtSimplesNacional, cstICMSSN, csosn202, nullptr, "0", "150"},
+    };
+    for (const CasoST& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TNotaFiscal nota(nullptr);
+        auto* trabalho = new TItemNF(&nota);
+        nota.Inicializar();
+        nota.EmitenteNF()->Estado = QStringLiteral("SP");
+        nota.EmitenteNF()->CRT = c.crt;
+        nota.DestinatarioNF()->Estado = QStringLiteral("BA");
+        trabalho->Inicializar();
+        trabalho->ValorUnitario = M("100");
+        trabalho->Quantidade = 1;
+        trabalho->AliqMVA = 40;
+        trabalho->CST_ICMS = c.cst;
+        trabalho->CSOSN = c.csosn;
+        if (c.informado) trabalho->ValorICMSST_Informado = M(c.informado);
+        nota.ItensNF()->Add(&nota, trabalho);
+        trabalho->Inicializar();
+        EXPECT_FALSE(trabalho->ValorICMSST_Informado.has_value());
+        trabalho->ValorUnitario = M("50");
+        trabalho->Quantidade = 1;
+        trabalho->CST_ICMS = cst41;
+        nota.ItensNF()->Add(&nota, trabalho);
+        EXPECT_EQ(nota.ValoresNF()->VL_ICMS_ST(), M(c.st));
+        EXPECT_EQ(nota.ItensNF()->Items(0)->VL_ICMS_ST(), M(c.st));
+        EXPECT_EQ(nota.ValoresNF()->VL_TOTAL_NF(), M(c.total));
+    }
 }

@@ -217,6 +217,23 @@ TEST_F(NFCupomFechamento, InstalmentsOfTheReceivableTypeLinesAreSplitAndFallDueO
     EXPECT_TRUE(mensagens().contains("Impressora Termica não selecionada para impressão.\nDefina em Configurações > Parâmetros Locais."));
 }
 
+// The substitution each item's entry worked out (5.00 on each of the two items) is charged with
+// the goods: the closing asks for 110.00, and the receivables with the cash make that sum, the
+// receipt's total (the NF-e's vNF) being its goods plus its VALOR_ICMS_ST (the NF-e's vST).
+TEST_F(NFCupomFechamento, TheSubstitutionOfTheItemsIsChargedWithTheGoods)
+{
+    receita("C", 5);
+    exec("update CUPOMITEM set BASE_ICMS_ST = 50, VALOR_ICMS_ST = 5 where IDCUPOM = 900");
+    TfNFCupom& f = editando();
+    pagamento({{kDinheiro, "20"}, {kCrediario, "90"}});
+    fecha(f);
+    ASSERT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(dinheiro("select VALOR_ICMS_ST from CUPOMFISCAL where IDCUPOM = 900"), M("10"));
+    EXPECT_EQ(dinheiro("select TOTALLIQUIDO from CUPOMFISCAL where IDCUPOM = 900"), M("110"));
+    EXPECT_EQ(dinheiro("select sum(VALOR) from LANCAMENTO_A_RECEBER where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C'"), M("90"));
+    EXPECT_EQ(dinheiro("select sum(VALOR) from CUPOMPAGAMENTO where IDCUPOM = 900"), M("110"));
+}
+
 TEST_F(NFCupomFechamento, StockMovesOnlyUnderACfopThatMovesIt)
 {
     struct Caso {
@@ -1041,6 +1058,28 @@ TEST_F(NFCupomParcelas, AnUnknownDocumentTypeIsRefusedAndNothingWritten)
     EXPECT_EQ(mensagens().filter(QStringLiteral("O Tipo do Documento 98765 da parcela Nº 1 não está cadastrado")).size(), 1)
         << mensagens().join(" | ").toStdString();
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID_TIPO_DOCUMENTO = 98765"), 0);
+}
+
+// Another station takes a payment of instalment 1 after this form read the instalments: the
+// form's lowering of that instalment below what is now paid is not stored (it would leave an
+// instalment owing less than nothing), and the stored instalments keep their values.
+TEST_F(NFCupomParcelas, AnInstalmentPaidAtAnotherStationIsNotLoweredBelowItsPayment)
+{
+    TfNFCupom& f = comParcelas();
+    f.NivelAlterar = true;
+    carrega();
+    dialogs.service->shown.clear();
+    muda(1, "10.00");
+    muda(2, "43.33");
+    // The other station's payment of 20.00 on instalment 1.
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 20, QTD_PAGTOS = 1 where NUM_NOTA = 900 and PARCELA = 1");
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
+    f.sbSalvarAlteacaoVencimentosClick();
+    EXPECT_EQ(guardado(1), M("26.66"));
+    EXPECT_EQ(guardado(2), M("26.67"));
+    EXPECT_EQ(dinheiro("select min(VALOR - TOTAL_PAGO) from LANCAMENTO_A_RECEBER where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C'"),
+              M("6.66"));
+    EXPECT_FALSE(mensagens().isEmpty());
 }
 
 TEST_F(NFCupomParcelas, SettlingOpensTheDialogForAnOpenBalanceOnly)

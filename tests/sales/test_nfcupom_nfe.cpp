@@ -198,8 +198,8 @@ TEST_F(NFCupomNFe, EachButtonOpensTheWindowItsSettingPicks)
 TEST_F(NFCupomNFe, TheEmissionSendsTheReceiptsOwnIcmsAndStTotals)
 {
     TfNFCupom& f = carregado();
-    exec("update CUPOMFISCAL set BASE_CALC_ICMS = 110, TOTICMS = 19.80, BASE_CALC_ICMS_ST = 110, VALOR_ICMS_ST = 35.20 "
-         "where IDCUPOM = 900");
+    exec("update CUPOMFISCAL set BASE_CALC_ICMS = 110, TOTICMS = 19.80, BASE_CALC_ICMS_ST = 110, VALOR_ICMS_ST = 35.20, "
+         "TOTALLIQUIDO = TOTALLIQUIDO + 35.20 where IDCUPOM = 900");
     DMClient->SelecionaCupomID(900);
     ok = false;
     ASSERT_TRUE(percorre(f, {1, 1, &TfNFCupom::sbEmitirNFeClick, "NFe", TfProgresso_NFe_NFCe::obTransmitir}));

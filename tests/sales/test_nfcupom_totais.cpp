@@ -325,6 +325,29 @@ TEST_F(CupomTotais, NormalRegimeStoresTheModelsNoteTotalAndIPI)
     EXPECT_EQ(DMClient->cdsCupomFiscal->State(), TDataSetState::dsEdit);
 }
 
+// The substitution an item's entry worked out is charged to the client with the goods: the
+// receipt's total (the NF-e's vNF, what the closing charges) carries the same ICMS-ST as its
+// VALOR_ICMS_ST (the NF-e's vST). An item of CST 60 had its ST withheld earlier in the chain
+// and its entry stores none: nothing of it is charged again.
+TEST_F(CupomTotais, TheTotalCarriesTheSubstitutionTheReceiptSends)
+{
+    cupom(32, "TOTAL_SEGURO", "0");
+    item(32, 1, 2, "2", "50", "CST, BASE_ICMS_ST, VALOR_ICMS_ST", "'010', 140, 7.2");
+    item(32, 2, 1, "1", "30", "CST, BASE_ICMS_ST, VALOR_ICMS_ST", "'060', 0, 0");
+    abreCupom(32);
+    TNFCupomTotais t;
+    t.Emit_TipoRegime = "R";
+    t.Emit_UF = "SP";
+    t.SubTotalizaCupomAtual();
+    t.AtualizarTotaisCupom();
+    EXPECT_EQ(coluna(32, "TOTALBRUTO"), M("130"));
+    EXPECT_EQ(coluna(32, "VALOR_ICMS_ST"), M("7.2"));
+    // 100 + 30 goods + 7.20 substitution of the CST 10 item.
+    EXPECT_EQ(coluna(32, "TOTALLIQUIDO"), M("137.2"));
+    EXPECT_EQ(coluna(32, "TOTALLIQUIDO"),
+              coluna(32, "TOTALBRUTO") - coluna(32, "DESCONTO") + coluna(32, "VALOR_ICMS_ST") + coluna(32, "TOTIPI"));
+}
+
 // With every company's payment forms offered, a receipt on another company's instalment form
 // is paid in instalments: the fiscal payment indicator is "1", as the emission reads the form.
 TEST_F(CupomTotais, AnotherCompanysInstalmentPaymentFormGivesTheInstalmentIndicator)

@@ -844,6 +844,36 @@ TEST_F(OrdemServico, AFailureAtAnyWriteOfAnItemDeletionKeepsTheItemAndTheTotals)
     EXPECT_EQ(count("LOG where ACAO = 'D' and TABELA = 'Ordem de Servico Item'"), 1);
 }
 
+// An instalment paid at another station after the tab read it: lowering it below that payment
+// is refused in words and nothing is written.
+TEST_F(OrdemServico, AnInstalmentPaidAtAnotherStationIsNotLoweredBelowItsPayment)
+{
+    osRow(71, kHoje, 5);
+    itemRow(71, 1, 3, "30");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 71);
+    pagamento({{kCrediario, "90"}});
+    fecha(f);
+    ASSERT_EQ(validado(71), "S") << mensagens().join('|').toStdString();
+    TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
+    f.tshHistorioShow();
+    for (const auto& [parcela, valor] : {std::pair{2, "10"}, std::pair{3, "50"}}) {
+        ASSERT_TRUE(r.Locate("PARCELA", parcela));
+        r.Edit();
+        r.FieldByName("VALOR").SetAsMoney(M(valor));
+        r.Post();
+    }
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 20, QTD_PAGTOS = 1 where NUM_NOTA = 71 and TIPO_LANCAMENTO = 'O' and PARCELA = 2");
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
+    dialogs->clear();
+    f.sbSalvarAlteacaoVencimentosClick();
+    EXPECT_TRUE(dialogs->sawText("Erro Salvar Alterações Vencimentos")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select list(cast(VALOR as varchar(20)), ',') from (select VALOR from LANCAMENTO_A_RECEBER where NUM_NOTA = 71 "
+                    "and TIPO_LANCAMENTO = 'O' order by PARCELA)")
+                  .toString(),
+              "30.00,30.00,30.00");
+}
+
 TEST_F(OrdemServico, TheReceivablesTabShowsThisOrdersInstalmentsAndSavesTheirChanges)
 {
     osRow(70, kHoje, 5);

@@ -135,13 +135,18 @@ const QList<Invariante>& Invariantes()
          "and coalesce(c.FINALIDADE, 0) <> 2 and (coalesce(c.TOTALBRUTO, 0) <> coalesce(i.BRUTO, 0) or "
          "coalesce(c.DESCONTO_NO_ITEM, 0) <> coalesce(i.DESCONTOS, 0) or coalesce(c.ACRESCIMO_NO_ITEM, 0) <> "
          "coalesce(i.ACRESCIMOS, 0)) order by c.IDCUPOM, c.ID_EMPRESA"},
-        {"o líquido de cada cupom fechado é o bruto menos os descontos e a troca, mais os acréscimos, o frete e as despesas",
+        // What the goods do not carry but the note charges with them (insurance, IPI, the ICMS-ST
+        // of its items) is in the total of a receipt that is not a complement.
+        {"o líquido de cada cupom fechado é o bruto menos os descontos e a troca, mais os acréscimos, o frete, as despesas, "
+         "o seguro, o IPI e o ICMS-ST",
          "select IDCUPOM, ID_EMPRESA, TOTALLIQUIDO, round(coalesce(TOTALBRUTO, 0) + coalesce(ACRESCIMO, 0) + "
          "coalesce(ACRESCIMO_NO_ITEM, 0) - coalesce(DESCONTO, 0) - coalesce(DESCONTO_NO_ITEM, 0) + coalesce(TOTAL_FRETE, 0) + "
-         "coalesce(OUTRAS_DESPESAS_ACESSORIAS, 0) - coalesce(TOTALTROCA, 0), 2) as CALCULADO from CUPOMFISCAL where "
+         "coalesce(OUTRAS_DESPESAS_ACESSORIAS, 0) - coalesce(TOTALTROCA, 0) + iif(coalesce(FINALIDADE, 0) <> 2, "
+         "coalesce(TOTAL_SEGURO, 0) + coalesce(TOTIPI, 0) + coalesce(VALOR_ICMS_ST, 0), 0), 2) as CALCULADO from CUPOMFISCAL where "
          "trim(VALIDADO) = 'S' and coalesce(TOTALLIQUIDO, 0) <> round(coalesce(TOTALBRUTO, 0) + coalesce(ACRESCIMO, 0) + "
          "coalesce(ACRESCIMO_NO_ITEM, 0) - coalesce(DESCONTO, 0) - coalesce(DESCONTO_NO_ITEM, 0) + coalesce(TOTAL_FRETE, 0) + "
-         "coalesce(OUTRAS_DESPESAS_ACESSORIAS, 0) - coalesce(TOTALTROCA, 0), 2) order by IDCUPOM, ID_EMPRESA"},
+         "coalesce(OUTRAS_DESPESAS_ACESSORIAS, 0) - coalesce(TOTALTROCA, 0) + iif(coalesce(FINALIDADE, 0) <> 2, "
+         "coalesce(TOTAL_SEGURO, 0) + coalesce(TOTIPI, 0) + coalesce(VALOR_ICMS_ST, 0), 0), 2) order by IDCUPOM, ID_EMPRESA"},
         // The instalments of a closed document (its number, company and client) are what its
         // payment lines left to receive (the lines of the types that make receivables); the rest
         // was paid at the closing.
