@@ -15,6 +15,13 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 
+namespace {
+
+// Rates are stored at four places.
+QString Sql4(Money m) { return m.rounded(4, Rounding::HalfAwayFromZero).toSqlText(4); }
+
+}  // namespace
+
 namespace baixareceber_impl {
 
 int Empresa() { return DMClient ? DMClient->idEmpresa_DM : 0; }
@@ -27,7 +34,6 @@ void Aviso(const QString& texto)
 }
 
 QString Sql2(Money m) { return m.roundedHalfUp(2).toSqlText(2); }
-QString Sql4(Money m) { return m.rounded(4, Rounding::HalfAwayFromZero).toSqlText(4); }
 
 void Executa(const QString& sql, const QVariantList& valores, const QString& rotulo)
 {

@@ -97,7 +97,6 @@ int Usuario();
 // "Atenção..." and the text, with the program brought to the front.
 void Aviso(const QString& texto);
 QString Sql2(Money m);
-QString Sql4(Money m);
 // Runs a statement of the payment's transaction; raises with `rotulo` when it fails.
 void Executa(const QString& sql, const QVariantList& valores, const QString& rotulo);
 bool Pagar(BaixaReceber::Carteira c);
