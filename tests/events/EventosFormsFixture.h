@@ -13,6 +13,7 @@
 #include "events/uCadAgendamento_Enventos.h"
 #include "shell/ProgressGuard.h"
 #include "tests/support/SemEspera.h"
+#include "tests/support/DigestoDeTeste.h"
 
 inline const QString kSenhaSupervisor = QStringLiteral("Festa#2026");
 
@@ -23,7 +24,7 @@ protected:
         ClientesBuffet::SetUp();
         TfCadAgendamento_Enventos::EsperaMs = 0;
         TProgressGuard::EsperaInicioPrograma = 0;
-        Exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = '" + ConfigGerais::DigestSenhaMaster(kSenhaSupervisor).replace("'", "''")
+        Exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = '" + korva::test::DigestoDeTeste(kSenhaSupervisor).replace("'", "''")
              + "' where ID_EMPRESA = 1");
         ConfigGerais::Carrega(1);
         Exec("UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) "

@@ -29,6 +29,7 @@
 #include "shell/base/DBControls.h"
 #include "shell/FormFactory.h"
 #include "shell/uPrincipal.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace {
 
@@ -442,7 +443,7 @@ TEST_F(Agendamento, AUserWithOnlyTheBookingRightMakesNoOrderFromTheBookingScreen
     Exec("INSERT INTO PERFIL_PERMISSAO (PKIDPERFIL, NOME, CAPTION, CATEGORIA, PERMISSAO, CONSULTAR, INSERIR, ALTERAR, EXCLUIR, IMPRIMIR, "
          "DT_ALT) VALUES (5, 'ac_eve_agenta', 'Agenda Eventos', 'Controla Eventos', 'V', 'V', 'V', 'V', 'V', 'V', CURRENT_DATE)");
     Exec("INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, SENHA, ATIVO, DT_ALT, ADMINISTRADOR) VALUES "
-         "(9, 1, 5, 'RECEPCAO', 'RECEPCAO', '" + HashPassword("recepcao-1") + "', 'S', CURRENT_DATE, 'N')");
+         "(9, 1, 5, 'RECEPCAO', 'RECEPCAO', '" + korva::test::DigestoDeTeste("recepcao-1") + "', 'S', CURRENT_DATE, 'N')");
     auto principal = std::make_unique<TfPrincipal>();
     struct Desfaz {
         ~Desfaz()

@@ -21,6 +21,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/InvariantesDaBase.h"
 #include "tests/support/TitulosDeTeste.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace financas_teste {
 
@@ -43,7 +44,7 @@ protected:
         DMClient->NomeUsuario = QStringLiteral("ADMINISTRADOR");
         exec("update CONFIGURACOES_GERAIS set SALVAR_LOG = 'S', UTILIZA_CAIXA_TESOURARIA = 'S', SENHA_MASTER = ? "
              "where ID_EMPRESA = 1",
-             {ConfigGerais::DigestSenhaMaster(kSenha)});
+             {korva::test::DigestoDeTeste(kSenha)});
         exec("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, SENHA, ATIVO, DT_ALT) "
              "values (2, 1, 1, 'CAIXA DOIS', 'CX2', 'x', 'S', '2026-01-01')");
         exec("insert into PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, TIPO, ID_EMPRESA) values (5, '1.01', 'VENDAS', '+', 'A', 1)");

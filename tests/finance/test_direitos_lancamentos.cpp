@@ -10,6 +10,7 @@
 #include "finance/uLancamentosAReceber.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uUsuario.h"
+#include "tests/support/DigestoDeTeste.h"
 
 using namespace pagar_teste;
 
@@ -31,7 +32,7 @@ protected:
         exec("update or insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, SENHA, ATIVO, DT_ALT, "
              "ADMINISTRADOR, IND_AUTORIZACAO, AUDITOR_CAIXA) values (1, 1, 5, 'CONSULTA', 'CONSULTA', ?, 'S', current_date, 'N', "
              "'S', 'N') matching (PKIDUSUARIO)",
-             {HashPassword("consulta-1")});
+             {korva::test::DigestoDeTeste("consulta-1")});
         FormBaseHooks::Direitos() = [](const QString& acao) {
             const TPermissao p = TUsuario::GetInstance().GetPermissao(acao);
             return TDireitosForm{p.Incluir, p.Excluir, p.Alterar, p.Consultar, p.Imprimir};

@@ -15,6 +15,7 @@
 #include "shell/base/FormBaseHooks.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
 #include "tests/support/FalhaNaEscrita.h"
+#include "tests/support/DigestoDeTeste.h"
 
 using namespace nota_teste;
 
@@ -43,7 +44,7 @@ protected:
         exec("insert into PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, TIPO, ID_EMPRESA) values (201, '2.01', 'FORNECEDORES', '-', 'A', 1)");
         exec("update CONFIGURACOES_GERAIS set CONTA_PAGAR_ID_PLANO_CONTA = 201, CFOPDEVOLUCAO = '1.202', "
              "SEPRAR_VENCTO_TPRODUTO = 'N', UTILIZAR_PLANO_CONTA_FORNEC = 'N', SENHA_MASTER = ? where ID_EMPRESA = 1",
-             {ConfigGerais::DigestSenhaMaster(kSenhaNota)});
+             {korva::test::DigestoDeTeste(kSenhaNota)});
         for (const char* c : {"1.202", "5.949"})
             exec("update or insert into CFOP (ID, TIPO, DESCRICAOLONGA) values (?, 'S', 'OUTRA') matching (ID)", {c});
         exec("update CFOP set MOV_ESTOQUE = 'S', CFOP_CREDITO_ATIVO_IMOB = 'N'");

@@ -23,6 +23,7 @@
 #include "tests/support/IntegradorFiscalRoteirizado.h"
 #include <QTemporaryDir>
 #include "tests/fiscal/NotaFiscalFixture.h"
+#include "tests/support/DigestoDeTeste.h"
 
 using namespace nota_teste;
 
@@ -62,7 +63,7 @@ protected:
     {
         NotaFiscalTest::SetUp();
         exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1, FORMA_VISUALIZAR_PREDANFE = 1, SENHA_MASTER = ? where ID_EMPRESA = 1",
-             {ConfigGerais::DigestSenhaMaster(kSenha)});
+             {korva::test::DigestoDeTeste(kSenha)});
         ConfigGerais::Carrega(1);
         xml = db->folder() + "/nota-procNFe.xml";
         QFile f(xml);

@@ -19,6 +19,7 @@
 #include "formparts/CadastroControles.h"
 #include "shell/base/DBControls.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
+#include "tests/support/DigestoDeTeste.h"
 
 using namespace nota_teste;
 namespace aj = NotaFiscalAjustes;
@@ -46,7 +47,7 @@ protected:
         NotaFiscalTest::SetUp();
         tabelasDeProduto();
         exec("update CONFIGURACOES_GERAIS set CFOPDEVOLUCAO = '1.202', SENHA_MASTER = ? where ID_EMPRESA = 1",
-             {ConfigGerais::DigestSenhaMaster(kSenha)});
+             {korva::test::DigestoDeTeste(kSenha)});
         for (const char* c : {"1.202", "1.551", "5.914"})
             exec("update or insert into CFOP (ID, TIPO, DESCRICAOLONGA) values (?, 'E', 'OUTRA') matching (ID)", {c});
         exec("update CFOP set CFOP_CREDITO_ATIVO_IMOB = 'S' where ID = '1.551'");

@@ -20,6 +20,7 @@
 #include "reports/uFormBaseRelatorio.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/uFormBaseConsulta.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace {
 
@@ -433,7 +434,7 @@ TEST_F(CadClienteBuffet, DeletingIsRefusedForAClientWithMoneyOrEventsAndMayAskTh
     EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste Cliente não pode ser excluído, possui : Contas a Receber.");
     EXPECT_EQ(Count("CLIENTE where ID = 3"), 1);
 
-    Config(QStringLiteral("CLIENTE_EXCLUIR_SENHA = 'S', SENHA_MASTER = '%1'").arg(ConfigGerais::DigestSenhaMaster("Qz7#wpk")));
+    Config(QStringLiteral("CLIENTE_EXCLUIR_SENHA = 'S', SENHA_MASTER = '%1'").arg(korva::test::DigestoDeTeste("Qz7#wpk")));
     Busca(*f, "Código", tcIgual, "4");
     dialogs->clear();
     f->ac_excluir->trigger();  // the password is not given

@@ -26,6 +26,7 @@
 #include "registrations/uCadClienteFilhos.h"
 #include "registrations/uCadCliente_Buffet.h"
 #include "shell/base/uFormBaseConsulta.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace cliente_buffet_abas {
 
@@ -38,7 +39,7 @@ protected:
     {
         ClientesBuffet::SetUp();
         Clock::SetFixed(QDateTime(kDiaAbas, QTime(14, 30, 0)));
-        Exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = '" + ConfigGerais::DigestSenhaMaster(kSenhaAbas)
+        Exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = '" + korva::test::DigestoDeTeste(kSenhaAbas)
              + "' where ID_EMPRESA = 1");
         ConfigGerais::Carrega(1);
         NovoCliente c;

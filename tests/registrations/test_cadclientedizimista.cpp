@@ -16,6 +16,7 @@
 #include "formparts/uConsultaCliente.h"
 #include "registrations/uImportaClientes.h"
 #include "shell/base/uFormBaseConsulta.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ TEST_F(CadClienteDizimista, AClientWithReceivablesIsNotDeletedAndThePasswordIsAs
     f->ac_excluir->trigger();
     EXPECT_TRUE(dialogs->lastText().contains("Contas a Receber")) << Mensagens().toStdString();
     EXPECT_EQ(Count("CLIENTE where ID = 3"), 1);
-    Config(QStringLiteral("CLIENTE_EXCLUIR_SENHA = 'S', SENHA_MASTER = '%1'").arg(ConfigGerais::DigestSenhaMaster("Qz7#wpk")));
+    Config(QStringLiteral("CLIENTE_EXCLUIR_SENHA = 'S', SENHA_MASTER = '%1'").arg(korva::test::DigestoDeTeste("Qz7#wpk")));
     Busca(*f, "Código", tcIgual, "4");
     f->ac_excluir->trigger();
     EXPECT_EQ(dialogs->shown.back().kind, "supervisor");

@@ -19,6 +19,7 @@
 #include "registrations/HistoricoClienteGeral.h"
 #include "registrations/uCadClienteDizimista.h"
 #include "shell/base/uFormBaseConsulta.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace cliente_dizimista_abas {
 
@@ -32,7 +33,7 @@ protected:
         ClientesBuffet::SetUp();
         DMClient->bModuloEventos = false;  // the general edition
         Clock::SetFixed(QDateTime(kDia, QTime(14, 30, 0)));
-        Exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = '" + ConfigGerais::DigestSenhaMaster(kSenha) + "' where ID_EMPRESA = 1");
+        Exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = '" + korva::test::DigestoDeTeste(kSenha) + "' where ID_EMPRESA = 1");
         ConfigGerais::Carrega(1);
         // The search lists the clients with their salesperson's region.
         Exec("INSERT INTO VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) VALUES (1, 1, 1, 'REGIAO')");

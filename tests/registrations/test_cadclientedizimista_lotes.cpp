@@ -28,6 +28,7 @@
 #include "registrations/uCadClienteDizimista.h"
 #include "registrations/uCadVendedor.h"
 #include "shell/base/uFormBaseConsulta.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace cliente_dizimista_lotes {
 
@@ -230,7 +231,7 @@ TEST_F(ClienteDizimistaLotes, TheLotsTabTotalsSoldAndAvailableLots)
 
 TEST_F(ClienteDizimistaLotes, ReversingAPaymentOfASettledContractUndoesTheSettlementInTheSameTransaction)
 {
-    exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = 1", {ConfigGerais::DigestSenhaMaster(financas_teste::kSenha)});
+    exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = 1", {korva::test::DigestoDeTeste(financas_teste::kSenha)});
     ConfigGerais::Carrega(1);
     lote(1, 23, kAna);
     const int quarta = parcela(4);

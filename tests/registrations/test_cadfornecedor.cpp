@@ -23,6 +23,7 @@
 #include "registrations/uCadFornecedor.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/uFormBaseConsulta.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace {
 
@@ -334,7 +335,7 @@ TEST_F(CadFornecedor, ASupplierWithInvoicesBillsOrProductsIsNotDeleted)
     }
     EXPECT_TRUE(dialogs->lastText().contains("Produtos"));
     // The password of the setting comes before the question.
-    Config(QStringLiteral("FORNECEDOR_EXCLUIR_SENHA = 'S', SENHA_MASTER = '%1'").arg(ConfigGerais::DigestSenhaMaster(kSenhaMaster)));
+    Config(QStringLiteral("FORNECEDOR_EXCLUIR_SENHA = 'S', SENHA_MASTER = '%1'").arg(korva::test::DigestoDeTeste(kSenhaMaster)));
     Busca(*f, "Nome Fantasia", tcContenha, "");
     ASSERT_TRUE(DMClient->cdsConsFornecedor->Locate("ID", 12));
     f->ac_excluir->trigger();  // no password: nothing
@@ -502,7 +503,7 @@ TEST_F(FornecedorAcompanhamento, InsertThroughTheDialogChecksAndAlterRewritesThe
     EXPECT_EQ(Value("select CONTATO from FORNECEDOR_ACOMPANHAR").toString(), "CARLOS ALBERTO");
 
     // The deletion asks the question and the supervisor password, and writes its audit row.
-    Config(QStringLiteral("SENHA_MASTER = '%1'").arg(ConfigGerais::DigestSenhaMaster(kSenhaMaster)));
+    Config(QStringLiteral("SENHA_MASTER = '%1'").arg(korva::test::DigestoDeTeste(kSenhaMaster)));
     f->btnExcluirAcomp->click();  // no password: nothing
     EXPECT_EQ(Count("FORNECEDOR_ACOMPANHAR"), 1);
     dialogs->supervisorPasswords.push_back(kSenhaMaster);

@@ -20,6 +20,7 @@
 #include "formparts/CadastroControles.h"
 #include "platform/Clock.h"
 #include "shell/base/DBControls.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace {
 
@@ -560,7 +561,7 @@ TEST_F(CadProduto, DeletingAsksTheSupervisorPasswordWhenTheSettingSaysSo)
 {
     Produto(7, "BOLO");
     Exec(QStringLiteral("update CONFIGURACOES_GERAIS set PRODUTO_EXCLUIR_SENHA = 'S', SENHA_MASTER = '%1' where ID_EMPRESA = 1")
-             .arg(ConfigGerais::DigestSenhaMaster("Qz7#wpk")));
+             .arg(korva::test::DigestoDeTeste("Qz7#wpk")));
     ConfigGerais::Carrega(1);
     auto f = AbreProduto();
     ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));

@@ -5,6 +5,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "registrations/uCadTransportadora.h"
 #include "shell/base/DBControls.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(CadTransportadora, AnAlterationKeepsTheRegistrationDate)
 TEST_F(CadTransportadora, DeletingAsksTheSupervisorPasswordWhenTheSettingSaysSo)
 {
     Exec(QStringLiteral("update CONFIGURACOES_GERAIS set TRANSPORTADORA_EXCLUIR_SENHA = 'S', SENHA_MASTER = '%1' where ID_EMPRESA = 1")
-             .arg(ConfigGerais::DigestSenhaMaster("Qz7#wpk")));
+             .arg(korva::test::DigestoDeTeste("Qz7#wpk")));
     ConfigGerais::Carrega(1);
     auto f = Abre<TfCadTransportadora>("ac_cad_transportadora");
     ASSERT_TRUE(f->DsPrinc()->Locate("ID", 3));

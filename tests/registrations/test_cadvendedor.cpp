@@ -22,6 +22,7 @@
 #include "shell/FormFactory.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/PainelGrade.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace {
 
@@ -317,7 +318,7 @@ TEST_F(CadVendedor, ASalespersonWithClientsOrReceivablesIsNotDeleted)
 TEST_F(CadVendedor, DeletingAsksTheSupervisorPasswordWhenTheSettingSaysSo)
 {
     Exec(QStringLiteral("update CONFIGURACOES_GERAIS set SENHA_MASTER = '%1' where ID_EMPRESA = 1")
-             .arg(ConfigGerais::DigestSenhaMaster("Qz7#wpk")));
+             .arg(korva::test::DigestoDeTeste("Qz7#wpk")));
     Config("VENDEDOR_EXCLUIR_SENHA = 'S'");
     auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
     ASSERT_TRUE(f->DsPrinc()->Locate("ID", 8));
@@ -610,7 +611,7 @@ protected:
         Item(30, 7, 2, "D", "2", "2", "0", "20", "12");
         DMClient->bModuloEventos = false;  // the consignment tab shows in the plain edition
         Exec(QStringLiteral("update CONFIGURACOES_GERAIS set SENHA_MASTER = '%1' where ID_EMPRESA = 1")
-                 .arg(ConfigGerais::DigestSenhaMaster("Qz7#wpk")));
+                 .arg(korva::test::DigestoDeTeste("Qz7#wpk")));
         ConfigGerais::Carrega(1);
     }
     std::unique_ptr<TfCadVendedor> AbreConsignado(int vendedor)

@@ -21,6 +21,7 @@
 #include "shell/base/FormBaseHooks.h"
 #include "shell/base/uFormBaseConsulta.h"
 #include "shell/uUsuario.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace direitos_financeiros {
 
@@ -35,7 +36,7 @@ protected:
         exec("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO, DT_ALT) values (5, 'BALCAO', 'BALCAO', current_date)");
         exec("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, SENHA, ATIVO, DT_ALT, ADMINISTRADOR, "
              "IND_AUTORIZACAO, AUDITOR_CAIXA) values (9, 1, 5, 'BALCAO', 'BALCAO', ?, 'S', current_date, 'N', 'S', 'N')",
-             {HashPassword("balcao-123")});
+             {korva::test::DigestoDeTeste("balcao-123")});
         FormBaseHooks::Direitos() = [](const QString& acao) {
             const TPermissao p = TUsuario::GetInstance().GetPermissao(acao);
             return TDireitosForm{p.Incluir, p.Excluir, p.Alterar, p.Consultar, p.Imprimir};

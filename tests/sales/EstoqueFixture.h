@@ -18,6 +18,7 @@
 #include "reports/uDMRelClient.h"
 #include "shell/base/FormBaseHooks.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace estoque_teste {
 
@@ -37,7 +38,7 @@ protected:
         DMClient->IDUsuario = 1;
         DMClient->NomeUsuario = QStringLiteral("ADMINISTRADOR");
         exec("update CONFIGURACOES_GERAIS set SALVAR_LOG = 'S', SENHA_MASTER = ? where ID_EMPRESA = 1",
-             {ConfigGerais::DigestSenhaMaster(kSenha)});
+             {korva::test::DigestoDeTeste(kSenha)});
         exec("UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
         exec("UPDATE OR INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) VALUES (2, 'FILIAL', 'FILIAL', 4766) MATCHING (ID)");
         exec("UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (7, 1, 'JOAO', 4766, 'S') MATCHING (ID, ID_EMPRESA)");

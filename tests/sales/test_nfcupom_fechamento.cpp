@@ -24,6 +24,7 @@
 #include "data/TomaRegistro.h"
 #include "tests/support/SemEspera.h"
 #include "platform/DataSetProvider.h"
+#include "tests/support/DigestoDeTeste.h"
 
 using namespace cupom_teste;
 
@@ -52,7 +53,7 @@ protected:
         exec("insert into PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, TIPO, ID_EMPRESA) values (102, '1.02', 'A PRAZO', '+', 'A', 1)");
         exec("update CONFIGURACOES_GERAIS set VENDA_A_VISTA_ID_PLANO_CONTA = 101, VENDA_A_PRAZO_ID_PLANO_CONTA = 102, "
              "UTILIZA_CAIXA_TESOURARIA = 'N', GUARDAR_NUM_NF_NO_NUM_DOC = 'S', SENHA_MASTER = ? where ID_EMPRESA = 1",
-             {ConfigGerais::DigestSenhaMaster(kSenha)});
+             {korva::test::DigestoDeTeste(kSenha)});
         exec("update CFOP set MOV_ESTOQUE = 'S' where ID = '5.102'");
         exec("update or insert into CFOP (ID, DESCRICAO, MOV_ESTOQUE) values ('5.949', 'OUTRA', 'N') matching (ID)");
         for (const QString& sql : korva::test::CadastrosDeProduto()) exec(sql);

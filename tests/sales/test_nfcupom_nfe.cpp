@@ -14,6 +14,7 @@
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "shell/FormFactory.h"
 #include "shell/base/FormBaseHooks.h"
+#include "tests/support/DigestoDeTeste.h"
 
 using namespace cupom_teste;
 
@@ -440,7 +441,7 @@ TEST_F(NFCupomNFe, CancellationAndVoidingRecordTheSituationOnlyWhenAccepted)
         if (QLatin1String(c.situacao) == QLatin1String("C")) {
             // The sale of a cancelled note is reopened later, with the password.
             exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N', SENHA_MASTER = ? where ID_EMPRESA = 1",
-                 {ConfigGerais::DigestSenhaMaster("1234")});
+                 {korva::test::DigestoDeTeste("1234")});
             ConfigGerais::Carrega(1);
             DMClient->SelecionaCupomID(900);
             dialogs.service->shown.clear();
@@ -731,7 +732,7 @@ TEST_F(NFCupomNFe, AnAcceptedCancellationReopensTheSaleWithTheSupervisorPassword
     TfNFCupom& f = carregado("00000041", "A");
     exec("update CUPOMFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where IDCUPOM = 900", {kChave.left(43)});
     exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N', SENHA_MASTER = ? where ID_EMPRESA = 1",
-         {ConfigGerais::DigestSenhaMaster("1234")});
+         {korva::test::DigestoDeTeste("1234")});
     ConfigGerais::Carrega(1);
     DMClient->SelecionaCupomID(900);
     dialogs.service->supervisorPasswords.push_back("1234");

@@ -41,6 +41,7 @@
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"
 #include "data/ConfiguracoesGerais.h"
+#include "tests/support/DigestoDeTeste.h"
 
 using namespace cupom_teste;
 
@@ -722,7 +723,7 @@ protected:
                                 "update or insert into CFOP (ID, TIPO, DESCRICAOLONGA) values ('5.102', 'D', 'Venda de mercadoria') "
                                 "matching (ID)"})
             exec(QString::fromLatin1(sql));
-        exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = 1", {ConfigGerais::DigestSenhaMaster(kSenhaOrc)});
+        exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = 1", {korva::test::DigestoDeTeste(kSenhaOrc)});
         DMClient->cdsTipoPagamento->Close();
         DMClient->cdsTipoPagamento->Open();
         termica_orcamento::DefineEnvioTermica([this](const QString& arquivo, int via, const QString& modelo, const QString& porta) {

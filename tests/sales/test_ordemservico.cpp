@@ -27,6 +27,7 @@
 #include "formparts/uVisualizaItensOS.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
+#include "tests/support/DigestoDeTeste.h"
 
 using namespace cupom_teste;
 
@@ -52,7 +53,7 @@ protected:
         exec("insert into PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, TIPO, ID_EMPRESA) values (202, '1.02', 'OS PRAZO', '+', 'A', 1)");
         exec("update CONFIGURACOES_GERAIS set ORDEMSERVICO_ID_PLANO_CONTA = 201, OS_ID_PLANO_CONTA_A_PRAZO = 202, "
              "UTILIZA_CAIXA_TESOURARIA = 'N', SENHA_MASTER = ? where ID_EMPRESA = 1",
-             {ConfigGerais::DigestSenhaMaster(kSenhaOS)});
+             {korva::test::DigestoDeTeste(kSenhaOS)});
         for (const QString& sql : korva::test::CadastrosDeProduto()) exec(sql);
         // 601 a service, 602 a product.
         for (const auto& [p, servico] : {std::pair{601, "S"}, std::pair{602, "N"}}) {

@@ -24,6 +24,7 @@
 #include "shell/uUsuario.h"
 #include "tests/support/NewDatabaseFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/DigestoDeTeste.h"
 
 class UsersTest : public korva::test::NewDatabaseTest {
 protected:
@@ -102,7 +103,7 @@ protected:
     // only an administrator changes profiles, accesses and released companies.
     void loginAdministrador()
     {
-        addUser(90, "ADMTESTE", HashPassword("admteste-1"), 0, "S", "S");
+        addUser(90, "ADMTESTE", korva::test::DigestoDeTeste("admteste-1"), 0, "S", "S");
         ASSERT_TRUE(TUsuario::GetInstance().Login("ADMTESTE", "admteste-1", {}));
     }
     void addProfile(int id, const QString& nome)

@@ -12,6 +12,7 @@
 #include "shell/uCadAcessos.h"
 #include "shell/uCadPerfil.h"
 #include "shell/uCadUsuarios.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace {
 
@@ -160,8 +161,8 @@ TEST_F(CadUsuarios, CompaniesTabShowsOnlyTheUsersCompanies)
 {
     exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) values (2, 'LOJA 2', 'LOJA 2 LTDA', -1)");
     exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) values (3, 'LOJA 3', 'LOJA 3 LTDA', -1)");
-    addUser(7, "ANA", HashPassword("segredo9"), 5);
-    addUser(8, "BIA", HashPassword("segredo9"), 5);
+    addUser(7, "ANA", korva::test::DigestoDeTeste("segredo9"), 5);
+    addUser(8, "BIA", korva::test::DigestoDeTeste("segredo9"), 5);
     exec("insert into USUARIO_EMPRESAS (ID_USUARIO, ID_EMPRESA) values (8, 2)");
     auto f = abre();
     ASSERT_TRUE(f->DsPrinc()->Locate("LOGIN", "ANA"));
@@ -242,7 +243,7 @@ TEST_F(CadPerfil, NewProfileListsEveryActionAndIsSavedWithItsPermissions)
     EXPECT_EQ(gravadas, (QStringList{"ac_cad_fornecedor:FFVFFV", "ac_cliente:VFVFFV", "ac_seg_usuario:FFVFFV"}));
 
     // The profile's users find only the action granted.
-    addUser(7, "ANA", HashPassword("segredo9"), id);
+    addUser(7, "ANA", korva::test::DigestoDeTeste("segredo9"), id);
     ASSERT_TRUE(TUsuario::GetInstance().Login("ANA", "segredo9", acoes));
     EXPECT_TRUE(acoes[0]->isEnabled());
     EXPECT_FALSE(acoes[1]->isEnabled());
@@ -306,7 +307,7 @@ TEST_F(CadPerfil, DefaultLoadThenCancelLeavesThePermissionsAsTheyWere)
     EXPECT_EQ(value("select list(NOME || ':' || PERMISSAO || CONSULTAR || INSERIR || ALTERAR || EXCLUIR || IMPRIMIR) "
                     "from PERFIL_PERMISSAO where PKIDPERFIL = 6").toString(),
               "ac_cliente:VVVVVV");
-    addUser(7, "ANA", HashPassword("segredo9"), 6);
+    addUser(7, "ANA", korva::test::DigestoDeTeste("segredo9"), 6);
     ASSERT_TRUE(TUsuario::GetInstance().Login("ANA", "segredo9", acoes));
     EXPECT_TRUE(acoes[0]->isEnabled());
 }
@@ -379,7 +380,7 @@ TEST_F(CadPerfil, AProfileInUseCannotBeDeleted)
     addPermission(6, "ac_cliente", "F");
     addPermission(6, "ac_cad_fornecedor", "V");
     addProfile(7, "SEM USUARIOS");
-    addUser(8, "ANA", HashPassword("segredo9"), 6);
+    addUser(8, "ANA", korva::test::DigestoDeTeste("segredo9"), 6);
     auto f = abre();
     ASSERT_TRUE(f->DsPrinc()->Locate("PKIDPERFIL", 6));
     f->ac_excluir->trigger();
@@ -399,7 +400,7 @@ TEST_F(CadPerfil, AProfileInUseCannotBeDeleted)
     addPermission(7, "ac_cliente", "T");
     dialogs->clear();
     ASSERT_TRUE(f->DsPrinc()->Locate("PKIDPERFIL", 7));
-    dialogs->onQuestion = [this](const QString&) { addUser(9, "BETO", HashPassword("segredo8"), 7); };
+    dialogs->onQuestion = [this](const QString&) { addUser(9, "BETO", korva::test::DigestoDeTeste("segredo8"), 7); };
     f->ac_excluir->trigger();
     dialogs->onQuestion = nullptr;
     EXPECT_TRUE(dialogs->sawText("Deseja realmente excluir este registro ?"));
@@ -438,8 +439,8 @@ TEST_F(CadPerfil, QuickPositioningFindsAProfileByItsKey)
 
 TEST_F(CadUsuarios, QuickPositioningFindsAUserByItsKey)
 {
-    addUser(7, "ANA", HashPassword("segredo9"), 5);
-    addUser(8, "BIA", HashPassword("segredo9"), 5);
+    addUser(7, "ANA", korva::test::DigestoDeTeste("segredo9"), 5);
+    addUser(8, "BIA", korva::test::DigestoDeTeste("segredo9"), 5);
     auto f = abre();
     f->DsPrinc()->First();
     f->edtFiltroID->setText("8");
@@ -450,7 +451,7 @@ TEST_F(CadUsuarios, QuickPositioningFindsAUserByItsKey)
 
 TEST_F(CadUsuarios, TheProfileListOffersAProfileMadeWhileTheFormIsOpen)
 {
-    addUser(7, "ANA", HashPassword("segredo9"), 5);
+    addUser(7, "ANA", korva::test::DigestoDeTeste("segredo9"), 5);
     auto f = abre();
     ASSERT_TRUE(f->DsPrinc()->Locate("LOGIN", "ANA"));
     EXPECT_EQ(f->cbPerfil->currentText(), "CAIXA");

@@ -9,6 +9,7 @@
 #include "data/PasswordHash.h"
 #include "platform/Clock.h"
 #include "shell/uFrmLogin.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(Login, BuiltInAdministratorLogsInWithTheInstallationPasswordAndTheNameIsR
     // The next start finds the name; with the box unchecked it stays as it was.
     TFrmLogin next(nullptr);
     EXPECT_EQ(next.EdtUsuario->text(), "MASTER");
-    addUser(7, "ANA", HashPassword("senha-ana"), 0, "S", "S");
+    addUser(7, "ANA", korva::test::DigestoDeTeste("senha-ana"), 0, "S", "S");
     next.CheckBox1->setChecked(false);
     EXPECT_TRUE(tenta(next, "ANA", "senha-ana"));
     EXPECT_EQ(TFrmLogin::UsuarioLembrado(), "MASTER");
@@ -57,8 +58,8 @@ TEST_F(Login, BuiltInAdministratorLogsInWithTheInstallationPasswordAndTheNameIsR
 
 TEST_F(Login, WrongPasswordInactiveUserAndUnknownLoginAreRefusedAlike)
 {
-    addUser(7, "ANA", HashPassword("senha-ana"), 0, "N", "S");
-    addUser(8, "BETO", HashPassword("senha-beto"), 0, "", "S");
+    addUser(7, "ANA", korva::test::DigestoDeTeste("senha-ana"), 0, "N", "S");
+    addUser(8, "BETO", korva::test::DigestoDeTeste("senha-beto"), 0, "", "S");
     struct Caso { const char* login; const char* senha; bool aceito; };
     const Caso casos[] = {
         {"MASTER", "errada", false},
@@ -131,7 +132,7 @@ TEST_F(Login, EachWrongPasswordIsLoggedAndAfterFiveInARowEachTryWaitsLongerUpToA
     QList<int> esperas;
     Clock::SetAguarda([&esperas](int ms) { esperas << ms; });
     struct Restaura { ~Restaura() { Clock::SetAguarda({}); } } restaura;
-    addUser(7, "ANA", HashPassword("senha-ana1"), 0, "S", "S");
+    addUser(7, "ANA", korva::test::DigestoDeTeste("senha-ana1"), 0, "S", "S");
     const int antes = value("select count(*) from LOG").toInt();
     TFrmLogin dlg(nullptr);
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(tenta(dlg, "ANA", QStringLiteral("errada%1").arg(i)));
@@ -166,8 +167,8 @@ TEST_F(Login, WrongPasswordsCountPerLoginInTheDatabaseWhoeverLogsInAndAcrossARes
     QList<int> esperas;
     Clock::SetAguarda([&esperas](int ms) { esperas << ms; });
     struct Restaura { ~Restaura() { Clock::SetAguarda({}); } } restaura;
-    addUser(7, "ANA", HashPassword("senha-ana1"), 0, "S", "S");
-    addUser(8, "BETO", HashPassword("senha-beto"), 0, "S", "N");
+    addUser(7, "ANA", korva::test::DigestoDeTeste("senha-ana1"), 0, "S", "S");
+    addUser(8, "BETO", korva::test::DigestoDeTeste("senha-beto"), 0, "S", "N");
     auto falhas = [this](const char* login) {
         return value("select FALHAS from USUARIO_FALHAS_LOGIN where LOGIN = ?", {QString::fromLatin1(login)}).toInt();
     };
@@ -210,7 +211,7 @@ TEST_F(Login, WrongPasswordsCountPerLoginInTheDatabaseWhoeverLogsInAndAcrossARes
 TEST_F(Login, FailuresAnotherStationCountsDuringTheWaitMakeTheTryWaitLonger)
 {
     QList<int> esperas;
-    addUser(7, "ANA", HashPassword("senha-ana1"), 0, "S", "S");
+    addUser(7, "ANA", korva::test::DigestoDeTeste("senha-ana1"), 0, "S", "S");
     exec("insert into USUARIO_FALHAS_LOGIN (LOGIN, FALHAS) values ('ANA', 5)");
     // While this station waits its second, another one refuses three more passwords of ANA.
     Clock::SetAguarda([&](int ms) {

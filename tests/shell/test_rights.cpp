@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include "tests/support/DigestoDeTeste.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ TEST_F(ProfileRights, ProfileDisablesTheActionsItRefusesAndAnAdministratorHasAll
     addPermission(5, "ac_cliente", "F");
     addPermission(5, "ac_cad_fornecedor", "V");
     addPermission(5, "ac_seg_usuario", "V", "VFVFV");  // view, alter and print; no include or delete
-    addUser(7, "CAIXA1", HashPassword("caixa-123"), 5);
-    addUser(8, "GERENTE", HashPassword("gerente-1"), 5, "S", "S");
+    addUser(7, "CAIXA1", korva::test::DigestoDeTeste("caixa-123"), 5);
+    addUser(8, "GERENTE", korva::test::DigestoDeTeste("gerente-1"), 5, "S", "S");
     const TAcoes acoes = actions({"ac_cliente", "ac_cad_fornecedor", "ac_seg_usuario", "ac_semlinha"});
     InstalaGanchosShell();
 
@@ -67,7 +68,7 @@ TEST_F(ProfileRights, ProfileDisablesTheActionsItRefusesAndAnAdministratorHasAll
 TEST_F(ProfileRights, AUserWhoseProfileIsMissingGetsNoRight)
 {
     // The profile was deleted (or never made): no permission row is left to refuse anything.
-    addUser(7, "ORFAO", HashPassword("orfao-123"), 44);
+    addUser(7, "ORFAO", korva::test::DigestoDeTeste("orfao-123"), 44);
     const TAcoes acoes = actions({"ac_cliente", "ac_cad_fornecedor", "ac_seg_usuario"});
     InstalaGanchosShell();
     EXPECT_FALSE(TUsuario::GetInstance().Login("ORFAO", "orfao-123", acoes));
@@ -95,9 +96,9 @@ protected:
         UsersTest::SetUp();
         addProfile(5, "CAIXA");
         addPermission(5, "ac_seg_usuario", "V", "FFVFF");
-        addUser(7, "CAIXA1", HashPassword("caixa-123"), 5);
-        addUser(8, "GERENTE", HashPassword("gerente-1"), 5, "S", "S");
-        addUser(9, "CAIXA2", HashPassword("caixa-456"), 5);
+        addUser(7, "CAIXA1", korva::test::DigestoDeTeste("caixa-123"), 5);
+        addUser(8, "GERENTE", korva::test::DigestoDeTeste("gerente-1"), 5, "S", "S");
+        addUser(9, "CAIXA2", korva::test::DigestoDeTeste("caixa-456"), 5);
         InstalaGanchosShell();
     }
     std::unique_ptr<TfCadUsuarios> abre(const QString& login, const QString& senha, int linha)
@@ -201,7 +202,7 @@ protected:
         addProfile(5, "CAIXA");
         // The profile page and the booking calendar are granted; the users' page has no row.
         addPermission(5, "ac_seg_perfil", "V", "VFFFF");
-        addUser(7, "CAIXA1", HashPassword("caixa-123"), 5);
+        addUser(7, "CAIXA1", korva::test::DigestoDeTeste("caixa-123"), 5);
         FormFactory::RegisterActionHandler("ac_eve_agenta", [this](TfPrincipal&) { ++agendas; });
         StartupHooks().Login = [](TfPrincipal& p) { return TUsuario::GetInstance().Login("CAIXA1", "caixa-123", p.Acoes()); };
         principal = std::make_unique<TfPrincipal>();

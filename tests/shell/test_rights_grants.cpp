@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include "tests/support/DigestoDeTeste.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ protected:
         addPermission(5, "ac_seg_usuario", "V", "VVVVV");
         addPermission(5, "ac_seg_acessos", "V", "VVVVV");
         addPermission(5, "ac_cliente", "V", "VFFFF");
-        addUser(7, "CAIXA1", HashPassword("caixa-123"), 5);
-        addUser(8, "GERENTE", HashPassword("gerente-1"), 5, "S", "S");
+        addUser(7, "CAIXA1", korva::test::DigestoDeTeste("caixa-123"), 5);
+        addUser(8, "GERENTE", korva::test::DigestoDeTeste("gerente-1"), 5, "S", "S");
         acoes = actions({"ac_seg_perfil", "ac_seg_usuario", "ac_cliente"});
         InstalaGanchosShell();
     }

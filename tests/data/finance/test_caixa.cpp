@@ -15,6 +15,7 @@
 #include "tests/support/TitulosDeTeste.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/DigestoDeTeste.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ protected:
     void SetUp() override
     {
         Caixa::SetUp();
-        exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = 1", {ConfigGerais::DigestSenhaMaster("Qz7#wpk")});
+        exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = 1", {korva::test::DigestoDeTeste("Qz7#wpk")});
         ConfigGerais::Carrega(1);
         exec("delete from CAIXA_MOVIMENTO where ID = 0");
         exec("delete from CAIXA where ID = 0");
