@@ -11,6 +11,7 @@
 #include <QLockFile>
 #include <QSqlError>
 #include <QUuid>
+#include <filesystem>
 #include <stdexcept>
 
 namespace korva::test {
@@ -123,8 +124,9 @@ void NewDatabaseTest::SetUp()
     ASSERT_TRUE(dir->isValid());
     m_mainFile = dir->filePath("korva.fdb");
     m_dbnfeFile = dir->filePath("korva_dbnfe.fdb");
-    ASSERT_TRUE(QFile::copy(TemplateMainFile(), m_mainFile));
-    ASSERT_TRUE(QFile::copy(TemplateDbNfeFile(), m_dbnfeFile));
+    std::error_code erro;
+    ASSERT_TRUE(std::filesystem::copy_file(TemplateMainFile().toStdString(), m_mainFile.toStdString(), erro)) << erro.message();
+    ASSERT_TRUE(std::filesystem::copy_file(TemplateDbNfeFile().toStdString(), m_dbnfeFile.toStdString(), erro)) << erro.message();
     const QString tag = QUuid::createUuid().toString(QUuid::Id128);
     m_mainName = "test_main_" + tag;
     m_nfeName = "test_dbnfe_" + tag;

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <stdexcept>
 
 bool TestDatabase::ServerAvailable()
@@ -41,7 +42,11 @@ TestDatabase::TestDatabase(Where where, Layout layout) : where_(where), layout_(
         auto copy = [](const QString& from, const QString& location) {
             const int colon = location.indexOf(':');
             const QString path = colon > 1 ? location.mid(colon + 1) : location;
-            if (!QFile::copy(from, path)) throw std::runtime_error("cannot copy the template database");
+            // A test's database lives as long as the test: its copy need not reach the disk (the
+            // flush that QFile::copy makes was a tenth of a short test).
+            std::error_code erro;
+            if (!std::filesystem::copy_file(from.toStdString(), path.toStdString(), erro))
+                throw std::runtime_error("cannot copy the template database: " + erro.message());
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
                                             QFile::ReadOther | QFile::WriteOther);
         };
