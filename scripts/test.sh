@@ -39,4 +39,13 @@ export QT_QPA_PLATFORM=offscreen
 # Where the tests find the stand-in servers, schemas and sample files of the project.
 export KORVA_SOURCE_DIR=$top
 cd "$build"
+# A new build folder has no times of an earlier run, and CTest then starts the tests in the
+# order they were declared: the longest, started last, ran alone at the end. The times kept
+# with the tests (of the tests that take more than a second and a half) let it start those
+# first; a later run keeps its own.
+costs=Testing/Temporary/CTestCostData.txt
+if [ ! -f "$costs" ] && [ -f "$top/tests/ctest-costs.txt" ]; then
+  mkdir -p Testing/Temporary
+  { cat "$top/tests/ctest-costs.txt"; echo "---"; } > "$costs"
+fi
 ctest --output-on-failure --timeout 600 -j"${KORVA_JOBS:-$(nproc)}" "$@"

@@ -14,6 +14,17 @@
 #include <filesystem>
 #include <stdexcept>
 
+namespace {
+const QString kGuarda = QStringLiteral("test_guarda");
+}
+
+void TestDatabase::LargaGuarda()
+{
+    if (!QSqlDatabase::contains(kGuarda)) return;
+    { QSqlDatabase db = QSqlDatabase::database(kGuarda, false); db.close(); }
+    QSqlDatabase::removeDatabase(kGuarda);
+}
+
 bool TestDatabase::ServerAvailable()
 {
     return !qEnvironmentVariableIsEmpty("KORVA_TEST_FBSERVER");
@@ -63,6 +74,14 @@ TestDatabase::TestDatabase(Where where, Layout layout) : where_(where), layout_(
             copy(korva::test::ServerTemplateDbNfeFile(user_), dbnfeLocation_);
         }
         ini.WriteString(QStringLiteral("DBNFE"), QStringLiteral("database"), dbnfeLocation_);
+        // While no attachment is open the embedded engine drops its lock table and the
+        // database's shared state, and builds them again at the next attachment: the fixtures
+        // attach once per batch of statements, so one attachment kept for the test's life saves
+        // that each time (a tenth of a short test).
+        if (where_ == Where::Embedded) {
+            QSqlDatabase guarda = AddFirebirdConnection(kGuarda, location_, user_, QString());
+            if (!guarda.open()) throw std::runtime_error(guarda.lastError().text().toStdString());
+        }
     } else {
         CreateDatabaseFile(location_, user_, password_);
     }
@@ -78,6 +97,7 @@ TestDatabase::~TestDatabase()
     client2.reset();
     client.reset();
     server.reset();
+    LargaGuarda();
     for (const QString& n : extraConnections_) {
         { QSqlDatabase db = QSqlDatabase::database(n, false); db.close(); }
         QSqlDatabase::removeDatabase(n);
