@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "data/ConfiguracoesGerais.h"
+#include "data/NumeracaoSobTrava.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -26,6 +27,34 @@ void DefineCampo(TClientDataSet& ds, const char* nome, const QVariant& v)
     TField* f = ds.FindField(n);
     if (!f) f = ds.FindField(n + QLatin1Char(' '));
     if (f) f->SetValue(v);
+}
+
+bool GravaCartaCorrecao(TClientDataSet& cartas, const std::function<int(QSqlDatabase)>& proxima)
+{
+    cartas.Post();
+    QSqlDatabase db = DMServer->Conexao();
+    const TClientDataSet::ChangeLogState antes = cartas.SaveChangeLog();
+    QString erro;
+    try {
+        NumeracaoSobTrava::Grava(
+            db, [&] { return proxima(db); },
+            [&](int numero) {
+                cartas.RestoreChangeLog(antes);
+                cartas.Edit();
+                DefineCampo(cartas, "NUMERO", numero);
+                cartas.Post();
+                if (cartas.ApplyUpdates(0) > 0) throw EAbort();  // the reconcile handler said why
+            });
+        return true;
+    } catch (const EAbort&) {
+    } catch (const EKorva& e) {
+        erro = e.message();
+    }
+    // The letter as typed, still to be saved.
+    cartas.RestoreChangeLog(antes);
+    cartas.Edit();
+    if (!erro.isEmpty()) ShowMessage(QStringLiteral("Atenção...\rA Carta de Correção não foi gravada.\r") + erro);
+    return false;
 }
 
 bool EmEdicao(const TClientDataSet& ds) { return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert; }

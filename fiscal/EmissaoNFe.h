@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -38,6 +39,11 @@ bool EmEdicao(const TClientDataSet& ds);
 void Esvazia(TClientDataSet& ds);
 
 struct Resultado;
+
+// Saves the correction letter being inserted in `cartas` (its text set) under the number that
+// `proxima` takes under a lock of the document's row, in one transaction. False when it was not
+// saved: the letter stays in `cartas` as typed, in insertion, and the operator was told why.
+bool GravaCartaCorrecao(TClientDataSet& cartas, const std::function<int(QSqlDatabase)>& proxima);
 
 // ---- settings
 // The NF-e folder of ConfigCaminhos.ini (section NFe) in the program's folder.

@@ -993,33 +993,10 @@ void TfNFCupom::sbSalvarCCeClick()
             // A new letter takes its number now, under a lock of the receipt's row: two
             // stations never give one receipt two letters of the same number.
             DefineCampo(c, "CARTA_CORRECAO", texto);
-            c.Post();
-            QSqlDatabase db = DMServer->Conexao();
             const int idCupom = inteiroNFe("IDCUPOM"), empresa = DMClient->idEmpresa_DM;
-            const TClientDataSet::ChangeLogState antes = c.SaveChangeLog();
-            QString erro;
-            try {
-                NumeracaoSobTrava::Grava(
-                    db, [&] { return NumeracaoSobTrava::ProximaCartaCorrecaoCupom(db, idCupom, empresa); },
-                    [&](int numero) {
-                        c.RestoreChangeLog(antes);
-                        c.Edit();
-                        DefineCampo(c, "NUMERO", numero);
-                        c.Post();
-                        if (c.ApplyUpdates(0) > 0) throw EAbort();  // the reconcile handler said why
-                    });
-            } catch (const EAbort&) {
-                erro = QStringLiteral("-");
-            } catch (const EKorva& e) {
-                erro = e.message();
-            }
-            if (!erro.isEmpty()) {
-                // The letter as typed, still to be saved.
-                c.RestoreChangeLog(antes);
-                c.Edit();
+            if (!EmissaoNFe::GravaCartaCorrecao(
+                    c, [&](QSqlDatabase db) { return NumeracaoSobTrava::ProximaCartaCorrecaoCupom(db, idCupom, empresa); })) {
                 modoEdicaoCCe(true);
-                if (erro != QLatin1String("-"))
-                    ShowMessage(QStringLiteral("Atenção...\rA Carta de Correção não foi gravada.\r") + erro);
                 return;
             }
             bbVisualizarCCe->setEnabled(!semCartas());

@@ -1005,33 +1005,10 @@ void TfNotaFiscal::sbSalvarCCeClick()
             // A new letter takes its number now, under a lock of the note's row: two stations
             // never give one note two letters of the same number.
             nfm::DefineCampo(c, "CARTA_CORRECAO", texto);
-            c.Post();
-            QSqlDatabase db = DMServer->Conexao();
             const int idNota = nfm::inteiro("ID"), empresa = DMClient->idEmpresa_DM;
-            const TClientDataSet::ChangeLogState antes = c.SaveChangeLog();
-            QString erro;
-            try {
-                NumeracaoSobTrava::Grava(
-                    db, [&] { return NumeracaoSobTrava::ProximaCartaCorrecaoNota(db, idNota, empresa); },
-                    [&](int numero) {
-                        c.RestoreChangeLog(antes);
-                        c.Edit();
-                        nfm::DefineCampo(c, "NUMERO", numero);
-                        c.Post();
-                        if (c.ApplyUpdates(0) > 0) throw EAbort();  // the reconcile handler said why
-                    });
-            } catch (const EAbort&) {
-                erro = QStringLiteral("-");
-            } catch (const EKorva& e) {
-                erro = e.message();
-            }
-            if (!erro.isEmpty()) {
-                // The letter as typed, still to be saved.
-                c.RestoreChangeLog(antes);
-                c.Edit();
+            if (!EmissaoNFe::GravaCartaCorrecao(
+                    c, [&](QSqlDatabase db) { return NumeracaoSobTrava::ProximaCartaCorrecaoNota(db, idNota, empresa); })) {
                 modoEdicaoCCe(true);
-                if (erro != QLatin1String("-"))
-                    ShowMessage(QStringLiteral("Atenção...\rA Carta de Correção não foi gravada.\r") + erro);
                 return;
             }
             // The list again, with what other stations saved meanwhile, on the letter just saved.
