@@ -79,11 +79,13 @@ TfParamRelCheque_Externo::TfParamRelCheque_Externo(QWidget* owner) : TfFormBaseP
 
 QString TfParamRelCheque_Externo::Ordem(int indice)
 {
-    // The listing lists CH.ID_CLIENTE 4, CORRENTISTA 9, EMISSAO 13, VENCIMENTO 14, DATA_REPASSE 28,
+    // The listing lists CH.ID_CLIENTE 4, ID_VENDEDOR 6, CORRENTISTA 9, EMISSAO 13, VENCIMENTO 14, DATA_REPASSE 28,
     // the client's ENDERECO 42, NUMERO 43, BAIRRO 44, CIDADE 51 and the salesperson's name 54.
     static const char* const ordens[] = {" Order by 4 ",        " Order by 9,14 ",    " Order by 51,44,42,43 ",
-                                         " Order by 14,9 ",     " Order by 13,9,14 ", " Order by 54,14 ",
-                                         " Order by 54,51,14 ", " Order by 28,54,51,14 "};
+                                         " Order by 14,9 ",     " Order by 13,9,14 ", " Order by 54,6,14 ",
+                                         " Order by 54,6,51,14 ", " Order by 28,54,51,14 "};
+    // The orders by salesperson keep each salesperson's cheques together (the grouped models
+    // group on the code) when two share a name.
     return indice >= 0 && indice < 8 ? QString::fromLatin1(ordens[indice]) : QString::fromLatin1(ordens[3]);
 }
 

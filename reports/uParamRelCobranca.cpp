@@ -244,7 +244,7 @@ void TfParamRelCobranca::GerarConsultaSQL_ChequeDevolvido()
     w.append(CondicaoMunicipios(QStringLiteral("CLI.ID_MUNICIPIO")));
     w.append(SqlFragment(" and CHEX.CH_DEVOLVIDO = 'S' and CHEXDEV.QUITADO = 'N'"));
     DMClient2->SelecionarCheque_Externo_Periodo(QStringLiteral("CHEX.VENCIMENTO"), DataInicio(), DataFim(), w,
-                                                SqlFragment(" Order by 54,51,14 "));
+                                                SqlFragment(" Order by 54,6,51,14 "));
 }
 
 void TfParamRelCobranca::bbVisualizarClick()

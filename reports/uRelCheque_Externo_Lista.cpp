@@ -181,13 +181,13 @@ TfRelCheque_Externo_Lista::TfRelCheque_Externo_Lista(QObject* owner) : TfFormBas
         };
     }
 
-    // ---- grouped by salesperson
+    // ---- grouped by salesperson (by code: two salespeople may share a name)
     {
         Report& r = AddLayout(QStringLiteral("RLReportAgrupadoVendedor"), QStringLiteral("rlSistema2"));
         ReportBand& det = listagem(r, QStringLiteral("rlSistema2"), QStringLiteral("Vendedor"),
                                    QStringLiteral("Listagem detalhada de Cheques de Clientes - Agrupado por Vendedor"),
                                    QStringLiteral("rlMensagemVendedor"), QStringLiteral("rlPeriodoAgrupadoVendedor"));
-        Grupo(r, QStringLiteral("RLGroupVendedor"), QStringLiteral("VENDEDOR_NOME"), QStringLiteral("RLBandVendedor"),
+        Grupo(r, QStringLiteral("RLGroupVendedor"), QStringLiteral("ID_VENDEDOR"), QStringLiteral("RLBandVendedor"),
               {{QStringLiteral("Vendedor"), QStringLiteral("ID_VENDEDOR"), 0, 120}, {QString(), QStringLiteral("VENDEDOR_NOME"), 130, 400}}, det,
               QStringLiteral("Vendedor"),
               {cliente, correntista, banco, numero, emissao, vencimento, valor, {QStringLiteral("Repassado"), QStringLiteral("xRepassado"), 56},
@@ -228,7 +228,7 @@ TfRelCheque_Externo_Lista::TfRelCheque_Externo_Lista(QObject* owner) : TfFormBas
         for (int i = 0; i < 3; ++i)
             t.addLabel(QStringLiteral("rlLegenda%1").arg(i + 1), {200.0 * i, t.height, 190, 13}, QString::fromLatin1(legenda[i]));
         t.height += 16;
-        Grupo(r, QStringLiteral("RLGroupVendedorCidade"), QStringLiteral("VENDEDOR_NOME"), QStringLiteral("RLBandVendedorCidade"),
+        Grupo(r, QStringLiteral("RLGroupVendedorCidade"), QStringLiteral("ID_VENDEDOR"), QStringLiteral("RLBandVendedorCidade"),
               {{QStringLiteral("Vendedor"), QStringLiteral("ID_VENDEDOR"), 0, 120}, {QString(), QStringLiteral("VENDEDOR_NOME"), 130, 400}}, det,
               QString(), {});
         Grupo(r, QStringLiteral("RLGroupCidade"), QStringLiteral("CLIENTE_CIDADE"), QStringLiteral("RLBandCidade"),

@@ -199,6 +199,23 @@ TEST_F(ChequesModelos, GroupedModelsForceTheirOrderAndSumEachGroup)
     EXPECT_EQ(TextsOf(*doc, "rlSaldoGeralvendcidade"), QStringList{"250,00"});
 }
 
+// Two salespeople of one name are two groups: each keeps its code, its cheques and its total.
+TEST_F(ChequesModelos, SalespeopleOfOneNameAreGroupedApart)
+{
+    Exec("UPDATE VENDEDOR SET NOME = 'ANA' WHERE ID = 2");
+    for (const int modelo : {2, 4}) {
+        SCOPED_TRACE(modelo);
+        const ReportDocument* doc = Visualiza(modelo);
+        ASSERT_TRUE(doc);
+        const QString grupo = modelo == 2 ? QStringLiteral("RLDBVendedorID_VENDEDOR") : QStringLiteral("RLDBVendedorCidadeID_VENDEDOR");
+        EXPECT_EQ(TextsOf(*doc, grupo).size(), 2) << Juntos(TextsOf(*doc, grupo)).toStdString();
+        if (modelo == 2)
+            EXPECT_EQ(TextsOf(*doc, "rlTotalGrupoVendedor"), (QStringList{"Total Valor : 850,00", "Total Valor : 700,00"}));
+        else
+            EXPECT_EQ(TextsOf(*doc, "rlTotalVendedorCidade"), (QStringList{"Total Valor Vendedor : 850,00", "Total Valor Vendedor : 700,00"}));
+    }
+}
+
 TEST_F(ChequesModelos, PassedOnModelForcesItsDateAndOrderWhichStayAfterSwitching)
 {
     const ReportDocument* doc = Visualiza(6);
