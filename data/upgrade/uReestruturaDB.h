@@ -234,6 +234,8 @@ public:
     void ReestruturarLogSomenteInclusao();
     void ReestruturarCarteiraTresDigitos();
     void ReestruturarPrecoItemNota();
+    // An invoice note's correction-letter numbers, once each within the note.
+    void ReestruturarChaveCartaNota();
     // The wrong passwords in a row of each login, counted in the database.
     void ReestruturarFalhasLogin();
     // Room for the protected NFC-e CSC and integrator keys of the NF-e settings.
