@@ -29,9 +29,12 @@ public Q_SLOTS:
     void ac_salvarExecute() override;
 
 protected:
+    // An entry that a client, supplier, honoree or follow-up record still names is refused.
+    bool ExcluiDependentes() override;
     // Runs before the base save, after the description check.
     virtual void antesDeGravar() {}
 
 private:
     bool verifica_ = false;
+    QString tabela_;
 };

@@ -62,8 +62,8 @@ TfIntegraWeb_Korva_Municipios::TfIntegraWeb_Korva_Municipios(QWidget* parent) : 
     grid = new QTableView(this);
     TClientDataSet* web = DMClient ? DMClient->sdsMunicipio_KORVA_Web : nullptr;
     if (web) {
-        auto* m = new TDataSetTableModel(web, this);
-        grid->setModel(m);
+        // The row the operator stands on, by mouse or keyboard, is the dataset's current one.
+        BindGrid(grid, web);
         historico_cliente::ColunasFixas(grid, web,
                                         {{"NOMEACENTUADO", "Cidade"}, {"UF", "UF"}, {"CD_FEDERAL", "Código Federal"},
                                          {"CD_ESTADUAL", "Código Estadual"}, {"CD_PREVIDENCIA", "Código Previdência"}});

@@ -209,8 +209,10 @@ bool TDMRelClient::SelecionaTipoPagamentoID(int pID)
 
 bool TDMRelClient::SelecionaFormaPagamentoID(int pID)
 {
-    return selecionaChave(cdsRelFormaPagto, QStringLiteral("select * from FORMAPAGAMENTO where ID = ? order by ID"),
-                          pID, QStringLiteral("Relatório Forma Pagamento ID"));
+    // A payment method is the current company's: another company's of the same number is not
+    // printed with it.
+    return Seleciona(*cdsRelFormaPagto, QStringLiteral("select * from FORMAPAGAMENTO where ID = ? and ID_EMPRESA = ? order by ID"),
+                     {pID, DMClient ? DMClient->idEmpresa_DM : 0}, QStringLiteral("Relatório Forma Pagamento ID"));
 }
 
 bool TDMRelClient::SelecionaBancoID(int pID)
@@ -271,10 +273,11 @@ bool TDMRelClient::SelecionaEmpresaID(int pID)
 // missing still prints, with the municipality's columns empty.
 bool TDMRelClient::SelecionaClienteID(int pID)
 {
-    return selecionaChave(cdsRelClientes,
-                          QStringLiteral("select C.*, M.* from CLIENTE C "
-                                         "left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO where C.ID = ?"),
-                          pID, QStringLiteral("Seleciona Cliente ID"));
+    // The current company's client: one copied into another company keeps its number there.
+    return Seleciona(*cdsRelClientes,
+                     QStringLiteral("select C.*, M.* from CLIENTE C "
+                                    "left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO where C.ID = ? and C.ID_EMPRESA = ?"),
+                     {pID, DMClient ? DMClient->idEmpresa_DM : 0}, QStringLiteral("Seleciona Cliente ID"));
 }
 
 bool TDMRelClient::SelecionaFornecedorID(int pID)

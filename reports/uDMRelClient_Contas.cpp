@@ -194,9 +194,19 @@ const QString kCheques = QStringLiteral(
 
 }  // namespace rel_contas
 
+namespace rel_contas {
+// The current company's own cheques: another company's are not its to list, print or pay with.
+SqlFragment ChequesDaEmpresa(const QString& mais = QString(), const QVariantList& valores = {})
+{
+    QVariantList v{DMClient ? DMClient->idEmpresa_DM : 0};
+    v += valores;
+    return SqlFragment(kCheques + QStringLiteral(" and CI.ID_EMPRESA = ?") + mais, v);
+}
+}  // namespace rel_contas
+
 bool TDMRelClient::SelectionaRelChequeInternosEmitidos(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem)
 {
-    return Seleciona(*cdsRelChequesEmitidos, MontaSQL(SqlFragment(rel_contas::kCheques), sSqlCompl, sSqlOrdem),
+    return Seleciona(*cdsRelChequesEmitidos, MontaSQL(rel_contas::ChequesDaEmpresa(), sSqlCompl, sSqlOrdem),
                      QStringLiteral("Seleciona Rel Cheques Emitidos"));
 }
 
@@ -204,7 +214,7 @@ bool TDMRelClient::SelectionaRelChequeInternosEmitidosAteVencimento(const SqlFra
                                                                     const QDate& dVencimento)
 {
     return Seleciona(*cdsRelChequesEmitidos,
-                     MontaSQL(SqlFragment(rel_contas::kCheques + QStringLiteral(" and CI.VENCIMENTO <= ?"), {dVencimento}),
+                     MontaSQL(rel_contas::ChequesDaEmpresa(QStringLiteral(" and CI.VENCIMENTO <= ?"), {dVencimento}),
                               sSqlCompl, sSqlOrdem),
                      QStringLiteral("Seleciona Rel Cheques Emitidos"));
 }

@@ -186,8 +186,9 @@ QString TfParamRelProdutos::FragmentoOrdem(int ordem)
     case kCodBar: return QStringLiteral(" Order By P.CODBAR, P.DESCRICAOLONGA");
     case kDescricaoCodigo: return QStringLiteral(" Order By P.DESCRICAOLONGA, P.ID ");
     case kDescricaoCodBar: return QStringLiteral(" Order By P.DESCRICAOLONGA, P.CODBAR ");
-    case kPrecoVenda: return QStringLiteral(" Order By P.PRVENDA, P.DESCRICAOLONGA ");
-    case kPrecoCusto: return QStringLiteral(" Order By P.PRCOMPRA, P.DESCRICAOLONGA ");
+    // The prices the listings print: the company's (its stock row), the cost order by the cost price.
+    case kPrecoVenda: return QStringLiteral(" Order By PE.PRVENDA, P.DESCRICAOLONGA ");
+    case kPrecoCusto: return QStringLiteral(" Order By PE.PRCUSTO, P.DESCRICAOLONGA ");
     case kSetorSubSetor: return QStringLiteral(" Order By PS.DESCRICAO, PSS.DESCRICAO, P.DESCRICAOLONGA ");
     default: return QStringLiteral(" Order By P.ID ");
     }

@@ -43,8 +43,8 @@ void PreencheResumoConsignado(Report& r, const QStringList& totais, TClientDataS
             return f && !f->IsNull() ? f->AsMoney() : Money();
         };
         for (resumo.First(); !resumo.Eof(); resumo.Next()) {
-            const QString status = TDMRelClient::TextoStatusConsignado(resumo.FieldByName(QStringLiteral("STATUS")).AsString());
-            if (!status.isEmpty()) linhas[0] << status;
+            // A status of no known kind keeps its (empty) line: each memo's line i is the same row's.
+            linhas[0] << TDMRelClient::TextoStatusConsignado(resumo.FieldByName(QStringLiteral("STATUS")).AsString());
             linhas[1] << FormatCurr(QStringLiteral("0.0"), valor("QUANTIDADE"));
             linhas[2] << FormatCurr(QStringLiteral("0.0"), valor("QUANT_DEVOLVIDA"));
             linhas[3] << FormatCurr(QStringLiteral("0.0"), valor("QTD_ACERTADO"));

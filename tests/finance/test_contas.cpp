@@ -24,6 +24,7 @@
 #include "finance/uChequeInternoStatus.h"
 #include "finance/uChequeIntertoCad.h"
 #include "finance/uConsultaChequesInternos.h"
+#include "finance/PagarComum.h"
 #include "formparts/uConsultaContaCorrente.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Screenshot.h"
@@ -736,6 +737,38 @@ TEST_F(Cheques, TheLookupFindsByNumberAndStatus)
     c.cboStatus->setCurrentIndex(0);
     c.bbLocalizar->click();
     EXPECT_EQ(ds->RecordCount(), 2);
+}
+
+// Another company's cheques are not this company's to look up or to pay with: the lookup
+// lists none of them, and one typed by its ID is not found.
+TEST_F(Cheques, AnotherCompanysChequesAreNeitherListedNorFound)
+{
+    const int t = talao(kConta, 101, 120);
+    cheque(t, 111, "10");
+    const int outroTalao = talao(kContaOutraEmpresa, 101, 120);
+    exec("update CHEQUE_TALAO set ID_EMPRESA = 2 where ID = ?", {outroTalao});
+    const int outro = cheque(outroTalao, 111, "999");
+    exec("update CHEQUE_INTERNO set ID_EMPRESA = 2 where ID = ?", {outro});
+
+    TfConsultaChequesInternos c;
+    c.show();
+    c.cbxCampos->setCurrentIndex(1);
+    c.edtPesquisa->setText("111");
+    c.cboStatus->setCurrentIndex(0);
+    c.bbLocalizar->click();
+    TClientDataSet* ds = RelClient().cdsRelChequesEmitidos;
+    ASSERT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(ds->FieldByName("ID_EMPRESA").AsInteger(), 1);
+    EXPECT_EQ(ds->FieldByName("VALOR").AsMoney(), Money::parse("10"));
+
+    QWidget pai;
+    pagar_comum::ChequeInterno chq;
+    chq.Cria(&pai);
+    chq.edtID->setText(QString::number(outro));
+    dialogs->clear();
+    chq.Localiza();
+    EXPECT_EQ(chq.ID(), 0);
+    EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Atenção...\nID do cheque não encontrado."));
 }
 
 // ---------------------------------------------------------------- bank-account form

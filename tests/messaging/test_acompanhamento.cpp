@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -204,6 +205,54 @@ TEST_F(Acompanhamento, AnOlderConversationColumnBecomesUtf8KeepingItsText)
     EXPECT_EQ(Value("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'CLIENTE_ACOMPANHAR' and RDB$FIELD_NAME = 'CONVERSA_UTF8'").toInt(), 0);
     Exec(QString::fromUtf8("update CLIENTE_ACOMPANHAR set CONVERSA = 'não, ação, você' where ID = 1"));
     EXPECT_EQ(Value("select CONVERSA from CLIENTE_ACOMPANHAR where ID = 1").toString(), QString::fromUtf8("não, ação, você"));
+}
+
+}  // namespace
+
+namespace {
+
+// What the operator types reaches the record; each new record gets its own id; a record
+// another station removed while the dialog was open is not told as saved.
+TEST_F(Acompanhamento, TypedDateAndHourAreStoredEachInsertGetsItsIdAndAStaleEditIsRefused)
+{
+    auto preenche = [](TfCadAcompanhamentoCliente& f) {
+        f.dbl_id_CanalContato->setCurrentIndex(f.dbl_id_CanalContato->findText("TELEFONE"));
+        f.DBEditContato->setText("JOANA");
+        f.DBcboxMotivoTipo->setCurrentIndex(f.DBcboxMotivoTipo->findText("Projeto"));
+    };
+    {
+        auto f = Abre(true);
+        preenche(*f);
+        f->JvDBDateEditData->setDate(QDate(2026, 5, 10));
+        f->DBEditHora->selectAll();
+        QTest::keyClicks(f->DBEditHora, "0830");
+        f->bbGravar->click();
+        ASSERT_TRUE(f->bConfirmar) << Mensagens().toStdString();
+    }
+    {
+        auto f = Abre(true);
+        preenche(*f);
+        f->bbGravar->click();
+        ASSERT_TRUE(f->bConfirmar) << Mensagens().toStdString();
+    }
+    const auto r = Rows("select ID, DATA, HORA, MOTIVO_TIPO from CLIENTE_ACOMPANHAR order by DATA");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_NE(r[0][0].toInt(), r[1][0].toInt());
+    EXPECT_EQ(r[0][1].toDate(), QDate(2026, 5, 10));
+    EXPECT_EQ(r[0][2].toTime().toString("HH:mm"), "08:30");
+    EXPECT_EQ(r[1][1].toDate(), kAgora.date());
+    EXPECT_EQ(r[1][2].toTime().toString("HH:mm"), "15:42");
+
+    Insere(10, 300, 1, 3, "2026-04-02", "09:15:00", "R", "Atendimento", "Suporte");
+    ASSERT_TRUE(crm->Selecionar_Acompanhar_Cliente_CRUD(SqlFragment(" and ID = ?", {10})));
+    auto f = Abre(false);
+    Exec("delete from CLIENTE_ACOMPANHAR where ID = 10");
+    f->DBEditContato->setText("OUTRA PESSOA");
+    dialogs->clear();
+    f->bbGravar->click();
+    EXPECT_FALSE(f->bConfirmar);
+    EXPECT_FALSE(dialogs->shown.empty());
+    EXPECT_EQ(Value("select count(*) from CLIENTE_ACOMPANHAR where ID = 10").toInt(), 0);
 }
 
 }  // namespace

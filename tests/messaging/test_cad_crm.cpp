@@ -101,4 +101,52 @@ TEST_F(CadCRM, KinshipSaveRefreshesItsChangeDateAndCancelKeepsIt)
     EXPECT_EQ(Value("select DESCRICAO from CRM_GRAU_PARENTESCO where ID = 5").toString(), "TIA AVO");
 }
 
+// An entry that a client, supplier, honoree or follow-up record still names is not deleted
+// (the record would be left naming nothing); one nobody names is.
+TEST_F(CadCRM, AnEntryInUseIsNotDeletedAndAFreeOneIs)
+{
+    Exec("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, PF_PJ, ID_RAMO_ATIVIDADE, "
+         "ID_RAMO_ATUACAO, ID_PAIS, ID_PLANO_CONTA) values (50, 0, 'DOCES FINOS', 'DOCES FINOS LTDA', 9001, 'J', 0, 0, 1, 0)");
+    struct Uso {
+        int form;
+        const char* usa;  // the statement that makes entry 60 used
+    };
+    const Uso usos[] = {
+        {0, "insert into CLIENTE_ACOMPANHAR (ID, ID_CLIENTE, ID_EMPRESA, ID_USUARIO, ID_CANAL, CONTATO, DATA) values (1, 300, 1, 2, 60, 'X', '2026-04-02')"},
+        {0, "insert into FORNECEDOR_ACOMPANHAR (ID, ID_FORNECEDOR, ID_EMPRESA, ID_USUARIO, ID_CANAL, CONTATO, DATA) values (1, 50, 1, 2, 60, 'X', '2026-04-02')"},
+        {1, "insert into BUFFET_INF_HOMENAGEADOS (ID, ID_EMPRESA, ID_BUFFET_INF_PEDIDO, ID_CLIENTE, ID_PARENTESCO, NOME) values (1, 1, 1, 300, 60, 'LUCAS')"},
+        {2, "update CLIENTE set ID_GRAU_ESCOLAR = 60 where ID = 300"},
+        {3, "update CLIENTE set ID_FORMACAO = 60 where ID = 300"},
+        {4, "update CLIENTE set ID_OCUPACAO = 60 where ID = 300"},
+        {5, "update FORNECEDOR set ID_RAMO_ATIVIDADE = 60 where ID = 50"},
+        {6, "update FORNECEDOR set ID_RAMO_ATUACAO = 60 where ID = 50"},
+    };
+    for (const Uso& u : usos) {
+        const FormCRM& d = kForms[u.form];
+        SCOPED_TRACE(u.usa);
+        const QString tabela = QString::fromLatin1(d.tabela), coluna = QString::fromLatin1(d.coluna);
+        Exec(QStringLiteral("update or insert into %1 (ID, %2) values (60, 'USADO') matching (ID)").arg(tabela, coluna));
+        Exec(QStringLiteral("update or insert into %1 (ID, %2) values (61, 'LIVRE') matching (ID)").arg(tabela, coluna));
+        Exec(QString::fromLatin1(u.usa));
+        auto f = Abre(d);
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", 60));
+        dialogs->clear();
+        f->ac_excluir->trigger();
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from %1 where ID = 60").arg(tabela)).toInt(), 1);
+        EXPECT_FALSE(dialogs->sawText(QStringLiteral("Registro excluido com sucesso."))) << Mensagens().toStdString();
+        EXPECT_TRUE(dialogs->sawText(QStringLiteral("não pode ser excluído"))) << Mensagens().toStdString();
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", 61));
+        dialogs->clear();
+        f->ac_excluir->trigger();
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from %1 where ID = 61").arg(tabela)).toInt(), 0) << Mensagens().toStdString();
+        f.reset();
+        // Free the entry for the next use of the same table.
+        Exec("delete from CLIENTE_ACOMPANHAR");
+        Exec("delete from FORNECEDOR_ACOMPANHAR");
+        Exec("delete from BUFFET_INF_HOMENAGEADOS");
+        Exec("update CLIENTE set ID_GRAU_ESCOLAR = 0, ID_FORMACAO = 0, ID_OCUPACAO = 0");
+        Exec("update FORNECEDOR set ID_RAMO_ATIVIDADE = 0, ID_RAMO_ATUACAO = 0");
+    }
+}
+
 }  // namespace

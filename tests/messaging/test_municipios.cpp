@@ -244,4 +244,29 @@ TEST_F(Municipios, TheReadmesKeysAndScriptGiveEveryReferenceTableTheProgramReads
     EXPECT_NO_THROW(r.Query(QStringLiteral("select count(*) from FISCO_IBPT")));
 }
 
+// The row copied is the one the operator stands on in the grid, reached with the keyboard
+// as with the mouse.
+TEST_F(Municipios, TheCopyTakesTheRowChosenInTheGridByKeyboard)
+{
+    auto f = Abre();
+    ASSERT_EQ(Achados(*f, "SAO").size(), 4);
+    QTableView* g = f->grid;
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Down);
+    QTest::keyClick(g, Qt::Key_Down);
+    const int linha = g->currentIndex().row();
+    ASSERT_GT(linha, 0);
+    int colNome = -1;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (g->model()->headerData(c, Qt::Horizontal).toString() == "NOME") colNome = c;
+    ASSERT_GE(colNome, 0);
+    const QString escolhido = g->model()->index(linha, colNome).data().toString().trimmed();
+    dialogs->clear();
+    f->btnIntegrar->click();
+    EXPECT_EQ(dialogs->lastText(), "Cidade gravada na base de dados local!!!") << Mensagens().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from MUNICIPIO where NOME = '%1'").arg(QString(escolhido).replace("'", "''"))).toInt(), 1)
+        << escolhido.toStdString();
+    EXPECT_EQ(Value("select count(*) from MUNICIPIO where NOME like '%SAO%' or NOME = 'PASSAO'").toInt(), 1);
+}
+
 }  // namespace

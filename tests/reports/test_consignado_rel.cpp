@@ -204,6 +204,33 @@ TEST_F(ConsignadoRel, DetailedListingPrintsItsTotalsAndTheCompanysStatusMemos)
     EXPECT_EQ(TextsOf(adm, "RLDBAdmxSubTotalCusto"), QStringList({"10,00", "6,00", "5,00"}));
 }
 
+// The status summary prints one line per status and salesperson across its memos: an item
+// without a known status keeps its line (empty under "Operação"), so every figure stays
+// beside its own status.
+TEST_F(ConsignadoRel, StatusMemosKeepEachStatusBesideItsOwnFigures)
+{
+    Exec("INSERT INTO VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
+         "QTD_ACERTADO, PRECO, PRECOCUSTO) VALUES (5, 1, 1, NULL, 8, 0, 0, 4, 1)");
+    TDMRelClient& rel = RelClient();
+    ASSERT_TRUE(rel.SelecionaRelVendedorConsignadoResumo(SqlFragment(" and VC.ID_EMPRESA = ?", {1}), ini, fim));
+    TfRelConsignadoVendedor f;
+    f.PreencheTotais(QStringList(6, QString()), *rel.cdsAuxiliar);
+    Report& r = f.Layout("RLReportDetalhado");
+    const QStringList tipo = r.control("RLMemoTipo").lines, saldo = r.control("RLMemoSaldo").lines,
+                      subTotal = r.control("RLMemoSubtotal").lines;
+    ASSERT_EQ(tipo.size(), 4) << tipo.join('|').toStdString();  // none, C, D, V
+    ASSERT_EQ(saldo.size(), 4);
+    // By hand: C 5 + 4 = 9 pieces worth 36,00; D and V nothing left; the item without status 8 worth 32,00.
+    const std::pair<const char*, std::pair<const char*, const char*>> esperado[] = {
+        {"", {"8,0", "32,00"}}, {"Consignado", {"9,0", "36,00"}}, {"Devolvido", {"0,0", "0,00"}}, {"Vendido", {"0,0", "0,00"}}};
+    for (const auto& [status, figuras] : esperado) {
+        const int i = tipo.indexOf(QString::fromUtf8(status));
+        ASSERT_GE(i, 0) << status;
+        EXPECT_EQ(saldo.value(i), figuras.first) << status;
+        EXPECT_EQ(subTotal.value(i), figuras.second) << status;
+    }
+}
+
 // The consignment price list of the salesperson form: the grouped rows with their VIP prices.
 TEST_F(ConsignadoRel, ConsignmentPriceListPrintsVipPrices)
 {

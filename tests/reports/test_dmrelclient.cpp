@@ -48,6 +48,45 @@ TEST_F(RelDb, RecordRoutinesSelectOneRecordByItsKeyAndNothingForAMissingKey)
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
+// A client or payment method copied into another company keeps its number there: the
+// record printed is the current company's only.
+TEST_F(RelDb, RecordsKeyedByCompanyPrintTheCurrentCompanysOnly)
+{
+    Exec("UPDATE OR INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) VALUES (2, 'OUTRA', 'OUTRA LTDA', 3550308) MATCHING (ID)");
+    Exec("UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (0, 'CONSUMIDOR') MATCHING (ID)");
+    for (int empresa : {2, 1}) {
+        Exec(QStringLiteral("INSERT INTO CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+                            "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
+                            "VALUES (300, %1, 'CLIENTE DA EMPRESA %1', 'X', 0, 0, 3550308, 'F', '1990-01-01', 'S', 3550308, 3550308, 0, 0, 0, 0, 1058)")
+                 .arg(empresa));
+        Exec(QStringLiteral("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, DATA_ALT, TODOS_TIPOPAGAMENTO, TIPOAVISTA, "
+                            "ID_FORMAPAGAMENTO_GRUPO) VALUES (5, %1, 'FORMA DA EMPRESA %1', CURRENT_TIMESTAMP, 'S', 'S', 0)")
+                 .arg(empresa));
+    }
+    TDMRelClient& rel = RelClient();
+    const struct {
+        const char* name;
+        std::function<bool()> routine;
+        TClientDataSet* ds;
+        const char* field;
+        int key;
+    } cases[] = {
+        {"client", [&] { return rel.SelecionaClienteID(300); }, rel.cdsRelClientes, "NOME", 300},
+        {"payment method", [&] { return rel.SelecionaFormaPagamentoID(5); }, rel.cdsRelFormaPagto, "DESCRICAO", 5},
+    };
+    for (int empresa : {1, 2}) {
+        DMClient->idEmpresa_DM = empresa;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " of company " + std::to_string(empresa));
+            ASSERT_TRUE(c.routine());
+            EXPECT_EQ(c.ds->RecordCount(), 1);
+            EXPECT_EQ(c.ds->FieldByName(c.field).AsString().trimmed().right(1), QString::number(empresa));
+        }
+    }
+    DMClient->idEmpresa_DM = 1;
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs.service->texts().join(" | ").toStdString();
+}
+
 TEST_F(RelDb, JoinedRecordPrintsBringTheMunicipalityColumnsWithSuffixesForRepeatedNames)
 {
     Fornecedor(20, "DOCES FINOS", "DOCES FINOS COMERCIO LTDA", 3509502);

@@ -113,17 +113,17 @@ protected:
     std::unique_ptr<TfParamRelProdutos> f;
 };
 
-// Only the products with a stock row, a sector and sub-sector pair, a unit and an ICMS row in
-// the current company are listed, with the company's prices; the price orders sort by the
-// product's own prices.
-TEST_F(ProdutosRel, ListsTheCompanysProductsWithItsPricesAndSortsPriceOrdersByTheProductsOwn)
+// The products with a stock row in the current company are listed, with the company's prices;
+// the price orders sort by the prices the list prints (the company's), not by the product's own.
+TEST_F(ProdutosRel, ListsTheCompanysProductsWithItsPricesAndSortsPriceOrdersByThem)
 {
     TDMRelClient& rel = RelClient();
     struct Caso {
         int ordem;
         QList<int> ids;
     } casos[] = {{P::kCodigo, {1, 2, 3, 4, 5, 6}},
-                 {P::kPrecoVenda, {2, 4, 5, 6, 3, 1}},  // own sale prices 1, 2, 3, 9, 50, 100
+                 {P::kPrecoVenda, {6, 3, 5, 1, 2, 4}},  // the company's sale prices 2, 3, 7, 10, 12, 50
+                 {P::kPrecoCusto, {2, 6, 3, 5, 1, 4}},  // the company's cost prices 0, 1, 2, 3, 5, 10
                  {P::kDescricaoCodigo, {3, 1, 4, 5, 6, 2}}};
     for (const Caso& c : casos) {
         ASSERT_TRUE(rel.SelecionaRelProdutosEmpresa(f->FragmentoConsulta() + SqlFragment(P::FragmentoOrdem(c.ordem))));
