@@ -167,9 +167,17 @@ void TfProgresso_NFe_NFCe::ConsultarStatusSAT()
 {
     InicializarSAT();
     ConsultarStatusOperacionalSAT();
-    const TZUZuSATStatus& s = ZUZuSAT().Status();
     MemoInfo->setVisible(true);
     MemoInfo->clear();
+    // A status the device did not give is not shown as its state: the record holds what an
+    // earlier query read, or the defaults of an empty one ("CONECTADO", a full battery).
+    const TZUZuSATResposta& resposta = ZUZuSAT().Resposta();
+    if (resposta.codigoDeRetorno() != 10000) {
+        MemoInfo->appendPlainText(QStringLiteral("O SAT não informou o seu status."));
+        MemoInfo->appendPlainText(QStringLiteral("Código: %1 - %2").arg(resposta.codigoDeRetorno()).arg(resposta.mensagemRetorno()));
+        return;
+    }
+    const TZUZuSATStatus& s = ZUZuSAT().Status();
     const QStringList linhas{
         QStringLiteral("NSERIE.........: ") + s.NSERIE,
         QStringLiteral("LAN_MAC........: ") + s.LAN_MAC,

@@ -237,6 +237,10 @@ protected:
     void ConsultarStatusOperacionalSAT() override
     {
         chamadas << QStringLiteral("StatusSAT");
+        // The device's reply: success, or the refusal of a blocked device.
+        ZUZuSAT().Resposta().SetRetornoStr(codigoStatusSAT == 10000
+                                               ? QStringLiteral("1|10000|Resposta com Sucesso|0|")
+                                               : QStringLiteral("1|%1|SAT bloqueado pelo contribuinte|0|").arg(codigoStatusSAT));
         if (codigoStatusSAT != 10000) return;
         TZUZuSATStatus& st = ZUZuSAT().Status();
         st.NSERIE = QStringLiteral("900004019");
@@ -1530,13 +1534,17 @@ TEST_F(ProcessosNFe, InitialisationSwitchesTheLibraryAndTheStatusListsSeventeenL
     EXPECT_EQ(linhas.value(3), QStringLiteral("NIVEL_BATERIA..: MEDIO"));
     EXPECT_EQ(linhas.value(16), QStringLiteral("ESTADO_OPERACAO: BLOQUEIO_SEFAZ"));
 
-    novaJanela();
-    j->codigoStatusSAT = 6002;
-    j->ConsultarStatusSAT();
-    linhas = j->MemoInfo->toPlainText().split(QLatin1Char('\n'));
-    ASSERT_EQ(linhas.size(), 17);
-    EXPECT_EQ(linhas.value(0), QStringLiteral("NSERIE.........: "));
-    EXPECT_EQ(linhas.value(9), QStringLiteral("ULTIMO_CFe.....: "));
+    // A refused query tells the device's reply, not a status it did not give: neither the
+    // empty record's "CONECTADO" nor what the same window read before.
+    for (const bool lidoAntes : {false, true}) {
+        SCOPED_TRACE(lidoAntes);
+        novaJanela();
+        if (lidoAntes) j->ConsultarStatusSAT();
+        j->codigoStatusSAT = 6002;
+        j->ConsultarStatusSAT();
+        EXPECT_EQ(j->MemoInfo->toPlainText(),
+                  QStringLiteral("O SAT não informou o seu status.\nCódigo: 6002 - SAT bloqueado pelo contribuinte"));
+    }
 }
 
 TEST_F(ProcessosNFe, ACfeKeyFromOutsideNamesItsFileWithItsLettersAndDigitsOnly)
