@@ -625,8 +625,10 @@ void TfPrincipal::executaAcao(const QString& nome)
     } else if (nome == QLatin1String("ac_seg_trocauser")) {
         if (FecharPaginas()) {
             Login_Logout();
-            // A company not released to the new user is not his to work in: he chooses among his.
-            if (!TfSelecionarEmpresas::EmpresaLiberada(DMClient->IDUsuario, iID_EmpresaAtual)) {
+            // A company not released to the new user is not his to work in: he chooses among his,
+            // as the start-up has him do when there are companies to choose from.
+            if (DMClient->Quantidade_Empresa_Cadastradas_SDS() > 1
+                && !TfSelecionarEmpresas::EmpresaLiberada(DMClient->IDUsuario, iID_EmpresaAtual)) {
                 SelecionarEmpresas();
                 exigeEmpresa();
             }
