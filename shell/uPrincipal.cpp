@@ -634,7 +634,11 @@ void TfPrincipal::executaAcao(const QString& nome)
             }
         }
     } else if (nome == QLatin1String("ac_ac_selecionarempresa")) {
-        if (FecharPaginas()) SelecionarEmpresas();
+        if (FecharPaginas()) {
+            SelecionarEmpresas();
+            // The chosen company may have gone meanwhile (deleted at another station).
+            exigeEmpresa();
+        }
     } else if (nome == QLatin1String("ac_rel_NotasSaida") || nome == QLatin1String("ac_mov_nfsaida")) {
         vTipoNotaFiscalEouS = QStringLiteral("Saida");
         NovaPagina(info->classeForm, info->imagem, nome);
