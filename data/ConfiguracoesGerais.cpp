@@ -192,7 +192,21 @@ bool aceitaValoresAntigos()
 }
 } // namespace
 
-bool SenhaMasterDefinida() { return !Texto(QStringLiteral("SENHA_MASTER")).trimmed().isEmpty(); }
+namespace {
+// The supervisor password as it is stored now, not as this station loaded the settings: one an
+// administrator replaced or cleared at another station holds here at once.
+QString senhaMasterGravada()
+{
+    if (!DMClient || !DMServer) return Texto(QStringLiteral("SENHA_MASTER"));
+    const QVariant v = DMClient->ConsultaValor(QStringLiteral("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID_EMPRESA = ?"),
+                                               {DMClient->idEmpresa_DM}, QStringLiteral("Senha Master"));
+    QString s = v.isNull() ? QString() : v.toString();
+    while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
+    return s;
+}
+} // namespace
+
+bool SenhaMasterDefinida() { return !senhaMasterGravada().trimmed().isEmpty(); }
 
 bool ConfereSenha(const QString& armazenada, const QString& digitada, bool* substituir, bool aceitaLegado)
 {
@@ -218,7 +232,7 @@ bool ConfereSenha(const QString& armazenada, const QString& digitada, bool* subs
 bool ConfereSenhaMaster(const QString& digitada)
 {
     const QString texto = digitada.trimmed();
-    const QString guardada = Texto(QStringLiteral("SENHA_MASTER"));
+    const QString guardada = senhaMasterGravada();
     const bool legado = !IsSaltedPasswordDigest(guardada) && aceitaValoresAntigos();
     bool refazer = false;
     const bool ok = ConfereSenha(guardada, texto, &refazer, legado);

@@ -8,6 +8,7 @@
 #include "shell/Ribbon.h"
 #include "shell/StartupHooks.h"
 #include "shell/uAcoes.h"
+#include "shell/uSelecionarEmpresas.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uThreadAbrirCDS.h"
@@ -353,6 +354,17 @@ void TfPrincipal::startupSequence()
     MonthCalendarMenu->setSelectedDate(Clock::Today());
     // 10. The company must exist.
     aguarde(QStringLiteral("Configurando Empresa..."));
+    exigeEmpresa();
+    // 11. Tax regime.
+    if (empresa_.tipoRegime.trimmed().isEmpty()) {
+        fechaAguarde();
+        ShowMessage(QStringLiteral("Atenção...\nAbra a tela de cadastro de Empresa e marque o Tipo de Regime para continuar."));
+        ExecutaAcao(QStringLiteral("ac_cad_empresa"));
+    }
+}
+
+void TfPrincipal::exigeEmpresa()
+{
     if (!empresa_.existe) {
         fechaAguarde();
         iID_EmpresaAtual = 0;
@@ -363,12 +375,6 @@ void TfPrincipal::startupSequence()
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\nNenhuma Empresa foi selecionado ou não exite.\nContate o Administrador do Sistema."));
         Halt(0);
-    }
-    // 11. Tax regime.
-    if (empresa_.tipoRegime.trimmed().isEmpty()) {
-        fechaAguarde();
-        ShowMessage(QStringLiteral("Atenção...\nAbra a tela de cadastro de Empresa e marque o Tipo de Regime para continuar."));
-        ExecutaAcao(QStringLiteral("ac_cad_empresa"));
     }
 }
 
@@ -617,9 +623,22 @@ void TfPrincipal::executaAcao(const QString& nome)
     if (nome == QLatin1String("ac_sairdosistema")) {
         close();
     } else if (nome == QLatin1String("ac_seg_trocauser")) {
-        if (FecharPaginas()) Login_Logout();
+        if (FecharPaginas()) {
+            Login_Logout();
+            // A company not released to the new user is not his to work in: he chooses among his,
+            // as the start-up has him do when there are companies to choose from.
+            if (DMClient->Quantidade_Empresa_Cadastradas_SDS() > 1
+                && !TfSelecionarEmpresas::EmpresaLiberada(DMClient->IDUsuario, iID_EmpresaAtual)) {
+                SelecionarEmpresas();
+                exigeEmpresa();
+            }
+        }
     } else if (nome == QLatin1String("ac_ac_selecionarempresa")) {
-        if (FecharPaginas()) SelecionarEmpresas();
+        if (FecharPaginas()) {
+            SelecionarEmpresas();
+            // The chosen company may have gone meanwhile (deleted at another station).
+            exigeEmpresa();
+        }
     } else if (nome == QLatin1String("ac_rel_NotasSaida") || nome == QLatin1String("ac_mov_nfsaida")) {
         vTipoNotaFiscalEouS = QStringLiteral("Saida");
         NovaPagina(info->classeForm, info->imagem, nome);

@@ -146,6 +146,8 @@ private:
     void criaComponentes();
     void criaAcoes();
     void startupSequence();
+    // Ends the program when the current company does not exist (none chosen, or none left).
+    void exigeEmpresa();
     void aguarde(const QString& texto);
     void fechaAguarde();
     void empresaSelecionada();

@@ -62,12 +62,8 @@ void TfSelecionarEmpresas::Carrega()
     {
         TProgressGuard espera;
         // The first company's general settings say whether the list is limited to the user's companies.
-        const int primeira = DMClient->ID_Empresa_Unica_SDS();
-        DMClient->SelecionaConfig_Gerais_Empresa(primeira);
-        TClientDataSet& cfg = *DMClient->cdsConfiguracoesGerais;
-        TField* usar = cfg.Active() ? cfg.FindField(QStringLiteral("USAR_EMPRESAS_USUARIO")) : nullptr;
-        const bool porUsuario = usar && !cfg.IsEmpty() && usar->AsString().trimmed() == QLatin1String("S");
-        if (porUsuario) DMClient->SelecionaEmpresaConsultaPorUsuario(DMClient->IDUsuario);
+        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->ID_Empresa_Unica_SDS());
+        if (ListaPorUsuario()) DMClient->SelecionaEmpresaConsultaPorUsuario(DMClient->IDUsuario);
         else DMClient->SelecionaEmpresaConsulta();
         TClientDataSet& lista = *DMClient->cdsEmpresaConsulta;
         lista.SetFiltered(false);
@@ -78,6 +74,24 @@ void TfSelecionarEmpresas::Carrega()
     }
     Grid->setFocus();
     BringApplicationToFront();
+}
+
+bool TfSelecionarEmpresas::ListaPorUsuario()
+{
+    if (!DMClient) return false;
+    const QVariant usar = DMClient->ConsultaValor(
+        QStringLiteral("select USAR_EMPRESAS_USUARIO from CONFIGURACOES_GERAIS where ID_EMPRESA = ?"),
+        {DMClient->ID_Empresa_Unica_SDS()}, QStringLiteral("Seleciona Configurações Gerais Empresa..."));
+    return !usar.isNull() && usar.toString().trimmed() == QLatin1String("S");
+}
+
+bool TfSelecionarEmpresas::EmpresaLiberada(int idUsuario, int idEmpresa)
+{
+    if (!ListaPorUsuario()) return true;
+    const QVariant n = DMClient->ConsultaValor(
+        QStringLiteral("select count(*) from USUARIO_EMPRESAS where ID_USUARIO = ? and ID_EMPRESA = ?"), {idUsuario, idEmpresa},
+        QStringLiteral("Empresa Consulta"));
+    return n.isValid() && n.toInt() > 0;
 }
 
 void TfSelecionarEmpresas::showEvent(QShowEvent* e)

@@ -23,6 +23,12 @@ public:
     // Loads the company list (what the dialog does when it is shown).
     void Carrega();
 
+    // Whether the list is limited to each user's companies (the first company's general
+    // settings say so), and whether the company is one the user may work in: any company when
+    // the list is not limited, else one released to him.
+    static bool ListaPorUsuario();
+    static bool EmpresaLiberada(int idUsuario, int idEmpresa);
+
     // The main window's company choice: the dialog, then the chosen row becomes the
     // current company. Cancelling the dialog ends the program.
     static void SelecionarEmpresas(TfPrincipal& principal);

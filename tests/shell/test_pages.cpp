@@ -13,6 +13,7 @@
 
 #include "shell/Ribbon.h"
 #include "shell/uAcoes.h"
+#include "platform/ClientDataSet.h"
 #include "shell/base/uFormBase.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "shell/FormsSeguranca.h"
@@ -350,6 +351,93 @@ TEST_F(Rights, ProfileDisablesActionsInTheRibbonAndTheirShortcutDoesNothing)
     EXPECT_EQ(dialogs->lastText(), "Você não se logou corretamente.\n A aplicação será encerrada !");
 }
 
+// With the company list limited to each user's companies, a user switch leaves no one in a
+// company that is not released to him: the new user picks among his own, and one with none
+// released has nothing to work in.
+TEST_F(Rights, AUserSwitchWithCompaniesPerUserOffersTheNewUsersCompaniesOnly)
+{
+    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME, ID_MUNICIPIO, CNPJ) "
+         "values (2, 'FILIAL', 'FILIAL LTDA', 'S', -1, '11.222.333/0002-62')");
+    exec("update CONFIGURACOES_GERAIS set USAR_EMPRESAS_USUARIO = 'S' where ID_EMPRESA = 1");
+    for (int e : {1, 2}) exec("insert into USUARIO_EMPRESAS (ID_USUARIO, ID_EMPRESA) values (0, ?)", {e});
+    exec("insert into USUARIO_EMPRESAS (ID_USUARIO, ID_EMPRESA) values (5, 2)");
+    QList<QList<int>> listas;
+    int escolha = 1;
+    dialogs->onShowModal = [&](QDialog* d) {
+        QList<int> ids;
+        TClientDataSet& l = *DMClient->cdsEmpresaConsulta;
+        for (l.First(); !l.Eof(); l.Next()) ids << l.FieldByName("ID").AsInteger();
+        listas << ids;
+        l.Locate("ID", escolha);
+        d->done(QDialog::Accepted);
+        return d->result();
+    };
+    TfPrincipal& p = Start();
+    ASSERT_FALSE(p.Halted());
+    ASSERT_EQ(iID_EmpresaAtual, 1);
+
+    // JOANA has only the branch: she is asked, among hers, and works in it.
+    LoginAs("joana", "joana123");
+    escolha = 2;
+    p.ExecutaAcao("ac_seg_trocauser");
+    ASSERT_FALSE(p.Halted());
+    EXPECT_EQ(DMClient->NomeUsuario, "JOANA");
+    EXPECT_EQ(listas, (QList<QList<int>>{{1, 2}, {2}}));
+    EXPECT_EQ(iID_EmpresaAtual, 2);
+    EXPECT_EQ(DMClient->idEmpresa_DM, 2);
+    EXPECT_EQ(p.pDadosEmpresa->text(), "Empresa : 2 - FILIAL  CNPJ : 11.222.333/0002-62");
+
+    // Back to the administrator, who has the branch too: no question, the company stays.
+    LoginAs("MASTER", kSenhaAdmin);
+    p.ExecutaAcao("ac_seg_trocauser");
+    EXPECT_EQ(listas.size(), 2);
+    EXPECT_EQ(iID_EmpresaAtual, 2);
+
+    // A company deleted at another station while the list was open is no company to work in:
+    // the choice of it ends the program, as at the start.
+    dialogs->onShowModal = [&](QDialog* d) {
+        exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME, ID_MUNICIPIO) values (3, 'X', 'X LTDA', 'S', -1)");
+        exec("insert into USUARIO_EMPRESAS (ID_USUARIO, ID_EMPRESA) values (0, 3)");
+        DMClient->SelecionaEmpresaConsultaPorUsuario(0);
+        EXPECT_TRUE(DMClient->cdsEmpresaConsulta->Locate("ID", 3));
+        exec("delete from USUARIO_EMPRESAS where ID_EMPRESA = 3");
+        exec("delete from EMPRESA where ID = 3");
+        d->done(QDialog::Accepted);
+        return d->result();
+    };
+    p.ExecutaAcao("ac_ac_selecionarempresa");
+    EXPECT_TRUE(p.Halted());
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nNenhuma Empresa foi selecionado ou não exite.\nContate o Administrador do Sistema."));
+    EXPECT_EQ(DMClient->idEmpresa_DM, 0);
+}
+
+TEST_F(Rights, AUserWithNoCompanyReleasedEndsTheProgramAtTheSwitch)
+{
+    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME, ID_MUNICIPIO, CNPJ) "
+         "values (2, 'FILIAL', 'FILIAL LTDA', 'S', -1, '11.222.333/0002-62')");
+    exec("update CONFIGURACOES_GERAIS set USAR_EMPRESAS_USUARIO = 'S' where ID_EMPRESA = 1");
+    for (int e : {1, 2}) exec("insert into USUARIO_EMPRESAS (ID_USUARIO, ID_EMPRESA) values (0, ?)", {e});
+    QList<QList<int>> listas;
+    dialogs->onShowModal = [&](QDialog* d) {
+        QList<int> ids;
+        TClientDataSet& l = *DMClient->cdsEmpresaConsulta;
+        for (l.First(); !l.Eof(); l.Next()) ids << l.FieldByName("ID").AsInteger();
+        listas << ids;
+        l.First();
+        d->done(QDialog::Accepted);
+        return d->result();
+    };
+    TfPrincipal& p = Start();
+    ASSERT_FALSE(p.Halted());
+    // A user with no company released gets an empty list and the program ends, as at the start.
+    LoginAs("semativo", "semativo");
+    p.ExecutaAcao("ac_seg_trocauser");
+    EXPECT_EQ(listas.size(), 2);
+    EXPECT_TRUE(listas.value(1).isEmpty());
+    EXPECT_TRUE(p.Halted());
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nNenhuma Empresa foi selecionado ou não exite.\nContate o Administrador do Sistema."));
+}
+
 TEST_F(ShellTest, AnExceptionInAnActionReachesTheApplicationHandler)
 {
     TfPrincipal& p = Start();
@@ -552,7 +640,7 @@ TEST_F(ShellTest, TabMovesKeepPagesInTabOrderAndDetachedPagesCloseWithTheRest)
 
 TEST_F(ShellTest, SeparateWindowSettingShowsPageFormsModally)
 {
-    Forms forms({{"TfCadFornecedor", "Fornecedor", 0}});
+    Forms forms({{"TfCadFornecedor", "Fornecedor", 0}, {"TfCadEmpresa", "Empresa", 1}});
     exec("update CONFIGURACOES_GERAIS set ABRE_TELA_SEPARADA = 'S' where ID_EMPRESA = 1");
     TfPrincipal& p = Start();
     QString acaoNoModal;
@@ -561,6 +649,20 @@ TEST_F(ShellTest, SeparateWindowSettingShowsPageFormsModally)
     EXPECT_EQ(p.PageCount(), 0);
     EXPECT_EQ(acaoNoModal, "ac_cad_fornecedor");
     EXPECT_TRUE(forms.created.back().isNull());  // freed when it closed
+
+    // The company form in its own window: the company line follows what was saved in it, once
+    // the window has closed.
+    QString linhaDurante;
+    dialogs->onShowModal = [&](QDialog* d) {
+        exec("update EMPRESA set NOMEFANTASIA = 'BUFFET NOVO', CNPJ = '99.888.777/0001-66' where ID = 1");
+        linhaDurante = p.pDadosEmpresa->text();
+        return d->result();
+    };
+    p.ExecutaAcao("ac_cad_empresa");
+    EXPECT_EQ(p.PageCount(), 0);
+    EXPECT_EQ(linhaDurante, "Empresa : 1 - BUFFET ALEGRIA  CNPJ : 11.222.333/0001-81");
+    EXPECT_EQ(p.pDadosEmpresa->text(), "Empresa : 1 - BUFFET NOVO  CNPJ : 99.888.777/0001-66");
+    EXPECT_EQ(sCNPJEmpresaAtual, "99.888.777/0001-66");
 }
 
 TEST_F(ShellTest, ActionsOfModulesNotBuiltSayThatAndOpenNothing)

@@ -219,4 +219,23 @@ TEST_F(SenhaMaster, EachWrongPasswordIsLoggedAndAfterFiveInARowEachTryWaits)
     EXPECT_TRUE(esperas.isEmpty());
 }
 
+TEST_F(SenhaMaster, APasswordChangedAtAnotherStationTakesEffectAtOnce)
+{
+    // This station loaded the settings with the old password in the morning.
+    guarda(SenhaMasterDigest("antiga1"));
+    // The administrator replaced it at another station: the old one must pass no more.
+    exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = 1", {SenhaMasterDigest("nova22")});
+    dialogs->supervisorPasswords = {"antiga1"};
+    EXPECT_FALSE(SenhaMasterConfirmada());
+    EXPECT_EQ(invalidas(), 1);
+    dialogs->clear();
+    dialogs->supervisorPasswords = {"nova22"};
+    EXPECT_TRUE(SenhaMasterConfirmada());
+    // Cleared at the other station: nothing passes, not even the last password this one saw.
+    exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = null where ID_EMPRESA = 1");
+    dialogs->clear();
+    dialogs->supervisorPasswords = {"nova22"};
+    EXPECT_FALSE(SenhaMasterConfirmada());
+}
+
 } // namespace

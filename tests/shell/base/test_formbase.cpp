@@ -444,6 +444,37 @@ TEST_F(FormBase, ClickingATitleSortsAscendingDescendingAscending)
     EXPECT_TRUE(env->dialogs->shown.empty());
 }
 
+// A title sorts by the column's value as a person reads it: numbers and amounts by size,
+// names alphabetically whatever their accents.
+TEST_F(FormBase, ATitleSortsNumbersByValueAndNamesAlphabetically)
+{
+    AddPessoa(9, "ZECA");
+    AddPessoa(100, "ÁGATA");
+    AddPessoa(10, "BRUNO");
+    env->db.Exec("UPDATE PESSOA SET SALDO = 100.00 WHERE ID = 9");
+    env->db.Exec("UPDATE PESSOA SET SALDO = 9.50 WHERE ID = 100");
+    env->db.Exec("UPDATE PESSOA SET SALDO = 10.00 WHERE ID = 10");
+    auto f = ShowForm();
+    auto coluna = [&](const QString& titulo) {
+        for (int c = 0; c < f->GridModel()->columnCount(); ++c)
+            if (f->GridModel()->headerData(c, Qt::Horizontal).toString() == titulo) return c;
+        return -1;
+    };
+    const struct { const char* titulo; QStringList ordem; } casos[] = {
+        {"ID", {"ZECA", "BRUNO", "ÁGATA"}},
+        {"SALDO", {"ÁGATA", "BRUNO", "ZECA"}},
+        {"NOME", {"ÁGATA", "BRUNO", "ZECA"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        const int col = coluna(c.titulo);
+        ASSERT_GE(col, 0);
+        f->GridTitleClick(col);
+        EXPECT_EQ(Nomes(f->DsPrinc()), c.ordem);
+    }
+    EXPECT_TRUE(env->dialogs->shown.empty());
+}
+
 TEST_F(FormBase, ACalculatedColumnCannotBeSorted)
 {
     TClientDataSet* ds = DMClient->AddLocalDataSet("cdsLocalTeste");
