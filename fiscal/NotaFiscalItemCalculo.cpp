@@ -8,34 +8,6 @@ const Money kCem(100);
 Money R2(Money v) { return v.roundedHalfUp(2); }
 }  // namespace
 
-bool SemIcmsProprio(const QString& regime, const QString& cst)
-{
-    const QString r = regime.trimmed().toUpper();
-    const QString c = cst.trimmed();
-    if (r == QLatin1String("R") && c.size() == 3) {
-        static const QStringList situacoes{QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("41"),
-                                           QStringLiteral("50"), QStringLiteral("60")};
-        return situacoes.contains(c.mid(1, 2));
-    }
-    if (r == QLatin1String("S") && c.size() == 4) return c.mid(1, 3) != QLatin1String("900");
-    return false;
-}
-
-bool SemSubstituicao(const QString& regime, const QString& cst)
-{
-    const QString r = regime.trimmed().toUpper();
-    const QString c = cst.trimmed();
-    if (r == QLatin1String("R") && c.size() == 3) {
-        static const QStringList comST{QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("70"), QStringLiteral("90")};
-        return !comST.contains(c.mid(1, 2));
-    }
-    if (r == QLatin1String("S") && c.size() == 4) {
-        static const QStringList comST{QStringLiteral("201"), QStringLiteral("202"), QStringLiteral("203"), QStringLiteral("900")};
-        return !comST.contains(c.mid(1, 3));
-    }
-    return false;
-}
-
 Money TotalItem(Money quantidade, Money unitario, Money descontoUnitario)
 {
     return quantidade.mul(unitario - descontoUnitario);

@@ -11,6 +11,7 @@
 
 #include "data/SqlFragment.h"
 #include "platform/Money.h"
+#include "sales/taxes/NFCupomItemCalculo.h"
 
 namespace NotaFiscalItemCalculo {
 
@@ -70,14 +71,10 @@ struct TItemNota {
     Money base;  // B, which the DIFAL row takes
 };
 TItemNota CalculaItem(const TEntradaItem& e);
-// Whether an item of the issuer's regime (Emit_TipoRegime) with this CST declares no ICMS of its
-// own in the NF-e: under the normal regime ("R") a three-digit CST (origin digit and situation)
-// of situation 30, 40, 41, 50 or 60; under the simple regime ("S") a four-digit one (origin digit
-// and CSOSN) of any CSOSN but 900.
-bool SemIcmsProprio(const QString& regime, const QString& cst);
-// Whether such an item declares no ICMS-ST in the NF-e: under the normal regime a situation
-// other than 10, 30, 70 and 90; under the simple regime a CSOSN other than 201, 202, 203 and 900.
-bool SemSubstituicao(const QString& regime, const QString& cst);
+// The situations without ICMS of their own or without ICMS-ST: the tax model's, which the
+// receipt's items follow too.
+using NFCupomItemCalculo::SemIcmsProprio;
+using NFCupomItemCalculo::SemSubstituicao;
 
 // The DIFAL row of an item of base `base`; the FCP rate is empty when the NCM has none for
 // the destination, the rates of origin and destination empty when no row pairs them.

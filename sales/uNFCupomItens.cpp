@@ -743,6 +743,13 @@ void TfNFCupom::IncluirItem()
             defineValor(it, "PIS", trib.pis);
             defineValor(it, "COFINS", trib.cofins);
             defineValor(it, "VALOR_ISS", trib.valorISS);
+            // As on an invoice's item: a situation without ICMS of its own keeps no ICMS base or
+            // rate, one without ICMS-ST no ST margin, which the receipt's NF-e would not declare.
+            if (trib.semIcmsProprio) {
+                defineValor(it, "ICMS", Money());
+                defineValor(it, "BASE_ICMS", Money());
+            }
+            if (trib.semSubstituicao) defineValor(it, "MVA_IVA", Money());
         }
         it.Post();
         if (it.ApplyUpdates(0) > 0) throw EAbort();

@@ -208,12 +208,16 @@ int Importa(QSqlDatabase db, const ItemImportado& i)
     Define(l, QStringLiteral("TAXAACRESCIMO"), taxa(vAcrescimo).toSqlText(2));
     Define(l, QStringLiteral("VALORACRESCIMO"), vAcrescimo.toSqlText(2));
     Define(l, QStringLiteral("VALORTOTAL"), total.toSqlText(2));
-    Define(l, QStringLiteral("ICMS"), i.aliqIcms.toSqlText(2));
+    // As the receipt's own item entry: a situation without ICMS of its own keeps no ICMS base,
+    // rate or value, which the receipt's NF-e would not declare.
+    const bool comIcms = !NFCupomItemCalculo::SemIcmsProprio(i.regime, i.cst);
+    const Money aliqIcms = comIcms ? i.aliqIcms : Money();
+    Define(l, QStringLiteral("ICMS"), aliqIcms.toSqlText(2));
     Define(l, QStringLiteral("IPI"), i.aliqIpi.toSqlText(2));
     for (const char* zero : {"ISS", "PIS", "COFINS", "VALOR_ICMS_ST", "VALOR_PIS", "VALOR_COFINS", "VALOR_ISS"})
         Define(l, QString::fromLatin1(zero), 0);
-    Define(l, QStringLiteral("BASE_ICMS"), total.toSqlText(2));
-    Define(l, QStringLiteral("VALOR_ICMS"), total.mul(i.aliqIcms).div(kCem).roundedHalfUp(2).toSqlText(2));
+    Define(l, QStringLiteral("BASE_ICMS"), (comIcms ? total : Money()).toSqlText(2));
+    Define(l, QStringLiteral("VALOR_ICMS"), total.mul(aliqIcms).div(kCem).roundedHalfUp(2).toSqlText(2));
     Define(l, QStringLiteral("VALOR_IPI"), i.valorIpi.toSqlText(2));
     Define(l, QStringLiteral("TAXA_ICMS_ST"), i.aliqIcmsSt.toSqlText(2));
     Define(l, QStringLiteral("CST"), i.cst);

@@ -43,6 +43,8 @@ struct ItemImportado {
     std::optional<NFCupomItemCalculo::TTotalDigitado> totalDigitado;
     Money aliqIcms, aliqIpi, aliqIcmsSt, valorIpi;
     QString cst, ncm, cfop;
+    // The issuer's regime (Emit_TipoRegime): a situation without ICMS of its own keeps none.
+    QString regime;
 };
 // Whether the receipt already holds the product (a product is imported once, and never one
 // entered by the receipt's own item entry).

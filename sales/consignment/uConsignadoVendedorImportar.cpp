@@ -1,4 +1,5 @@
 #include "sales/consignment/uConsignadoVendedorImportar.h"
+#include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "data/OndeSeDefine.h"
 
 #include <QApplication>
@@ -526,6 +527,7 @@ int TfConsignadoVendedorImportar::IncluirItem()
     i.cst = editItemCST->text().trimmed();
     i.ncm = editItemNCM->text().trimmed();
     i.cfop = editCFOP->text().trimmed();
+    i.regime = TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime;
     int numero = 0;
     try {
         numero = ConsignadoVenda::Importa(DMServer->Conexao(), i);

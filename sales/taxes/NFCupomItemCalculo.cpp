@@ -1,5 +1,7 @@
 #include "sales/taxes/NFCupomItemCalculo.h"
 
+#include <QStringList>
+
 namespace NFCupomItemCalculo {
 
 namespace {
@@ -91,10 +93,15 @@ TTributosItem Tributos(const TEntradaTributos& e)
     t.taxaICMSST = e.taxaICMSSTPainel;
     t.valorPIS = PercentualDe(e.total, e.emitPIS);
     t.valorCOFINS = PercentualDe(e.total, e.emitCOFINS);
+    // The ST is worked less the operation's own ICMS, which a situation without it then drops.
     const auto defineST = [&] {
-        if (!(t.taxaICMSST > Money())) return;
-        t.baseICMSST = BaseICMSST(e.total, e.mvaST);
-        t.valorICMSST = ValorICMSST(t.baseICMSST, t.taxaICMSST, t.valorICMS);
+        t.semSubstituicao = SemSubstituicao(regime, t.cst);
+        t.semIcmsProprio = !e.cfopSoCredito && SemIcmsProprio(regime, t.cst);
+        if (t.taxaICMSST > Money() && !t.semSubstituicao) {
+            t.baseICMSST = BaseICMSST(e.total, e.mvaST);
+            t.valorICMSST = ValorICMSST(t.baseICMSST, t.taxaICMSST, t.valorICMS);
+        }
+        if (t.semIcmsProprio) t.valorICMS = Money();
     };
     if (regime == QLatin1String("S")) {
         t.cst = e.cstPainel;
@@ -107,6 +114,34 @@ TTributosItem Tributos(const TEntradaTributos& e)
     defineST();
     if (regime == QLatin1String("R") && !e.incidePisCofins) t.valorPIS = t.valorCOFINS = t.pis = t.cofins = Money();
     return t;
+}
+
+bool SemIcmsProprio(const QString& regime, const QString& cst)
+{
+    const QString r = regime.trimmed().toUpper();
+    const QString c = cst.trimmed();
+    if (r == QLatin1String("R") && c.size() == 3) {
+        static const QStringList situacoes{QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("41"),
+                                           QStringLiteral("50"), QStringLiteral("60")};
+        return situacoes.contains(c.mid(1, 2));
+    }
+    if (r == QLatin1String("S") && c.size() == 4) return c.mid(1, 3) != QLatin1String("900");
+    return false;
+}
+
+bool SemSubstituicao(const QString& regime, const QString& cst)
+{
+    const QString r = regime.trimmed().toUpper();
+    const QString c = cst.trimmed();
+    if (r == QLatin1String("R") && c.size() == 3) {
+        static const QStringList comST{QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("70"), QStringLiteral("90")};
+        return !comST.contains(c.mid(1, 2));
+    }
+    if (r == QLatin1String("S") && c.size() == 4) {
+        static const QStringList comST{QStringLiteral("201"), QStringLiteral("202"), QStringLiteral("203"), QStringLiteral("900")};
+        return !comST.contains(c.mid(1, 3));
+    }
+    return false;
 }
 
 std::optional<Money> ParticipacaoDestino(int ano)

@@ -79,11 +79,24 @@ struct TEntradaTributos {
 struct TTributosItem {
     bool definido = false;            // false: a regime this table does not know; fields unset
     QString cst;
+    // The situation declares no ICMS of its own (SemIcmsProprio; a CFOP of credit only keeps
+    // it) or no ICMS-ST (SemSubstituicao): the item keeps no such base, rate or value.
+    bool semIcmsProprio = false, semSubstituicao = false;
     Money valorICMS, valorIPI, taxaICMSST, baseICMSST, valorICMSST, valorPIS, valorCOFINS, pis, cofins, valorISS;
 };
 // The ICMS-ST of an item with an ST rate is worked on its total with the margin, less the
-// item's own ICMS (ValorICMSST).
+// item's own ICMS (ValorICMSST). A situation without ICMS of its own or without ICMS-ST gives
+// no such value.
 TTributosItem Tributos(const TEntradaTributos& e);
+
+// Whether an item of the issuer's regime (Emit_TipoRegime) with this CST declares no ICMS of its
+// own in the NF-e: under the normal regime ("R") a three-digit CST (origin digit and situation)
+// of situation 30, 40, 41, 50 or 60; under the simple regime ("S") a four-digit one (origin digit
+// and CSOSN) of any CSOSN but 900.
+bool SemIcmsProprio(const QString& regime, const QString& cst);
+// Whether such an item declares no ICMS-ST in the NF-e: under the normal regime a situation
+// other than 10, 30, 70 and 90; under the simple regime a CSOSN other than 201, 202, 203 and 900.
+bool SemSubstituicao(const QString& regime, const QString& cst);
 
 // The destination's share of the DIFAL by the year of the receipt: 2016 40, 2017 60, 2018
 // 80, 2019 and later 100; none before 2016.

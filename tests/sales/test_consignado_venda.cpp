@@ -156,6 +156,27 @@ TEST_F(ConsignadoVenda_, ImportSettlesTheOldestConsignmentFirstInOneReceiptItem)
 
 // Another station closes the receipt after this import's transaction began (it read the receipt
 // still open): the receipt gets no item, the consigned pieces stay with the salesperson.
+// An item of a situation without ICMS of its own (CST 40 under the normal regime, CSOSN 102
+// under the simple one) keeps no ICMS base, rate or value.
+TEST_F(ConsignadoVenda_, AnItemOfASituationWithoutItsOwnIcmsKeepsNone)
+{
+    consignadosAeB();
+    const struct {
+        int cupom;
+        const char *regime, *cst;
+    } casos[] = {{501, "R", "040"}, {502, "S", "0102"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cst);
+        cupom(c.cupom);
+        ConsignadoVenda::ItemImportado i = importado(c.cupom, 1, "1");
+        i.regime = QString::fromLatin1(c.regime);
+        i.cst = QString::fromLatin1(c.cst);
+        ConsignadoVenda::Importa(DMServer->Conexao(), i);
+        EXPECT_EQ(linhas("select ICMS, BASE_ICMS, VALOR_ICMS, VALORTOTAL from CUPOMITEM where IDCUPOM = ?", {c.cupom}),
+                  QStringList{"0|0|0|50"});
+    }
+}
+
 TEST_F(ConsignadoVenda_, AReceiptClosedAtAnotherStationDuringTheImportGetsNoItem)
 {
     consignadosAeB();

@@ -376,17 +376,23 @@ TEST_F(NFCupomItens, TaxFieldsByRegime)
         const char* regime;
         const char* reducao;
         bool estrangeiro;
-        const char *cst, *icms, *base;
+        const char *cstProduto, *cst, *icms, *base;
     } casos[] = {
-        {"S", "0", false, "0102", "18", "100"},
-        {"R", "33.33", false, "0102", "12", "66.67"},
-        {"S", "0", true, "300", "0", "100"},
-        {"P", "0", true, "300", "0", "100"},
-        {"P", "0", false, "900", "18", "100"},
+        // CSOSN 102 and the normal regime's CST 40 and 60 carry no ICMS of their own: the item
+        // keeps no ICMS base or value, as its NF-e declares none.
+        {"S", "0", false, "0102", "0102", "0", "0"},
+        {"S", "0", false, "0900", "0900", "18", "100"},
+        {"R", "33.33", false, "0102", "0102", "12", "66.67"},
+        {"R", "0", false, "040", "040", "0", "0"},
+        {"R", "0", false, "060", "060", "0", "0"},
+        {"S", "0", true, "0102", "300", "0", "100"},
+        {"P", "0", true, "0102", "300", "0", "100"},
+        {"P", "0", false, "0102", "900", "18", "100"},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.regime) + (c.estrangeiro ? " estrangeiro" : ""));
-        exec(QStringLiteral("update PRODUTO set RED_BASE_CALC_ICMS = %1 where ID = 1").arg(QString::fromLatin1(c.reducao)));
+        SCOPED_TRACE(std::string(c.regime) + " " + c.cstProduto + (c.estrangeiro ? " estrangeiro" : ""));
+        exec(QStringLiteral("update PRODUTO set RED_BASE_CALC_ICMS = %1, CST = '%2' where ID = 1")
+                 .arg(QString::fromLatin1(c.reducao), QString::fromLatin1(c.cstProduto)));
         cfg->Emit_TipoRegime = QString::fromLatin1(c.regime);
         exec(QStringLiteral("update EMPRESA set TIPO_REGIME = '%1' where ID = 1").arg(QString::fromLatin1(c.regime)));
         TfNFCupom& f = novo();
@@ -412,16 +418,23 @@ TEST_F(NFCupomItens, TheReducedBaseTheStOfEachItemAndTheReceiptsTotals)
     const struct {
         const char* regime;
         bool estrangeiro;
-        const char *cst, *base, *icms, *taxaST, *baseST, *st;
+        const char *cstProduto, *cst, *base, *icms, *taxaST, *baseST, *st;
     } casos[] = {
-        {"R", false, "0102", "80", "14.40", "50", "100", "35.60"},
-        {"P", false, "900", "80", "14.40", "50", "100", "35.60"},
-        // The simple regime's ICMS is worked on the total.
-        {"S", false, "0102", "80", "18", "50", "100", "32"},
-        {"S", true, "300", "80", "0", "0", "0", "0"},
+        {"R", false, "0102", "0102", "80", "14.40", "50", "100", "35.60"},
+        {"P", false, "0102", "900", "80", "14.40", "50", "100", "35.60"},
+        // CST 30: ST less the operation's own ICMS, which the item does not keep; CST 60: the
+        // ST was charged before, none now.
+        {"R", false, "030", "030", "0", "0", "50", "100", "35.60"},
+        {"R", false, "060", "060", "0", "0", "50", "0", "0"},
+        // The simple regime's ICMS is worked on the total: CSOSN 202 charges the ST less it and
+        // keeps none of its own; CSOSN 102 charges neither.
+        {"S", false, "0202", "0202", "0", "0", "50", "100", "32"},
+        {"S", false, "0102", "0102", "0", "0", "50", "0", "0"},
+        {"S", true, "0102", "300", "80", "0", "0", "0", "0"},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.regime) + (c.estrangeiro ? " estrangeiro" : ""));
+        SCOPED_TRACE(std::string(c.regime) + " " + c.cstProduto + (c.estrangeiro ? " estrangeiro" : ""));
+        exec(QStringLiteral("update PRODUTO set CST = '%1' where ID = 1").arg(QString::fromLatin1(c.cstProduto)));
         cfg->Emit_TipoRegime = QString::fromLatin1(c.regime);
         exec(QStringLiteral("update EMPRESA set TIPO_REGIME = '%1' where ID = 1").arg(QString::fromLatin1(c.regime)));
         TfNFCupom& f = novo();
