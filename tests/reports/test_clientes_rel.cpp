@@ -208,6 +208,35 @@ TEST_F(ClientesRel, TheFiltersNarrowTheListAndTheRegionListsOnlyItsClients)
     EXPECT_TRUE(TextsOf(*doc, "rlTextoSimples").value(0).contains(" -- Filtro por Vendedor = \"VANDA\""));
 }
 
+// The client and the salesperson chosen are this company's: with clients of every company
+// listed, VANDA (salesperson 1 here) has ANA and DANI, not CARLA, whose salesperson 1 in the
+// other company is VERA; client 40 is ANA, not ZECA, client 40 of the other company (who
+// bought there, and whose salesperson is VERA).
+TEST_F(ClientesRel, TheChosenClientAndSalespersonAreTheCurrentCompanys)
+{
+    Pessoa(40, "ZECA", 1, 2, "1991-01-01", "F", "'777.777.777-77'", "NULL");
+    Cupom(108, 40, 1, QDate(2026, 4, 7), "25", 2);
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (8, 108, 2, 1, 25)");
+    const struct { const char *cliente, *vendedor; QStringList nomes; } casos[] = {
+        {"*", "1", {"ANA", "DANI"}},
+        {"40", "*", {"ANA"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.cliente) + "/" + c.vendedor);
+        f->edtCodigoCliente->setText(QString::fromLatin1(c.cliente));
+        f->edtCodigoVendedor->setText(QString::fromLatin1(c.vendedor));
+        for (int modelo : {TfParamRelClientes::kSimples, TfParamRelClientes::kAnaliseHorizontal}) {
+            SCOPED_TRACE(modelo);
+            const ReportDocument* doc = Visualiza(modelo);
+            ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
+            if (modelo == TfParamRelClientes::kSimples)
+                EXPECT_EQ(TextsOf(*doc, "RLDBNOME"), c.nomes);
+            else
+                EXPECT_EQ(TextsOf(*doc, "RLDBNOMECLI"), QStringList{"ANA"});  // of them, only ANA bought
+        }
+    }
+}
+
 TEST_F(ClientesRel, NoMatchingClientSaysSoAndEndsTheProgressProgram)
 {
     f->edtCodigoCliente->setText("999");
