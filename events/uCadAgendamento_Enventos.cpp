@@ -687,10 +687,19 @@ void TfCadAgendamento_Enventos::ac_imprimirExecute()
     if (!c->Active() || c->IsEmpty()) recusa(kNenhumRegistroAg, nullptr);
     TfRelAgendamentoEventos rel(this);
     if (!NaPaginaCadastro()) {
+        // The last search read again (another station may have changed its bookings), under
+        // the period it searched, whatever the pickers show now.
+        const int naLista = idConsulta();
+        if (temConsulta_) {
+            consulta(ultimaInicio_, ultimaFim_, ultimoFiltro_);
+            if (!c->Active() || c->IsEmpty()) recusa(kNenhumRegistroAg, nullptr);
+            c->Locate(QStringLiteral("ID_AGENDAMENTO"), naLista);
+        }
+        const QDate inicio = temConsulta_ ? ultimaInicio_ : dtpInicio->date(), fim = temConsulta_ ? ultimaFim_ : dtpFinal->date();
         TPosicaoPreservada posicao(*c);
-        rel.RLReport().control(QStringLiteral("rlPeriodo")).caption =
-            QStringLiteral("Período de :") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
-            + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
+        rel.RLReport().control(QStringLiteral("rlPeriodo")).caption = QStringLiteral("Período de :")
+                                                                       + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
+                                                                       + fim.toString(QStringLiteral("dd/MM/yyyy"));
         rel.Preview(rel.RLReport(), this);
         return;
     }
