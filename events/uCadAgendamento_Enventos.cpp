@@ -687,15 +687,32 @@ void TfCadAgendamento_Enventos::ac_imprimirExecute()
     if (!c->Active() || c->IsEmpty()) recusa(kNenhumRegistroAg, nullptr);
     TfRelAgendamentoEventos rel(this);
     if (!NaPaginaCadastro()) {
+        // The last search read again (another station may have changed its bookings), under
+        // the period it searched, whatever the pickers show now.
+        const int naLista = idConsulta();
+        if (temConsulta_) {
+            consulta(ultimaInicio_, ultimaFim_, ultimoFiltro_);
+            if (!c->Active() || c->IsEmpty()) recusa(kNenhumRegistroAg, nullptr);
+            c->Locate(QStringLiteral("ID_AGENDAMENTO"), naLista);
+        }
+        const QDate inicio = temConsulta_ ? ultimaInicio_ : dtpInicio->date(), fim = temConsulta_ ? ultimaFim_ : dtpFinal->date();
         TPosicaoPreservada posicao(*c);
-        rel.RLReport().control(QStringLiteral("rlPeriodo")).caption =
-            QStringLiteral("Período de :") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
-            + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
+        rel.RLReport().control(QStringLiteral("rlPeriodo")).caption = QStringLiteral("Período de :")
+                                                                       + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
+                                                                       + fim.toString(QStringLiteral("dd/MM/yyyy"));
         rel.Preview(rel.RLReport(), this);
         return;
     }
-    // The booking shown on the page; the list is left unfiltered and on it afterwards.
+    // The booking shown on the page, as stored now: the list is read again first (another
+    // station may have changed the booking since the search), or holds that booking alone when
+    // it has left the search. The list is left unfiltered and on it afterwards.
     const int id = idAgenda() > 0 ? idAgenda() : idConsulta();
+    if (temConsulta_) consulta(ultimaInicio_, ultimaFim_, ultimoFiltro_);
+    if (!c->Active() || !c->Locate(QStringLiteral("ID_AGENDAMENTO"), id)) {
+        TClientDataSet* d = DsPrinc();
+        const QDate dia = d && d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("DATA")).AsDate() : QDate();
+        if (dia.isValid()) consulta(dia, dia, SqlFragment(QStringLiteral(" and EA.ID_EMPRESA = ? and EA.ID = ? "), {empresaAg(), id}));
+    }
     c->DisableControls();
     c->SetFilter(QStringLiteral("ID_AGENDAMENTO = ?"), {id});
     c->SetFiltered(true);

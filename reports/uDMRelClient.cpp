@@ -363,7 +363,7 @@ bool TDMRelClient::SelectionaRegiaoVendedor(const SqlFragment& sSqlCompl, const 
     SqlFragment fixed;
     fixed.sql = QStringLiteral("select vend.ID as ID_VENDEDOR, vend.NOME, vend.FONE1, vend.CELULAR1, "
                                "vendr.ID as ID_REGIAO, vendr.DESCRICAO as NOMEREGIAO, "
-                               "mu.NOMEACENTUADO as CIDADE, mu.UF, "
+                               "mu.NOMEACENTUADO as CIDADE, mu.UF, mu.ID as ID_MUNICIPIO, "
                                "(select sum(cf.TOTALLIQUIDO) from CUPOMFISCAL cf "
                                "inner join CLIENTE c on c.ID = cf.ID_CLIENTE "
                                "where c.ID_MUNICIPIO = mu.ID and c.ID_EMPRESA = vend.ID_EMPRESA "

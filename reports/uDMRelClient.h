@@ -269,6 +269,9 @@ public:
     // the minimum against the general (xSugestao, xAcrescimo, xSomaAcresSugestao) and the local
     // stock (xSugestaoEstLocal, xAcrescimoEstLocal, xSomaAcresSugestaoEstLocal), xMarkup.
     bool SelecionaRelSugestaoCompra(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem, const Money& pAcrescentar);
+    // The quantity of product p out on consignment from the company of its stock row pe, as
+    // an expression of that query (no parameters), for a condition on the local stock.
+    static QString SqlEstoqueConsignadoSugestao();
     static void cdsRelSugestaoCompraCalcFields(TClientDataSet& ds);
     void criaDataSetsCompras();
     TClientDataSet* cdsRelItensComprados = nullptr;

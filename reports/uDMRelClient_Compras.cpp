@@ -71,12 +71,16 @@ void TDMRelClient::cdsRelSugestaoCompraCalcFields(TClientDataSet& ds)
     const Money minimo = rcc::valor(ds, "ESTOQUEMIN");
     const Money local = rcc::valor(ds, "ESTLOCAL");
     const Money acrescentar = rcc::valor(ds, "ACRESCENTAR");
-    if (minimo > estoque) {
+    // Each stock has its own shortfall: the goods out on consignment can leave the shelf short
+    // of the minimum while the general stock reaches it.
+    if (minimo > local) {
         const Money sugestaoLocal = minimo - local;
         const Money acrescimoLocal = sugestaoLocal.mul(acrescentar).div(Money(100));
         rcc::define(ds, "xSugestaoEstLocal", sugestaoLocal);
         rcc::define(ds, "xAcrescimoEstLocal", acrescimoLocal);
         rcc::define(ds, "xSomaAcresSugestaoEstLocal", sugestaoLocal + acrescimoLocal);
+    }
+    if (minimo > estoque) {
         const Money sugestao = minimo - estoque;
         const Money acrescimo = sugestao.mul(acrescentar).div(Money(100));
         rcc::define(ds, "xSugestao", sugestao);
@@ -93,29 +97,33 @@ void TDMRelClient::cdsRelSugestaoCompraCalcFields(TClientDataSet& ds)
     rcc::define(ds, "xMarkup", custo.isZero() ? Money() : venda.mul(Money(100)).div(custo) - Money(100));
 }
 
+QString TDMRelClient::SqlEstoqueConsignadoSugestao()
+{
+    // The goods out on consignment are those the stock row's company sent out: another
+    // company's consignments come off that company's stock, not this one's.
+    return QStringLiteral(
+        "coalesce((select sum(coalesce(v.quantidade, 0) - coalesce(v.quant_devolvida, 0) - coalesce(v.qtd_acertado, 0)) "
+        "from vendedorconsignado_item v join vendedorconsignado vc on vc.id = v.id_vendedorconsignado "
+        "where v.id_produto = p.id and v.status = 'C' and vc.id_empresa = pe.id_empresa), 0)");
+}
+
 bool TDMRelClient::SelecionaRelSugestaoCompra(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem, const Money& pAcrescentar)
 {
-    // The percentage is bound, rounded to two decimals as the edit shows it. The goods out on
-    // consignment are those the stock row's company sent out: another company's consignments
-    // come off that company's stock, not this one's.
+    // One line per product and its stock row of the company: two products alike in bar code,
+    // description, prices and stock are two lines. The prices are the company's, kept on its
+    // stock row. The percentage is bound, rounded to two decimals as the edit shows it.
+    const QString consignado = SqlEstoqueConsignadoSugestao();
     const SqlFragment fixed(
-        QStringLiteral("select p.codbar, p.descricaolonga, p.prcusto, p.prcompra, p.prvenda, pe.estoque, pe.estoquemin, "
-                       "coalesce(sum(coalesce(v.quantidade, 0) - coalesce(v.quant_devolvida, 0) - coalesce(v.qtd_acertado, 0)), 0) "
-                       "as estconsignado, "
-                       "coalesce(pe.estoque, 0) - coalesce(sum(coalesce(v.quantidade, 0) - coalesce(v.quant_devolvida, 0) "
-                       "- coalesce(v.qtd_acertado, 0)), 0) as estlocal, "
-                       "cast(? as numeric(15,2)) as ACRESCENTAR "
-                       "from produto p "
-                       "left outer join produtoestoque pe on pe.id_produto = p.id "
-                       "left outer join vendedorconsignado_item v on v.id_produto = p.id and v.status = 'C' "
-                       "and exists (select 1 from vendedorconsignado vc where vc.id = v.id_vendedorconsignado "
-                       "and vc.id_empresa = pe.id_empresa) "
-                       "where 1=1 "),
+        QStringLiteral("select p.codbar, p.descricaolonga, coalesce(pe.prcusto, p.prcusto) as prcusto, "
+                       "coalesce(pe.prcompra, p.prcompra) as prcompra, coalesce(pe.prvenda, p.prvenda) as prvenda, "
+                       "pe.estoque, pe.estoquemin, ")
+            + consignado + QStringLiteral(" as estconsignado, coalesce(pe.estoque, 0) - ") + consignado
+            + QStringLiteral(" as estlocal, cast(? as numeric(15,2)) as ACRESCENTAR "
+                             "from produto p "
+                             "left outer join produtoestoque pe on pe.id_produto = p.id "
+                             "where 1=1 "),
         {pAcrescentar.roundedHalfUp(2).toDouble()});
-    return Seleciona(*cdsRelSugestaoCompra,
-                     MontaSQL(fixed, pSqlComp, pSqlOrdem,
-                              SqlFragment(QStringLiteral(" group by p.codbar, p.descricaolonga, p.prcusto, p.prcompra, p.prvenda, "
-                                                         "pe.estoque, pe.estoquemin "))),
+    return Seleciona(*cdsRelSugestaoCompra, MontaSQL(fixed, pSqlComp, pSqlOrdem, SqlFragment()),
                      QStringLiteral("Relatório Sugestão de Compra"));
 }
 

@@ -145,6 +145,8 @@ void TDMRelClient::cdsRelResumoPedidoItemCalcFields(TClientDataSet& ds)
 
 bool TDMRelClient::SelecionaRelOSItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim)
 {
+    // A saved order prints whatever became of its CFOP, its operator or its client's
+    // municipality: those names come empty instead of the order not being found.
     const SqlFragment fixed(
         QStringLiteral("select O.*, I.*, P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA, CL.NOME as NOMECLIENTE, CL.CPF, CL.CNPJ, "
                        "CL.ENDERECO, CL.ENDERECONUM, CL.COMPLEMENTO, CL.BAIRRO, CL.CEP, CL.UF, MU.NOMEACENTUADO as CIDADE, CL.RAZAO, "
@@ -154,12 +156,12 @@ bool TDMRelClient::SelecionaRelOSItem(const SqlFragment& pSqlCompl, const QDate&
                        "from ORDEMSERVICO O "
                        "inner join ORDEMSERVICOITEM I on I.IDOS = O.ID and I.ID_EMPRESA = O.ID_EMPRESA "
                        "inner join PRODUTO P on P.ID = I.ID_PRODUTO "
-                       "inner join CFOP CF on CF.ID = O.ID_CFOP "
+                       "left join CFOP CF on CF.ID = O.ID_CFOP "
                        "inner join FORMAPAGAMENTO FP on FP.ID = O.ID_FORMAPAGAMENTO and FP.ID_EMPRESA = O.ID_EMPRESA "
                        "inner join VENDEDOR V on V.ID = O.ID_VENDEDOR and V.ID_EMPRESA = O.ID_EMPRESA "
-                       "inner join USUARIO U on U.PKIDUSUARIO = O.ID_USUARIO "
+                       "left join USUARIO U on U.PKIDUSUARIO = O.ID_USUARIO "
                        "inner join CLIENTE CL on CL.ID = O.ID_CLIENTE and CL.ID_EMPRESA = O.ID_EMPRESA "
-                       "inner join MUNICIPIO MU on MU.ID = CL.ID_MUNICIPIO "
+                       "left join MUNICIPIO MU on MU.ID = CL.ID_MUNICIPIO "
                        "where 1=1 And O.DATA Between ? and ? "),
         {pDtInicio, pDtFim});
     return Seleciona(*cdsRelOSItem, MontaSQL(fixed, pSqlCompl, SqlFragment(QStringLiteral(" Order By 1, I.ID"))),

@@ -132,9 +132,12 @@ SqlFragment TfParamRelClientes::Filtros() const
         if (DMClient->bModuloLoteamento)
             w.sql += QStringLiteral(" and exists (select * from lt_lote l where l.id_cliente = c.id and l.id_empresa = c.id_empresa) ");
     }
-    if (const auto cliente = CodigoFiltro(edtCodigoCliente)) w.append(SqlFragment(QStringLiteral(" and C.ID = ? "), {*cliente}));
+    // The client and the salesperson chosen are the current company's: the same numbers in
+    // another company are other people.
+    if (const auto cliente = CodigoFiltro(edtCodigoCliente))
+        w.append(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ? "), {*cliente, DMClient->idEmpresa_DM}));
     if (const auto vendedor = CodigoFiltro(edtCodigoVendedor))
-        w.append(SqlFragment(QStringLiteral(" and C.ID_VENDEDOR = ? "), {*vendedor}));
+        w.append(SqlFragment(QStringLiteral(" and C.ID_VENDEDOR = ? and C.ID_EMPRESA = ? "), {*vendedor, DMClient->idEmpresa_DM}));
     if (cboxAtivo->currentIndex() == 1) w.sql += QStringLiteral(" and C.ATIVO = 'S' ");
     if (cboxAtivo->currentIndex() == 2) w.sql += QStringLiteral(" and C.ATIVO = 'N' ");
     auto porId = [&w](const char* coluna, int id) {

@@ -90,7 +90,14 @@ SqlFragment TfParamRelSusgestaoCompra::FragmentoConsulta() const
     if (const auto p = TFiltrosCodigoRel::Codigo(filtros->Produto)) q.andWhere(QStringLiteral("P.ID = ?"), *p);
     if (const auto s = TFiltrosCodigoRel::Codigo(filtros->Setor)) q.andWhere(QStringLiteral("Pe.ID_ProdutoSetor = ?"), *s);
     if (const auto s = TFiltrosCodigoRel::Codigo(filtros->SubSetor)) q.andWhere(QStringLiteral("Pe.ID_ProdutoSubSetor = ?"), *s);
-    if (!cboxMostrarAcimaMinimo->isChecked()) q.append(SqlFragment(QStringLiteral(" and (pe.estoque < pe.estoquemin) ")));
+    // Below the minimum in the stock the suggestion is worked out from.
+    if (!cboxMostrarAcimaMinimo->isChecked()) {
+        if (cboxCalcularSugestaoEstGeral->isChecked())
+            q.append(SqlFragment(QStringLiteral(" and (pe.estoque < pe.estoquemin) ")));
+        else
+            q.append(SqlFragment(QStringLiteral(" and (coalesce(pe.estoque, 0) - ") + TDMRelClient::SqlEstoqueConsignadoSugestao()
+                                 + QStringLiteral(" < pe.estoquemin) ")));
+    }
     return q;
 }
 

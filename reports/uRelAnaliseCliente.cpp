@@ -40,6 +40,16 @@ const char* const kRotulos[] = {"lblContaReceberVencido", "lblContaReceberVencer
 
 namespace rac = rel_analise_cliente;
 
+TAnaliseCliente TAnaliseCliente::Nenhuma()
+{
+    TAnaliseCliente a;
+    for (QString* soma : {&a.contaReceberVencido, &a.contaReceberVencer, &a.chequeVencido, &a.chequeVencer, &a.chequeVencerRepassado,
+                          &a.chequeVencerAntecipado, &a.chequeDevolvido, &a.chequeDevolvidoQuitado, &a.chequeDevolvidoSaldo})
+        *soma = rac::SomaQuantidade(Money(), 0);
+    for (QString* media : {&a.contaReceberMediaPrazo, &a.contaReceberMediaAtrazo, &a.chequeMediaPrazo}) *media = rac::Media(0);
+    return a;
+}
+
 TAnaliseCliente TAnaliseCliente::Calcula(int idCliente, int idEmpresa, const QDate& hoje)
 {
     TAnaliseCliente a;
@@ -122,7 +132,14 @@ void Monta(TfFormBaseRelatorio& f, Report& r, const QString& s, bool retrato)
                                 QStringLiteral("Relatório de  Analise de Clientes"));
     t.height = 42;
     t.addLabel(QStringLiteral("rlTexto") + s, {0, 24, w, 14}, QString()).alignment = Qt::AlignHCenter | Qt::AlignTop;
-    r.addGroup(QStringLiteral("RLGroupCliente") + s, QStringLiteral("NOMECLI"));
+    // A block per client: its number in its company (two clients may share a name).
+    ReportGroup& gc = r.addGroup(QStringLiteral("RLGroupCliente") + s, QStringLiteral("NOMECLI"));
+    gc.key = [&f] {
+        TClientDataSet* ds = f.dsRel.DataSet();
+        if (!ds || !ds->Active() || ds->IsEmpty()) return QVariant();
+        return QVariant(ds->FieldByName(QStringLiteral("ID_EMPRESA")).AsString() + QLatin1Char('/')
+                        + ds->FieldByName(QStringLiteral("ID")).AsString());
+    };
     const QString grupo = QStringLiteral("RLGroupCliente") + s;
 
     ReportBand& h = r.addBand(QStringLiteral("RLBandCliente") + s, BandKind::GroupHeader, 128, grupo);
@@ -232,7 +249,7 @@ TfRelAnaliseCliente::TfRelAnaliseCliente(QObject* owner) : TfFormBaseRelatorio(o
     for (Report* r : {&h, &v}) {
         const QString s = r == &h ? QString() : QStringLiteral("2");
         r->band(QStringLiteral("RLBandCliente") + s).beforePrint = [this](bool&) { CalcularDados(); };
-        r->beforePrint = [this](bool&) { ultimoCliente_ = -1; };
+        r->beforePrint = [this](bool&) { ultimoCliente_ = ultimaEmpresa_ = -1; };
     }
 }
 
@@ -241,9 +258,15 @@ void TfRelAnaliseCliente::CalcularDados()
     TClientDataSet* ds = dsRel.DataSet();
     if (!ds || !ds->Active() || ds->IsEmpty() || !DMClient) return;
     const int cliente = ds->FieldByName(QStringLiteral("ID")).AsInteger();
-    if (cliente == ultimoCliente_) return;
+    const int empresaCliente = ds->FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+    if (cliente == ultimoCliente_ && empresaCliente == ultimaEmpresa_) return;
     ultimoCliente_ = cliente;
-    const TAnaliseCliente a = TAnaliseCliente::Calcula(cliente, DMClient->idEmpresa_DM, Clock::Today());
+    ultimaEmpresa_ = empresaCliente;
+    // The position in the current company's books: a client of another company has none
+    // there (the same number here is another client).
+    const TAnaliseCliente a = empresaCliente == DMClient->idEmpresa_DM
+                                  ? TAnaliseCliente::Calcula(cliente, DMClient->idEmpresa_DM, Clock::Today())
+                                  : TAnaliseCliente::Nenhuma();
     const QString valores[] = {a.contaReceberVencido, a.contaReceberVencer,    a.contaReceberMediaPrazo, a.contaReceberMediaAtrazo,
                                a.chequeVencido,       a.chequeVencer,          a.chequeMediaPrazo,       a.chequeVencerRepassado,
                                a.chequeVencerAntecipado, a.chequeDevolvido,    a.chequeDevolvidoQuitado, a.chequeDevolvidoSaldo};

@@ -20,6 +20,8 @@ struct TAnaliseCliente {
     QString chequeDevolvidoQuitado, chequeDevolvidoSaldo;
 
     static TAnaliseCliente Calcula(int idCliente, int idEmpresa, const QDate& hoje);
+    // Nothing owed and no cheque: every sum "R$ 0,00 | 000", every average "00".
+    static TAnaliseCliente Nenhuma();
 };
 
 class TfRelAnaliseCliente : public TfFormBaseRelatorio {
@@ -35,4 +37,5 @@ public:
 
 private:
     int ultimoCliente_ = -1;
+    int ultimaEmpresa_ = -1;
 };

@@ -84,11 +84,26 @@ TfRelVendedor_Regiao::TfRelVendedor_Regiao(QObject* owner) : TfFormBaseRelatorio
     rodVend.addLabel(QStringLiteral("rlCapTotaisVendedor"), {380, 6, 170, 14}, QStringLiteral("Totais por Vendedor:"))
         .setBold()
         .setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // A municipality of two of the salesperson's regions is printed under each, but its sales
+    // and receivables are the salesperson's once: the salesperson's sums take each municipality
+    // the first time it prints.
     for (int i = 0; i < 4; ++i)
         rodVend.addDBResult(QStringLiteral("rlSomaVendedor%1").arg(i + 1), {kColX + i * kColW, 6, kColW - 6, 14},
                             QString::fromLatin1(kSomas[i]), ResultKind::Sum, QStringLiteral("#,##0.00"))
             .setBold()
-            .setAlignment(Qt::AlignRight | Qt::AlignTop);
+            .setAlignment(Qt::AlignRight | Qt::AlignTop)
+            .beforePrint = [this, i](QString& text, bool&) { text = FormatCurr(QStringLiteral("#,##0.00"), somasVendedor_[i]); };
+    r.band(QStringLiteral("RLBandVendedor")).beforePrint = [this](bool&) {
+        municipiosDoVendedor_.clear();
+        for (Money& m : somasVendedor_) m = Money();
+    };
+    det.beforePrint = [this, ds](bool&) {
+        if (!ds || !ds->Active() || ds->IsEmpty()) return;
+        const int municipio = ds->FieldByName(QStringLiteral("ID_MUNICIPIO")).AsInteger();
+        if (municipiosDoVendedor_.contains(municipio)) return;
+        municipiosDoVendedor_.insert(municipio);
+        for (int i = 0; i < 4; ++i) somasVendedor_[i] += ds->FieldByName(QString::fromLatin1(kTotais[i])).AsMoney();
+    };
 
     // ---- regions and municipalities only
     Report& s = AddLayout(QStringLiteral("RlRegiaoSimples"), QStringLiteral("rlSistema1"));

@@ -5,6 +5,9 @@
 // An opener may extend the title RLLabel4 with the period of the totals.
 #pragma once
 
+#include <QSet>
+
+#include "platform/Money.h"
 #include "reports/uFormBaseRelatorio.h"
 
 class QWidget;
@@ -24,4 +27,9 @@ public:
     // The "Relatório Região" button of the salesperson form: one region or every
     // region of the row's salesperson, with the totals over all dates.
     static void ImprimeRegioesVendedor(QWidget* owner, TClientDataSet* cdsVendedor_Regiao);
+
+private:
+    // The salesperson's sums: each municipality once, whatever regions it lies in.
+    QSet<int> municipiosDoVendedor_;
+    Money somasVendedor_[4];
 };

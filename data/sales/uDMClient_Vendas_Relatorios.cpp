@@ -278,10 +278,11 @@ bool TDMClient2::SelecionarCupom_AnaliseClientePagto(const SqlFragment& sSqlComp
 {
     // The payments of the client's sales only (closed, not cancelled, not exchanges). The client's
     // salesperson's regions are there to filter on; each payment line counts once, also when the
-    // client has no city, salesperson or region.
+    // client has no city, salesperson or region. A client is its number in its company: two
+    // clients named alike, or numbered alike in two companies, come apart, each one's rows together.
     const QString colunas = QStringLiteral(
         "X.NOMECLI, X.ENDERECO, X.BAIRRO, X.CEP, X.NOMEMUNIC, X.UF, X.FONE1, X.CELULAR1, X.LIMITE_CREDITO, X.RAZAO, X.CPF, "
-        "X.CNPJ, X.RENDA_FATURAMENTO, X.ITENS, X.ID");
+        "X.CNPJ, X.RENDA_FATURAMENTO, X.ITENS, X.ID, X.ID_EMPRESA");
     vc::ControlesDesligados controles(*cdsCupomAnaliseCliente);
     return Seleciona(
         *cdsCupomAnaliseCliente,
@@ -291,7 +292,7 @@ bool TDMClient2::SelecionarCupom_AnaliseClientePagto(const SqlFragment& sSqlComp
                     + QStringLiteral(" as VALOR, TP.DESCRICAO, TP.SOMAR_CAIXA, "
                                      "C.NOME as nomecli, C.ENDERECO || ',' || C.ENDERECONUM as endereco, C.BAIRRO, C.CEP, "
                                      "M.NOME as nomemunic, M.UF, C.FONE1, C.CELULAR1, C.LIMITE_CREDITO, C.RAZAO, C.CPF, C.CNPJ, "
-                                     "C.RENDA_FATURAMENTO, 0 as itens, C.ID from CUPOMFISCAL CU"
+                                     "C.RENDA_FATURAMENTO, 0 as itens, C.ID, C.ID_EMPRESA from CUPOMFISCAL CU"
                                      " inner join CUPOMPAGAMENTO CP on CP.IDCUPOM = CU.IDCUPOM and CP.ID_EMPRESA = CU.ID_EMPRESA"
                                      " inner join TIPOPAGAMENTO TP on TP.ID = CP.ID_TIPOPAGAMENTO"
                                      " inner join CLIENTE C on C.ID = CU.ID_CLIENTE and C.ID_EMPRESA = CU.ID_EMPRESA"
@@ -301,7 +302,7 @@ bool TDMClient2::SelecionarCupom_AnaliseClientePagto(const SqlFragment& sSqlComp
                                      " where ") + CupomVenda::Condicao(QStringLiteral("CU")))
             + sSqlCompl
             + SqlFragment(QStringLiteral(") X group by X.DESCRICAO, X.SOMAR_CAIXA, ") + colunas
-                          + QStringLiteral(" order by X.NOMECLI")),
+                          + QStringLiteral(" order by X.NOMECLI, X.ID_EMPRESA, X.ID")),
         QStringLiteral("Seleciona Cupom Resumo Pagamentos"));
 }
 

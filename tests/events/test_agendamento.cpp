@@ -653,6 +653,53 @@ TEST_F(Agendamento, TheSheetPrintsTheShownBookingAndUnknownFlagsReadAsNotInforme
     EXPECT_EQ(docs[1].texts().filter("Registros Selecionados : "), QStringList{"Registros Selecionados : 3"});
 }
 
+// The prints are of the bookings as they are now: another station moved booking 2 to hall 1 from
+// 16:00 after this station searched; the page shows it so, and the sheet handed to the client
+// prints the same hall and time, not those of the list's older row; the list prints likewise.
+TEST_F(Agendamento, ThePrintsShowTheBookingsAsStoredAfterAnotherStationChangedThem)
+{
+    const QDate hoje = Clock::Today();
+    Agenda(1, hoje, 1, "C");
+    Agenda(2, hoje, 2, "R");
+    auto f = Abre();
+    f->bbLocalizar->click();
+    CapturaRelatorios();
+    TClientDataSet& r = *ev->cdsConsulta_Eventos_Agendamento;
+    ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", 2));
+    Exec("update EVENTOS_AGENDAMENTO set ID_LOCAL_SALAO = 1, HORARIO_INICIO = '16:00:00', HORARIO_FIM = '20:00:00' where ID = 2");
+    f->ac_visualizar->trigger();
+    ASSERT_TRUE(f->NaPaginaCadastro());
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+    auto textos = [this](const char* nome) {
+        QStringList l;
+        for (const ReportItem* it : docs[0].itemsOf(QString::fromLatin1(nome))) l << it->text;
+        return l;
+    };
+    EXPECT_EQ(textos("RLDBLOCAL_SALAO_EVENTO"), QStringList{"SALAO 1"});
+    EXPECT_EQ(textos("RLDBHORARIO_INICIO").value(0).left(5), QStringLiteral("16:00"));
+    EXPECT_EQ(textos("RLDBHORARIO_FIM").value(0).left(5), QStringLiteral("20:00"));
+    // The list stays whole and on the booking.
+    EXPECT_FALSE(r.Filtered());
+    EXPECT_EQ(r.RecordCount(), 2);
+    EXPECT_EQ(r.FieldByName("ID_AGENDAMENTO").AsInteger(), 2);
+
+    // The list of the search, as stored now and under the period searched: booking 1 moved to
+    // hall 2 meanwhile, and the period pickers changed without a new search.
+    f->ac_visualizar->trigger();
+    ASSERT_FALSE(f->NaPaginaCadastro());
+    Exec("update EVENTOS_AGENDAMENTO set ID_LOCAL_SALAO = 2 where ID = 1");
+    f->dtpFinal->setDate(hoje.addDays(30));
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 2u) << Mensagens().toStdString();
+    QStringList saloes;
+    for (const ReportItem* it : docs[1].itemsOf("RLDBLOCAL_SALAO_EVENTO")) saloes << it->text;
+    saloes.sort();
+    EXPECT_EQ(saloes, (QStringList{"SALAO 1", "SALAO 2"}));
+    const QString dia = hoje.toString("dd/MM/yyyy");
+    EXPECT_TRUE(docs[1].texts().contains("Período de :" + dia + " à " + dia)) << docs[1].texts().join('|').toStdString();
+}
+
 // ---- two stations on the Firebird server
 
 class AgendamentoServidor : public Agendamento {

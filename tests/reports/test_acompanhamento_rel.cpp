@@ -174,4 +174,25 @@ TEST_F(AcompanhamentoRel, EachContactIsListedOnceAndNoneIsHiddenByAMissingName)
     EXPECT_EQ(TextsOf(*doc, "RLDBContatoCONTATO"), (QStringList{"CONTATO 2", "CONTATO 1"}));
 }
 
+// The period takes in its first and last days whole, for clients and suppliers: the contacts of
+// 01/03 at 07:00 and of 31/03 at 23:59 are listed, that of 28/02 at 23:59 is not.
+TEST_F(AcompanhamentoRel, ThePeriodTakesInItsFirstAndLastDays)
+{
+    for (const char* dono : {"CLIENTE", "FORNECEDOR"}) {
+        const int quem = QLatin1String(dono) == QLatin1String("CLIENTE") ? 11 : 20;
+        Contato(dono, 20, quem, 1, "2026-03-01", "07:00:00", 1, "Venda", "Projeto");
+        Contato(dono, 21, quem, 1, "2026-03-31", "23:59:00", 1, "Venda", "Projeto");
+        Contato(dono, 22, quem, 1, "2026-02-28", "23:59:00", 1, "Venda", "Projeto");
+    }
+    Abre(cli);
+    cli->edtCodigoCliente->setText("11");
+    const ReportDocument* doc = Visualiza(cli->bbVisualizar);
+    ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBContatoCONTATO"), (QStringList{"CONTATO 21", "CONTATO 5", "CONTATO 20"}));
+    Abre(forn);
+    doc = Visualiza(forn->bbVisualizar);
+    ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBContatoCONTATO"), (QStringList{"CONTATO 21", "CONTATO 2", "CONTATO 1", "CONTATO 20"}));
+}
+
 }  // namespace

@@ -101,6 +101,19 @@ TEST_F(AniversarioRel, TheLeapDayClientTheAgeOnTheFixedClockAndTheActiveAndCompa
     EXPECT_EQ(dialogs->texts().mid(mensagens), QStringList{"Korva - Pré-Visualizar Documento"});
 }
 
+// March on 31/03/2026, by the birthday: born 01/03/1990 (36), 15/03/2010 (16) and 31/03/2000,
+// whose birthday is today (26, not 25); the birth year does not order them.
+TEST_F(AniversarioRel, TheMonthListsByDayWithTheAgeOnTodaysBirthday)
+{
+    Nascido(40, "HOJE", "2000-03-31");
+    Nascido(41, "PRIMEIRO", "1990-03-01");
+    Nascido(42, "MEIO", "2010-03-15");
+    const ReportDocument* doc = Visualiza(3, 1, 31);
+    ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOME"), (QStringList{"PRIMEIRO", "MEIO", "HOJE"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBxIdade"), (QStringList{"36", "16", "26"}));
+}
+
 TEST_F(AniversarioRel, AnInvertedDayRangeStopsBeforeAnyQuery)
 {
     EXPECT_FALSE(Visualiza(2, 20, 10));

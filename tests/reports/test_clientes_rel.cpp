@@ -208,6 +208,35 @@ TEST_F(ClientesRel, TheFiltersNarrowTheListAndTheRegionListsOnlyItsClients)
     EXPECT_TRUE(TextsOf(*doc, "rlTextoSimples").value(0).contains(" -- Filtro por Vendedor = \"VANDA\""));
 }
 
+// The client and the salesperson chosen are this company's: with clients of every company
+// listed, VANDA (salesperson 1 here) has ANA and DANI, not CARLA, whose salesperson 1 in the
+// other company is VERA; client 40 is ANA, not ZECA, client 40 of the other company (who
+// bought there, and whose salesperson is VERA).
+TEST_F(ClientesRel, TheChosenClientAndSalespersonAreTheCurrentCompanys)
+{
+    Pessoa(40, "ZECA", 1, 2, "1991-01-01", "F", "'777.777.777-77'", "NULL");
+    Cupom(108, 40, 1, QDate(2026, 4, 7), "25", 2);
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (8, 108, 2, 1, 25)");
+    const struct { const char *cliente, *vendedor; QStringList nomes; } casos[] = {
+        {"*", "1", {"ANA", "DANI"}},
+        {"40", "*", {"ANA"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.cliente) + "/" + c.vendedor);
+        f->edtCodigoCliente->setText(QString::fromLatin1(c.cliente));
+        f->edtCodigoVendedor->setText(QString::fromLatin1(c.vendedor));
+        for (int modelo : {TfParamRelClientes::kSimples, TfParamRelClientes::kAnaliseHorizontal}) {
+            SCOPED_TRACE(modelo);
+            const ReportDocument* doc = Visualiza(modelo);
+            ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
+            if (modelo == TfParamRelClientes::kSimples)
+                EXPECT_EQ(TextsOf(*doc, "RLDBNOME"), c.nomes);
+            else
+                EXPECT_EQ(TextsOf(*doc, "RLDBNOMECLI"), QStringList{"ANA"});  // of them, only ANA bought
+        }
+    }
+}
+
 TEST_F(ClientesRel, NoMatchingClientSaysSoAndEndsTheProgressProgram)
 {
     f->edtCodigoCliente->setText("999");
@@ -305,6 +334,35 @@ TEST_F(ClientesRel, TheAnalysisBillsOnlyTheClientsSales)
         ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
         EXPECT_EQ(TextsOf(*doc, "rlSomaPagto" + s), (QStringList{"100,00", "200,00"}));
         EXPECT_EQ(TextsOf(*doc, "rlTotalPagto" + s), QStringList{"300,00"});
+    }
+}
+
+// Each client is a block of its own: a second ANA (44), who paid 50,00 and owes nothing, is not
+// added to the first one's 100,00; and CARLA, client 42 of the other company, who bought there,
+// is not shown the debts of EDU, client 42 of this company (70,00 overdue, no purchase).
+TEST_F(ClientesRel, TheAnalysisKeepsClientsNamedAlikeOrNumberedAlikeApart)
+{
+    Pessoa(44, "ANA", 1, 1, "1995-05-05", "F", "'555.555.555-55'", "NULL");
+    Cupom(106, 44, 1, QDate(2026, 4, 4), "50");
+    Pagamento(6, 106, 2, "50");
+    Pessoa(42, "EDU", 1, 1, "1980-08-08", "F", "'666.666.666-66'", "NULL");
+    Receber(7, 42, 1, QDate(2026, 4, 5), "70");
+    Cupom(107, 42, 1, QDate(2026, 4, 6), "30", 2);
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (7, 107, 2, 1, 30)");
+    for (int modelo : {TfParamRelClientes::kAnaliseHorizontal, TfParamRelClientes::kAnaliseVertical}) {
+        SCOPED_TRACE(modelo);
+        const QString s = modelo == TfParamRelClientes::kAnaliseVertical ? QStringLiteral("2") : QString();
+        const ReportDocument* doc = Visualiza(modelo);
+        ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
+        QStringList blocos;
+        const QStringList nomes = TextsOf(*doc, "RLDBNOMECLI" + s), somas = TextsOf(*doc, "rlSomaPagto" + s),
+                          vencidos = TextsOf(*doc, "lblContaReceberVencido" + s);
+        ASSERT_EQ(nomes.size(), somas.size());
+        for (int i = 0; i < nomes.size(); ++i) blocos << nomes[i] + " " + somas[i] + " " + vencidos.value(i);
+        blocos.sort();
+        EXPECT_EQ(blocos, (QStringList{"ANA 100,00 R$ 130,00 | 002", "ANA 50,00 R$ 0,00 | 000", "BRUNO LTDA 200,00 R$ 0,00 | 000",
+                                       "CARLA 30,00 R$ 0,00 | 000"}));
+        EXPECT_EQ(TextsOf(*doc, "rlTotalPagto" + s), QStringList{"380,00"});
     }
 }
 

@@ -83,9 +83,10 @@ protected:
                  .arg(QString::fromLatin1(codbar), QString::fromLatin1(nome), QString::fromLatin1(custo), QString::fromLatin1(venda),
                       QString::fromLatin1(ativo), QString::fromLatin1(servico)));
         Exec(QStringLiteral("INSERT INTO PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, ESTOQUEMIN, PRCOMPRA, PRCUSTO, PRVENDA, "
-                            "ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) VALUES (1, %1, %2, %3, 5, 5, 10, 5, 51, 'S')")
+                            "ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) VALUES (1, %1, %2, %3, %4, %4, %5, 5, 51, 'S')")
                  .arg(id)
-                 .arg(QString::fromLatin1(estoque), QString::fromLatin1(minimo)));
+                 .arg(QString::fromLatin1(estoque), QString::fromLatin1(minimo), QString::fromLatin1(custo),
+                      QString::fromLatin1(venda)));
     }
     void Nota(int id, int fornecedor, const char* tipo, const char* status, const char* data)
     {
@@ -307,6 +308,59 @@ TEST_F(ComprasRel, SuggestionAboveMinimumAndBoundPercentage)
     EXPECT_EQ(Visualiza(f.bbVisualizar), nullptr);
     EXPECT_TRUE(Juntos(dialogs->texts()).contains(QString::fromUtf8("Nenhum registro a ser visualizado para os parâmetros.")))
         << Juntos(dialogs->texts()).toStdString();
+}
+
+// Goods out with the salespeople are not on the shelf: VELA has its minimum of 10 in stock but
+// 3 out on consignment, so 7 are at hand and the local suggestion is 3 (3,3 with 10 %); the
+// general stock reaches the minimum and suggests nothing.
+TEST_F(ComprasRel, LocalSuggestionListsAProductShortOnlyOnTheShelf)
+{
+    Produto(7, "7890007", "VELA", "2", "4", "S", "N", "10", "10");
+    Exec("INSERT INTO VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
+         "QTD_ACERTADO) VALUES (4, 1, 7, 'C', 3, 0, 0)");
+    TfParamRelSusgestaoCompra& f = Sugestao();
+    f.editValorAcres->setText("10");
+    const struct {
+        bool geral, acimaMinimo;
+        QStringList linhas;  // bar code: local stock, general and local suggestion and sum
+    } casos[] = {
+        {false, false, {"7890001: 3,0 6,0 6,6 7,0 7,7", "7890002: 2,0 3,0 3,3 3,0 3,3", "7890007: 7,0 0,0  3,0 3,3"}},
+        {true, false, {"7890001: 3,0 6,0 6,6 7,0 7,7", "7890002: 2,0 3,0 3,3 3,0 3,3"}},
+        {true, true,
+         {"7890001: 3,0 6,0 6,6 7,0 7,7", "7890002: 2,0 3,0 3,3 3,0 3,3", "7890006: 20,0 0,0   ", "7890007: 7,0 0,0  3,0 3,3"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.geral ? (c.acimaMinimo ? "geral, acima do minimo" : "geral") : "local");
+        if (f.cboxCalcularSugestaoEstGeral->isChecked() != c.geral) f.cboxCalcularSugestaoEstGeral->click();
+        f.cboxMostrarAcimaMinimo->setChecked(c.acimaMinimo);
+        const ReportDocument* doc = Visualiza(f.bbVisualizar);
+        ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+        EXPECT_EQ(Linhas(*RelClient().cdsRelSugestaoCompra,
+                         {"ESTLOCAL", "xSugestao", "xSomaAcresSugestao", "xSugestaoEstLocal", "xSomaAcresSugestaoEstLocal"}),
+                  c.linhas);
+        if (!c.geral) EXPECT_EQ(TextsOf(*doc, "rlTotalSugestao"), QStringList{"13,0"});
+    }
+}
+
+// Each product is its own line, priced as this company keeps it: with prices per company the
+// stock row holds them (BALAO costs 4,00 here and sells for 10,00: 150 % mark-up); two
+// products without a bar code, described alike and at the same prices, are two purchases of 5.
+TEST_F(ComprasRel, SuggestionReadsEachProductsOwnPricesAndStock)
+{
+    Exec("UPDATE PRODUTOESTOQUE SET PRCUSTO = 4, PRCOMPRA = 4 WHERE ID_PRODUTO = 1 AND ID_EMPRESA = 1");
+    Produto(7, "", "CONFETE", "1", "2", "S", "N", "0", "5");
+    Produto(8, "", "CONFETE", "1", "2", "S", "N", "0", "5");
+    Exec("INSERT INTO VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
+         "QTD_ACERTADO) VALUES (4, 1, 8, 'C', 2, 0, 0)");
+    TfParamRelSusgestaoCompra& f = Sugestao();
+    f.cboxCalcularSugestaoEstGeral->click();
+    const ReportDocument* doc = Visualiza(f.bbVisualizar);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    QStringList linhas = Linhas(*RelClient().cdsRelSugestaoCompra, {"PRCUSTO", "PRVENDA", "xMarkup", "ESTCONSIGNADO", "xSugestao"});
+    linhas.sort();
+    EXPECT_EQ(linhas, (QStringList{"7890001: 4,00 10,00 150,00 % 1,0 6,0", "7890002: 0,00 3,00 0,00 % 0,0 3,0",
+                                   ": 1,00 2,00 100,00 % 0,0 5,0", ": 1,00 2,00 100,00 % 2,0 5,0"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalSugestao"), QStringList{"19,0"});
 }
 
 }  // namespace

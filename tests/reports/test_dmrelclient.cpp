@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include "ReportsFixture.h"
+#include "reports/uRelVendedor_Regiao.h"
 #include "platform/ClientDataSet.h"
 
 namespace {
@@ -273,6 +274,28 @@ TEST_F(RegiaoVendedor, AllRegionsOfTheRowsSalespersonWithTotalsOverAllDates)
     ds.Next();
     EXPECT_DOUBLE_EQ(ds.FieldByName("xTOTALVENDA").AsFloat(), 150.75);
     EXPECT_DOUBLE_EQ(ds.FieldByName("xSALDOARECEBER").AsFloat(), 230.0);
+}
+
+// A municipality in two of the salesperson's regions shows its totals under each region, but
+// the salesperson sold and is owed them once: ANA LIMA sold 100,50 + 50,25 in São Paulo and
+// 30,00 in Campinas (180,75), is owed 200 + 80 + 40 (320,00), received 50 + 40 (90,00) and
+// has 230,00 still to receive.
+TEST_F(RegiaoVendedor, TheSalespersonsTotalsCountAMunicipalityOfTwoRegionsOnce)
+{
+    ASSERT_TRUE(RelClient().SelectionaRegiaoVendedor(TDMRelClient::FragmentoRegiaoVendedor(1, 1), TDMRelClient::OrdemRegiaoVendedor()));
+    TfRelVendedor_Regiao rel;
+    const ReportDocument doc = rel.RLReport().render();
+    const struct { const char* total; QStringList regioes; QStringList vendedor; } casos[] = {
+        {"1", {"180,75", "30,00"}, {"180,75"}},
+        {"2", {"320,00", "40,00"}, {"320,00"}},
+        {"3", {"90,00", "40,00"}, {"90,00"}},
+        {"4", {"230,00", "0,00"}, {"230,00"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.total);
+        EXPECT_EQ(TextsOf(doc, QStringLiteral("rlSomaRegiao") + c.total), c.regioes);
+        EXPECT_EQ(TextsOf(doc, QStringLiteral("rlSomaVendedor") + c.total), c.vendedor);
+    }
 }
 
 TEST_F(RegiaoVendedor, OneRegionAndAPeriodLimitReceiptsByDateAndReceivablesByDueDate)

@@ -199,6 +199,25 @@ TEST_F(OrdemServicoRel, TheLogoFileShowsWhenThereAndAnUnknownOrderSaysSo)
     EXPECT_EQ(dialogs->lastText(), "Nenhum registro foi localizado para o relatório.");
 }
 
+// A saved order prints whatever became of its CFOP or its operator: an order saved with no CFOP
+// configured for the station, or whose operator's registration is gone, is still found and
+// prints its two items with those names empty.
+TEST_F(OrdemServicoRel, AnOrderPrintsWithoutItsCfopOrItsOperatorOnRecord)
+{
+    const struct { const char* caso; const char* mudanca; } casos[] = {
+        {"sem CFOP", "update ORDEMSERVICO set ID_CFOP = '' where ID = 2"},
+        {"operador removido", "update ORDEMSERVICO set ID_CFOP = '5.933', ID_USUARIO = 99 where ID = 2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec(QString::fromLatin1(c.mudanca));
+        const ReportDocument* doc = Imprime(2, 0);
+        ASSERT_TRUE(doc) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(TextsOf(*doc, "RLDBC1xSubTotal"), (QStringList{"102,99", "7,00"}));
+        EXPECT_EQ(TextsOf(*doc, "RLDBTotTOTALLIQUIDO"), QStringList{"110,00"});
+    }
+}
+
 TEST_F(OrdemServicoRel, TheSummariesAndThePurchaseOrderQueriesRun)
 {
     TDMRelClient& rel = RelClient();

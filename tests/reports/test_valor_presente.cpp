@@ -84,3 +84,35 @@ TEST_F(ValorPresenteTest, TheRenegotiationPrintsNeitherLineAndTheHiddenResultSta
     EXPECT_EQ(f.RLReport1().pageSize, QSizeF(794, 586));
     EXPECT_EQ(f.RLReport().render().pageCount(), 1);
 }
+
+// The statement carries the current company's phones, whatever company row the company list was
+// left on when the statement was made: BUFFET ALEGRIA (1) with the list closed, OUTRA (2) with
+// the list left on company 1.
+TEST_F(ValorPresenteTest, TheStatementShowsTheCurrentCompanysPhones)
+{
+    Exec("update or insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, FONE1, CELULAR1) values (2, 'OUTRA', "
+         "'OUTRA LTDA', 3550308, '(19) 2222-0000', '(19) 98888-0000') matching (ID)");
+    Exec("update EMPRESA set CELULAR1 = '(11) 97777-0000' where ID = 1");
+    const struct { int empresa; bool listaAberta; const char *nome, *fone, *celular; } casos[] = {
+        {1, false, "BUFFET ALEGRIA", "Telefone : (11) 3333-4444", "Celular : (11) 97777-0000"},
+        {2, true, "OUTRA", "Telefone : (19) 2222-0000", "Celular : (19) 98888-0000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.empresa);
+        DMClient->idEmpresa_DM = c.empresa;
+        DMClient->cdsEmpresa->Close();
+        if (c.listaAberta) {
+            DMClient->cdsEmpresa->Open();
+            ASSERT_TRUE(DMClient->cdsEmpresa->Locate("ID", 1));
+        }
+        TfRelComprovanteValorPresente f;
+        for (Report* r : {&f.RLReport(), &f.RLReport1(), &f.RLRenegociacao()}) {
+            SCOPED_TRACE(r->name.toStdString());
+            f.PreencheEmpresa(*r);
+            const QStringList t = imprime(f, *r, QDate(2026, 4, 15));
+            EXPECT_TRUE(t.contains(QString::fromLatin1(c.nome))) << t.join(" | ").toStdString();
+            EXPECT_TRUE(t.contains(QString::fromLatin1(c.fone))) << t.join(" | ").toStdString();
+            EXPECT_TRUE(t.contains(QString::fromLatin1(c.celular))) << t.join(" | ").toStdString();
+        }
+    }
+}
