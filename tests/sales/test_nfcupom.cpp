@@ -223,6 +223,29 @@ TEST_F(NFCupom, ANewReceiptReservesTheNextNumberAndCancelGivesExactlyThatOneBack
     EXPECT_TRUE(dialogs->texts().filter("Erro").isEmpty()) << mensagens().join('|').toStdString();
 }
 
+// Leaving the form (Esc, or closing its page) while a new receipt is still being entered is a
+// cancel: its reserved number goes back, else the series keeps a number that no note ever takes.
+TEST_F(NFCupom, ClosingTheFormOverANewReceiptGivesItsReservedNumberBack)
+{
+    exec("update CONFIGURACOES_GERAIS set INCLUIR_NF_JA_COM_NUMERO = 'S' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000123', '1', 1)");
+    TfNFCupom& f = abre("C");
+    f.ac_incluir->trigger();
+    ASSERT_EQ(cupom().FieldByName("NUMERO").AsString(), "00000124");
+    f.close();
+    QApplication::processEvents();
+    EXPECT_EQ(count("SEQUENCIAL_NFE where ID_EMPRESA = 1"), 1);
+    EXPECT_EQ(count("SEQUENCIAL_NFE where cast(NUM_NOTA as integer) = 124"), 0);
+    EXPECT_EQ(count("CUPOMFISCAL"), 0);
+    // The form opened again starts the next receipt on that same number.
+    form.reset();
+    TfNFCupom& g = abre("C");
+    g.ac_incluir->trigger();
+    EXPECT_EQ(cupom().FieldByName("NUMERO").AsString(), "00000124");
+    g.ac_cancelar->trigger();
+}
+
 TEST_F(NFCupom, WithoutTheSettingNoNumberIsReserved)
 {
     exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000123', '1', 1)");
