@@ -159,6 +159,36 @@ TEST_F(CadastrosEventos, AHallThemeEventTypeOrMenuItemInUseIsNotDeleted)
     EXPECT_EQ(Value("select count(*) from EVENTOS_TEMA where ID = 2").toInt(), 0) << t.toStdString();
 }
 
+// An older event sale still names its hall, theme and event type: none of them is deleted
+// from under it.
+TEST_F(CadastrosEventos, AHallThemeOrEventTypeOfAnOlderEventSaleIsNotDeleted)
+{
+    Exec("INSERT INTO EVENTOS_VENDAS (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, ID_LOCAL_SALAO, ID_TIPO_EVENTO, ID_PACOTES, ID_AGENDAMENTO, "
+         "ID_USUARIO, ID_ICMS, ID_CFOP, DATA_EVENTO, DATA, HORA, QTD_CONVIDADO_ADULTO, QTD_CONVIDADO_CRIANCA, QTD_PESSOAS_ADICIONAL, "
+         "CUSTO_GARCAO, STATUS_VENDA, TOTALBRUTO, TOTALLIQUIDO, VALIDADO, CUSTO_DO_PACOTE, COMISSAO, ID_VENDEDOR) VALUES (40, 1, 2, 3, 3, 2, 0, "
+         "0, 5, 0, '5102', '2025-06-06', '2025-06-01', '10:00:00', 10, 5, 0, 0, 'A', 900, 900, 'S', 'N', 10, 1)");
+    const auto exclui = [this](TfFormBase& f, int id) {
+        dialogs->clear();
+        EXPECT_TRUE(f.DsPrinc()->Locate("ID", id));
+        f.ac_excluir->trigger();
+        return Mensagens();
+    };
+    const QString usado = QStringLiteral("Atenção...\nEste registro é usado em vendas de eventos e não pode ser excluído.");
+    {
+        auto f = Abre<TfCadLocalSalaoEvento>("ac_cad_localsalaoevento");
+        EXPECT_TRUE(exclui(*f, 3).contains(usado));
+        EXPECT_EQ(Value("select count(*) from EVENTOS_LOCAL_SALAO where ID = 3").toInt(), 1);
+    }
+    {
+        auto f = Abre<TfCadTipoEvento>("ac_pcadTipoEvento");
+        EXPECT_TRUE(exclui(*f, 2).contains(usado));
+        EXPECT_EQ(Value("select count(*) from EVENTOS_TIPO_EVENTO where ID = 2").toInt(), 1);
+    }
+    auto f = Abre<TfCadTemaEvento>("ac_tema_evento");
+    EXPECT_TRUE(exclui(*f, 2).contains(usado));
+    EXPECT_EQ(Value("select count(*) from EVENTOS_TEMA where ID = 2").toInt(), 1);
+}
+
 TEST_F(CadastrosEventos, ThemesAndEventTypesNeedTheirDescriptionAndBelongToTheCompany)
 {
     auto t = Abre<TfCadTipoEvento>("ac_pcadTipoEvento");
