@@ -576,6 +576,9 @@ void TfCadBuffet_inf_cadapio_adic::ac_salvarExecute()
         Recusa(RecusaDaEscolha(QStringLiteral("Atenção...\nA Unidade de Medida deve ser preenchida."), DBLCBoxUnidadeMedida,
                                QStringLiteral("ac_pcad_buffetinf_unidade")),
                DBLCBoxUnidadeMedida);
+    // A negative value would take money off every order that adds the item.
+    if (TField& v = DsPrinc()->FieldByName(QStringLiteral("VALOR")); !v.IsNull() && v.AsMoney() < Money())
+        Recusa(QStringLiteral("Atenção...\nO Valor do Cardápio não pode ser negativo."), DBEditValor);
     if (EmEdicaoDataSet(DsPrinc())) DsPrinc()->FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
     TfCadTabela::ac_salvarExecute();
 }

@@ -235,6 +235,27 @@ TEST_F(CadastrosEventos, AnotherCompanysExtraMenuItemsAreNeitherListedNorPrinted
     EXPECT_EQ(Value("select ID_EMPRESA from BUFFET_INF_CARDAPIO where DESCRICAO = 'COXINHA'").toInt(), 1) << Mensagens().toStdString();
 }
 
+// An extra menu item at a negative value would take money off every order that adds it.
+TEST_F(CadastrosEventos, AnExtraMenuItemAtANegativeValueIsRefused)
+{
+    Exec("INSERT INTO BUFFET_INF_UNIDADE (ID, UNIDADE_MEDIDA) VALUES (1, 'PORCAO')");
+    auto f = Abre<TfCadBuffet_inf_cadapio_adic>("ac_pcad_cardadicbuffet");
+    f->ac_incluir->trigger();
+    f->DBEditDescricao->setText("COXINHA");
+    f->DBLCBoxUnidadeMedida->setCurrentIndex(f->DBLCBoxUnidadeMedida->findText("PORCAO"));
+    f->DBEditValor->setFocus();
+    f->DBEditValor->selectAll();
+    QTest::keyClicks(f->DBEditValor, "-12,50");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO Valor do Cardápio não pode ser negativo.") << Mensagens().toStdString();
+    EXPECT_EQ(Value("select count(*) from BUFFET_INF_CARDAPIO where DESCRICAO = 'COXINHA'").toInt(), 0);
+    f->DBEditValor->selectAll();
+    QTest::keyClicks(f->DBEditValor, "12,50");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select cast(VALOR as varchar(20)) from BUFFET_INF_CARDAPIO where DESCRICAO = 'COXINHA'").toString(), "12.50")
+        << Mensagens().toStdString();
+}
+
 // With no menu unit registered at all the refusal says where one is made.
 TEST_F(CadastrosEventos, WithoutAnyMenuUnitTheRefusalSaysWhereOneIsMade)
 {
