@@ -109,9 +109,12 @@ QString LinhaAniversariante(int idade, const QString& nome)
 
 QString LinhaItemPacote(const QString& descricao) { return QStringLiteral(" * ") + descricao; }
 
-QString LinhaAdicional(const QString& descricao, const QString& unidade, const Money& valor, const QString& cortesia)
+QString LinhaAdicional(const QString& descricao, const Money& quantidade, const QString& unidade, const Money& valor,
+                       const QString& cortesia)
 {
-    return QStringLiteral(" * ") + descricao + QStringLiteral("  Un.Medida:") + unidade + QStringLiteral("  Valor:")
+    // The quantity goes with the unit price, so that the client reads what the extra comes to.
+    return QStringLiteral(" * ") + descricao + QStringLiteral("  Qtde:") + FormatCurr(QStringLiteral("0.##"), quantidade)
+           + QStringLiteral("  Un.Medida:") + unidade + QStringLiteral("  Valor:")
            + FormatCurr(QStringLiteral("R$ 0.00"), valor) + QStringLiteral("  Cortesia:") + cortesia;
 }
 

@@ -59,7 +59,8 @@ int IdadeComemorada(const QDate& nascimento, const QDate& dataEvento);
 // One line of each list (`idade`: the age celebrated).
 QString LinhaAniversariante(int idade, const QString& nome);
 QString LinhaItemPacote(const QString& descricao);
-QString LinhaAdicional(const QString& descricao, const QString& unidade, const Money& valor, const QString& cortesia);
+QString LinhaAdicional(const QString& descricao, const Money& quantidade, const QString& unidade, const Money& valor,
+                       const QString& cortesia);
 // The instalment as its number of the count ("Parcela:1/3").
 QString LinhaPagamento(const QString& tipoDocumento, int parcela, int parcelaDe, const QDate& vencimento, const Money& valor);
 QString LinhaCheque(const QString& banco, const QString& agencia, const QString& conta, int numeroCheque, const QDate& vencimento,

@@ -446,10 +446,7 @@ bool TfCadAgendamento_Enventos::Verificar_Ja_Existe_Agendamento_Local()
 
 void TfCadAgendamento_Enventos::MarcarReservasVencidas()
 {
-    if (!DMClient) return;
-    DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set STATUS = 'X' where ID_EMPRESA = ? and STATUS = 'R' "
-                                     "and DATA >= ? and DATA <= ? and DATA_RESERVA < ?"),
-                      {empresaAg(), dtpInicio->date(), dtpFinal->date(), Clock::Today()}, QStringLiteral("Script"));
+    ev().MarcarReservasVencidas(empresaAg(), dtpInicio->date(), dtpFinal->date());
 }
 
 bool TfCadAgendamento_Enventos::consulta(const QDate& inicio, const QDate& fim, const SqlFragment& filtro)

@@ -247,7 +247,7 @@ QStringList TfCadBuffet_Inf_Pedido::ListasDoContrato()
                          nenhum[1]);
     listas << TextoLista(linhas(*e.cdsConsulta_Buffet_inf_Ped_Card_Adic,
                                 [&](TClientDataSet& ds) {
-                                    return LinhaAdicional(ds.FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+                                    return LinhaAdicional(ds.FieldByName(QStringLiteral("DESCRICAO")).AsString(), money(ds, "QUANTIDADE"),
                                                           ds.FieldByName(QStringLiteral("UNIDADE_MEDIDA")).AsString(), money(ds, "VALOR"),
                                                           ds.FieldByName(QStringLiteral("xCortesia")).AsString());
                                 }),

@@ -186,29 +186,45 @@ bool TfCadCliente_Buffet_Expresso::VerificarCPF()
         ~Guarda() { b = false; }
     } guarda(verificando_);
     const QString cpf = DBEditCPF->text();
-    if (cpf == kMascaraVaziaExp || cpf == kCpfPadraoExp || cpf.trimmed().isEmpty()) return true;
-    bool valido = false;
-    try {
-        valido = ValidarCPF(cpf);
-    } catch (const std::exception&) {
-        valido = false;
-    }
-    if (!valido) {
+    if (!CpfAceito()) {
+        cpfRecusado_ = cpf;
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\nO CPF digitado é inválido."));
         DBEditCPF->setFocus();
         return false;
     }
+    if (cpf == kMascaraVaziaExp || cpf == kCpfPadraoExp || cpf.trimmed().isEmpty()) return true;
     // Among all clients: the table and its columns are fixed here, the CPF is a bound value.
     if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("CLIENTE"), QStringLiteral("ID, NOME"), QStringLiteral("CPF"), cpf, 0))
         DBEditCPF->setFocus();
     return true;
 }
 
+bool TfCadCliente_Buffet_Expresso::CpfAceito() const
+{
+    const QString cpf = DBEditCPF->text();
+    if (cpf == kMascaraVaziaExp || cpf == kCpfPadraoExp || cpf.trimmed().isEmpty()) return true;
+    try {
+        return ValidarCPF(cpf);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void TfCadCliente_Buffet_Expresso::bbGravarClick()
 {
     TClientDataSet* ds = dsPrinc();
     if (!ds) return;
+    // A CPF with a wrong check digit is not stored, also when "Gravar" is clicked straight from
+    // the field (its test, on leaving it, has just said so: it is not said twice).
+    if (!CpfAceito()) {
+        if (cpfRecusado_ != DBEditCPF->text()) {
+            VerificarCPF();
+        } else {
+            DBEditCPF->setFocus();
+        }
+        return;
+    }
     UpdateRecordOf(this, ds);
     if (EmEdicaoDataSet(ds)) ds->FieldByName(QStringLiteral("RAZAO")).SetAsString(ds->FieldByName(QStringLiteral("NOME")).AsString());
     TfFormBaseLancamentos::bbGravarClick();

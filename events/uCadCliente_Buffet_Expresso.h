@@ -28,6 +28,8 @@ public:
     // "000.000.000-00" are not tested; a wrong check digit says so and keeps the focus; a CPF
     // another client holds is only reported. False when the CPF is invalid.
     bool VerificarCPF();
+    // The CPF typed is empty, the default or one whose check digits are right.
+    bool CpfAceito() const;
 
 public Q_SLOTS:
     void FormShow() override;
@@ -39,4 +41,5 @@ protected:
 private:
     void ufDoMunicipio();
     bool verificando_ = false;
+    QString cpfRecusado_;  // the CPF text last refused, as told
 };

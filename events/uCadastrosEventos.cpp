@@ -72,6 +72,7 @@ bool emUso(TClientDataSet* ds, const QStringList& usos)
             ShowMessage(QStringLiteral("Atenção...\nEste registro é usado em %1 e não pode ser excluído.")
                             .arg(t == QLatin1String("EVENTOS_AGENDAMENTO") ? QStringLiteral("agendamentos")
                                  : t == QLatin1String("BUFFET_INF_CARDAPIO") ? QStringLiteral("itens do cardápio adicional")
+                                 : t == QLatin1String("EVENTOS_VENDAS")      ? QStringLiteral("vendas de eventos")
                                                                              : QStringLiteral("pedidos")));
             return true;
         }
@@ -125,7 +126,8 @@ TfCadLocalSalaoEvento::TfCadLocalSalaoEvento(QWidget* parent)
                           {QStringLiteral("FONE1"), QStringLiteral("Telefone 1")},
                           {QStringLiteral("CELULAR1"), QStringLiteral("Celular 1")}})
 {
-    usos_ = {QStringLiteral("EVENTOS_AGENDAMENTO.ID_LOCAL_SALAO"), QStringLiteral("BUFFET_INF_PEDIDO.ID_LOCAL_SALAO")};
+    usos_ = {QStringLiteral("EVENTOS_AGENDAMENTO.ID_LOCAL_SALAO"), QStringLiteral("BUFFET_INF_PEDIDO.ID_LOCAL_SALAO"),
+             QStringLiteral("EVENTOS_VENDAS.ID_LOCAL_SALAO")};
     sSqlLista = QStringLiteral("select * from EVENTOS_LOCAL_SALAO order by ID");
     DMClient->garanteMunicipioTransportadora();
     TClientDataSet* ds = DsPrinc();
@@ -406,7 +408,7 @@ TfCadTemaEvento::TfCadTemaEvento(QWidget* parent)
                          {QStringLiteral("ID"), QStringLiteral("DESCRICAO")},
                          {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Tema")}})
 {
-    usos_ = {QStringLiteral("BUFFET_INF_PEDIDO.ID_TEMA")};
+    usos_ = {QStringLiteral("BUFFET_INF_PEDIDO.ID_TEMA"), QStringLiteral("EVENTOS_VENDAS.ID_TEMA")};
     evCad().Selecionar_Tema_Evento_CRUD(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresaCad()}), QStringLiteral(" order by ID"));
     GroupBox1->setTitle(QStringLiteral("  Dados do Tema : "));
     AddCampo(QStringLiteral("ID"), QStringLiteral("ID"), true)->setFocusPolicy(Qt::NoFocus);
@@ -446,7 +448,8 @@ TfCadTipoEvento::TfCadTipoEvento(QWidget* parent)
                          {QStringLiteral("ID"), QStringLiteral("DESCRICAO")},
                          {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Evento")}})
 {
-    usos_ = {QStringLiteral("EVENTOS_AGENDAMENTO.ID_TIPO_EVENTO"), QStringLiteral("BUFFET_INF_PEDIDO.ID_TIPO_EVENTO")};
+    usos_ = {QStringLiteral("EVENTOS_AGENDAMENTO.ID_TIPO_EVENTO"), QStringLiteral("BUFFET_INF_PEDIDO.ID_TIPO_EVENTO"),
+             QStringLiteral("EVENTOS_VENDAS.ID_TIPO_EVENTO")};
     evCad().Selecionar_Tipo_Evento_CRUD(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresaCad()}), QStringLiteral(" order by ID"));
     GroupBox1->setTitle(QStringLiteral("  Dados do  Tipo de Evento : "));
     AddCampo(QStringLiteral("ID"), QStringLiteral("ID"), true)->setFocusPolicy(Qt::NoFocus);
@@ -573,6 +576,9 @@ void TfCadBuffet_inf_cadapio_adic::ac_salvarExecute()
         Recusa(RecusaDaEscolha(QStringLiteral("Atenção...\nA Unidade de Medida deve ser preenchida."), DBLCBoxUnidadeMedida,
                                QStringLiteral("ac_pcad_buffetinf_unidade")),
                DBLCBoxUnidadeMedida);
+    // A negative value would take money off every order that adds the item.
+    if (TField& v = DsPrinc()->FieldByName(QStringLiteral("VALOR")); !v.IsNull() && v.AsMoney() < Money())
+        Recusa(QStringLiteral("Atenção...\nO Valor do Cardápio não pode ser negativo."), DBEditValor);
     if (EmEdicaoDataSet(DsPrinc())) DsPrinc()->FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
     TfCadTabela::ac_salvarExecute();
 }

@@ -41,6 +41,13 @@ int empresaCal() { return DMClient ? DMClient->idEmpresa_DM : 0; }
 
 SqlFragment filtroEmpresa() { return SqlFragment(QStringLiteral(" and EA.ID_EMPRESA = ? "), {empresaCal()}); }
 
+// The month's reservations past their deadline are expired before the month is shown.
+void marcaVencidasDoMes(const QDate& dia)
+{
+    const QDate primeiro(dia.year(), dia.month(), 1);
+    EventosClient().MarcarReservasVencidas(empresaCal(), primeiro, primeiro.addMonths(1).addDays(-1));
+}
+
 // The message window of the day's selection ("Pesquisando...").
 struct JanelaAgenda {
     JanelaAgenda(QWidget* owner, const QString& texto) : janela(owner)
@@ -335,6 +342,7 @@ void TfCalendarioDaAgendaEventos::NavegarCalendario(const QDate& dtDataCalendari
     sAno_ = dtDataCalendario.toString(QStringLiteral("yyyy"));
     TProgressGuard espera(TProgressGuard::Janela::Velarim, QString(), this);
     EsperarProcessando(EsperaMs);
+    marcaVencidasDoMes(dtDataCalendario);
     EventosClient().Selecionar_Consulta_Agendamento_ResumoMesAno(dtDataCalendario.month(), dtDataCalendario.year(), filtroEmpresa(),
                                                                  kOrdemAgenda);
     lblMeses->setText(TituloMes(dtDataCalendario));
@@ -478,6 +486,7 @@ void TfCalendarioDaAgendaEventos::bbGraficoClick()
     {
         TProgressGuard espera(TProgressGuard::Janela::Velarim, QString(), this);
         EsperarProcessando(EsperaMs);
+        marcaVencidasDoMes(d);
         achou = EventosClient().Selecionar_Consulta_Agendamento_ResumoMesAno(d.month(), d.year(), filtroEmpresa(), kOrdemAgenda);
     }
     if (!achou) {

@@ -1152,9 +1152,22 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
             DMClient->SelecionaCupomID(inteiroNFe("IDCUPOM"));
             return;
         }
+        // A receipt made without a reserved number has no series yet: it takes the company's main one.
+        QString serie = campoNFe("SERIE").trimmed();
+        if (serie.isEmpty()) serie = ConfigGerais::Texto(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA")).trimmed();
+        if (serie.isEmpty()) {
+            t.Rollback();
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\rNúmero de série inválido ou inexistente."));
+            return;
+        }
         const NFCupomRotinas::NumeroReservado n =
-            nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), campoNFe("SERIE").trimmed());
-        if (!gravarCupomNFe([&](TClientDataSet& c) { DefineCampo(c, "NUMERO", n.numero); })) return;
+            nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), serie);
+        if (!gravarCupomNFe([&](TClientDataSet& c) {
+                DefineCampo(c, "NUMERO", n.numero);
+                DefineCampo(c, "SERIE", n.serie);
+            }))
+            return;
         t.Commit();
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
@@ -1166,6 +1179,7 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
         const bool log = rel.ChangeCount() == 0;
         rel.Edit();
         DefineCampo(rel, "NUMERO", campoNFe("NUMERO"));
+        DefineCampo(rel, "SERIE", campoNFe("SERIE"));
         rel.Post();
         if (log) rel.MergeChangeLog();
     }

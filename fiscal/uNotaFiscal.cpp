@@ -529,6 +529,11 @@ void TfNotaFiscal::FormShow()
 
 void TfNotaFiscal::FormClose()
 {
+    // Leaving the form over a new note drops it as Cancel does, its reserved number included.
+    if (DMClient && nota().Active() && nota().State() == TDataSetState::dsInsert) {
+        devolveNumeroReservado();
+        nota().Cancel();
+    }
     TfFormBase::FormClose();
     if (DMClient->cdsConsCliente) DMClient->cdsConsCliente->Close();
 }

@@ -183,6 +183,7 @@ void TfFormBaseItem::preencheProduto(bool pelaBarra)
     itens_->FieldByName(campoPreco_).SetAsMoney(p.FieldByName(QStringLiteral("PRVENDA")).AsMoney());
     if (!NomeCampoPCusto.isEmpty())
         itens_->FieldByName(NomeCampoPCusto).SetAsMoney(p.FieldByName(QStringLiteral("PRCUSTO")).AsMoney());
+    idPreenchido_ = p.FieldByName(QStringLiteral("ID")).AsInteger();
     DBEditID_Produto->Refresh();
     DBEditPreco->Refresh();
     DBEditPreco->setText(FormatCurr(QStringLiteral("0.00"), p.FieldByName(QStringLiteral("PRVENDA")).AsMoney()));
@@ -400,6 +401,13 @@ bool TfFormBaseItem::ac_salvarExecute()
     if (!bPodeQtdNegativa && quantidadeDaCaixa() <= Money()) {
         VendaValores::Informa(QStringLiteral("Atenção... é necessário informar a Quantidade maior que zero."));
         DBEditQuantidade->setFocus();
+        return false;
+    }
+    // The price, cost and bar code are those of the product found last: an identifier typed over
+    // afterwards is looked up first (Enter), not saved with them.
+    if (id.toInt() != idPreenchido_) {
+        VendaValores::Informa(QStringLiteral("Atenção... o produto do ID digitado ainda não foi localizado: tecle Enter no ID Produto."));
+        DBEditID_Produto->setFocus();
         return false;
     }
     if (!editando()) itens_->Edit();

@@ -98,4 +98,5 @@ private:
     QString campoProduto_, campoQuantidade_, campoPreco_;
     Money totalItem_;
     bool mostrado_ = false;
+    int idPreenchido_ = 0;  // the product whose price, cost and bar code the item holds
 };

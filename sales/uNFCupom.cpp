@@ -714,6 +714,11 @@ void TfNFCupom::FormClose()
     TProgressGuard fechando(TProgressGuard::Janela::Fechar, QString(), this);
     Clock::Pausa(200);
     const bool alterou = bTela_Sofreu_Alteracoes;
+    // Leaving the form over a new receipt drops it as Cancel does, reserved number included.
+    if (DMClient && cupom().State() == TDataSetState::dsInsert) {
+        DevolveNumeroReservado();
+        cupom().Cancel();
+    }
     TfFormBase::FormClose();
     if (alterou && DMClient) {
         MostrarBarraCadastro();
@@ -1369,16 +1374,23 @@ void TfNFCupom::ac_alterarExecute()
     mostraTipoComplemento();
 }
 
-void TfNFCupom::ac_cancelarExecute()
+void TfNFCupom::DevolveNumeroReservado()
 {
+    // A new receipt (not yet stored: before its first item) gives its reserved number back.
     TClientDataSet& ds = cupom();
-    const int mostrado = DBEditIDCupom->text().toInt();
-    // 1. A new receipt gives its reserved number back.
     if (ConfigGerais::Texto(QStringLiteral("INCLUIR_NF_JA_COM_NUMERO")).trimmed() == QLatin1String("S")
         && ds.State() == TDataSetState::dsInsert) {
         const QString numero = texto(ds, "NUMERO").trimmed();
         if (!numero.isEmpty()) DMClient2->NFe_Ecluir_Sequencia(numero, texto(ds, "SERIE"));
     }
+}
+
+void TfNFCupom::ac_cancelarExecute()
+{
+    TClientDataSet& ds = cupom();
+    const int mostrado = DBEditIDCupom->text().toInt();
+    // 1.
+    DevolveNumeroReservado();
     // 2.
     TfFormBase::ac_cancelarExecute();
     // 3.

@@ -429,6 +429,8 @@ public Q_SLOTS:
     void ac_excluirExecute() override;
     void ac_visualizarExecute() override;
     void ac_cancelarExecute() override;
+    // Gives a new receipt's reserved fiscal number back to the sequence (Cancel, closing the form).
+    void DevolveNumeroReservado();
     void ac_salvarExecute() override;
     void ac_nav_primeiroExecute() override;
     void ac_nav_anteriorExecute() override;

@@ -823,6 +823,14 @@ void TDM_Eventos_Client::criaRelatorios()
     CamposReceber(*cdsRel_Pedido_inf_CRP_Vendedor_Resumo, false);
 }
 
+bool TDM_Eventos_Client::MarcarReservasVencidas(int idEmpresa, const QDate& dtInicio, const QDate& dtFim)
+{
+    if (!DMClient) return false;
+    return DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set STATUS = 'X' where ID_EMPRESA = ? and STATUS = 'R' "
+                                            "and DATA >= ? and DATA <= ? and DATA_RESERVA < ?"),
+                             {idEmpresa, dtInicio, dtFim, Clock::Today()}, QStringLiteral("Script"));
+}
+
 bool TDM_Eventos_Client::Selecionar_Consulta_Agendamento_Eventos(const QDate& dtInicio, const QDate& dtFim, const SqlFragment& sWhere,
                                                                  const QString& sOrdem)
 {

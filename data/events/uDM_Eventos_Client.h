@@ -125,6 +125,9 @@ public:
     void Prepara_SQL_Abertura_Buffet_Inf_Pedido();
 
     // ---- views
+    // The company's reservations of the period whose confirmation deadline has passed become
+    // "X" (expired), before any list, calendar or chart shows them.
+    bool MarcarReservasVencidas(int idEmpresa, const QDate& dtInicio, const QDate& dtFim);
     bool Selecionar_Consulta_Agendamento_Eventos(const QDate& dtInicio, const QDate& dtFim,
                                                  const SqlFragment& sWhere = SqlFragment(), const QString& sOrdem = QString());
     bool Selecionar_Consulta_Agendamento_Resumo(const QDate& dtInicio, const QDate& dtFim,

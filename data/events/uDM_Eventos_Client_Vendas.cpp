@@ -81,7 +81,8 @@ QString ColunaData(const QString& sCampoData, const QString& rotina)
     return SqlParametros::ColunaPermitida(nome, permitidas, rotina);
 }
 
-// The sale with its client, operator, payment form and salesperson, and its items' sums.
+// The sale with its client, operator, payment form and salesperson, and its items' sums (the
+// pieces the client kept: those that came back are neither sold nor a cost).
 // A sale written before it kept its own salesperson and payment form shows its booking's
 // salesperson and its first payment's type.
 const QString kSelecaoVendas = QStringLiteral(
@@ -89,9 +90,9 @@ const QString kSelecaoVendas = QStringLiteral(
     "coalesce(FP.DESCRICAO, (select first 1 TP.DESCRICAO from EVENTOS_VENDAS_PAGAMENTO EP "
     "inner join TIPOPAGAMENTO TP on TP.ID = EP.ID_TIPOPAGAMENTO "
     "where EP.ID_EVENTOS_VENDAS = EV.ID and EP.ID_EMPRESA = EV.ID_EMPRESA order by EP.ID)) as FORMAPAGAMENTO, "
-    "(select sum(EI.QUANTIDADE * EI.PRECOCUSTO) from EVENTOS_VENDAS_ITEM EI "
+    "(select sum((EI.QUANTIDADE - coalesce(EI.QUANTIDADE_RETORNO, 0)) * EI.PRECOCUSTO) from EVENTOS_VENDAS_ITEM EI "
     "where EI.ID_EVENTOS_VENDAS = EV.ID and EI.ID_EMPRESA = EV.ID_EMPRESA) as TOTALCUSTO, "
-    "(select sum(EI.QUANTIDADE) from EVENTOS_VENDAS_ITEM EI "
+    "(select sum(EI.QUANTIDADE - coalesce(EI.QUANTIDADE_RETORNO, 0)) from EVENTOS_VENDAS_ITEM EI "
     "where EI.ID_EVENTOS_VENDAS = EV.ID and EI.ID_EMPRESA = EV.ID_EMPRESA) as QUANTIDADEPECAS ");
 const QString kJuncoesVendas = QStringLiteral(
     "from EVENTOS_VENDAS EV "

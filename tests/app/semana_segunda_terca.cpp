@@ -718,7 +718,7 @@ void SemanaDoBuffet::Terca(Semana& s)
         const char* antes;
     } listas[] = {{"Aniversariante(s):", QStringLiteral("* Comemorando : %1 anos   Aniversáriante: %2").arg(idade).arg(s.filhos[0]),
                    "CLÁUSULA 2ª"},
-                  {"Cardápio adicional contratado:", QStringLiteral("* Salgados Especiais  Un.Medida:Cento  Valor:R$ 1180,00  Cortesia:Não"),
+                  {"Cardápio adicional contratado:", QStringLiteral("* Salgados Especiais  Qtde:1  Un.Medida:Cento  Valor:R$ 1180,00  Cortesia:Não"),
                    "CLÁUSULA 3ª"}};
     for (const auto& l : listas) {
         SCOPED_TRACE(l.depois);

@@ -159,6 +159,36 @@ TEST_F(CadastrosEventos, AHallThemeEventTypeOrMenuItemInUseIsNotDeleted)
     EXPECT_EQ(Value("select count(*) from EVENTOS_TEMA where ID = 2").toInt(), 0) << t.toStdString();
 }
 
+// An older event sale still names its hall, theme and event type: none of them is deleted
+// from under it.
+TEST_F(CadastrosEventos, AHallThemeOrEventTypeOfAnOlderEventSaleIsNotDeleted)
+{
+    Exec("INSERT INTO EVENTOS_VENDAS (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, ID_LOCAL_SALAO, ID_TIPO_EVENTO, ID_PACOTES, ID_AGENDAMENTO, "
+         "ID_USUARIO, ID_ICMS, ID_CFOP, DATA_EVENTO, DATA, HORA, QTD_CONVIDADO_ADULTO, QTD_CONVIDADO_CRIANCA, QTD_PESSOAS_ADICIONAL, "
+         "CUSTO_GARCAO, STATUS_VENDA, TOTALBRUTO, TOTALLIQUIDO, VALIDADO, CUSTO_DO_PACOTE, COMISSAO, ID_VENDEDOR) VALUES (40, 1, 2, 3, 3, 2, 0, "
+         "0, 5, 0, '5102', '2025-06-06', '2025-06-01', '10:00:00', 10, 5, 0, 0, 'A', 900, 900, 'S', 'N', 10, 1)");
+    const auto exclui = [this](TfFormBase& f, int id) {
+        dialogs->clear();
+        EXPECT_TRUE(f.DsPrinc()->Locate("ID", id));
+        f.ac_excluir->trigger();
+        return Mensagens();
+    };
+    const QString usado = QStringLiteral("Atenção...\nEste registro é usado em vendas de eventos e não pode ser excluído.");
+    {
+        auto f = Abre<TfCadLocalSalaoEvento>("ac_cad_localsalaoevento");
+        EXPECT_TRUE(exclui(*f, 3).contains(usado));
+        EXPECT_EQ(Value("select count(*) from EVENTOS_LOCAL_SALAO where ID = 3").toInt(), 1);
+    }
+    {
+        auto f = Abre<TfCadTipoEvento>("ac_pcadTipoEvento");
+        EXPECT_TRUE(exclui(*f, 2).contains(usado));
+        EXPECT_EQ(Value("select count(*) from EVENTOS_TIPO_EVENTO where ID = 2").toInt(), 1);
+    }
+    auto f = Abre<TfCadTemaEvento>("ac_tema_evento");
+    EXPECT_TRUE(exclui(*f, 2).contains(usado));
+    EXPECT_EQ(Value("select count(*) from EVENTOS_TEMA where ID = 2").toInt(), 1);
+}
+
 TEST_F(CadastrosEventos, ThemesAndEventTypesNeedTheirDescriptionAndBelongToTheCompany)
 {
     auto t = Abre<TfCadTipoEvento>("ac_pcadTipoEvento");
@@ -203,6 +233,27 @@ TEST_F(CadastrosEventos, AnotherCompanysExtraMenuItemsAreNeitherListedNorPrinted
     f->DBLCBoxUnidadeMedida->setCurrentIndex(f->DBLCBoxUnidadeMedida->findText("PORCAO"));
     f->ac_salvar->trigger();
     EXPECT_EQ(Value("select ID_EMPRESA from BUFFET_INF_CARDAPIO where DESCRICAO = 'COXINHA'").toInt(), 1) << Mensagens().toStdString();
+}
+
+// An extra menu item at a negative value would take money off every order that adds it.
+TEST_F(CadastrosEventos, AnExtraMenuItemAtANegativeValueIsRefused)
+{
+    Exec("INSERT INTO BUFFET_INF_UNIDADE (ID, UNIDADE_MEDIDA) VALUES (1, 'PORCAO')");
+    auto f = Abre<TfCadBuffet_inf_cadapio_adic>("ac_pcad_cardadicbuffet");
+    f->ac_incluir->trigger();
+    f->DBEditDescricao->setText("COXINHA");
+    f->DBLCBoxUnidadeMedida->setCurrentIndex(f->DBLCBoxUnidadeMedida->findText("PORCAO"));
+    f->DBEditValor->setFocus();
+    f->DBEditValor->selectAll();
+    QTest::keyClicks(f->DBEditValor, "-12,50");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO Valor do Cardápio não pode ser negativo.") << Mensagens().toStdString();
+    EXPECT_EQ(Value("select count(*) from BUFFET_INF_CARDAPIO where DESCRICAO = 'COXINHA'").toInt(), 0);
+    f->DBEditValor->selectAll();
+    QTest::keyClicks(f->DBEditValor, "12,50");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select cast(VALOR as varchar(20)) from BUFFET_INF_CARDAPIO where DESCRICAO = 'COXINHA'").toString(), "12.50")
+        << Mensagens().toStdString();
 }
 
 // With no menu unit registered at all the refusal says where one is made.

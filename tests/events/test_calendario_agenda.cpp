@@ -285,6 +285,42 @@ TEST_F(CalendarioAgenda, TheDetailLinkRefusesAnExpiredBookingAndAsksWhenThereIsN
     EXPECT_TRUE(abriuSemPedidoNao);
 }
 
+// A reservation whose deadline passed yesterday is expired when the calendar is opened, even
+// though no booking list has been opened since: its chart slice is "Prazo Vencido" and its
+// detail link does not open an order on it. One whose deadline is today is still reserved.
+TEST_F(CalendarioAgenda, AReservationPastItsDeadlineIsExpiredInTheCalendar)
+{
+    Agenda(1, QDate(2026, 3, 20), 1, "R", QDate(2026, 3, 9));   // deadline yesterday
+    Agenda(2, QDate(2026, 3, 21), 1, "R", QDate(2026, 3, 10));  // deadline today
+    Agenda(3, QDate(2026, 3, 22), 1, "R", QDate(2026, 3, 9), "N", 2);  // another company's
+    auto f = Abre();
+    QList<Fatia> agenda;
+    bool abriu = true;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* g = qobject_cast<TfGrafico_Estatistica_Agenda_Buffet_Inf*>(d)) {
+            g->show();
+            QApplication::processEvents();
+            agenda = g->GraficoAgenda->Fatias;
+        } else if (auto* det = qobject_cast<TfConsultaAgendaDetalhe*>(d)) {
+            det->show();
+            QApplication::processEvents();
+            det->LinkClick(0);
+            abriu = det->PosAbrirPedido();
+            return 2;
+        }
+        return 1;
+    };
+    f->bbGraficoClick();
+    ASSERT_EQ(agenda.size(), 3);
+    EXPECT_EQ(agenda[0].quantidade, 1);  // Reservado: the one of today's deadline
+    EXPECT_EQ(agenda[2].quantidade, 1);  // Prazo Vencido
+    const auto [c, l] = Celula(*f, 20);
+    f->sb_0_0Click(f->BotaoDetalhe(c, l));
+    EXPECT_FALSE(abriu);
+    EXPECT_TRUE(dialogs.service->texts().contains("Atenção...\nO Prazo de Reserva esta vencido.")) << Mensagens().toStdString();
+    EXPECT_EQ(Value("select STATUS from EVENTOS_AGENDAMENTO where ID = 3").toString(), "R");  // not this company's to change
+}
+
 TEST_F(CalendarioAgenda, ADayWithoutBookingsHasNoDetailAndTheChoiceWindowDefaultsToTheList)
 {
     auto f = Abre();

@@ -3,6 +3,7 @@
 #include "tests/events/EventosFormsFixture.h"
 
 #include <QDialog>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -124,6 +125,33 @@ TEST_F(ClienteExpresso, AWrongCheckDigitKeepsTheFocusAndADuplicateCpfOnlyWarns)
         d.bbGravar->click();
     }));
     EXPECT_EQ(Value("select count(*) from CLIENTE where CPF = '529.982.247-25'").toInt(), 2);
+}
+
+// The operator types a CPF with a wrong check digit and goes straight to "Gravar" with the
+// mouse: the CPF test refuses it, once, and no client is stored with a CPF that no document
+// accepts. Corrected, the same dialog saves.
+TEST_F(ClienteExpresso, AWrongCpfIsNotSavedWhenGravarIsClickedFromTheField)
+{
+    const int antes = Count("CLIENTE");
+    EXPECT_TRUE(Abre([this, antes](TfCadCliente_Buffet_Expresso& d) {
+        d.DBEditNome->setText("MARIO CPF");
+        d.dblIDMunicipio->setCurrentIndex(d.dblIDMunicipio->findText("São Paulo"));
+        d.DBEditCPF->setFocus();
+        d.DBEditCPF->selectAll();
+        QTest::keyClicks(d.DBEditCPF, "529.982.247-24");
+        QTest::mouseClick(d.bbGravar, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->texts().count("Atenção...\nO CPF digitado é inválido."), 1) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(Count("CLIENTE"), antes);
+        EXPECT_TRUE(d.DBEditCPF->hasFocus());
+        d.DBEditCPF->selectAll();
+        QTest::keyClicks(d.DBEditCPF, "529.982.247-25");
+        QTest::mouseClick(d.bbGravar, Qt::LeftButton);
+        QApplication::processEvents();
+    }));
+    EXPECT_EQ(Count("CLIENTE"), antes + 1);
+    EXPECT_EQ(Value("select count(*) from CLIENTE where CPF = '529.982.247-24'").toInt(), 0);
+    EXPECT_EQ(Value("select count(*) from CLIENTE where CPF = '529.982.247-25' and NOME = 'MARIO CPF'").toInt(), 1);
 }
 
 TEST_F(ClienteExpresso, CancelCreatesNoClient)

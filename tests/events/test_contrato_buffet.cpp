@@ -169,7 +169,7 @@ TEST_F(ContratoBuffet, EveryValueTagIsReplacedEverywhereAndTheListsFollowInTheir
                                                  " * Comemorando : 5 anos   Aniversáriante: MARIA\n"
                                                  " * Comemorando : 6 anos   Aniversáriante: PEDRO\n\n"
                                                  " * DECORAÇÃO COMPLETA\n * BOLO DE 3 KG\n\n"
-                                                 " * SALGADOS  Un.Medida:CENTO  Valor:R$ 80,50  Cortesia:Sim\n\n"
+                                                 " * SALGADOS  Qtde:2  Un.Medida:CENTO  Valor:R$ 80,50  Cortesia:Sim\n\n"
                                                  "DOC. PROMISSÓRIA Parcela:1/2  Vencimento: 10/04/2026 Valor: 1.234,50\n"
                                                  "DOC. PROMISSÓRIA Parcela:2/2  Vencimento: 10/05/2026 Valor: 1.234,50\n\n"
                                                  "BANCO DO BRASIL Agência:0202 Conta:5555 Ch.Nº: 000077  Vencimento: 20/04/2026  Valor: 300,00\n\n"

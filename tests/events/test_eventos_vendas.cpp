@@ -170,4 +170,21 @@ TEST_F(EventosVendas, AnItemsSubtotalTakesItsDiscountAndItsSurchargeTogether)
     EXPECT_EQ(r.FieldByName("xSubTotal").AsMoney(), Money(28));
 }
 
+// Pieces that came back from the party are neither sold nor a cost of the sale: the listing's
+// cost, pieces and margin count what the client kept, as the item subtotal does.
+TEST_F(EventosVendas, TheCostPiecesAndMarginOfASaleLeaveOutThePiecesThatCameBack)
+{
+    Venda(1, 1, 3, QDate(2026, 1, 10), "28");
+    ItemVenda(1, 1, 1, 4, "10", "5");
+    ItemVenda(2, 1, 1, 2, "1", "2");
+    Exec("UPDATE EVENTOS_VENDAS_ITEM SET QUANTIDADE_RETORNO = 1 WHERE ID = 1");  // 3 kept at 5: 15
+    Exec("UPDATE EVENTOS_VENDAS_ITEM SET QUANTIDADE_RETORNO = 2 WHERE ID = 2");  // all back
+    ASSERT_TRUE(ev->RelEventos_Vendas("EV.DATA_EVENTO", QDate(2026, 1, 1), QDate(2026, 1, 31), SqlFragment(), true));
+    TClientDataSet& r = *ev->cdsEVENTOS_VENDAS_Rel;
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.FieldByName("TOTALCUSTO").AsMoney().toSqlText(2), "15.00");
+    EXPECT_EQ(r.FieldByName("QUANTIDADEPECAS").AsInteger(), 3);
+    EXPECT_EQ(r.FieldByName("xMargemVendidaCupom").AsMoney().toSqlText(2), "86.67");  // 28 / 15 × 100 − 100
+}
+
 }  // namespace

@@ -111,6 +111,26 @@ TEST_F(NotaFiscalForm, CancelGivesTheNumberBackWhateverTheSettingButOnlyWhileItI
     }
 }
 
+// Leaving the form (Esc, or closing its page) over a new outgoing note is a cancel: its number
+// goes back, else the series keeps a number that no note ever takes.
+TEST_F(NotaFiscalForm, ClosingTheFormOverANewNoteGivesItsNumberBack)
+{
+    exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000041', '1', 1)");
+    TfNotaFiscal& f = abre("Saida");
+    inclui(f);
+    ASSERT_EQ(campo("NUMERO"), "000000042");
+    f.close();
+    QApplication::processEvents();
+    EXPECT_EQ(count("SEQUENCIAL_NFE where cast(NUM_NOTA as integer) = 42"), 0);
+    EXPECT_EQ(count("SEQUENCIAL_NFE where cast(NUM_NOTA as integer) = 41"), 1);
+    EXPECT_EQ(count("NOTAFISCAL"), 0);
+    form.reset();
+    TfNotaFiscal& g = abre("Saida");
+    inclui(g);
+    EXPECT_EQ(campo("NUMERO"), "000000042");
+    g.ac_cancelar->trigger();
+}
+
 TEST_F(NotaFiscalForm, AForeignSupplierSwitchesToImportAndADomesticOneSwitchesBack)
 {
     TfNotaFiscal& f = abre("Entrada");

@@ -131,6 +131,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "Valor zerado ou negativo. Operação não realizada."}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// The identifier typed over after the product was found, and saved without Enter: the item is
+// not stored as that other product at the first one's price and cost.
+TEST_F(FormBaseItem, AProductIdTypedOverAfterTheLookupIsNotSavedAtTheFirstProductsPrice)
+{
+    auto d = dialogo();
+    d->DBEditID_Produto->setText("1");
+    d->IdProdutoEnter();
+    ASSERT_EQ(d->editTotalItem->text(), "30,00");
+    d->DBEditID_Produto->setText("2");
+    d->ac_salvarExecute();
+    EXPECT_EQ(ProdutosTest::texto("select count(*) from ORCAMENTO_ITEM where ID_ORCAMENTO = 500 and ID_PRODUTO = 2 and PRECO <> 55"),
+              "0");
+    // Once found with Enter it is saved at its own price and cost.
+    d->IdProdutoEnter();
+    EXPECT_EQ(d->editTotalItem->text(), "55,00");
+    ASSERT_TRUE(d->ac_salvarExecute()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(ProdutosTest::texto("select ID_PRODUTO || '|' || PRECO || '|' || PRECOCUSTO from ORCAMENTO_ITEM where ID = 3 and "
+                                  "ID_ORCAMENTO = 500"),
+              "2|55.00|35.00");
+}
+
 TEST_F(FormBaseItem, EscRightAfterOpeningLeavesNoRow)
 {
     ASSERT_TRUE(DMClient2->Seleciona(*DMClient2->cdsOrcamento_Item, "select * from ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {500},

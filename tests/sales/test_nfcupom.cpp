@@ -223,6 +223,29 @@ TEST_F(NFCupom, ANewReceiptReservesTheNextNumberAndCancelGivesExactlyThatOneBack
     EXPECT_TRUE(dialogs->texts().filter("Erro").isEmpty()) << mensagens().join('|').toStdString();
 }
 
+// Leaving the form (Esc, or closing its page) while a new receipt is still being entered is a
+// cancel: its reserved number goes back, else the series keeps a number that no note ever takes.
+TEST_F(NFCupom, ClosingTheFormOverANewReceiptGivesItsReservedNumberBack)
+{
+    exec("update CONFIGURACOES_GERAIS set INCLUIR_NF_JA_COM_NUMERO = 'S' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000123', '1', 1)");
+    TfNFCupom& f = abre("C");
+    f.ac_incluir->trigger();
+    ASSERT_EQ(cupom().FieldByName("NUMERO").AsString(), "00000124");
+    f.close();
+    QApplication::processEvents();
+    EXPECT_EQ(count("SEQUENCIAL_NFE where ID_EMPRESA = 1"), 1);
+    EXPECT_EQ(count("SEQUENCIAL_NFE where cast(NUM_NOTA as integer) = 124"), 0);
+    EXPECT_EQ(count("CUPOMFISCAL"), 0);
+    // The form opened again starts the next receipt on that same number.
+    form.reset();
+    TfNFCupom& g = abre("C");
+    g.ac_incluir->trigger();
+    EXPECT_EQ(cupom().FieldByName("NUMERO").AsString(), "00000124");
+    g.ac_cancelar->trigger();
+}
+
 TEST_F(NFCupom, WithoutTheSettingNoNumberIsReserved)
 {
     exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000123', '1', 1)");
@@ -440,6 +463,31 @@ TEST_F(NFCupomCliente, AnOverdueInstalmentOwingOnlyItsOtherChargesIsAReason)
     EXPECT_EQ(NFCupomRotinas::MotivosCliente(1, 300), " (Contas à Receber Vencida)|");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 104 where ID = 900");
     exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));
+    EXPECT_EQ(NFCupomRotinas::MotivosCliente(1, 300), "");
+}
+
+// What the client of the same code owes at another company, and what falls due today, is no
+// reason to warn about this company's client.
+TEST_F(NFCupomCliente, AnotherCompanysDebtsAndWhatFallsDueTodayAreNoReason)
+{
+    exec("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (1, 'DUPLICATA') matching (ID)");
+    const auto receber = [this](int id, int empresa, const QDate& vencimento) {
+        exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
+             "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, QTD_PAGTOS, "
+             "ANTECIPADO) values (?, ?, 300, 1, 0, 7, 1, 'M', 0, 1, 1, '2026-04-01', ?, 100, 'DOC', 0, 0, 'N')",
+             {id, empresa, vencimento});
+    };
+    const auto cheque = [this](int id, int empresa, const QDate& vencimento, const char* devolvido) {
+        exec("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, ID_USUARIO, EMISSAO, VENCIMENTO, VALOR, CH_DEPOSITADO, "
+             "CH_ANTECIPADO, CH_DEVOLVIDO) values (?, ?, 300, 1, '2026-04-01', ?, 50, ?, 'N', ?)",
+             {id, empresa, vencimento, QString::fromLatin1(devolvido), QString::fromLatin1(devolvido)});
+    };
+    receber(900, 2, QDate(2026, 5, 1));  // the other company's client 300, overdue
+    receber(901, 1, kHoje);              // due today: not overdue
+    cheque(901, 2, QDate(2026, 5, 2), "N");
+    cheque(902, 2, QDate(2026, 6, 2), "S");
+    exec("insert into CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, QUITADO, VALOR) values (902, 2, 'N', 50)");
+    cheque(903, 1, kHoje, "N");
     EXPECT_EQ(NFCupomRotinas::MotivosCliente(1, 300), "");
 }
 

@@ -488,6 +488,23 @@ TEST_F(NFCupomNFe, TheNumberAdjustmentTakesTheNextNumberOnlyForAReceiptBeingType
     EXPECT_EQ(dialogs.service->avisos().size(), 2) << mensagens().join(" | ").toStdString();
 }
 
+// A receipt made without a reserved number has no series either: "the next value of the
+// sequence" is the next number of the company's main series, and the receipt takes that series
+// with it (else the number would count from 1 in a series of its own, sent as series 0).
+TEST_F(NFCupomNFe, TheNumberAdjustmentOfAReceiptWithoutASeriesTakesTheMainSeries)
+{
+    sequencia(41);
+    TfNFCupom& f = carregado("", "E", "N");
+    exec("update CUPOMFISCAL set NUMERO = null, SERIE = null where IDCUPOM = 900");
+    DMClient->SelecionaCupomID(900);
+    RunHandler([&] { f.AjustarnmerodessaNFeSeroprximovalordasequencia1Click(); });
+    EXPECT_EQ(campo("NUMERO"), "00000042") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(campo("SERIE"), "1");
+    EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 42 and trim(SERIE) = '1' and ID_EMPRESA = 1"), 1);
+    EXPECT_EQ(count("SEQUENCIAL_NFE where coalesce(trim(SERIE), '') = ''"), 0);
+    EXPECT_EQ(DMClient->cdsCupomFiscal->FieldByName("SERIE").AsString().trimmed(), "1");
+}
+
 TEST_F(NFCupomNFe, TheCfopExplanationReplacesTheAdditionalInformationOfAnOpenReceipt)
 {
     exec("update or insert into CFOP (ID, DESCRICAO, EXPLICACAO) values ('5.102', 'VENDA', 'VENDA DE MERCADORIA') matching (ID)");
