@@ -243,6 +243,7 @@ public:
     const UpgradeReport& report() const { return m_report; }
 
 private:
+    QString assinaturaDoCatalogo() const;
     void runStepFile(const QString& resource, const QVariantMap& binds = {});
     // "@rows file INTO TABLE (C1, ...) [UNLESS (K1, ...)]": one insert per line of a reference file.
     void insertReferenceRows(const QString& directive, QSqlDatabase db);

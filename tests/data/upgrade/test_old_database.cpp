@@ -78,12 +78,12 @@ protected:
     }
 };
 
-TEST_F(OldDatabase, UpgradesToTheLayoutOfANewDatabaseKeepingItsRows)
+TEST_F(OldDatabase, OneUpgradeReachesTheLayoutOfANewDatabaseKeepingItsRows)
 {
     insertRows();
     TReestruturaDB upgrade(db, dbnfe, settings());
-    // Some tables are altered by a step before a later step creates them: two runs reach the layout.
-    upgrade.RunAllSteps();
+    // Some tables are altered by a step before a later step creates them: one upgrade, as the
+    // start-up runs it, still reaches the layout.
     UpgradeReport report;
     ASSERT_NO_THROW(report = upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
 
@@ -113,6 +113,11 @@ TEST_F(OldDatabase, UpgradesToTheLayoutOfANewDatabaseKeepingItsRows)
     EXPECT_EQ(ScalarQuery(db, "SELECT NOME FROM PERFIL WHERE PKIDPERFIL = 0").toString(), "GERENTE");
     EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM PRODUTO").toInt(), 9);
     EXPECT_EQ(ScalarQuery(db, "SELECT CAST(TOTALLIQUIDO AS VARCHAR(20)) FROM CUPOMFISCAL WHERE IDCUPOM = 1").toString(), "150.2500");
+    // The default rows of tables that a later step creates are there too: the SMS provider the
+    // general settings name as the default one exists.
+    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || TRIM(NOME), ';') FROM (SELECT ID, NOME FROM EMPRESAS_SMS ORDER BY ID)").toString(),
+              "1:TWW;2:SMS DIGITAL");
+    EXPECT_EQ(ScalarQuery(db, "SELECT DISTINCT EMPRESA_SMS_PADRAO FROM CONFIGURACOES_GERAIS").toInt(), 1);
 }
 
 // The data fixes that set a value (CFOP 5.201 becomes a return, lots still held by the
@@ -176,7 +181,6 @@ TEST_F(OldDatabase, FillsEmptyValues)
 {
     insertRows();
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
 
     // Origin and situation code from the tax situation: the whole code after the origin, so
@@ -233,7 +237,6 @@ TEST_F(OldDatabase, RowsPointingAtMissingRowsKeepTheirKeyWaitingAndTheUpgradeGoe
     Exec(db, "INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, AGENCIA, NUM_CONTA) VALUES (5, 77, 1, '1', '2')");
     {
         TReestruturaDB upgrade(db, dbnfe, settings());
-        upgrade.RunAllSteps();
         ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     }
     EXPECT_FALSE(ConstraintExists(db, "FK_EMPRESA_MUNICIPIO"));
@@ -286,7 +289,6 @@ TEST_F(OldDatabase, DefaultInternalChequeOfAnExistingChequeBook)
     insertRows();
     Exec(db, "INSERT INTO CHEQUE_TALAO (ID, ID_BANCO_CONTA, NUM_INICIO, NUM_FIM) VALUES (1, 0, 100, 120)");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT ID_CHEQUE_TALAO || '|' || ID_EMPRESA || '|' || NOMINAL_A FROM CHEQUE_INTERNO WHERE ID = 0").toString(),
               QStringLiteral("1|1|NOMINAL PADRÃO"));
@@ -300,7 +302,6 @@ TEST_F(OldDatabase, DefaultInternalChequeOfAMissingChequeBookMovesToBookZero)
     Exec(db, "INSERT INTO CHEQUE_INTERNO (ID, ID_EMPRESA, ID_CHEQUE_TALAO, ID_USUARIO, NUM_CHEQUE, EMISSAO, VENCIMENTO, NOMINAL_A) "
              "VALUES (5, 1, 1, 1, 17, '2024-01-02', '2024-02-02', 'Fornecedor')");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT ID_CHEQUE_TALAO FROM CHEQUE_INTERNO WHERE ID = 0").toInt(), 0);
     // Only the default cheque is touched.
@@ -317,7 +318,6 @@ TEST_F(OldDatabase, GetsTheChequeDepositTableAndTheDetailColumnsItLacks)
         ASSERT_TRUE(Exec(db, QStringLiteral("ALTER TABLE CHEQUE_EXTERNO_ANTECIPADO DROP %1").arg(c)));
     insertRows();
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     ASSERT_TRUE(TableExists(db, "CHEQUE_EXTERNO_DEPOSITADO"));
     EXPECT_EQ(ColumnType(db, "CHEQUE_EXTERNO_DEPOSITADO", "DATA_DEPOSITO"), "DATE");
@@ -391,7 +391,6 @@ TEST_F(OldDatabase, AServiceOrderMovementTakesOneLinkPerAccount)
     Exec(db, "INSERT INTO ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
              "VALUES (5, 9, 1, NULL, 3, 40)");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT ID_PLANO_CONTA || '|' || CAST(VALOR AS VARCHAR(20)) FROM ORDEMSERVICO_CAIXA_MOVIMENTO "
                               "WHERE ID_OS = 5").toString(),
@@ -423,7 +422,6 @@ TEST_F(OldDatabase, RestrictedProfilesKeepTheirActionsAndUnsaltedDigestsAreTaken
     s.acoesDoPerfil = {{"ac_cliente", "Clientes", "Cadastros"}, {"ac_cad_fornecedor", "Fornecedores", "Cadastros"}};
     {
         TReestruturaDB upgrade(db, dbnfe, s);
-        upgrade.RunAllSteps();
         ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     }
     auto linhas = [this] {
@@ -467,7 +465,6 @@ TEST_F(OldDatabase, AnInvoiceItemsUnitPriceAndCostKeepTheirValuesAndGetSixDecima
              "PRECO_CUSTO) VALUES (1, 4, 1, '1.102', 3, 12.34, 37.02, 5.5)");
     Exec(db, "ALTER TABLE NOTAFISCAL_ITEM ADD VALOR_UNITARIO_6 DECIMAL(15,6)");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT VALOR_UNITARIO || '|' || PRECO_CUSTO || '|' || VALOR_TOTAL FROM NOTAFISCAL_ITEM "
                               "WHERE ID_NOTAFISCAL = 4").toString(),
@@ -493,7 +490,6 @@ TEST_F(OldDatabase, EveryReceiptTakesItsCashDateAlsoBesideOneClosedOnTwoDays)
     Exec(db, "INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) VALUES (3, 10, 1, 0, 4, 20)");
     Exec(db, "INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) VALUES (3, 11, 1, 0, 3, 40)");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 1").toDate(), QDate(2024, 3, 5));
     EXPECT_EQ(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 3").toDate(), QDate(2024, 3, 5));
@@ -512,7 +508,6 @@ TEST_F(OldDatabase, PurchaseOrderItemsKeepWhatIsStillToReceive)
         Exec(db, QStringLiteral("INSERT INTO PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, QUANTIDADE, QUANTIDADE_ENTREGUE) "
                                 "VALUES (%1, 1, 1, %2, %3)").arg(i.id).arg(QLatin1String(i.ordered), QLatin1String(i.delivered)));
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     for (const Item& i : items)
         EXPECT_EQ(ScalarQuery(db, QStringLiteral("SELECT COALESCE(CAST(SALDO_RECEBER AS VARCHAR(20)), '-') FROM PEDIDO_COMPRA_ITEM WHERE ID = %1")
@@ -535,7 +530,6 @@ TEST_F(OldDatabase, OldOrderTablesGoOnlyWhenTheyHoldNothing)
     Exec(db, "INSERT INTO PEDIDOS_ITENS (ID, ID_PEDIDO, VALOR) VALUES (1, 1, 45)");
     Exec(db, "INSERT INTO PEDIDOS_PAGAMENTO (ID, ID_PEDIDO, VALOR) VALUES (1, 1, 45)");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     for (const char* t : {"PEDIDOS", "PEDIDOS_ITENS", "PEDIDOS_PAGAMENTO"}) EXPECT_TRUE(TableExists(db, t)) << t;
     for (const char* t : {"PEDIDOS_MESAS", "PEDIDOS_CAIXA_MOVIMENTO"}) EXPECT_FALSE(TableExists(db, t)) << t;
@@ -556,7 +550,6 @@ TEST_F(OldDatabase, APurchaseOrderKeepsItsPaymentFormWhenTheIndicatorGoes)
     Exec(db, "UPDATE PEDIDO_COMPRA SET INDICADOR_FORMA_PAGAMENTO = '1' WHERE ID = 2");
     Exec(db, "UPDATE PEDIDO_COMPRA SET INDICADOR_FORMA_PAGAMENTO = '2' WHERE ID = 3");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || FORMA_PAGAMENTO, ';') FROM (SELECT ID, FORMA_PAGAMENTO FROM PEDIDO_COMPRA ORDER BY ID)").toString(),
               "1:0;2:1;3:2");
