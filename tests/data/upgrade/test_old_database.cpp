@@ -576,3 +576,39 @@ TEST_F(OldDatabase, InvoicesGetTheirNfeStatusAndModelFromWhetherTheirXmlWasSent)
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, sql).toString(), "1:I55;2:E55");
 }
+
+// The finance rows of an older database after the one upgrade the start-up runs: a receivable
+// gets its change stamp from its due date, no fees, no bank slip and the month it was issued as
+// its readjustment month; a payment no fees. Once account codes may repeat across companies, a
+// later upgrade gives an empty account sign the one sign its code carries elsewhere, and a code
+// whose rows disagree keeps its empty signs without holding the others back or failing the
+// upgrade (which would fail again at every start).
+TEST_F(OldDatabase, FinanceRowsGetTheirFillsAndALaterUpgradeFillsTheSignsItCan)
+{
+    insertRows();
+    Exec(db, "INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (1, 'Dinheiro')");
+    Exec(db, "INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
+             "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (1, 1, 7, 1, 0, 0, 'C', 10, 1, 1, '2024-01-31', '2024-03-01', 100)");
+    Exec(db, "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+             "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (1, 1, 1, 1, 0, 1, 9, 3, '2024-02-01', 40)");
+    {
+        TReestruturaDB upgrade(db, dbnfe, settings());
+        ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    }
+    EXPECT_EQ(ScalarQuery(db, "SELECT CAST(DATA_ALT AS DATE) || '|' || TOTAL_HONORARIOS || '|' || GEROUBOLETO || '|' || MES_ANO_REAJUSTE "
+                              "FROM LANCAMENTO_A_RECEBER WHERE ID = 1").toString(),
+              "2024-03-01|0.00|N|01/2024");
+    EXPECT_EQ(ScalarQuery(db, "SELECT TAXA_HONORARIOS || '|' || VALOR_HONORARIOS FROM LANCAMENTO_A_RECEBER_PG WHERE ID = 1").toString(),
+              "0.00000|0.00");
+
+    struct Conta { int id, empresa; const char* conta; const char* sinal; };
+    const Conta contas[] = {{11, 1, "1.01", "'+'"}, {12, 2, "1.01", "NULL"}, {13, 1, "2.01", "'-'"}, {14, 2, "2.01", "'+'"},
+                            {15, 2, "2.01", "NULL"}, {16, 1, "3.01", "NULL"}, {17, 1, "4.01", "'-'"}, {18, 1, "4.01", "NULL"}};
+    for (const Conta& c : contas)
+        Exec(db, QStringLiteral("INSERT INTO PLANO_CONTA (ID, ID_EMPRESA, CONTA, DESCRICAO, SINAL) VALUES (%1, %2, '%3', 'Conta %1', %4)")
+                     .arg(c.id).arg(c.empresa).arg(QLatin1String(c.conta), QLatin1String(c.sinal)));
+    TReestruturaDB later(db, dbnfe, settings());
+    ASSERT_NO_THROW(later.ReestruturarDB()) << later.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || COALESCE(TRIM(SINAL), '?'), ';') FROM (SELECT ID, SINAL FROM PLANO_CONTA WHERE ID BETWEEN 11 AND 18 ORDER BY ID)").toString(),
+              "11:+;12:+;13:-;14:+;15:?;16:?;17:-;18:-");
+}
