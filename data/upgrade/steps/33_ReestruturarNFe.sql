@@ -472,7 +472,9 @@ ALTER TABLE EMPRESA ADD ALIQUOTA_COFINS DECIMAL(18,6)
 ^
 UPDATE EMPRESA SET ALIQUOTA_COFINS = 7.60 WHERE ALIQUOTA_COFINS IS NULL
 ^
-UPDATE EMPRESA SET CRT = 3 WHERE CRT IS NULL
+-- The tax regime code follows the regime the company is registered under, as the company form
+-- writes it; a company without a regime is in the normal regime.
+UPDATE EMPRESA SET CRT = CASE TRIM(TIPO_REGIME) WHEN 'S' THEN '1' WHEN 'P' THEN '2' ELSE '3' END WHERE CRT IS NULL
 ^
 ALTER TABLE EMPRESA ADD CNAE VARCHAR(7)
 ^

@@ -612,3 +612,21 @@ TEST_F(OldDatabase, FinanceRowsGetTheirFillsAndALaterUpgradeFillsTheSignsItCan)
     EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || COALESCE(TRIM(SINAL), '?'), ';') FROM (SELECT ID, SINAL FROM PLANO_CONTA WHERE ID BETWEEN 11 AND 18 ORDER BY ID)").toString(),
               "11:+;12:+;13:-;14:+;15:?;16:?;17:-;18:-");
 }
+
+// An older company without a tax regime code gets the code of the regime it is registered
+// under (Simples Nacional 1, Simples over the sub-limit 2, normal regime 3), as the company form
+// writes it; one without a regime the normal regime; a code already there stays. A Simples
+// company marked normal regime would declare and tax its notes as one.
+TEST_F(OldDatabase, ACompanysTaxRegimeCodeFollowsItsRegime)
+{
+    insertRows();
+    struct Empresa { int id; const char* regime; const char* crt; };
+    const Empresa empresas[] = {{3, "'S'", "NULL"}, {4, "'P'", "NULL"}, {5, "'R'", "NULL"}, {6, "NULL", "NULL"}, {7, "'S'", "'3'"}};
+    for (const Empresa& e : empresas)
+        Exec(db, QStringLiteral("INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, TIPO_REGIME, CRT) VALUES (%1, 'Loja %1', 'Loja %1 Ltda', 1, %2, %3)")
+                     .arg(e.id).arg(QLatin1String(e.regime), QLatin1String(e.crt)));
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || TRIM(CRT), ';') FROM (SELECT ID, CRT FROM EMPRESA WHERE ID >= 3 ORDER BY ID)").toString(),
+              "3:1;4:2;5:3;6:3;7:3");
+}
