@@ -476,9 +476,9 @@ UPDATE EMPRESA SET ALIQUOTA_COFINS = 7.60 WHERE ALIQUOTA_COFINS IS NULL
 -- writes it; a company without a regime is in the normal regime.
 UPDATE EMPRESA SET CRT = CASE TRIM(TIPO_REGIME) WHEN 'S' THEN '1' WHEN 'P' THEN '2' ELSE '3' END WHERE CRT IS NULL
 ^
+-- The activity code is the office's to type on the company form: an invented one would go into
+-- the NF-e of every company with a municipal registration.
 ALTER TABLE EMPRESA ADD CNAE VARCHAR(7)
-^
-UPDATE EMPRESA SET CNAE = '4672900' WHERE CNAE IS NULL
 ^
 ALTER TABLE EMPRESA ADD NOME_PAIS VARCHAR(60)
 ^

@@ -212,7 +212,8 @@ TEST_F(OldDatabase, FillsEmptyValues)
     EXPECT_EQ(ScalarQuery(db, "SELECT ID_EMPRESA FROM CLIENTEFILHOS WHERE ID = 1").toInt(), 1);
     EXPECT_EQ(ConstraintColumns(db, "PKCLIENTEFILHOS").join(','), "ID,ID_CLIENTE,ID_EMPRESA");
     EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(SISTEMA) FROM LOG WHERE ID = 1").toString(), "RET");
-    EXPECT_EQ(ScalarQuery(db, "SELECT ALIQUOTA_ICMS || '|' || CNAE FROM EMPRESA WHERE ID = 2").toString(), "18.000000|4672900");
+    // An older company is given no activity code of another trade: the office types its own.
+    EXPECT_EQ(ScalarQuery(db, "SELECT ALIQUOTA_ICMS || '|' || COALESCE(CNAE, '-') FROM EMPRESA WHERE ID = 2").toString(), "18.000000|-");
 
     // Receipts: cash date from the cash day; a receipt whose NF-e was sent is an integrated NF-e
     // (status I, model 55), one never sent no fiscal document (model 0); expedition of the items.
