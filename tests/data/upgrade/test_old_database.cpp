@@ -8,6 +8,8 @@
 #include "data/upgrade/NewDatabase.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSet>
 
 #include <QCryptographicHash>
 
@@ -17,6 +19,45 @@ namespace {
 QString md5(const QString& s)
 {
     return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+// The primary-key columns of every table, as the database holds them now.
+std::map<QString, QStringList> PrimaryKeys(QSqlDatabase db)
+{
+    std::map<QString, QStringList> keys;
+    QSqlQuery q(db);
+    q.exec("SELECT TRIM(C.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+           "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+           "WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY 1, S.RDB$FIELD_POSITION");
+    while (q.next()) keys[q.value(0).toString()] << q.value(1).toString();
+    return keys;
+}
+
+// Every stored value that is not empty, as "table key column=value", each row named by the
+// given keys (a table without one by its row number).
+QSet<QString> StoredValues(QSqlDatabase db, const std::map<QString, QStringList>& keys)
+{
+    QSet<QString> out;
+    for (const QString& t : UserTables(db)) {
+        const auto k = keys.find(t);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(t));
+        const QSqlRecord r = q.record();
+        for (int n = 0; q.next(); ++n) {
+            QStringList chave;
+            if (k != keys.end())
+                for (const QString& c : k->second) chave << q.value(r.indexOf(c)).toString();
+            else
+                chave << QString::number(n);
+            for (int i = 0; i < r.count(); ++i) {
+                const QVariant v = q.value(i);
+                if (v.isNull()) continue;
+                out << t + ' ' + chave.join('/') + ' ' + r.fieldName(i) + '='
+                           + (v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex()) : v.toString());
+            }
+        }
+    }
+    return out;
 }
 } // namespace
 
@@ -578,9 +619,10 @@ TEST_F(OldDatabase, InvoicesGetTheirNfeStatusAndModelFromWhetherTheirXmlWasSent)
     EXPECT_EQ(ScalarQuery(db, sql).toString(), "1:I55;2:E55");
 }
 
-// The finance rows of an older database after the one upgrade the start-up runs: a receivable
-// gets its change stamp from its due date, no fees, no bank slip and the month it was issued as
-// its readjustment month; a payment no fees. Once account codes may repeat across companies, a
+// The finance rows of an older database after the one upgrade the start-up runs: no value it
+// held changes; a receivable gets its change stamp from its due date, no fees, no bank slip and
+// the month it was issued as its readjustment month; a payment no fees; a supplier account 0,
+// which a chart without it gets, so that the upgrade does not fail on its own fill. Once account codes may repeat across companies, a
 // later upgrade gives an empty account sign the one sign its code carries elsewhere, and a code
 // whose rows disagree keeps its empty signs without holding the others back or failing the
 // upgrade (which would fail again at every start).
@@ -592,10 +634,43 @@ TEST_F(OldDatabase, FinanceRowsGetTheirFillsAndALaterUpgradeFillsTheSignsItCan)
              "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (1, 1, 7, 1, 0, 0, 'C', 10, 1, 1, '2024-01-31', '2024-03-01', 100)");
     Exec(db, "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
              "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (1, 1, 1, 1, 0, 1, 9, 3, '2024-02-01', 40)");
+    // A payable paid in part from the cash day, a bank account with a statement line, a deposited
+    // cheque and one in hand, the accounts they are posted to.
+    for (const char* sql : {
+             "INSERT INTO PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, TIPO, ATIVO) VALUES (5, '2.01', 'Fornecedores', '-', 'A', 'S')",
+             "INSERT INTO FORNECEDOR (ID, NOMEFANTASIA, ID_FORNECEDORTIPO, PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO) VALUES (3, 'Doces', 0, 'J', 0, 0)",
+             "INSERT INTO LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, "
+             "TIPO_LANCAMENTO, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO) "
+             "VALUES (1, 1, 3, 1, 0, 0, 0, 'C', '1', 1, 1, '2024-01-31', '2024-03-01', 80.55, 30)",
+             "INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, "
+             "ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR) VALUES (1, 1, 1, 1, 0, 9, 5, 3, 0, 1, '2024-03-05', 30)",
+             "INSERT INTO BANCO (ID, CODIGO, NOME) VALUES (1, 341, 'Itau')",
+             "INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, AGENCIA, NUM_CONTA) VALUES (4, 1, 1, '1234', '56789')",
+             "INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, ID_PLANO_CONTA) VALUES (1, 4, '2024-03-02', '55', 'Deposito', 5)",
+             "INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, NUM_CHEQUE, VALOR, CH_DEPOSITADO) VALUES (8, 1, 1, 7, 123, 60, 'S')",
+             "INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, NUM_CHEQUE, VALOR) VALUES (9, 1, 1, 7, 124, 70)"})
+        Exec(db, sql);
+    const std::map<QString, QStringList> keys = PrimaryKeys(db);
+    const QSet<QString> stored = StoredValues(db, keys);
     {
         TReestruturaDB upgrade(db, dbnfe, settings());
         ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     }
+    // No value the database held is changed or lost: the upgrade only fills what was empty (the
+    // user's unsalted password digest is the one value it takes under another form).
+    QStringList perdidos;
+    for (const QString& v : stored - StoredValues(db, keys))
+        if (!v.startsWith(QLatin1String("USUARIO 0 SENHA="))) perdidos << v;
+    perdidos.sort();
+    EXPECT_TRUE(perdidos.isEmpty()) << perdidos.join('\n').toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_PLANO_CONTA || '|' || TRIM(CH_DEPOSITADO) || TRIM(CH_REPASSADO) FROM LANCAMENTO_A_PAGAR, CHEQUE_EXTERNO "
+                              "WHERE LANCAMENTO_A_PAGAR.ID = 1 AND CHEQUE_EXTERNO.ID = 9").toString(),
+              "0|NN");
+    // The supplier, without an account of its own, points at account 0, which the chart lacked.
+    EXPECT_EQ(ScalarQuery(db, "SELECT F.ID_PLANO_CONTA || '|' || P.CONTA || '|' || P.DESCRICAO FROM FORNECEDOR F JOIN PLANO_CONTA P ON P.ID = F.ID_PLANO_CONTA "
+                              "WHERE F.ID = 3").toString(),
+              "0|0|SEM CONTA");
+    EXPECT_TRUE(ConstraintExists(db, "FK_FORNECEDOR_PLANO_CONTA"));
     EXPECT_EQ(ScalarQuery(db, "SELECT CAST(DATA_ALT AS DATE) || '|' || TOTAL_HONORARIOS || '|' || GEROUBOLETO || '|' || MES_ANO_REAJUSTE "
                               "FROM LANCAMENTO_A_RECEBER WHERE ID = 1").toString(),
               "2024-03-01|0.00|N|01/2024");
