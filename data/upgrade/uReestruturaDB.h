@@ -234,6 +234,8 @@ public:
     void ReestruturarLogSomenteInclusao();
     void ReestruturarCarteiraTresDigitos();
     void ReestruturarPrecoItemNota();
+    // A company's tax regime code follows its regime.
+    void ReestruturarCrtDoRegime();
     // The wrong passwords in a row of each login, counted in the database.
     void ReestruturarFalhasLogin();
     // Room for the protected NFC-e CSC and integrator keys of the NF-e settings.

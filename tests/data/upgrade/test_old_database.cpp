@@ -691,10 +691,12 @@ TEST_F(OldDatabase, FinanceRowsGetTheirFillsAndALaterUpgradeFillsTheSignsItCan)
 
 // An older company without a tax regime code gets the code of the regime it is registered
 // under (Simples Nacional 1, Simples over the sub-limit 2, normal regime 3), as the company form
-// writes it; one without a regime the normal regime; a code already there stays. Its PIS and
-// COFINS rates are the normal regime's (1.65% and 7.60%) only there: a Simples company pays them
-// within the Simples and gets none, as a company the form registers. A Simples company marked
-// normal regime, or given those rates, would declare and tax its notes as a normal-regime one.
+// writes it at every save; one without a regime the normal regime's; a code that differs from
+// the regime (as an earlier upgrade left it) is mended by the next upgrade. Its PIS and COFINS
+// rates are the normal regime's (1.65% and 7.60%) only there: a Simples company pays them within
+// the Simples and gets none, as a company the form registers; a rate the office typed stays. A
+// Simples company marked normal regime, or given those rates, would declare and tax its notes
+// as a normal-regime one.
 TEST_F(OldDatabase, ACompanysTaxRegimeCodeAndRatesFollowItsRegime)
 {
     insertRows();
@@ -707,9 +709,11 @@ TEST_F(OldDatabase, ACompanysTaxRegimeCodeAndRatesFollowItsRegime)
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     // Company 7's PIS rate typed by the office stays; its empty COFINS rate is filled by a later run.
     Exec(db, "UPDATE EMPRESA SET ALIQUOTA_PIS = 0.65, ALIQUOTA_COFINS = NULL WHERE ID = 7");
+    // Company 3 as an earlier upgrade left it, in the normal regime's code: the next one mends it.
+    Exec(db, "UPDATE EMPRESA SET CRT = '3' WHERE ID = 3");
     TReestruturaDB later(db, dbnfe, settings());
     ASSERT_NO_THROW(later.ReestruturarDB()) << later.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || TRIM(CRT) || '/' || CAST(ALIQUOTA_PIS AS NUMERIC(9,2)) || '/' || CAST(ALIQUOTA_COFINS AS NUMERIC(9,2)), ';') "
                               "FROM (SELECT * FROM EMPRESA WHERE ID >= 3 ORDER BY ID)").toString(),
-              "3:1/0.00/0.00;4:2/0.00/0.00;5:3/1.65/7.60;6:3/1.65/7.60;7:3/0.65/0.00");
+              "3:1/0.00/0.00;4:2/0.00/0.00;5:3/1.65/7.60;6:3/1.65/7.60;7:1/0.65/0.00");
 }
