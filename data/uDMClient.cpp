@@ -444,7 +444,8 @@ int TDMClient::Quantidade_Empresa_Cadastradas_SDS()
 
 int TDMClient::ID_Empresa_Unica_SDS()
 {
-    const QVariant v = ConsultaValor(QStringLiteral("select ID from EMPRESA"), {}, QStringLiteral("ID da Empresa unica"));
+    // The first company is the one of the lowest number, not whichever row the table hands out first.
+    const QVariant v = ConsultaValor(QStringLiteral("select first 1 ID from EMPRESA order by ID"), {}, QStringLiteral("ID da Empresa unica"));
     return v.isValid() ? v.toInt() : 0;
 }
 

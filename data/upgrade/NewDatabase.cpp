@@ -69,11 +69,9 @@ UpgradeReport BuildNewDatabase(QSqlDatabase main, QSqlDatabase dbnfe, const Upgr
     ApplyBaselineLayout(main, dbnfe);
     InsertSeedRows(main);
     TReestruturaDB upgrade(main, dbnfe, settings);
-    // Two passes: some steps change columns of tables that later steps create (the
-    // receivables' NOSSONUMERO type, SAT.NUMERO_SERIE, the NFC-e key of NFE_CONFIGURACAO),
-    // so a single pass over a bare baseline leaves them out. The second pass is the one
-    // that must run clean.
-    upgrade.RunAllSteps();
+    // Some steps change columns of tables that later steps create (the receivables' NOSSONUMERO
+    // type, SAT.NUMERO_SERIE, the NFC-e key of NFE_CONFIGURACAO): the upgrade runs its steps a
+    // second time itself, and that pass must run clean.
     UpgradeReport report = upgrade.ReestruturarDB();
     // The steps seed tables (payment and document types, ...) with keys of their own: every
     // generator starts past them, so the first row a form inserts does not take a key in use.

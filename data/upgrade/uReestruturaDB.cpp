@@ -555,6 +555,7 @@ void TReestruturaDB::ReestruturarFalhasLogin() { runStepFile("129_ReestruturarFa
 void TReestruturaDB::ReestruturarSegredosNFe() { runStepFile("130_ReestruturarSegredosNFe.sql"); }
 void TReestruturaDB::ReestruturarCarteiraTresDigitos() { runStepFile("138_ReestruturarCarteiraTresDigitos.sql"); }
 void TReestruturaDB::ReestruturarPrecoItemNota() { runStepFile("155_ReestruturarPrecoItemNota.sql"); }
+void TReestruturaDB::ReestruturarCrtDoRegime() { runStepFile("157_ReestruturarCrtDoRegime.sql"); }
 void TReestruturaDB::ReestruturarChaveCartaNota() { runStepFile("164_ReestruturarChaveCartaNota.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
@@ -1101,29 +1102,70 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {135, "ReestruturarMunicipiosIBGE", &TReestruturaDB::ReestruturarMunicipiosIBGE, true},
         {138, "ReestruturarCarteiraTresDigitos", &TReestruturaDB::ReestruturarCarteiraTresDigitos, true},
         {155, "ReestruturarPrecoItemNota", &TReestruturaDB::ReestruturarPrecoItemNota, true},
+        {157, "ReestruturarCrtDoRegime", &TReestruturaDB::ReestruturarCrtDoRegime, true},
         {164, "ReestruturarChaveCartaNota", &TReestruturaDB::ReestruturarChaveCartaNota, true},
     };
-    for (const Step& s : steps) {
-        if (!s.when) {
-            if (s.number == 32) {
-                // Without the CFOP rows no sale can be made: the editions that skip the seed and
-                // its classification still get the missing codes.
-                m_step = s.number;
-                m_procedure = QStringLiteral("InserirCFOPLinhas");
-                InserirCFOPLinhas();
+    const auto umaPassada = [&] {
+        for (const Step& s : steps) {
+            if (!s.when) {
+                if (s.number == 32) {
+                    // Without the CFOP rows no sale can be made: the editions that skip the seed and
+                    // its classification still get the missing codes.
+                    m_step = s.number;
+                    m_procedure = QStringLiteral("InserirCFOPLinhas");
+                    InserirCFOPLinhas();
+                }
+                continue;
             }
-            continue;
+            m_step = s.number;
+            m_procedure = QString::fromLatin1(s.name);
+            m_report.stepsRun.append(s.number);
+            (this->*s.run)();
+            if (s.number == 28 || s.number == 34 || s.number == 35 || s.number == 36 || s.number == 38 || s.number == 39)
+                processEvents();
         }
-        m_step = s.number;
-        m_procedure = QString::fromLatin1(s.name);
-        m_report.stepsRun.append(s.number);
-        (this->*s.run)();
-        if (s.number == 28 || s.number == 34 || s.number == 35 || s.number == 36 || s.number == 38 || s.number == 39)
-            processEvents();
+        m_step = 0;
+        m_procedure.clear();
+    };
+
+    // Some statements need a table or column that a later step creates (the bank-slip columns of
+    // the receivables, the SMS providers, the integrator keys of the NF-e settings): on an older
+    // database they find it missing. When the pass made objects and some statements missed one,
+    // the steps run once more, so that one upgrade brings the database to the layout it tells
+    // of. The report is the second pass's; its rows left for the office are those of both.
+    const QString antes = assinaturaDoCatalogo();
+    umaPassada();
+    if (!m_report.missing.isEmpty() && assinaturaDoCatalogo() != antes) {
+        const UpgradeReport primeira = m_report;
+        m_report = {};
+        umaPassada();
+        m_report.executed += primeira.executed;
+        m_report.absorbed += primeira.absorbed;
+        QStringList pendencias = primeira.pendencias;
+        for (const QString& p : std::as_const(m_report.pendencias))
+            if (!pendencias.contains(p)) pendencias.append(p);
+        m_report.pendencias = pendencias;
     }
-    m_step = 0;
-    m_procedure.clear();
     return m_report;
+}
+
+// Counts of the catalogue's fields, indexes, constraints, triggers, generators and procedures
+// of both databases: a pass that created anything changes it.
+QString TReestruturaDB::assinaturaDoCatalogo() const
+{
+    static const QString sql = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM RDB$RELATION_FIELDS) || '/' || (SELECT COUNT(*) FROM RDB$INDICES) || '/' || "
+        "(SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS) || '/' || (SELECT COUNT(*) FROM RDB$TRIGGERS) || '/' || "
+        "(SELECT COUNT(*) FROM RDB$GENERATORS) || '/' || (SELECT COUNT(*) FROM RDB$PROCEDURES) FROM RDB$DATABASE");
+    QString assinatura;
+    for (const QSqlDatabase& db : {m_conexao, m_dbnfe}) {
+        if (!db.isValid() || !db.isOpen()) continue;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        assinatura += (q.exec(sql) && q.next()) ? q.value(0).toString() : QStringLiteral("?");
+        assinatura += QLatin1Char(';');
+    }
+    return assinatura;
 }
 
 UpgradeReport TReestruturaDB::ReestruturarDB()

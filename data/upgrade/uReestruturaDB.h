@@ -234,6 +234,8 @@ public:
     void ReestruturarLogSomenteInclusao();
     void ReestruturarCarteiraTresDigitos();
     void ReestruturarPrecoItemNota();
+    // A company's tax regime code follows its regime.
+    void ReestruturarCrtDoRegime();
     // An invoice note's correction-letter numbers, once each within the note.
     void ReestruturarChaveCartaNota();
     // The wrong passwords in a row of each login, counted in the database.
@@ -245,6 +247,7 @@ public:
     const UpgradeReport& report() const { return m_report; }
 
 private:
+    QString assinaturaDoCatalogo() const;
     void runStepFile(const QString& resource, const QVariantMap& binds = {});
     // "@rows file INTO TABLE (C1, ...) [UNLESS (K1, ...)]": one insert per line of a reference file.
     void insertReferenceRows(const QString& directive, QSqlDatabase db);

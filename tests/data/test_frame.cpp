@@ -179,6 +179,16 @@ TEST_P(Frame, CompanyCountsAndExistence)
     EXPECT_FALSE(DMClient->SelecionaConfig_Gerais_Empresa(2));
 }
 
+// The first company is the one of the lowest number, whatever order the rows are stored in: the
+// company dialog takes from its general settings whether each user sees only his companies.
+TEST_P(Frame, TheFirstCompanyIsTheOneOfTheLowestNumber)
+{
+    for (int id : {3, 1, 2})
+        ASSERT_TRUE(DMClient->ExecutaSQL("insert into EMPRESA (ID, NOME) values (?, ?)", {id, QStringLiteral("Empresa %1").arg(id)}));
+    EXPECT_EQ(DMClient->Quantidade_Empresa_Cadastradas_SDS(), 3);
+    EXPECT_EQ(DMClient->ID_Empresa_Unica_SDS(), 1);
+}
+
 TEST_P(Frame, ExceptionHandlerShowsThreeLines)
 {
     DMClient->ManipulaExcecoes("falhou");

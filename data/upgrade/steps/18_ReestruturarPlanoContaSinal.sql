@@ -3,10 +3,13 @@
 
 ALTER TABLE LANCAMENTO_A_PAGAR_PG ADD ID_BANCO_CONTA_EXTRATO INTEGER
 ^
--- An empty sign takes the one sign the other rows of the same account carry; two different
--- signs for one account make the statement fail and nothing changes.
+-- An empty sign takes the one sign the other rows of the same account code carry; a code whose
+-- rows carry different signs (two companies' charts) keeps its empty signs, and the others are
+-- filled all the same.
 UPDATE PLANO_CONTA P SET P.SINAL = (
-  SELECT DISTINCT O.SINAL FROM PLANO_CONTA O
+  SELECT MAX(O.SINAL) FROM PLANO_CONTA O
    WHERE O.CONTA = P.CONTA AND O.SINAL IS NOT NULL AND TRIM(O.SINAL) <> '')
 WHERE P.SINAL IS NULL
+  AND (SELECT COUNT(DISTINCT O.SINAL) FROM PLANO_CONTA O
+        WHERE O.CONTA = P.CONTA AND O.SINAL IS NOT NULL AND TRIM(O.SINAL) <> '') = 1
 ^

@@ -466,17 +466,21 @@ UPDATE EMPRESA SET ALIQUOTA_ICMS = 18 WHERE ALIQUOTA_ICMS IS NULL
 ^
 ALTER TABLE EMPRESA ADD ALIQUOTA_PIS DECIMAL(18,6)
 ^
-UPDATE EMPRESA SET ALIQUOTA_PIS = 1.65 WHERE ALIQUOTA_PIS IS NULL
+-- The normal regime's PIS and COFINS rates; a Simples Nacional company pays them within the
+-- Simples and has none of its own, as the company form registers it.
+UPDATE EMPRESA SET ALIQUOTA_PIS = CASE WHEN TRIM(TIPO_REGIME) IN ('S', 'P') THEN 0 ELSE 1.65 END WHERE ALIQUOTA_PIS IS NULL
 ^
 ALTER TABLE EMPRESA ADD ALIQUOTA_COFINS DECIMAL(18,6)
 ^
-UPDATE EMPRESA SET ALIQUOTA_COFINS = 7.60 WHERE ALIQUOTA_COFINS IS NULL
+UPDATE EMPRESA SET ALIQUOTA_COFINS = CASE WHEN TRIM(TIPO_REGIME) IN ('S', 'P') THEN 0 ELSE 7.60 END WHERE ALIQUOTA_COFINS IS NULL
 ^
-UPDATE EMPRESA SET CRT = 3 WHERE CRT IS NULL
+-- The tax regime code follows the regime the company is registered under, as the company form
+-- writes it; a company without a regime is in the normal regime.
+UPDATE EMPRESA SET CRT = CASE TRIM(TIPO_REGIME) WHEN 'S' THEN '1' WHEN 'P' THEN '2' ELSE '3' END WHERE CRT IS NULL
 ^
+-- The activity code is the office's to type on the company form: an invented one would go into
+-- the NF-e of every company with a municipal registration.
 ALTER TABLE EMPRESA ADD CNAE VARCHAR(7)
-^
-UPDATE EMPRESA SET CNAE = '4672900' WHERE CNAE IS NULL
 ^
 ALTER TABLE EMPRESA ADD NOME_PAIS VARCHAR(60)
 ^

@@ -125,7 +125,8 @@ TEST_F(NewDatabaseLayout, DefaultRowsArePresent)
         {"SELECT DESCRICAO || '|' || ATIVO FROM DESCONTO_VIP WHERE ID = 0", "Sem Desconto VIP|S"},
         {"SELECT NOME || '|' || ATIVO FROM COLABORADORES WHERE ID = 0", "Colaborador Padrão|S"},
         {"SELECT LIST(DESCRICAO || ':' || CREDITO_DEBITO, ';') FROM (SELECT * FROM TIPOESTOQUEDIA ORDER BY ID)", "Reposição:C;Perda:D"},
-        {"SELECT CNAE || '|' || NOME_PAIS || '|' || CODIGO_PAIS || '|' || CRT FROM EMPRESA WHERE ID = 1", "4672900|BRASIL|1058|3"},
+        // No activity code until the office types its own.
+        {"SELECT COALESCE(CNAE, '-') || '|' || NOME_PAIS || '|' || CODIGO_PAIS || '|' || CRT FROM EMPRESA WHERE ID = 1", "-|BRASIL|1058|3"},
         {"SELECT SERIE_NFE_PRINCIPAL_EMPRESA || '|' || EMPRESA_SMS_PADRAO || '|' || CONTA_RECEBER_SEG_DIAS_BAIXA || '|' || CONSULTA_SETOR_ARVORE || '|' || USARMARGEMSUBSETOR FROM CONFIGURACOES_GERAIS WHERE ID_EMPRESA = 1", "001|1|20|S|N"},
         // A new database keeps the audit log.
         {"SELECT TRIM(SALVAR_LOG) FROM CONFIGURACOES_GERAIS WHERE ID_EMPRESA = 1", "S"},

@@ -8,6 +8,8 @@
 #include "data/upgrade/NewDatabase.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSet>
 
 #include <QCryptographicHash>
 
@@ -17,6 +19,45 @@ namespace {
 QString md5(const QString& s)
 {
     return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+// The primary-key columns of every table, as the database holds them now.
+std::map<QString, QStringList> PrimaryKeys(QSqlDatabase db)
+{
+    std::map<QString, QStringList> keys;
+    QSqlQuery q(db);
+    q.exec("SELECT TRIM(C.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+           "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+           "WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY 1, S.RDB$FIELD_POSITION");
+    while (q.next()) keys[q.value(0).toString()] << q.value(1).toString();
+    return keys;
+}
+
+// Every stored value that is not empty, as "table key column=value", each row named by the
+// given keys (a table without one by its row number).
+QSet<QString> StoredValues(QSqlDatabase db, const std::map<QString, QStringList>& keys)
+{
+    QSet<QString> out;
+    for (const QString& t : UserTables(db)) {
+        const auto k = keys.find(t);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(t));
+        const QSqlRecord r = q.record();
+        for (int n = 0; q.next(); ++n) {
+            QStringList chave;
+            if (k != keys.end())
+                for (const QString& c : k->second) chave << q.value(r.indexOf(c)).toString();
+            else
+                chave << QString::number(n);
+            for (int i = 0; i < r.count(); ++i) {
+                const QVariant v = q.value(i);
+                if (v.isNull()) continue;
+                out << t + ' ' + chave.join('/') + ' ' + r.fieldName(i) + '='
+                           + (v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex()) : v.toString());
+            }
+        }
+    }
+    return out;
 }
 } // namespace
 
@@ -78,12 +119,12 @@ protected:
     }
 };
 
-TEST_F(OldDatabase, UpgradesToTheLayoutOfANewDatabaseKeepingItsRows)
+TEST_F(OldDatabase, OneUpgradeReachesTheLayoutOfANewDatabaseKeepingItsRows)
 {
     insertRows();
     TReestruturaDB upgrade(db, dbnfe, settings());
-    // Some tables are altered by a step before a later step creates them: two runs reach the layout.
-    upgrade.RunAllSteps();
+    // Some tables are altered by a step before a later step creates them: one upgrade, as the
+    // start-up runs it, still reaches the layout.
     UpgradeReport report;
     ASSERT_NO_THROW(report = upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
 
@@ -113,6 +154,11 @@ TEST_F(OldDatabase, UpgradesToTheLayoutOfANewDatabaseKeepingItsRows)
     EXPECT_EQ(ScalarQuery(db, "SELECT NOME FROM PERFIL WHERE PKIDPERFIL = 0").toString(), "GERENTE");
     EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM PRODUTO").toInt(), 9);
     EXPECT_EQ(ScalarQuery(db, "SELECT CAST(TOTALLIQUIDO AS VARCHAR(20)) FROM CUPOMFISCAL WHERE IDCUPOM = 1").toString(), "150.2500");
+    // The default rows of tables that a later step creates are there too: the SMS provider the
+    // general settings name as the default one exists.
+    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || TRIM(NOME), ';') FROM (SELECT ID, NOME FROM EMPRESAS_SMS ORDER BY ID)").toString(),
+              "1:TWW;2:SMS DIGITAL");
+    EXPECT_EQ(ScalarQuery(db, "SELECT DISTINCT EMPRESA_SMS_PADRAO FROM CONFIGURACOES_GERAIS").toInt(), 1);
 }
 
 // The data fixes that set a value (CFOP 5.201 becomes a return, lots still held by the
@@ -176,7 +222,6 @@ TEST_F(OldDatabase, FillsEmptyValues)
 {
     insertRows();
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
 
     // Origin and situation code from the tax situation: the whole code after the origin, so
@@ -208,7 +253,8 @@ TEST_F(OldDatabase, FillsEmptyValues)
     EXPECT_EQ(ScalarQuery(db, "SELECT ID_EMPRESA FROM CLIENTEFILHOS WHERE ID = 1").toInt(), 1);
     EXPECT_EQ(ConstraintColumns(db, "PKCLIENTEFILHOS").join(','), "ID,ID_CLIENTE,ID_EMPRESA");
     EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(SISTEMA) FROM LOG WHERE ID = 1").toString(), "RET");
-    EXPECT_EQ(ScalarQuery(db, "SELECT ALIQUOTA_ICMS || '|' || CNAE FROM EMPRESA WHERE ID = 2").toString(), "18.000000|4672900");
+    // An older company is given no activity code of another trade: the office types its own.
+    EXPECT_EQ(ScalarQuery(db, "SELECT ALIQUOTA_ICMS || '|' || COALESCE(CNAE, '-') FROM EMPRESA WHERE ID = 2").toString(), "18.000000|-");
 
     // Receipts: cash date from the cash day; a receipt whose NF-e was sent is an integrated NF-e
     // (status I, model 55), one never sent no fiscal document (model 0); expedition of the items.
@@ -233,7 +279,6 @@ TEST_F(OldDatabase, RowsPointingAtMissingRowsKeepTheirKeyWaitingAndTheUpgradeGoe
     Exec(db, "INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, AGENCIA, NUM_CONTA) VALUES (5, 77, 1, '1', '2')");
     {
         TReestruturaDB upgrade(db, dbnfe, settings());
-        upgrade.RunAllSteps();
         ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     }
     EXPECT_FALSE(ConstraintExists(db, "FK_EMPRESA_MUNICIPIO"));
@@ -286,7 +331,6 @@ TEST_F(OldDatabase, DefaultInternalChequeOfAnExistingChequeBook)
     insertRows();
     Exec(db, "INSERT INTO CHEQUE_TALAO (ID, ID_BANCO_CONTA, NUM_INICIO, NUM_FIM) VALUES (1, 0, 100, 120)");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT ID_CHEQUE_TALAO || '|' || ID_EMPRESA || '|' || NOMINAL_A FROM CHEQUE_INTERNO WHERE ID = 0").toString(),
               QStringLiteral("1|1|NOMINAL PADRÃO"));
@@ -300,7 +344,6 @@ TEST_F(OldDatabase, DefaultInternalChequeOfAMissingChequeBookMovesToBookZero)
     Exec(db, "INSERT INTO CHEQUE_INTERNO (ID, ID_EMPRESA, ID_CHEQUE_TALAO, ID_USUARIO, NUM_CHEQUE, EMISSAO, VENCIMENTO, NOMINAL_A) "
              "VALUES (5, 1, 1, 1, 17, '2024-01-02', '2024-02-02', 'Fornecedor')");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT ID_CHEQUE_TALAO FROM CHEQUE_INTERNO WHERE ID = 0").toInt(), 0);
     // Only the default cheque is touched.
@@ -317,7 +360,6 @@ TEST_F(OldDatabase, GetsTheChequeDepositTableAndTheDetailColumnsItLacks)
         ASSERT_TRUE(Exec(db, QStringLiteral("ALTER TABLE CHEQUE_EXTERNO_ANTECIPADO DROP %1").arg(c)));
     insertRows();
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     ASSERT_TRUE(TableExists(db, "CHEQUE_EXTERNO_DEPOSITADO"));
     EXPECT_EQ(ColumnType(db, "CHEQUE_EXTERNO_DEPOSITADO", "DATA_DEPOSITO"), "DATE");
@@ -391,7 +433,6 @@ TEST_F(OldDatabase, AServiceOrderMovementTakesOneLinkPerAccount)
     Exec(db, "INSERT INTO ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
              "VALUES (5, 9, 1, NULL, 3, 40)");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT ID_PLANO_CONTA || '|' || CAST(VALOR AS VARCHAR(20)) FROM ORDEMSERVICO_CAIXA_MOVIMENTO "
                               "WHERE ID_OS = 5").toString(),
@@ -423,7 +464,6 @@ TEST_F(OldDatabase, RestrictedProfilesKeepTheirActionsAndUnsaltedDigestsAreTaken
     s.acoesDoPerfil = {{"ac_cliente", "Clientes", "Cadastros"}, {"ac_cad_fornecedor", "Fornecedores", "Cadastros"}};
     {
         TReestruturaDB upgrade(db, dbnfe, s);
-        upgrade.RunAllSteps();
         ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     }
     auto linhas = [this] {
@@ -467,7 +507,6 @@ TEST_F(OldDatabase, AnInvoiceItemsUnitPriceAndCostKeepTheirValuesAndGetSixDecima
              "PRECO_CUSTO) VALUES (1, 4, 1, '1.102', 3, 12.34, 37.02, 5.5)");
     Exec(db, "ALTER TABLE NOTAFISCAL_ITEM ADD VALOR_UNITARIO_6 DECIMAL(15,6)");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT VALOR_UNITARIO || '|' || PRECO_CUSTO || '|' || VALOR_TOTAL FROM NOTAFISCAL_ITEM "
                               "WHERE ID_NOTAFISCAL = 4").toString(),
@@ -493,7 +532,6 @@ TEST_F(OldDatabase, EveryReceiptTakesItsCashDateAlsoBesideOneClosedOnTwoDays)
     Exec(db, "INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) VALUES (3, 10, 1, 0, 4, 20)");
     Exec(db, "INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) VALUES (3, 11, 1, 0, 3, 40)");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 1").toDate(), QDate(2024, 3, 5));
     EXPECT_EQ(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 3").toDate(), QDate(2024, 3, 5));
@@ -512,7 +550,6 @@ TEST_F(OldDatabase, PurchaseOrderItemsKeepWhatIsStillToReceive)
         Exec(db, QStringLiteral("INSERT INTO PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, QUANTIDADE, QUANTIDADE_ENTREGUE) "
                                 "VALUES (%1, 1, 1, %2, %3)").arg(i.id).arg(QLatin1String(i.ordered), QLatin1String(i.delivered)));
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     for (const Item& i : items)
         EXPECT_EQ(ScalarQuery(db, QStringLiteral("SELECT COALESCE(CAST(SALDO_RECEBER AS VARCHAR(20)), '-') FROM PEDIDO_COMPRA_ITEM WHERE ID = %1")
@@ -535,7 +572,6 @@ TEST_F(OldDatabase, OldOrderTablesGoOnlyWhenTheyHoldNothing)
     Exec(db, "INSERT INTO PEDIDOS_ITENS (ID, ID_PEDIDO, VALOR) VALUES (1, 1, 45)");
     Exec(db, "INSERT INTO PEDIDOS_PAGAMENTO (ID, ID_PEDIDO, VALOR) VALUES (1, 1, 45)");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     for (const char* t : {"PEDIDOS", "PEDIDOS_ITENS", "PEDIDOS_PAGAMENTO"}) EXPECT_TRUE(TableExists(db, t)) << t;
     for (const char* t : {"PEDIDOS_MESAS", "PEDIDOS_CAIXA_MOVIMENTO"}) EXPECT_FALSE(TableExists(db, t)) << t;
@@ -556,7 +592,6 @@ TEST_F(OldDatabase, APurchaseOrderKeepsItsPaymentFormWhenTheIndicatorGoes)
     Exec(db, "UPDATE PEDIDO_COMPRA SET INDICADOR_FORMA_PAGAMENTO = '1' WHERE ID = 2");
     Exec(db, "UPDATE PEDIDO_COMPRA SET INDICADOR_FORMA_PAGAMENTO = '2' WHERE ID = 3");
     TReestruturaDB upgrade(db, dbnfe, settings());
-    upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || FORMA_PAGAMENTO, ';') FROM (SELECT ID, FORMA_PAGAMENTO FROM PEDIDO_COMPRA ORDER BY ID)").toString(),
               "1:0;2:1;3:2");
@@ -582,4 +617,103 @@ TEST_F(OldDatabase, InvoicesGetTheirNfeStatusAndModelFromWhetherTheirXmlWasSent)
     EXPECT_EQ(ScalarQuery(db, sql).toString(), "1:I55;2:E55");
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
     EXPECT_EQ(ScalarQuery(db, sql).toString(), "1:I55;2:E55");
+}
+
+// The finance rows of an older database after the one upgrade the start-up runs: no value it
+// held changes; a receivable gets its change stamp from its due date, no fees, no bank slip and
+// the month it was issued as its readjustment month; a payment no fees; a supplier account 0,
+// which a chart without it gets, so that the upgrade does not fail on its own fill. Once account codes may repeat across companies, a
+// later upgrade gives an empty account sign the one sign its code carries elsewhere, and a code
+// whose rows disagree keeps its empty signs without holding the others back or failing the
+// upgrade (which would fail again at every start).
+TEST_F(OldDatabase, FinanceRowsGetTheirFillsAndALaterUpgradeFillsTheSignsItCan)
+{
+    insertRows();
+    Exec(db, "INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (1, 'Dinheiro')");
+    Exec(db, "INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
+             "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (1, 1, 7, 1, 0, 0, 'C', 10, 1, 1, '2024-01-31', '2024-03-01', 100)");
+    Exec(db, "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+             "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (1, 1, 1, 1, 0, 1, 9, 3, '2024-02-01', 40)");
+    // A payable paid in part from the cash day, a bank account with a statement line, a deposited
+    // cheque and one in hand, the accounts they are posted to.
+    for (const char* sql : {
+             "INSERT INTO PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, TIPO, ATIVO) VALUES (5, '2.01', 'Fornecedores', '-', 'A', 'S')",
+             "INSERT INTO FORNECEDOR (ID, NOMEFANTASIA, ID_FORNECEDORTIPO, PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO) VALUES (3, 'Doces', 0, 'J', 0, 0)",
+             "INSERT INTO LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, "
+             "TIPO_LANCAMENTO, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO) "
+             "VALUES (1, 1, 3, 1, 0, 0, 0, 'C', '1', 1, 1, '2024-01-31', '2024-03-01', 80.55, 30)",
+             "INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, "
+             "ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR) VALUES (1, 1, 1, 1, 0, 9, 5, 3, 0, 1, '2024-03-05', 30)",
+             "INSERT INTO BANCO (ID, CODIGO, NOME) VALUES (1, 341, 'Itau')",
+             "INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, AGENCIA, NUM_CONTA) VALUES (4, 1, 1, '1234', '56789')",
+             "INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, ID_PLANO_CONTA) VALUES (1, 4, '2024-03-02', '55', 'Deposito', 5)",
+             "INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, NUM_CHEQUE, VALOR, CH_DEPOSITADO) VALUES (8, 1, 1, 7, 123, 60, 'S')",
+             "INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, NUM_CHEQUE, VALOR) VALUES (9, 1, 1, 7, 124, 70)"})
+        Exec(db, sql);
+    const std::map<QString, QStringList> keys = PrimaryKeys(db);
+    const QSet<QString> stored = StoredValues(db, keys);
+    {
+        TReestruturaDB upgrade(db, dbnfe, settings());
+        ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    }
+    // No value the database held is changed or lost: the upgrade only fills what was empty (the
+    // user's unsalted password digest is the one value it takes under another form).
+    QStringList perdidos;
+    for (const QString& v : stored - StoredValues(db, keys))
+        if (!v.startsWith(QLatin1String("USUARIO 0 SENHA="))) perdidos << v;
+    perdidos.sort();
+    EXPECT_TRUE(perdidos.isEmpty()) << perdidos.join('\n').toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_PLANO_CONTA || '|' || TRIM(CH_DEPOSITADO) || TRIM(CH_REPASSADO) FROM LANCAMENTO_A_PAGAR, CHEQUE_EXTERNO "
+                              "WHERE LANCAMENTO_A_PAGAR.ID = 1 AND CHEQUE_EXTERNO.ID = 9").toString(),
+              "0|NN");
+    // The supplier, without an account of its own, points at account 0, which the chart lacked.
+    EXPECT_EQ(ScalarQuery(db, "SELECT F.ID_PLANO_CONTA || '|' || P.CONTA || '|' || P.DESCRICAO FROM FORNECEDOR F JOIN PLANO_CONTA P ON P.ID = F.ID_PLANO_CONTA "
+                              "WHERE F.ID = 3").toString(),
+              "0|0|SEM CONTA");
+    EXPECT_TRUE(ConstraintExists(db, "FK_FORNECEDOR_PLANO_CONTA"));
+    EXPECT_EQ(ScalarQuery(db, "SELECT CAST(DATA_ALT AS DATE) || '|' || TOTAL_HONORARIOS || '|' || GEROUBOLETO || '|' || MES_ANO_REAJUSTE "
+                              "FROM LANCAMENTO_A_RECEBER WHERE ID = 1").toString(),
+              "2024-03-01|0.00|N|01/2024");
+    EXPECT_EQ(ScalarQuery(db, "SELECT TAXA_HONORARIOS || '|' || VALOR_HONORARIOS FROM LANCAMENTO_A_RECEBER_PG WHERE ID = 1").toString(),
+              "0.00000|0.00");
+
+    struct Conta { int id, empresa; const char* conta; const char* sinal; };
+    const Conta contas[] = {{11, 1, "1.01", "'+'"}, {12, 2, "1.01", "NULL"}, {13, 1, "2.01", "'-'"}, {14, 2, "2.01", "'+'"},
+                            {15, 2, "2.01", "NULL"}, {16, 1, "3.01", "NULL"}, {17, 1, "4.01", "'-'"}, {18, 1, "4.01", "NULL"}};
+    for (const Conta& c : contas)
+        Exec(db, QStringLiteral("INSERT INTO PLANO_CONTA (ID, ID_EMPRESA, CONTA, DESCRICAO, SINAL) VALUES (%1, %2, '%3', 'Conta %1', %4)")
+                     .arg(c.id).arg(c.empresa).arg(QLatin1String(c.conta), QLatin1String(c.sinal)));
+    TReestruturaDB later(db, dbnfe, settings());
+    ASSERT_NO_THROW(later.ReestruturarDB()) << later.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || COALESCE(TRIM(SINAL), '?'), ';') FROM (SELECT ID, SINAL FROM PLANO_CONTA WHERE ID BETWEEN 11 AND 18 ORDER BY ID)").toString(),
+              "11:+;12:+;13:-;14:+;15:?;16:?;17:-;18:-");
+}
+
+// An older company without a tax regime code gets the code of the regime it is registered
+// under (Simples Nacional 1, Simples over the sub-limit 2, normal regime 3), as the company form
+// writes it at every save; one without a regime the normal regime's; a code that differs from
+// the regime (as an earlier upgrade left it) is mended by the next upgrade. Its PIS and COFINS
+// rates are the normal regime's (1.65% and 7.60%) only there: a Simples company pays them within
+// the Simples and gets none, as a company the form registers; a rate the office typed stays. A
+// Simples company marked normal regime, or given those rates, would declare and tax its notes
+// as a normal-regime one.
+TEST_F(OldDatabase, ACompanysTaxRegimeCodeAndRatesFollowItsRegime)
+{
+    insertRows();
+    struct Empresa { int id; const char* regime; const char* crt; };
+    const Empresa empresas[] = {{3, "'S'", "NULL"}, {4, "'P'", "NULL"}, {5, "'R'", "NULL"}, {6, "NULL", "NULL"}, {7, "'S'", "'3'"}};
+    for (const Empresa& e : empresas)
+        Exec(db, QStringLiteral("INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, TIPO_REGIME, CRT) VALUES (%1, 'Loja %1', 'Loja %1 Ltda', 1, %2, %3)")
+                     .arg(e.id).arg(QLatin1String(e.regime), QLatin1String(e.crt)));
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    // Company 7's PIS rate typed by the office stays; its empty COFINS rate is filled by a later run.
+    Exec(db, "UPDATE EMPRESA SET ALIQUOTA_PIS = 0.65, ALIQUOTA_COFINS = NULL WHERE ID = 7");
+    // Company 3 as an earlier upgrade left it, in the normal regime's code: the next one mends it.
+    Exec(db, "UPDATE EMPRESA SET CRT = '3' WHERE ID = 3");
+    TReestruturaDB later(db, dbnfe, settings());
+    ASSERT_NO_THROW(later.ReestruturarDB()) << later.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || TRIM(CRT) || '/' || CAST(ALIQUOTA_PIS AS NUMERIC(9,2)) || '/' || CAST(ALIQUOTA_COFINS AS NUMERIC(9,2)), ';') "
+                              "FROM (SELECT * FROM EMPRESA WHERE ID >= 3 ORDER BY ID)").toString(),
+              "3:1/0.00/0.00;4:2/0.00/0.00;5:3/1.65/7.60;6:3/1.65/7.60;7:1/0.65/0.00");
 }
