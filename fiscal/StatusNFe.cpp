@@ -91,3 +91,5 @@ QString TextoStatusNFe(int cStat)
 }
 
 bool CancelamentoRegistrado(int cStat) { return cStat == 135 || cStat == 155 || cStat == 101; }
+
+bool CartaCorrecaoRegistrada(int cStat) { return cStat == 135 || cStat == 136; }

@@ -292,7 +292,7 @@ void TfProgresso_NFe_NFCe::EmitirCartaCorrecao()
         e.detEvento.xCorrecao = EditJustificativa->text();
         EnviarEventos(nIDCarta);
         const RespostaEvento r = RespostaEventos();
-        if (r.cStat != 128 && r.cStat != 135 && r.cStat != 136) {
+        if (!CartaCorrecaoRegistrada(r.cStat)) {
             MemoInfo->clear();
             falhaValidacao(QStringLiteral("Problemas na carta de correção"));
             lbl_validar->setVisible(true);
