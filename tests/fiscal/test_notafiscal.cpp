@@ -511,6 +511,21 @@ TEST_F(NotaFiscalItens, TheItemViewSumsUnitValuesWithTheirRatesAndShowsTheNotesT
     EXPECT_EQ(count("NOTAFISCAL where ID = 1 and VALOR_TOTAL_NOTA = 0"), 1);
 }
 
+// The products' value is what the items are worth after their own discounts, as stored: a
+// rate kept with two decimals (333.33 off 1,000.00 is 33.33 %) gives no cents of its own, and
+// the products never exceed a note that has nothing added.
+TEST_F(NotaFiscalItens, TheItemViewsProductsAreTheItemsStoredValues)
+{
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "0", "0");
+    item(1, 1, "1", "1000", "666.67", "333.33", "0", "33.33");
+    item(1, 2, "3", "0.35", "1.05");
+    TfVisualizaItensNota v;
+    v.ID_Nota = 1;
+    v.CarregaItens();
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 667,72");
+    EXPECT_EQ(v.lblValorTotal->text(), "R$ 667,72");
+}
+
 TEST_F(NotaFiscalItens, TheIncomingNotesLookupReadsItsOwnList)
 {
     notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010");
