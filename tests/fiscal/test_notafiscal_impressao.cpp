@@ -126,6 +126,26 @@ TEST_F(NotaFiscalImpressao, AnOutgoingNotePrintsNoPayablesOfTheIncomingNoteOfIts
     EXPECT_TRUE(linhas(docs[0], "rlFaturas").join(QString()).trimmed().isEmpty());
 }
 
+// Every note of the period is listed, summed and summarised, also one whose supplier was
+// registered without a municipality or whose operator's user row is gone.
+TEST_F(NotaFiscalImpressao, ANoteWhoseSupplierHasNoMunicipalityOrWhoseUserIsGoneIsListedAndSummarised)
+{
+    exec("update FORNECEDOR set ID_MUNICIPIO = null where ID = 52");
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "100", "90");
+    notaRow(2, "E", "E", QVariant(), kHoje, 52, "000000020", "200", "180");
+    notaRow(3, "E", "E", QVariant(), kHoje, 50, "000000030", "50", "40");
+    exec("update NOTAFISCAL set ID_USUARIO = 7777 where ID = 3");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    EXPECT_EQ(ids(), QList<int>({1, 2, 3}));
+    EXPECT_EQ(f.LQuantidade->text(), "3");
+    EXPECT_EQ(f.LTotalValorBruto->text(), "R$ 350,00");
+    EXPECT_EQ(f.LTotalValorLiquido->text(), "R$ 310,00");
+    f.sbRelResumoPeriodoClick();
+    ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
+    EXPECT_EQ(DMClient->cdsNotaFiscalRel->RecordCount(), 3);
+}
+
 TEST_F(NotaFiscalImpressao, ThePeriodSummaryUsesTheLastSearchsFilters)
 {
     notaRow(1, "E", "E");
