@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QKeyEvent>
+#include <QTableView>
 
 #include "data/TomaRegistro.h"
 #include "fiscal/NotaFiscalRotinas.h"
@@ -524,6 +526,13 @@ TEST_F(NotaFiscalItens, TheItemViewsProductsAreTheItemsStoredValues)
     v.CarregaItens();
     EXPECT_EQ(v.lblSubTotal->text(), "R$ 667,72");
     EXPECT_EQ(v.lblValorTotal->text(), "R$ 667,72");
+    // The view changes nothing: Delete on its grid leaves the note's items.
+    v.show();
+    v.GridItens->setFocus();
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(v.GridItens, &tecla);
+    QApplication::processEvents();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), 2);
 }
 
 TEST_F(NotaFiscalItens, TheIncomingNotesLookupReadsItsOwnList)
