@@ -131,9 +131,11 @@ void TfProgresso_NFe_NFCe::PrepararCancelamento()
 
 void TfProgresso_NFe_NFCe::bbCancelarNFeClick()
 {
-    if (EditJustificativa->text().trimmed().isEmpty()) {
+    const QString j = EditJustificativa->text().trimmed();
+    if (j.isEmpty() || !JustificativaAceita(j)) {
         Dialogs().BringToFront();
-        Dialogs().ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para o Cancelamento da NF-e"));
+        Dialogs().ShowMessage(j.isEmpty() ? QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para o Cancelamento da NF-e")
+                                          : kAvisoJustificativaCurta);
         EditJustificativa->setFocus();
         return;
     }
@@ -447,8 +449,8 @@ void TfProgresso_NFe_NFCe::btnInutilizarClick()
     QString aviso;
     if (j.isEmpty())
         aviso = QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para Inutilização da NF-e");
-    else if (j.size() < 15)
-        aviso = QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa.");
+    else if (!JustificativaAceita(j))
+        aviso = kAvisoJustificativaCurta;
     if (!aviso.isEmpty()) {
         Dialogs().BringToFront();
         Dialogs().ShowMessage(aviso);
@@ -476,9 +478,9 @@ void TfProgresso_NFe_NFCe::InutilizarFaixa()
     MemoInfo->clear();
     // The authority refuses a justification under 15 characters: the range is checked here
     // as the single number is.
-    if (EditJustificativa->text().trimmed().size() < 15) {
+    if (!JustificativaAceita(EditJustificativa->text())) {
         Dialogs().BringToFront();
-        Dialogs().ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa."));
+        Dialogs().ShowMessage(kAvisoJustificativaCurta);
         return;
     }
     inutilizar(nNFInicial, nInicialFinal);

@@ -697,8 +697,8 @@ void TfProgresso_NFe_NFCe_Vinco::bbCancelarNFeClick()
         EditJustificativa->setFocus();
         return;
     }
-    if (j.size() < 15) {
-        Dialogs().ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa."));
+    if (!JustificativaAceita(j)) {
+        Dialogs().ShowMessage(kAvisoJustificativaCurta);
         EditJustificativa->setFocus();
         return;
     }

@@ -1174,6 +1174,13 @@ TEST_F(ProcessosNFe, ACancellationNeedsAJustificationAndReportsItsEventsAnswer)
     EXPECT_EQ(mensagens().value(0), QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para o Cancelamento da NF-e"));
     EXPECT_TRUE(j->chamadas.isEmpty());
     EXPECT_FALSE(j->pDadosCancelamento->isHidden());
+    // The authority takes no justification under 15 characters: none is sent.
+    j->EditJustificativa->setText(QStringLiteral("  quatorze letra  "));
+    dialogs.service->shown.clear();
+    j->bbCancelarNFeClick();
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa."));
+    EXPECT_TRUE(j->chamadas.isEmpty());
+    EXPECT_TRUE(j->bbCancelarNFe->isEnabled());
 
     // A copy kept from before stays as it is.
     const QString copia = Pasta(QStringLiteral("NFe/Cancelado/110111") + digitos + QStringLiteral("01-procEventoNFe.xml"));
