@@ -283,6 +283,8 @@ void TfProgresso_NFe_NFCe::EmitirCartaCorrecao()
     Clock::Pausa(200);
     QCoreApplication::processEvents();
     try {
+        // The authority takes no correction under 15 characters: nothing is sent.
+        if (!JustificativaAceita(EditJustificativa->text())) throw EKorva(kAvisoCartaCurta);
         TEventoNFe& ev = ZUZuNFe().EventoNFe();
         ev.Evento.Clear();
         TInfEvento& e = ev.Evento.Add().InfEvento;

@@ -1328,6 +1328,23 @@ TEST_F(ProcessosNFe, ARegisteredCorrectionLetterWithoutTheNotesFileIsStillSent)
         << mensagens().value(0).toStdString();
 }
 
+// The authority takes no correction under 15 characters: such a letter is not sent, and the
+// operator is told why.
+TEST_F(ProcessosNFe, ACorrectionLetterUnderFifteenCharactersIsNotSent)
+{
+    Autoriza();
+    j->nIDCarta = 1;
+    j->EditJustificativa->setText(QStringLiteral("  corrigir cep  "));
+    j->ConfigurarNFe();
+    j->EmitirCartaCorrecao();
+    EXPECT_TRUE(j->chamadas.isEmpty());
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Não foi possível enviar a Carta de Correção da NF-e"));
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().value(0).endsWith(QStringLiteral("A carta de correção deve ter no mínimo 15 caracteres.")))
+        << mensagens().value(0).toStdString();
+}
+
 TEST_F(ProcessosNFe, ARefusedCorrectionLetterShowsItsLinesAndTheErrorDisplay)
 {
     Autoriza();
