@@ -419,7 +419,7 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
     NFe::TNFe nfe;
     NFe::TProdutosServicos item;
     NFe::TCobranca duplicata;
-    Money totBC, totICMS, totProd, totDesc, totFrete, totOutras, totPIS, totCOFINS;
+    Money totBC, totICMS, totProd, totDesc, totFrete, totSeguro, totOutras, totPIS, totCOFINS;
     QString sNumero;
     QDate dataNota;
     QString gravado;
@@ -456,6 +456,8 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             const Money acrescimo = campoValor(cu, "ACRESCIMO");
             const Money freteCupom = campoValor(cu, "TOTAL_FRETE");
             const Money outrasCupom = campoValor(cu, "OUTRAS_DESPESAS_ACESSORIAS");
+            // The insurance is charged with the goods on a receipt that is not a complement.
+            const Money seguroCupom = campoInteiro(cu, "FINALIDADE") != 2 ? campoValor(cu, "TOTAL_SEGURO") : Money();
             const int frete = campoInteiro(cu, "TIPO_FRETE");
             const QString infCompl = campoTexto(cu, "INFORMACOES_ADD_COMPLEMENTARES");
             dataNota = data;
@@ -541,8 +543,8 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             TClientDataSet& itens = *DMClient->cdsCupomItemRel;
             DMClient->SelecionaCupomItem(idCupom, cfg->UsarDescr_Longa_Cupom);
             const int n = itens.Active() ? itens.RecordCount() : 0;
-            // The receipt's surcharge, discount, freight and other expenses are shared among its
-            // items, the last item taking what the rounding of the shares left, so that the
+            // The receipt's surcharge, discount, freight, insurance and other expenses are shared
+            // among its items, the last item taking what the rounding of the shares left, so that the
             // shares add up to them.
             const auto parteDoItem = [n](const Money& total, bool ultimo) {
                 if (n <= 0 || total <= Money()) return Money();
@@ -557,6 +559,7 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
                 const Money descontoItem = parteDoItem(desconto, ultimo);
                 const Money freteItem = parteDoItem(freteCupom, ultimo);
                 const Money outrasItem = parteDoItem(outrasCupom, ultimo);
+                const Money seguroItem = parteDoItem(seguroCupom, ultimo);
                 const Money q = campoValor(itens, "QUANTIDADE");
                 const Money preco = campoValor(itens, "PRECO");
                 const Money acrescimoProprio = campoValor(itens, "VALORACRESCIMO");
@@ -580,10 +583,12 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
                 item.vDesc = descItem.toDouble();
                 item.vFrete = freteItem.toDouble();
                 item.vOutro = outrasItem.toDouble();
+                item.vSeg = seguroItem.toDouble();
                 prodCupom += valor;
                 descCupom += descItem;
                 totFrete += freteItem;
                 totOutras += outrasItem;
+                totSeguro += seguroItem;
                 // The ICMS group of the company's regime: the CSOSN groups are the Simples'
                 // (900, or 300 immune for an export), the CST ones the other regimes' (90, or 41
                 // not taxed for an export); an export carries no ICMS values.
@@ -620,8 +625,8 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             }
 
             // The note's totals are its items' own (ICMS base and tax, PIS and COFINS added
-            // above), so that vProd adds up the items and vNF is vProd less vDesc plus the freight
-            // and other expenses.
+            // above), so that vProd adds up the items and vNF is vProd less vDesc plus the freight,
+            // insurance and other expenses.
             totProd += prodCupom;
             totDesc += descCupom;
             if (regime == QLatin1String("S")) nfe.InfoNFe.infCpl = infCompl;
@@ -655,7 +660,8 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
         t.vDesc = totDesc.toDouble();
         t.vFrete = totFrete.toDouble();
         t.vOutro = totOutras.toDouble();
-        t.vNF = (totProd - totDesc + totFrete + totOutras).toDouble();
+        t.vSeg = totSeguro.toDouble();
+        t.vNF = (totProd - totDesc + totFrete + totSeguro + totOutras).toDouble();
         t.vPIS = totPIS.toDouble();
         t.vCOFINS = totCOFINS.toDouble();
 

@@ -332,13 +332,14 @@ TEST_F(GerarTXTVariasNotas, AnUnevenDiscountIsSharedSoThatItAddsUp)
     EXPECT_EQ(w02[14], "140.00");
 }
 
-// What the client pays beyond the goods reaches the note: the receipt's freight and other
-// expenses are shared among its items (the last one taking the cents the shares left) and the
-// note's total is the duplicates' sum.
-TEST_F(GerarTXTVariasNotas, TheReceiptsFreightAndOtherExpensesAreInTheNotesTotal)
+// What the client pays beyond the goods reaches the note: the receipt's freight, insurance and
+// other expenses are shared among its items (the last one taking the cents the shares left) and
+// the note's total is the duplicates' sum.
+TEST_F(GerarTXTVariasNotas, TheReceiptsFreightInsuranceAndOtherExpensesAreInTheNotesTotal)
 {
-    cupom(22, 300, "110.01", "0");
-    exec("update CUPOMFISCAL set TOTALBRUTO = 100, TOTAL_FRETE = 7, OUTRAS_DESPESAS_ACESSORIAS = 3.01 where IDCUPOM = 22");
+    cupom(22, 300, "112.01", "0");
+    exec("update CUPOMFISCAL set TOTALBRUTO = 100, TOTAL_FRETE = 7, TOTAL_SEGURO = 2, OUTRAS_DESPESAS_ACESSORIAS = 3.01 "
+         "where IDCUPOM = 22");
     item(22, 1, 1, "1", "50");
     item(22, 2, 2, "1", "50");
     cupom(23, 300, "55", "0");
@@ -349,21 +350,24 @@ TEST_F(GerarTXTVariasNotas, TheReceiptsFreightAndOtherExpensesAreInTheNotesTotal
     f.bbGravar->click();
     const leitor_txt::Resultado r = leUnico();
     ASSERT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
-    QStringList fretes, outras;
+    QStringList fretes, seguros, outras;
     for (const leitor_txt::Registro& i : r.todos("I")) {
         fretes << i.campos[14];
+        seguros << i.campos[15];
         outras << i.campos[17];
     }
     EXPECT_EQ(fretes, QStringList({"3.50", "3.50", "5.00"}));
+    EXPECT_EQ(seguros, QStringList({"1.00", "1.00", ""}));
     EXPECT_EQ(outras, QStringList({"1.51", "1.50", ""}));
     const QStringList w02 = r.primeiro("W02").campos;
     EXPECT_EQ(w02[5], "150.00");   // the goods
     EXPECT_EQ(w02[6], "12.00");    // 7.00 + 5.00 of freight
+    EXPECT_EQ(w02[7], "2.00");     // insurance
     EXPECT_EQ(w02[13], "3.01");    // other expenses
-    EXPECT_EQ(w02[14], "165.01");  // what the two duplicates charge: 110.01 + 55.00
+    EXPECT_EQ(w02[14], "167.01");  // what the two duplicates charge: 112.01 + 55.00
     QStringList duplicatas;
     for (const leitor_txt::Registro& y : r.todos("Y07")) duplicatas << y.campos[2];
-    EXPECT_EQ(duplicatas, QStringList({"110.01", "55.00"}));
+    EXPECT_EQ(duplicatas, QStringList({"112.01", "55.00"}));
 }
 
 // The ICMS group is the company's regime's (CSOSN for the Simples, CST for the others; an export
