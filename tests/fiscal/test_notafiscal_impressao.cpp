@@ -146,6 +146,28 @@ TEST_F(NotaFiscalImpressao, ANoteWhoseSupplierHasNoMunicipalityOrWhoseUserIsGone
     EXPECT_EQ(DMClient->cdsNotaFiscalRel->RecordCount(), 3);
 }
 
+// Each row of the period summary adds up and its columns are what the summary sums: the
+// additions (freight here) and the discounts (the items' own here) of the note, and the
+// CNPJ of the note's supplier beside its name.
+TEST_F(NotaFiscalImpressao, ThePeriodSummarysRowsAddUpToTheirTotalsAndNameTheSuppliersCnpj)
+{
+    exec("update EMPRESA set CNPJ = '99.888.777/0001-66' where ID = 1");
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "100", "105");
+    exec("update NOTAFISCAL set VALOR_FRETE = 10, DESCONTO_ITENS = 5, VALOR_DESCONTO = 0, VALOR_ACRESCIMO = 0 where ID = 1");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    f.sbRelResumoPeriodoClick();
+    ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
+    const QStringList t = docs[0].texts();
+    // The row: products, additions, discounts, total; the summary's sums below it.
+    const QStringList linha = {"100,00", "10,00", "5,00", "105,00"};
+    bool achou = false;
+    for (int i = 0; i + 3 < t.size() && !achou; ++i) achou = t.mid(i, 4) == linha;
+    EXPECT_TRUE(achou) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains("11.222.333/0001-50")) << t.join('|').toStdString();
+    EXPECT_FALSE(t.contains("99.888.777/0001-66")) << t.join('|').toStdString();
+}
+
 TEST_F(NotaFiscalImpressao, ThePeriodSummaryUsesTheLastSearchsFilters)
 {
     notaRow(1, "E", "E");
