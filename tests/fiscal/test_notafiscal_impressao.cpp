@@ -105,6 +105,31 @@ TEST_F(NotaFiscalImpressao, EachLayoutOfTheSearchRowShowsThePayablesInFaturas)
     }
 }
 
+// The mirror's tax block adds up to the note's total: its discount is what the total takes
+// off, the note's own and its items' (an item of 100.00 with 5.00 off, the note with 3.00
+// off: 100.00 less 8.00 is 92.00).
+TEST_F(NotaFiscalImpressao, TheMirrorsDiscountIsTheNotesAndItsItems)
+{
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "100", "92");
+    exec("update NOTAFISCAL set VALOR_DESCONTO = 3, DESCONTO_ITENS = 5 where ID = 1");
+    produto(7, "BOLO");
+    item(1, 1, 7, "1", "95");
+    exec("update NOTAFISCAL_ITEM set VALOR_DESCONTO = 5 where ID = 1");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 1));
+    for (int i = 0; i < 2; ++i) {
+        escolha = i;
+        docs.clear();
+        f.ac_imprimirExecute();
+        ASSERT_EQ(docs.size(), 1u) << i << mensagens().join('|').toStdString();
+        const QStringList t = docs[0].texts();
+        const qsizetype d = t.indexOf(QStringLiteral("Desconto"));
+        ASSERT_GE(d, 0) << t.join('|').toStdString();
+        EXPECT_EQ(t.value(d + 1), QStringLiteral("8,00")) << i << " " << t.mid(d, 8).join('|').toStdString();
+    }
+}
+
 // An outgoing note has no payables of its own: the mirror of outgoing note 10 of series 001 to
 // supplier 50 prints no instalment of the incoming note 10/001 of that supplier.
 TEST_F(NotaFiscalImpressao, AnOutgoingNotePrintsNoPayablesOfTheIncomingNoteOfItsNumber)
