@@ -107,11 +107,11 @@ TEST_F(NotaFiscalImpressao, EachLayoutOfTheSearchRowShowsThePayablesInFaturas)
 
 // The mirror's tax block adds up to the note's total: its discount is what the total takes
 // off, the note's own and its items' (an item of 100.00 with 5.00 off, the note with 3.00
-// off: 100.00 less 8.00 is 92.00).
-TEST_F(NotaFiscalImpressao, TheMirrorsDiscountIsTheNotesAndItsItems)
+// off and 4.00 added: 100.00 less 8.00 plus 4.00 is 96.00).
+TEST_F(NotaFiscalImpressao, TheMirrorsDiscountIsTheNotesAndItsItemsAndItShowsTheSurcharge)
 {
-    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "100", "92");
-    exec("update NOTAFISCAL set VALOR_DESCONTO = 3, DESCONTO_ITENS = 5 where ID = 1");
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "100", "96");
+    exec("update NOTAFISCAL set VALOR_DESCONTO = 3, DESCONTO_ITENS = 5, VALOR_ACRESCIMO = 4 where ID = 1");
     produto(7, "BOLO");
     item(1, 1, 7, "1", "95");
     exec("update NOTAFISCAL_ITEM set VALOR_DESCONTO = 5 where ID = 1");
@@ -127,6 +127,9 @@ TEST_F(NotaFiscalImpressao, TheMirrorsDiscountIsTheNotesAndItsItems)
         const qsizetype d = t.indexOf(QStringLiteral("Desconto"));
         ASSERT_GE(d, 0) << t.join('|').toStdString();
         EXPECT_EQ(t.value(d + 1), QStringLiteral("8,00")) << i << " " << t.mid(d, 8).join('|').toStdString();
+        const qsizetype a = t.indexOf(QStringLiteral("Acréscimo"));
+        ASSERT_GE(a, 0) << t.join('|').toStdString();
+        EXPECT_EQ(t.value(a + 1), QStringLiteral("4,00")) << i;
     }
 }
 
