@@ -419,7 +419,7 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
     NFe::TNFe nfe;
     NFe::TProdutosServicos item;
     NFe::TCobranca duplicata;
-    Money totBC, totICMS, totProd, totDesc, totFrete, totSeguro, totOutras, totPIS, totCOFINS;
+    Money totBC, totICMS, totBCST, totST, totProd, totDesc, totFrete, totSeguro, totOutras, totPIS, totCOFINS;
     QString sNumero;
     QDate dataNota;
     QString gravado;
@@ -456,8 +456,10 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             const Money acrescimo = campoValor(cu, "ACRESCIMO");
             const Money freteCupom = campoValor(cu, "TOTAL_FRETE");
             const Money outrasCupom = campoValor(cu, "OUTRAS_DESPESAS_ACESSORIAS");
-            // The insurance is charged with the goods on a receipt that is not a complement.
-            const Money seguroCupom = campoInteiro(cu, "FINALIDADE") != 2 ? campoValor(cu, "TOTAL_SEGURO") : Money();
+            // The insurance and the items' ICMS-ST are charged with the goods on a receipt that
+            // is not a complement.
+            const bool complemento = campoInteiro(cu, "FINALIDADE") == 2;
+            const Money seguroCupom = !complemento ? campoValor(cu, "TOTAL_SEGURO") : Money();
             const int frete = campoInteiro(cu, "TIPO_FRETE");
             const QString infCompl = campoTexto(cu, "INFORMACOES_ADD_COMPLEMENTARES");
             dataNota = data;
@@ -608,6 +610,18 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
                     item.ICMS.vICMS = vICMS.toDouble();
                     totBC += base;
                     totICMS += vICMS;
+                    // The item's substitution, on its base with its added-value margin.
+                    const Money vICMSST = complemento ? Money() : campoValor(itens, "VALOR_ICMS_ST").roundedHalfUp(2);
+                    if (vICMSST > Money()) {
+                        const Money baseST = campoValor(itens, "BASE_ICMS_ST").roundedHalfUp(2);
+                        item.ICMS.modBCST = 4;
+                        item.ICMS.pMVAST = campoValor(itens, "MVA_IVA").toDouble();
+                        item.ICMS.vBCST = baseST.toDouble();
+                        item.ICMS.pICMSST = campoValor(itens, "TAXA_ICMS_ST").toDouble();
+                        item.ICMS.vICMSST = vICMSST.toDouble();
+                        totBCST += baseST;
+                        totST += vICMSST;
+                    }
                 }
                 const Money vPIS = base.percent(pPIS, Rounding::HalfAwayFromZero).roundedHalfUp(2);
                 const Money vCOFINS = base.percent(pCOFINS, Rounding::HalfAwayFromZero).roundedHalfUp(2);
@@ -625,8 +639,8 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             }
 
             // The note's totals are its items' own (ICMS base and tax, PIS and COFINS added
-            // above), so that vProd adds up the items and vNF is vProd less vDesc plus the freight,
-            // insurance and other expenses.
+            // above), so that vProd adds up the items and vNF is vProd less vDesc plus the ICMS-ST,
+            // freight, insurance and other expenses.
             totProd += prodCupom;
             totDesc += descCupom;
             if (regime == QLatin1String("S")) nfe.InfoNFe.infCpl = infCompl;
@@ -661,7 +675,9 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
         t.vFrete = totFrete.toDouble();
         t.vOutro = totOutras.toDouble();
         t.vSeg = totSeguro.toDouble();
-        t.vNF = (totProd - totDesc + totFrete + totSeguro + totOutras).toDouble();
+        t.vBCST = totBCST.toDouble();
+        t.vST = totST.toDouble();
+        t.vNF = (totProd - totDesc + totST + totFrete + totSeguro + totOutras).toDouble();
         t.vPIS = totPIS.toDouble();
         t.vCOFINS = totCOFINS.toDouble();
 

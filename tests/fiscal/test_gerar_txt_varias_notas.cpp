@@ -370,6 +370,28 @@ TEST_F(GerarTXTVariasNotas, TheReceiptsFreightInsuranceAndOtherExpensesAreInTheN
     EXPECT_EQ(duplicatas, QStringList({"112.01", "55.00"}));
 }
 
+// The ICMS-ST a receipt charges with its goods (its items' own) reaches the items' ICMS group,
+// the note's ST totals and its total: 100.00 of goods with 7.20 of ST on a base of 140.00.
+TEST_F(GerarTXTVariasNotas, TheItemsIcmsStIsInTheirGroupAndInTheNotesTotal)
+{
+    cupom(24, 300, "107.20", "0");
+    exec("update CUPOMFISCAL set TOTALBRUTO = 100, VALOR_ICMS_ST = 7.20, BASE_CALC_ICMS_ST = 140 where IDCUPOM = 24");
+    item(24, 1, 1, "1", "100", "100");
+    exec("update CUPOMITEM set BASE_ICMS_ST = 140, TAXA_ICMS_ST = 18, VALOR_ICMS_ST = 7.20, MVA_IVA = 40 where IDCUPOM = 24");
+    TfrmGerarTXTVariasNotas& f = abre(300);
+    f.sbMTodos->click();
+    f.bbGravar->click();
+    const leitor_txt::Resultado r = leUnico();
+    ASSERT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
+    const QStringList n = r.primeiro("N10h").campos;
+    EXPECT_EQ(n.mid(7, 6), QStringList({"4", "40.00", "0.00", "140.00", "18.00", "7.20"})) << n.join('|').toStdString();
+    const QStringList w02 = r.primeiro("W02").campos;
+    EXPECT_EQ(w02[3], "140.00");
+    EXPECT_EQ(w02[4], "7.20");
+    EXPECT_EQ(w02[14], "107.20");  // what the duplicate charges
+    EXPECT_EQ(r.primeiro("Y07").campos.value(2), "107.20");
+}
+
 // The ICMS group is the company's regime's (CSOSN for the Simples, CST for the others; an export
 // not taxed) and the note's ICMS, PIS and COFINS totals are the sums of its items' values.
 TEST_F(GerarTXTVariasNotas, TheIcmsGroupFitsTheRegimeAndTheTotalsAreTheItemsSums)
