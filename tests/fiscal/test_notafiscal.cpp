@@ -498,7 +498,7 @@ TEST_F(NotaFiscalItens, TheLoadedNoteIsTotalledFromItsItemsAndTheSaveWritesTheTo
     EXPECT_EQ(value("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = 1").toString().toDouble(), 134.0);
 }
 
-TEST_F(NotaFiscalItens, TheItemViewSumsUnitValuesWithTheirRatesAndShowsTheNotesTotal)
+TEST_F(NotaFiscalItens, TheItemViewShowsTheItemsAfterTheirDiscountsAndTheNotesTotal)
 {
     notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "0", "0");
     exec("update NOTAFISCAL set VALOR_FRETE = 5 where ID = 1");
