@@ -14,6 +14,7 @@
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/StatusNFe.h"
+#include "sales/NFCupomRotinas.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "platform/Clock.h"
@@ -506,7 +507,9 @@ void TfProgresso_NFe_NFCe::inutilizar(int nInicial, int nFinal)
     WS_cStat = r.cStat;
     MostrarMensagemStatus(WS_cStat);
     sRespostaSEFAZ = r.mensagem;
-    if (WS_cStat == 102) {
+    // Voided now (102) or by an earlier request of the same range (563): the callers record
+    // the number as voided in both cases.
+    if (NFCupomRotinas::NumeroInutilizadoPelaSefaz(WS_cStat)) {
         lbl_ok->setText(QStringLiteral("NF-e inutilizada com sucesso!!!"));
         img_ok->setVisible(true);
         img_ok_nao->setVisible(false);

@@ -1434,6 +1434,14 @@ TEST_F(ProcessosNFe, VoidingAsksForFifteenCharactersAndReportsTheAnswer)
     j->btnInutilizarClick();
     EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Não foi possível inutilizar a NF-e"));
     EXPECT_EQ(mensagens().value(0), QStringLiteral("Resposta SEFAZ:Rejeição: Numeração já inutilizada\rRetorno cStat:206"));
+    // A request of a range the authority has already voided: the number is voided, as the
+    // callers record it.
+    j->cStatInutilizacao = 563;
+    dialogs.service->shown.clear();
+    j->btnInutilizarClick();
+    EXPECT_EQ(j->WS_cStat, 563);
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("NF-e inutilizada com sucesso!!!"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
 
     // The range is refused with the same message when its justification is short.
     novaJanela();
