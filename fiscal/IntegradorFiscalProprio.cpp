@@ -640,8 +640,8 @@ private:
             QString texto = justificativa.trimmed();
             if (!cancelamento) {
                 texto = doc.TextoCarta ? doc.TextoCarta(id(), numero).trimmed() : QString();
-                if (texto.size() < 15) {
-                    recusa(r, QStringLiteral("A carta de correção deve ter no mínimo 15 caracteres."));
+                if (!JustificativaAceita(texto)) {
+                    recusa(r, kAvisoCartaCurta);
                     return;
                 }
             }

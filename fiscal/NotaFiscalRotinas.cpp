@@ -256,15 +256,6 @@ BotoesSituacao BotoesDaSituacao(const QString& nfeSituacao)
 
 // ---------------------------------------------------------------- the item view
 
-Money SubtotalItensVisualizados(const QList<ItemVisualizado>& itens)
-{
-    Money sub;
-    for (const ItemVisualizado& i : itens) {
-        const Money v = i.taxaAcrescimo > Money() ? i.valorUnitario + i.valorUnitario * i.taxaAcrescimo / Money(100)
-                                                  : i.valorUnitario - i.valorUnitario * i.taxaDesconto / Money(100);
-        sub += i.quantidade * v;
-    }
-    return sub;
-}
+Money ValorItensLiquido(const TotaisNota& t) { return t.subtotal - t.descontoItens; }
 
 }  // namespace NotaFiscalRotinas

@@ -121,10 +121,8 @@ BotoesSituacao BotoesDaSituacao(const QString& nfeSituacao);
 
 // ---- the item view
 
-struct ItemVisualizado {
-    Money quantidade, valorUnitario, taxaAcrescimo, taxaDesconto;
-};
-// Σ quantity × the unit value with its surcharge or discount rate.
-Money SubtotalItensVisualizados(const QList<ItemVisualizado>& itens);
+// What the items are worth after their own discounts and surcharges, from their stored
+// amounts (the note's subtotal less the items' discounts).
+Money ValorItensLiquido(const TotaisNota& t);
 
 }  // namespace NotaFiscalRotinas

@@ -91,3 +91,10 @@ QString TextoStatusNFe(int cStat)
 }
 
 bool CancelamentoRegistrado(int cStat) { return cStat == 135 || cStat == 155 || cStat == 101; }
+
+bool CartaCorrecaoRegistrada(int cStat) { return cStat == 135 || cStat == 136; }
+
+bool JustificativaAceita(const QString& justificativa) { return justificativa.trimmed().size() >= 15; }
+
+const QString kAvisoJustificativaCurta = QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa.");
+const QString kAvisoCartaCurta = QStringLiteral("A carta de correção deve ter no mínimo 15 caracteres.");

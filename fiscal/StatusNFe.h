@@ -14,3 +14,12 @@ QString TextoStatusNFe(int cStat);
 // registered after its term (155), or the note already cancelled (101). The batch's 128 alone
 // cancels nothing.
 bool CancelamentoRegistrado(int cStat);
+// Whether the answer to a correction letter says the authority registered it: linked to its
+// note (135) or registered before the note reached it (136). The batch's 128 registers no letter.
+bool CartaCorrecaoRegistrada(int cStat);
+// Whether the authority takes the text as the justification of a cancellation or a voiding, or
+// as the correction of a correction letter: at least 15 characters once trimmed. Shorter, the
+// operator is told kAvisoJustificativaCurta (kAvisoCartaCurta for a letter).
+bool JustificativaAceita(const QString& justificativa);
+extern const QString kAvisoJustificativaCurta;
+extern const QString kAvisoCartaCurta;

@@ -419,7 +419,7 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
     NFe::TNFe nfe;
     NFe::TProdutosServicos item;
     NFe::TCobranca duplicata;
-    Money totBC, totICMS, totProd, totDesc, totPIS, totCOFINS;
+    Money totBC, totICMS, totBCST, totST, totProd, totDesc, totFrete, totSeguro, totOutras, totPIS, totCOFINS;
     QString sNumero;
     QDate dataNota;
     QString gravado;
@@ -454,6 +454,12 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             const Money liquido = campoValor(cu, "TOTALLIQUIDO");
             const Money desconto = campoValor(cu, "DESCONTO");
             const Money acrescimo = campoValor(cu, "ACRESCIMO");
+            const Money freteCupom = campoValor(cu, "TOTAL_FRETE");
+            const Money outrasCupom = campoValor(cu, "OUTRAS_DESPESAS_ACESSORIAS");
+            // The insurance and the items' ICMS-ST are charged with the goods on a receipt that
+            // is not a complement.
+            const bool complemento = campoInteiro(cu, "FINALIDADE") == 2;
+            const Money seguroCupom = !complemento ? campoValor(cu, "TOTAL_SEGURO") : Money();
             const int frete = campoInteiro(cu, "TIPO_FRETE");
             const QString infCompl = campoTexto(cu, "INFORMACOES_ADD_COMPLEMENTARES");
             dataNota = data;
@@ -539,19 +545,23 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             TClientDataSet& itens = *DMClient->cdsCupomItemRel;
             DMClient->SelecionaCupomItem(idCupom, cfg->UsarDescr_Longa_Cupom);
             const int n = itens.Active() ? itens.RecordCount() : 0;
-            // The receipt's surcharge and discount are shared among its items, the last item
-            // taking what the rounding of the shares left, so that the shares add up to them.
-            const Money acrescimoParte =
-                n > 0 && acrescimo > Money() ? acrescimo.div(Money(n), Rounding::HalfAwayFromZero).roundedHalfUp(2) : Money();
-            const Money descontoParte =
-                n > 0 && desconto > Money() ? desconto.div(Money(n), Rounding::HalfAwayFromZero).roundedHalfUp(2) : Money();
+            // The receipt's surcharge, discount, freight, insurance and other expenses are shared
+            // among its items, the last item taking what the rounding of the shares left, so that the
+            // shares add up to them.
+            const auto parteDoItem = [n](const Money& total, bool ultimo) {
+                if (n <= 0 || total <= Money()) return Money();
+                const Money parte = total.div(Money(n), Rounding::HalfAwayFromZero).roundedHalfUp(2);
+                return ultimo ? total - parte.mul(Money(n - 1)) : parte;
+            };
             Money prodCupom, descCupom;
             int posicao = 0;
             for (itens.First(); n > 0 && !itens.Eof(); itens.Next()) {
                 const bool ultimo = ++posicao == n;
-                const Money acrescimoItem =
-                    ultimo && acrescimo > Money() ? acrescimo - acrescimoParte.mul(Money(n - 1)) : acrescimoParte;
-                const Money descontoItem = ultimo && desconto > Money() ? desconto - descontoParte.mul(Money(n - 1)) : descontoParte;
+                const Money acrescimoItem = parteDoItem(acrescimo, ultimo);
+                const Money descontoItem = parteDoItem(desconto, ultimo);
+                const Money freteItem = parteDoItem(freteCupom, ultimo);
+                const Money outrasItem = parteDoItem(outrasCupom, ultimo);
+                const Money seguroItem = parteDoItem(seguroCupom, ultimo);
                 const Money q = campoValor(itens, "QUANTIDADE");
                 const Money preco = campoValor(itens, "PRECO");
                 const Money acrescimoProprio = campoValor(itens, "VALORACRESCIMO");
@@ -573,8 +583,14 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
                 item.vProd = valor.toDouble();
                 const Money descItem = campoValor(itens, "VALORDESCONTO") + descontoItem;
                 item.vDesc = descItem.toDouble();
+                item.vFrete = freteItem.toDouble();
+                item.vOutro = outrasItem.toDouble();
+                item.vSeg = seguroItem.toDouble();
                 prodCupom += valor;
                 descCupom += descItem;
+                totFrete += freteItem;
+                totOutras += outrasItem;
+                totSeguro += seguroItem;
                 // The ICMS group of the company's regime: the CSOSN groups are the Simples'
                 // (900, or 300 immune for an export), the CST ones the other regimes' (90, or 41
                 // not taxed for an export); an export carries no ICMS values.
@@ -594,6 +610,18 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
                     item.ICMS.vICMS = vICMS.toDouble();
                     totBC += base;
                     totICMS += vICMS;
+                    // The item's substitution, on its base with its added-value margin.
+                    const Money vICMSST = complemento ? Money() : campoValor(itens, "VALOR_ICMS_ST").roundedHalfUp(2);
+                    if (vICMSST > Money()) {
+                        const Money baseST = campoValor(itens, "BASE_ICMS_ST").roundedHalfUp(2);
+                        item.ICMS.modBCST = 4;
+                        item.ICMS.pMVAST = campoValor(itens, "MVA_IVA").toDouble();
+                        item.ICMS.vBCST = baseST.toDouble();
+                        item.ICMS.pICMSST = campoValor(itens, "TAXA_ICMS_ST").toDouble();
+                        item.ICMS.vICMSST = vICMSST.toDouble();
+                        totBCST += baseST;
+                        totST += vICMSST;
+                    }
                 }
                 const Money vPIS = base.percent(pPIS, Rounding::HalfAwayFromZero).roundedHalfUp(2);
                 const Money vCOFINS = base.percent(pCOFINS, Rounding::HalfAwayFromZero).roundedHalfUp(2);
@@ -611,7 +639,8 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             }
 
             // The note's totals are its items' own (ICMS base and tax, PIS and COFINS added
-            // above), so that vProd adds up the items and vNF is vProd less vDesc.
+            // above), so that vProd adds up the items and vNF is vProd less vDesc plus the ICMS-ST,
+            // freight, insurance and other expenses.
             totProd += prodCupom;
             totDesc += descCupom;
             if (regime == QLatin1String("S")) nfe.InfoNFe.infCpl = infCompl;
@@ -643,7 +672,12 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
         t.vICMS = totICMS.toDouble();
         t.vProd = totProd.toDouble();
         t.vDesc = totDesc.toDouble();
-        t.vNF = (totProd - totDesc).toDouble();
+        t.vFrete = totFrete.toDouble();
+        t.vOutro = totOutras.toDouble();
+        t.vSeg = totSeguro.toDouble();
+        t.vBCST = totBCST.toDouble();
+        t.vST = totST.toDouble();
+        t.vNF = (totProd - totDesc + totST + totFrete + totSeguro + totOutras).toDouble();
         t.vPIS = totPIS.toDouble();
         t.vCOFINS = totCOFINS.toDouble();
 

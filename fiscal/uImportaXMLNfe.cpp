@@ -45,7 +45,13 @@ const QString kErroAtualizar = QStringLiteral("Erro SQL \"Atualizar Itens NF\":\
 // The text of a failure for the user (a refusal of the database in Portuguese).
 QString importaTextoExcecao(const std::exception& e) { return ErroBanco::ParaUsuario(e); }
 
-bool semGtin(const QString& ean) { return ean.trimmed().compare(QLatin1String("SEM GTIN"), Qt::CaseInsensitive) == 0; }
+// An item that brings no GTIN: "SEM GTIN" (in any case) or nothing at all. It gives a product
+// no bar code: a new one gets the one the product insert assigns, an existing one keeps its own.
+bool semGtin(const QString& ean)
+{
+    const QString t = ean.trimmed();
+    return t.isEmpty() || t.compare(QLatin1String("SEM GTIN"), Qt::CaseInsensitive) == 0;
+}
 
 // The message panel of the long steps: the text at font size 14 and "executando..." below.
 void abrePainel(TfrmMensagem& p, const QString& texto)

@@ -14,6 +14,7 @@
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/StatusNFe.h"
+#include "sales/NFCupomRotinas.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "platform/Clock.h"
@@ -131,9 +132,11 @@ void TfProgresso_NFe_NFCe::PrepararCancelamento()
 
 void TfProgresso_NFe_NFCe::bbCancelarNFeClick()
 {
-    if (EditJustificativa->text().trimmed().isEmpty()) {
+    const QString j = EditJustificativa->text().trimmed();
+    if (j.isEmpty() || !JustificativaAceita(j)) {
         Dialogs().BringToFront();
-        Dialogs().ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para o Cancelamento da NF-e"));
+        Dialogs().ShowMessage(j.isEmpty() ? QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para o Cancelamento da NF-e")
+                                          : kAvisoJustificativaCurta);
         EditJustificativa->setFocus();
         return;
     }
@@ -281,6 +284,8 @@ void TfProgresso_NFe_NFCe::EmitirCartaCorrecao()
     Clock::Pausa(200);
     QCoreApplication::processEvents();
     try {
+        // The authority takes no correction under 15 characters: nothing is sent.
+        if (!JustificativaAceita(EditJustificativa->text())) throw EKorva(kAvisoCartaCurta);
         TEventoNFe& ev = ZUZuNFe().EventoNFe();
         ev.Evento.Clear();
         TInfEvento& e = ev.Evento.Add().InfEvento;
@@ -292,7 +297,7 @@ void TfProgresso_NFe_NFCe::EmitirCartaCorrecao()
         e.detEvento.xCorrecao = EditJustificativa->text();
         EnviarEventos(nIDCarta);
         const RespostaEvento r = RespostaEventos();
-        if (r.cStat != 128 && r.cStat != 135 && r.cStat != 136) {
+        if (!CartaCorrecaoRegistrada(r.cStat)) {
             MemoInfo->clear();
             falhaValidacao(QStringLiteral("Problemas na carta de correção"));
             lbl_validar->setVisible(true);
@@ -447,8 +452,8 @@ void TfProgresso_NFe_NFCe::btnInutilizarClick()
     QString aviso;
     if (j.isEmpty())
         aviso = QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para Inutilização da NF-e");
-    else if (j.size() < 15)
-        aviso = QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa.");
+    else if (!JustificativaAceita(j))
+        aviso = kAvisoJustificativaCurta;
     if (!aviso.isEmpty()) {
         Dialogs().BringToFront();
         Dialogs().ShowMessage(aviso);
@@ -476,9 +481,9 @@ void TfProgresso_NFe_NFCe::InutilizarFaixa()
     MemoInfo->clear();
     // The authority refuses a justification under 15 characters: the range is checked here
     // as the single number is.
-    if (EditJustificativa->text().trimmed().size() < 15) {
+    if (!JustificativaAceita(EditJustificativa->text())) {
         Dialogs().BringToFront();
-        Dialogs().ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa."));
+        Dialogs().ShowMessage(kAvisoJustificativaCurta);
         return;
     }
     inutilizar(nNFInicial, nInicialFinal);
@@ -502,7 +507,9 @@ void TfProgresso_NFe_NFCe::inutilizar(int nInicial, int nFinal)
     WS_cStat = r.cStat;
     MostrarMensagemStatus(WS_cStat);
     sRespostaSEFAZ = r.mensagem;
-    if (WS_cStat == 102) {
+    // Voided now (102) or by an earlier request of the same range (563): the callers record
+    // the number as voided in both cases.
+    if (NFCupomRotinas::NumeroInutilizadoPelaSefaz(WS_cStat)) {
         lbl_ok->setText(QStringLiteral("NF-e inutilizada com sucesso!!!"));
         img_ok->setVisible(true);
         img_ok_nao->setVisible(false);

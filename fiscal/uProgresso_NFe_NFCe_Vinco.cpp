@@ -697,8 +697,8 @@ void TfProgresso_NFe_NFCe_Vinco::bbCancelarNFeClick()
         EditJustificativa->setFocus();
         return;
     }
-    if (j.size() < 15) {
-        Dialogs().ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa."));
+    if (!JustificativaAceita(j)) {
+        Dialogs().ShowMessage(kAvisoJustificativaCurta);
         EditJustificativa->setFocus();
         return;
     }
@@ -757,7 +757,7 @@ void TfProgresso_NFe_NFCe_Vinco::evento(bool cancelamento)
         bool numero = false;
         const int codigo = st.toInt(&numero);
         if (!numero) throw EKorva(QStringLiteral("'") + st + QStringLiteral("' não é um número inteiro válido"));
-        const bool sucesso = cancelamento ? CancelamentoRegistrado(codigo) : st == QLatin1String("101") || st == QLatin1String("135");
+        const bool sucesso = cancelamento ? CancelamentoRegistrado(codigo) : CartaCorrecaoRegistrada(codigo);
         QString arquivo;
         if (sucesso && cancelamento) {
             const QString chave = EditChave->text().trimmed();

@@ -47,12 +47,9 @@ void TfVisualizaItensNota::CarregaItens()
                        "from NOTAFISCAL_ITEM I inner join NOTAFISCAL N on N.ID = I.ID_NOTAFISCAL "
                        "left join PRODUTO P on P.ID = I.ID_PRODUTO where I.ID_NOTAFISCAL = ? and N.ID_EMPRESA = ? order by I.ID"),
         {ID_Nota, DMClient->idEmpresa_DM}, QStringLiteral("Itens da Nota Fiscal"));
-    QList<rot::ItemVisualizado> vistos;
     QList<rot::ItemNota> itens;
     if (achou) {
         for (ds->First(); !ds->Eof(); ds->Next()) {
-            vistos.append({campoMoney(*ds, "QUANTIDADE"), campoMoney(*ds, "VALOR_UNITARIO"), campoMoney(*ds, "TAXA_ACRESCIMO"),
-                           campoMoney(*ds, "TAXA_DESCONTO")});
             itens.append({campoMoney(*ds, "QUANTIDADE"), campoMoney(*ds, "VALOR_TOTAL"), campoMoney(*ds, "VALOR_DESCONTO"),
                           campoMoney(*ds, "VALOR_ACRESCIMO"), campoMoney(*ds, "VALOR_OUTRO"), campoMoney(*ds, "BASE_ICMS"),
                           campoMoney(*ds, "VALOR_ICMS"), campoMoney(*ds, "VALOR_IPI"), campoMoney(*ds, "VALOR_IMPOSTO_IMPORT"),
@@ -77,8 +74,9 @@ void TfVisualizaItensNota::CarregaItens()
     }
     const rot::TotaisNota t = rot::Totaliza(itens, cab, outras);
     lblQuantidade->setText(QStringLiteral("  Total quantidade peças : ") + FormatFloat(QStringLiteral("0.0"), t.quantidade.toDouble()));
-    // The subtotal of the unit values with their rates; the total is the note's own.
-    lblSubTotal->setText(reaisItens(rot::SubtotalItensVisualizados(vistos)));
+    // The items after their own discounts, from their stored amounts (their rates keep only two
+    // decimals); the total is the note's own.
+    lblSubTotal->setText(reaisItens(rot::ValorItensLiquido(t)));
     lblValorTotal->setText(reaisItens(t.total));
     if (cab.acrescimo > Money()) {
         lblDescAcrescDescricao->setText(QStringLiteral("Acréscimo : ") + FormatFloat(QStringLiteral("0.00%"), taxaAcrescimo.toDouble()));

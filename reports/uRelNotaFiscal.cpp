@@ -86,10 +86,12 @@ ReportBand& BlocoImposto(Report& r, const QString& sufixo)
     ReportBand& b = r.addBand(QStringLiteral("RLBandImposto") + sufixo, BandKind::ColumnHeader, 84);
     b.addLabel(QStringLiteral("rlCalculoImposto") + sufixo, {0, 2, 200, 13}, QStringLiteral("CALCULO DO IMPOSTO :")).setBold();
     b.addShape(QStringLiteral("rlCaixaImposto") + sufixo, {0, 17, largura, 64}, ShapeKind::Rectangle);
+    // The discount is what the note's total takes off, the note's own and its items'; the
+    // surcharge what the note adds to its products.
     const char* const linhas[2][6][2] = {
         {{"Base de Calculo ICMS", "BASE_CALC_ICMS"}, {"Valor do ICMS", "VALOR_ICMS"}, {"Base de Calculo ICMS ST", "BASE_CALC_ICMS_ST"},
-         {"Valor ICMS ST", "VALOR_ICMS_ST"}, {"Valor Total dos Produtos", "VALOR_TOTAL_PRODUTOS"}, {nullptr, nullptr}},
-        {{"Valor do Frete", "VALOR_FRETE"}, {"Valor do Seguro", "VALOR_SEGURO"}, {"Desconto", "VALOR_DESCONTO"},
+         {"Valor ICMS ST", "VALOR_ICMS_ST"}, {"Valor Total dos Produtos", "VALOR_TOTAL_PRODUTOS"}, {"Acréscimo", "VALOR_ACRESCIMO"}},
+        {{"Valor do Frete", "VALOR_FRETE"}, {"Valor do Seguro", "VALOR_SEGURO"}, {"Desconto", "DESCONTO_TOTAL_NOTA"},
          {"Outras Desp.Acessórias", "OUTRAS_DESPESAS_ACESSORIAS"}, {"Valor do IPI", "VALOR_IPI"}, {"Valor Total da Nota", "VALOR_TOTAL_NOTA"}}};
     const qreal w = largura / 6;
     for (int l = 0; l < 2; ++l)

@@ -20,12 +20,15 @@ TfRelNotaFiscalResumidoPeriodo::TfRelNotaFiscalResumidoPeriodo(QObject* owner) :
                 {QStringLiteral("Série"), QStringLiteral("SERIE"), 32},
                 {QStringLiteral("Status"), QStringLiteral("xStatus_Nota"), 60},
                 {QStringLiteral("Fornecedor"), QStringLiteral("NOMEFANTASIA"), 150},
-                {QStringLiteral("CNPJ"), QStringLiteral("CNPJ_EMPRESA"), 105},
+                // The supplier's, beside its name.
+                {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 105},
                 {QStringLiteral("Total ICMS"), QStringLiteral("VALOR_ICMS"), 65, m, Qt::AlignRight},
                 {QStringLiteral("Total ICMS ST"), QStringLiteral("VALOR_ICMS_ST"), 70, m, Qt::AlignRight},
                 {QStringLiteral("Total Produtos"), QStringLiteral("VALOR_TOTAL_PRODUTOS"), 80, m, Qt::AlignRight},
-                {QStringLiteral("Acréscimo"), QStringLiteral("VALOR_ACRESCIMO"), 65, m, Qt::AlignRight},
-                {QStringLiteral("Desconto"), QStringLiteral("VALOR_DESCONTO"), 65, m, Qt::AlignRight},
+                // What the note adds to its products and takes off them, as the summary sums them:
+                // each row adds up to its total.
+                {QStringLiteral("Acréscimo"), QStringLiteral("xTotalAcrescimo"), 65, m, Qt::AlignRight},
+                {QStringLiteral("Desconto"), QStringLiteral("xTotalDesconto"), 65, m, Qt::AlignRight},
                 {QStringLiteral("Total da Nota"), QStringLiteral("VALOR_TOTAL_NOTA"), 80, m, Qt::AlignRight}});
     ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 72);
     s.borders.top = true;

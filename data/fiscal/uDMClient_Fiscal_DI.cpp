@@ -95,10 +95,12 @@ const QString kColunasRelCompleto = QStringLiteral(
     "E.COMPLEMENTO as empcompl, E.FONE1 as empfone1, U.NOME as NomeUsuario, C.DESCRICAOLONGA as CFOPCurta, "
     "C.DESCRICAO as CFOPLonga, M.CD_FEDERAL, M.CD_ESTADUAL, M.CD_PREVIDENCIA, M.CD_ZONAFRANCA, M.NOME as nomemunic, "
     "M.UF as ufnumic");
+// Every note of the condition, also one whose party, operator, operation code or company
+// municipality is no longer registered (their columns come empty).
 const QString kJuncoesRelCompleto = QStringLiteral(
-    "inner join FORNECEDOR F on F.ID = N.ID_FORNECEDOR inner join EMPRESA E on E.ID = N.ID_EMPRESA "
-    "inner join CFOP C on C.ID = N.ID_CFOP inner join USUARIO U on U.PKIDUSUARIO = N.ID_USUARIO "
-    "inner join MUNICIPIO M on M.ID = E.ID_MUNICIPIO");
+    "left join FORNECEDOR F on F.ID = N.ID_FORNECEDOR left join EMPRESA E on E.ID = N.ID_EMPRESA "
+    "left join CFOP C on C.ID = N.ID_CFOP left join USUARIO U on U.PKIDUSUARIO = N.ID_USUARIO "
+    "left join MUNICIPIO M on M.ID = E.ID_MUNICIPIO");
 const QString kRotuloRel = QStringLiteral("Relatório N.F.Entrada 2");
 
 }  // namespace fiscal_di
@@ -308,11 +310,13 @@ bool TDMClient::RelNotaFiscal_Resumido(const QDate& pDtInicio, const QDate& pDtF
     return Seleciona(*cdsNotaFiscalRel_Resumido,
                      fdi::relatorioNotasDI(
                          QStringLiteral("N.*, F.NOMEFANTASIA, F.RAZAOSOCIAL, F.CNPJ, F.CPF, F.FONE1, F.FONE2, "
-                                        "U.NOME as NomeUsuario, C.ID as CFOP, C.DESCRICAOLONGA as CFOPCurta, "
+                                        "U.NOME as NomeUsuario, coalesce(C.ID, N.ID_CFOP) as CFOP, C.DESCRICAOLONGA as CFOPCurta, "
                                         "M.NOME as NomeMunicipio_Fornecedor"),
-                         QStringLiteral("inner join FORNECEDOR F on F.ID = N.ID_FORNECEDOR inner join CFOP C on C.ID = N.ID_CFOP "
-                                        "inner join USUARIO U on U.PKIDUSUARIO = N.ID_USUARIO "
-                                        "inner join MUNICIPIO M on M.ID = F.ID_MUNICIPIO"),
+                         // Every note, also one whose supplier has no municipality or whose
+                         // operator or operation code is no longer registered.
+                         QStringLiteral("left join FORNECEDOR F on F.ID = N.ID_FORNECEDOR left join CFOP C on C.ID = N.ID_CFOP "
+                                        "left join USUARIO U on U.PKIDUSUARIO = N.ID_USUARIO "
+                                        "left join MUNICIPIO M on M.ID = F.ID_MUNICIPIO"),
                          pDtInicio, pDtFim, pSqlCompl, pTipoOperacao, bUsarData, false),
                      fdi::kRotuloRel);
 }

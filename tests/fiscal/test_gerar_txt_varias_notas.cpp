@@ -332,6 +332,66 @@ TEST_F(GerarTXTVariasNotas, AnUnevenDiscountIsSharedSoThatItAddsUp)
     EXPECT_EQ(w02[14], "140.00");
 }
 
+// What the client pays beyond the goods reaches the note: the receipt's freight, insurance and
+// other expenses are shared among its items (the last one taking the cents the shares left) and
+// the note's total is the duplicates' sum.
+TEST_F(GerarTXTVariasNotas, TheReceiptsFreightInsuranceAndOtherExpensesAreInTheNotesTotal)
+{
+    cupom(22, 300, "112.01", "0");
+    exec("update CUPOMFISCAL set TOTALBRUTO = 100, TOTAL_FRETE = 7, TOTAL_SEGURO = 2, OUTRAS_DESPESAS_ACESSORIAS = 3.01 "
+         "where IDCUPOM = 22");
+    item(22, 1, 1, "1", "50");
+    item(22, 2, 2, "1", "50");
+    cupom(23, 300, "55", "0");
+    exec("update CUPOMFISCAL set TOTALBRUTO = 50, TOTAL_FRETE = 5 where IDCUPOM = 23");
+    item(23, 1, 1, "1", "50");
+    TfrmGerarTXTVariasNotas& f = abre(300);
+    f.sbMTodos->click();
+    f.bbGravar->click();
+    const leitor_txt::Resultado r = leUnico();
+    ASSERT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
+    QStringList fretes, seguros, outras;
+    for (const leitor_txt::Registro& i : r.todos("I")) {
+        fretes << i.campos[14];
+        seguros << i.campos[15];
+        outras << i.campos[17];
+    }
+    EXPECT_EQ(fretes, QStringList({"3.50", "3.50", "5.00"}));
+    EXPECT_EQ(seguros, QStringList({"1.00", "1.00", ""}));
+    EXPECT_EQ(outras, QStringList({"1.51", "1.50", ""}));
+    const QStringList w02 = r.primeiro("W02").campos;
+    EXPECT_EQ(w02[5], "150.00");   // the goods
+    EXPECT_EQ(w02[6], "12.00");    // 7.00 + 5.00 of freight
+    EXPECT_EQ(w02[7], "2.00");     // insurance
+    EXPECT_EQ(w02[13], "3.01");    // other expenses
+    EXPECT_EQ(w02[14], "167.01");  // what the two duplicates charge: 112.01 + 55.00
+    QStringList duplicatas;
+    for (const leitor_txt::Registro& y : r.todos("Y07")) duplicatas << y.campos[2];
+    EXPECT_EQ(duplicatas, QStringList({"112.01", "55.00"}));
+}
+
+// The ICMS-ST a receipt charges with its goods (its items' own) reaches the items' ICMS group,
+// the note's ST totals and its total: 100.00 of goods with 7.20 of ST on a base of 140.00.
+TEST_F(GerarTXTVariasNotas, TheItemsIcmsStIsInTheirGroupAndInTheNotesTotal)
+{
+    cupom(24, 300, "107.20", "0");
+    exec("update CUPOMFISCAL set TOTALBRUTO = 100, VALOR_ICMS_ST = 7.20, BASE_CALC_ICMS_ST = 140 where IDCUPOM = 24");
+    item(24, 1, 1, "1", "100", "100");
+    exec("update CUPOMITEM set BASE_ICMS_ST = 140, TAXA_ICMS_ST = 18, VALOR_ICMS_ST = 7.20, MVA_IVA = 40 where IDCUPOM = 24");
+    TfrmGerarTXTVariasNotas& f = abre(300);
+    f.sbMTodos->click();
+    f.bbGravar->click();
+    const leitor_txt::Resultado r = leUnico();
+    ASSERT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
+    const QStringList n = r.primeiro("N10h").campos;
+    EXPECT_EQ(n.mid(7, 6), QStringList({"4", "40.00", "0.00", "140.00", "18.00", "7.20"})) << n.join('|').toStdString();
+    const QStringList w02 = r.primeiro("W02").campos;
+    EXPECT_EQ(w02[3], "140.00");
+    EXPECT_EQ(w02[4], "7.20");
+    EXPECT_EQ(w02[14], "107.20");  // what the duplicate charges
+    EXPECT_EQ(r.primeiro("Y07").campos.value(2), "107.20");
+}
+
 // The ICMS group is the company's regime's (CSOSN for the Simples, CST for the others; an export
 // not taxed) and the note's ICMS, PIS and COFINS totals are the sums of its items' values.
 TEST_F(GerarTXTVariasNotas, TheIcmsGroupFitsTheRegimeAndTheTotalsAreTheItemsSums)

@@ -383,6 +383,24 @@ TEST_F(ImportaXML, BarCodesAreUpdatedAndAMissingProductIsNamed)
     EXPECT_TRUE(janela->ac_importarNfe->isEnabled());
 }
 
+// An item that brings no GTIN, written "SEM GTIN" or left empty, leaves the bar code the
+// product already has: the shop's scanners keep finding it.
+TEST_F(ImportaXML, AnItemWithoutGtinKeepsTheProductsBarCode)
+{
+    abre(escreve());
+    incluir();
+    for (const char* ean : {"", "  ", "sem gtin"}) {
+        SCOPED_TRACE(std::string("[") + ean + "]");
+        const int p1 = scalar("select ID from PRODUTO where REFFABRICANTE = 'P1'").toInt();
+        exec("update PRODUTO set CODBAR = '7899999000017' where ID = ?", {p1});
+        janela->NotasFiscais().Items(0).NFe.Det.Items(0).Prod.cEAN = QString::fromLatin1(ean);
+        dialogs->clear();
+        janela->ac_AtualizarExecute();
+        EXPECT_EQ(mensagens(), QStringList({"Produtos atualizados com sucesso!"}));
+        EXPECT_EQ(texto("select CODBAR from PRODUTO where ID = ?", {p1}), "7899999000017");
+    }
+}
+
 TEST_F(ImportaXML, TheImportGoesToTheInvoiceOrTheReceiptRoutineWithTheChosenBrand)
 {
     abre(escreve());

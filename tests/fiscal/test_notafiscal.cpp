@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QKeyEvent>
+#include <QTableView>
 
 #include "data/TomaRegistro.h"
 #include "fiscal/NotaFiscalRotinas.h"
@@ -516,7 +518,7 @@ TEST_F(NotaFiscalItens, TheLoadedNoteIsTotalledFromItsItemsAndTheSaveWritesTheTo
     EXPECT_EQ(value("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = 1").toString().toDouble(), 134.0);
 }
 
-TEST_F(NotaFiscalItens, TheItemViewSumsUnitValuesWithTheirRatesAndShowsTheNotesTotal)
+TEST_F(NotaFiscalItens, TheItemViewShowsTheItemsAfterTheirDiscountsAndTheNotesTotal)
 {
     notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "0", "0");
     exec("update NOTAFISCAL set VALOR_FRETE = 5 where ID = 1");
@@ -529,6 +531,28 @@ TEST_F(NotaFiscalItens, TheItemViewSumsUnitValuesWithTheirRatesAndShowsTheNotesT
     EXPECT_EQ(v.lblValorTotal->text(), "R$ 23,00");
     EXPECT_EQ(v.lblQuantidade->text(), "  Total quantidade peças : 2,0");
     EXPECT_EQ(count("NOTAFISCAL where ID = 1 and VALOR_TOTAL_NOTA = 0"), 1);
+}
+
+// The products' value is what the items are worth after their own discounts, as stored: a
+// rate kept with two decimals (333.33 off 1,000.00 is 33.33 %) gives no cents of its own, and
+// the products never exceed a note that has nothing added.
+TEST_F(NotaFiscalItens, TheItemViewsProductsAreTheItemsStoredValues)
+{
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "0", "0");
+    item(1, 1, "1", "1000", "666.67", "333.33", "0", "33.33");
+    item(1, 2, "3", "0.35", "1.05");
+    TfVisualizaItensNota v;
+    v.ID_Nota = 1;
+    v.CarregaItens();
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 667,72");
+    EXPECT_EQ(v.lblValorTotal->text(), "R$ 667,72");
+    // The view changes nothing: Delete on its grid leaves the note's items.
+    v.show();
+    v.GridItens->setFocus();
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(v.GridItens, &tecla);
+    QApplication::processEvents();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), 2);
 }
 
 TEST_F(NotaFiscalItens, TheIncomingNotesLookupReadsItsOwnList)

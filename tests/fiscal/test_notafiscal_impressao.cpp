@@ -105,6 +105,34 @@ TEST_F(NotaFiscalImpressao, EachLayoutOfTheSearchRowShowsThePayablesInFaturas)
     }
 }
 
+// The mirror's tax block adds up to the note's total: its discount is what the total takes
+// off, the note's own and its items' (an item of 100.00 with 5.00 off, the note with 3.00
+// off and 4.00 added: 100.00 less 8.00 plus 4.00 is 96.00).
+TEST_F(NotaFiscalImpressao, TheMirrorsDiscountIsTheNotesAndItsItemsAndItShowsTheSurcharge)
+{
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "100", "96");
+    exec("update NOTAFISCAL set VALOR_DESCONTO = 3, DESCONTO_ITENS = 5, VALOR_ACRESCIMO = 4 where ID = 1");
+    produto(7, "BOLO");
+    item(1, 1, 7, "1", "95");
+    exec("update NOTAFISCAL_ITEM set VALOR_DESCONTO = 5 where ID = 1");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 1));
+    for (int i = 0; i < 2; ++i) {
+        escolha = i;
+        docs.clear();
+        f.ac_imprimirExecute();
+        ASSERT_EQ(docs.size(), 1u) << i << mensagens().join('|').toStdString();
+        const QStringList t = docs[0].texts();
+        const qsizetype d = t.indexOf(QStringLiteral("Desconto"));
+        ASSERT_GE(d, 0) << t.join('|').toStdString();
+        EXPECT_EQ(t.value(d + 1), QStringLiteral("8,00")) << i << " " << t.mid(d, 8).join('|').toStdString();
+        const qsizetype a = t.indexOf(QStringLiteral("Acréscimo"));
+        ASSERT_GE(a, 0) << t.join('|').toStdString();
+        EXPECT_EQ(t.value(a + 1), QStringLiteral("4,00")) << i;
+    }
+}
+
 // An outgoing note has no payables of its own: the mirror of outgoing note 10 of series 001 to
 // supplier 50 prints no instalment of the incoming note 10/001 of that supplier.
 TEST_F(NotaFiscalImpressao, AnOutgoingNotePrintsNoPayablesOfTheIncomingNoteOfItsNumber)
@@ -124,6 +152,48 @@ TEST_F(NotaFiscalImpressao, AnOutgoingNotePrintsNoPayablesOfTheIncomingNoteOfIts
     const QStringList t = docs[0].texts();
     EXPECT_FALSE(t.join('|').contains(QStringLiteral("Vencimento: 10/04/2026"))) << t.join('|').toStdString();
     EXPECT_TRUE(linhas(docs[0], "rlFaturas").join(QString()).trimmed().isEmpty());
+}
+
+// Every note of the period is listed, summed and summarised, also one whose supplier was
+// registered without a municipality or whose operator's user row is gone.
+TEST_F(NotaFiscalImpressao, ANoteWhoseSupplierHasNoMunicipalityOrWhoseUserIsGoneIsListedAndSummarised)
+{
+    exec("update FORNECEDOR set ID_MUNICIPIO = null where ID = 52");
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "100", "90");
+    notaRow(2, "E", "E", QVariant(), kHoje, 52, "000000020", "200", "180");
+    notaRow(3, "E", "E", QVariant(), kHoje, 50, "000000030", "50", "40");
+    exec("update NOTAFISCAL set ID_USUARIO = 7777 where ID = 3");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    EXPECT_EQ(ids(), QList<int>({1, 2, 3}));
+    EXPECT_EQ(f.LQuantidade->text(), "3");
+    EXPECT_EQ(f.LTotalValorBruto->text(), "R$ 350,00");
+    EXPECT_EQ(f.LTotalValorLiquido->text(), "R$ 310,00");
+    f.sbRelResumoPeriodoClick();
+    ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
+    EXPECT_EQ(DMClient->cdsNotaFiscalRel->RecordCount(), 3);
+}
+
+// Each row of the period summary adds up and its columns are what the summary sums: the
+// additions (freight here) and the discounts (the items' own here) of the note, and the
+// CNPJ of the note's supplier beside its name.
+TEST_F(NotaFiscalImpressao, ThePeriodSummarysRowsAddUpToTheirTotalsAndNameTheSuppliersCnpj)
+{
+    exec("update EMPRESA set CNPJ = '99.888.777/0001-66' where ID = 1");
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "100", "105");
+    exec("update NOTAFISCAL set VALOR_FRETE = 10, DESCONTO_ITENS = 5, VALOR_DESCONTO = 0, VALOR_ACRESCIMO = 0 where ID = 1");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    f.sbRelResumoPeriodoClick();
+    ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
+    const QStringList t = docs[0].texts();
+    // The row: products, additions, discounts, total; the summary's sums below it.
+    const QStringList linha = {"100,00", "10,00", "5,00", "105,00"};
+    bool achou = false;
+    for (int i = 0; i + 3 < t.size() && !achou; ++i) achou = t.mid(i, 4) == linha;
+    EXPECT_TRUE(achou) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains("11.222.333/0001-50")) << t.join('|').toStdString();
+    EXPECT_FALSE(t.contains("99.888.777/0001-66")) << t.join('|').toStdString();
 }
 
 TEST_F(NotaFiscalImpressao, ThePeriodSummaryUsesTheLastSearchsFilters)

@@ -141,8 +141,3 @@ TEST(NotaFiscalNumero, NumberAndSeriesAreZeroPadded)
     EXPECT_EQ(rot::FormataSerie(QStringLiteral(" ")), "0");
 }
 
-TEST(VisualizaItensNota, UnitValueWithItsRateTimesQuantity)
-{
-    EXPECT_EQ(rot::SubtotalItensVisualizados({{m("2"), m("10"), Money(), m("10")}}), m("18"));
-    EXPECT_EQ(rot::SubtotalItensVisualizados({{m("2"), m("10"), m("10"), m("50")}, {m("1"), m("5")}}), m("27"));
-}

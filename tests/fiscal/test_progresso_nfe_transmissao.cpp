@@ -1178,6 +1178,13 @@ TEST_F(ProcessosNFe, ACancellationNeedsAJustificationAndReportsItsEventsAnswer)
     EXPECT_EQ(mensagens().value(0), QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para o Cancelamento da NF-e"));
     EXPECT_TRUE(j->chamadas.isEmpty());
     EXPECT_FALSE(j->pDadosCancelamento->isHidden());
+    // The authority takes no justification under 15 characters: none is sent.
+    j->EditJustificativa->setText(QStringLiteral("  quatorze letra  "));
+    dialogs.service->shown.clear();
+    j->bbCancelarNFeClick();
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa."));
+    EXPECT_TRUE(j->chamadas.isEmpty());
+    EXPECT_TRUE(j->bbCancelarNFe->isEnabled());
 
     // A copy kept from before stays as it is.
     const QString copia = Pasta(QStringLiteral("NFe/Cancelado/110111") + digitos + QStringLiteral("01-procEventoNFe.xml"));
@@ -1325,6 +1332,23 @@ TEST_F(ProcessosNFe, ARegisteredCorrectionLetterWithoutTheNotesFileIsStillSent)
         << mensagens().value(0).toStdString();
 }
 
+// The authority takes no correction under 15 characters: such a letter is not sent, and the
+// operator is told why.
+TEST_F(ProcessosNFe, ACorrectionLetterUnderFifteenCharactersIsNotSent)
+{
+    Autoriza();
+    j->nIDCarta = 1;
+    j->EditJustificativa->setText(QStringLiteral("  corrigir cep  "));
+    j->ConfigurarNFe();
+    j->EmitirCartaCorrecao();
+    EXPECT_TRUE(j->chamadas.isEmpty());
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Não foi possível enviar a Carta de Correção da NF-e"));
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().value(0).endsWith(QStringLiteral("A carta de correção deve ter no mínimo 15 caracteres.")))
+        << mensagens().value(0).toStdString();
+}
+
 TEST_F(ProcessosNFe, ARefusedCorrectionLetterShowsItsLinesAndTheErrorDisplay)
 {
     Autoriza();
@@ -1414,6 +1438,14 @@ TEST_F(ProcessosNFe, VoidingAsksForFifteenCharactersAndReportsTheAnswer)
     j->btnInutilizarClick();
     EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Não foi possível inutilizar a NF-e"));
     EXPECT_EQ(mensagens().value(0), QStringLiteral("Resposta SEFAZ:Rejeição: Numeração já inutilizada\rRetorno cStat:206"));
+    // A request of a range the authority has already voided: the number is voided, as the
+    // callers record it.
+    j->cStatInutilizacao = 563;
+    dialogs.service->shown.clear();
+    j->btnInutilizarClick();
+    EXPECT_EQ(j->WS_cStat, 563);
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("NF-e inutilizada com sucesso!!!"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
 
     // The range is refused with the same message when its justification is short.
     novaJanela();

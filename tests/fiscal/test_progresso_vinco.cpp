@@ -405,6 +405,27 @@ TEST_F(ProgressoVinco, EventRefusalsAndBadStatusTexts)
     }
 }
 
+// A letter the authority registered is sent, linked to its note (135) or not yet (136, the
+// note not found there): the caller marks it sent and the next one takes the next sequence.
+TEST_F(ProgressoVinco, ACorrectionLetterRegisteredWithOrWithoutItsNoteIsSent)
+{
+    for (const char* st : {"135", "136"}) {
+        SCOPED_TRACE(st);
+        dialogs->clear();
+        roteiro().evento = {{"cStat", st}, {"xMotivo", "Evento registrado"}, {"Protocolo", "P7"}};
+        janela = std::make_unique<V>();
+        janela->sID_NumeroNF_Vinco = "900";
+        janela->nIDCarta = "1";
+        janela->sChaveAcessoNFe = kChave;
+        executa(V::obCartaCorrecaoNFe_v);
+        EXPECT_TRUE(janela->bProcesso_Geracao_OK) << mensagens().join('|').toStdString();
+        EXPECT_EQ(janela->WS_cStat, QString(st).toInt());
+        EXPECT_EQ(janela->sWS_Protocolo, "P7");
+        EXPECT_EQ(janela->lbl_ok->text(), "Carta de correção enviada com sucesso!!!");
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+    }
+}
+
 TEST_F(ProgressoVinco, StatusTextsComeFromTheTableOrSayUnknown)
 {
     EXPECT_EQ(V::TextoStatus(100), TextoStatusNFe(100));
