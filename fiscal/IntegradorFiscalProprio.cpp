@@ -432,8 +432,17 @@ private:
         if (AjusteComponente()) AjusteComponente()(j.ZUZuNFe());
 
         doc.Preencher(j, id(), nfce_);
-        // The kind is the integrator's, whatever the module's filling says.
+        // The kind and the emission type are the integrator's, whatever the module's filling says:
+        // a contingency asked of the integrator is not turned back into a normal emission. A
+        // normal request for a document already sent with a key of another emission type (a
+        // contingency) makes that same note again, key and authoriser included, as a document
+        // sent before goes again with its key.
         j.Tipo_Geracao_NF = nfce_ ? TfProgresso_NFe_NFCe::obNFCe : TfProgresso_NFe_NFCe::obNFe;
+        int tipoEmissao = tipoEmissao_;
+        const QString enviada = doc.Chave ? doc.Chave(id()).trimmed() : QString();
+        const int tipoDaChave = enviada.size() == 44 ? enviada.mid(34, 1).toInt() : 0;
+        if (tipoEmissao == 1 && tipoDaChave >= 2 && tipoDaChave <= 9) tipoEmissao = tipoDaChave;
+        j.NFe_TipoEmissao = TfProgresso_NFe_NFCe::TTipoEmissao(qBound(0, tipoEmissao - 1, 8));
         if (!j.PreencherDestinatario()) throw EIntegradorFiscal(QStringLiteral("Não foi possível ler o destinatário do documento."));
         if (!j.SelecionarItens()) throw EIntegradorFiscal(QStringLiteral("O documento não tem itens."));
         if (!nfce_ && !j.ValidarDados())

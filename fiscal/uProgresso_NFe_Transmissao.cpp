@@ -233,6 +233,9 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
     ide.tpNF = Tipo_Operacao_NF == obEntrada ? tnEntrada : tnSaida;
     static const TfisTipoEmissao emissoes[] = {teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine};
     ide.tpEmis = emissoes[int(NFe_TipoEmissao)];
+    // The component sends the note to the authoriser of its emission type: a note of a virtual
+    // contingency authoriser goes to that authoriser, not to the state's.
+    g.FormaEmissao = ide.tpEmis;
     ide.tpAmb = cfg->WebService_AMBIENTE == 1 ? taProducao : taHomologacao;
     ide.cUF = UFparaCodigo(cfg->Emit_UF);
     ide.cMunFG = cfg->Emit_CodigoCidade;

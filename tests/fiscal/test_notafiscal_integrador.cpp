@@ -180,6 +180,78 @@ TEST_F(NotaFiscalIntegrador, AnAuthorisationTheNoteCouldNotRecordIsRecordedByThe
     EXPECT_TRUE(noBanco("RESPOSTA_SEFAZ").contains("135260000000010"));
 }
 
+// The contingency button sends the note through the integrator with emission type 6: a note
+// of the national virtual authoriser. It goes to that authoriser's web service, not to the
+// state's, which takes no note of that type.
+TEST_F(NotaFiscalIntegrador, AContingencyNoteGoesToTheVirtualAuthoriserItNames)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    const auto ajuste = IntegradorFiscalProprio::AjusteComponente();
+    IntegradorFiscalProprio::AjusteComponente() = [&](REVAzAZa& nfe) {
+        ajuste(nfe);
+        nfe.Configuracoes().WebServices().Params
+            << QStringLiteral("[NFe_SVC-AN_H]")
+            << QStringLiteral("NfeAutorizacao_4.00=") + stub.url(QStringLiteral("/svc-an/NFeAutorizacao4"));
+    };
+    const QString k = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 10, 6, 4242, 55);
+    stub.responde(RetornoLote(k, 100, QStringLiteral("135260000000010")));
+    TfNotaFiscal& f = abre("Saida");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 10));
+    f.ac_visualizarExecute();
+    dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+    RunHandler([&] { f.btnEnviarNFeContingenciaClick(); });
+    EXPECT_TRUE(ok) << resposta.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 1);
+    const QString pedido = QString::fromUtf8(stub.pedido(1));
+    EXPECT_TRUE(stub.log().value(0).startsWith(QStringLiteral("POST /svc-an/NFeAutorizacao4 "))) << stub.log().value(0).toStdString();
+    EXPECT_TRUE(pedido.contains("<tpEmis>6</tpEmis>")) << pedido.left(900).toStdString();
+    EXPECT_TRUE(pedido.contains("<xJust>"));
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "A");
+    EXPECT_EQ(noBanco("CHAVE_ACESSO") + noBanco("DIGITO_CHAVE_ACESSO"), k);
+}
+
+// A contingency note whose batch came back without its protocol keeps the key it was sent
+// with; the verification asks the virtual authoriser for that key and records its answer.
+TEST_F(NotaFiscalIntegrador, TheVerificationOfAContingencyNoteAsksForTheKeyItWasSentWith)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    const auto ajuste = IntegradorFiscalProprio::AjusteComponente();
+    IntegradorFiscalProprio::AjusteComponente() = [&](REVAzAZa& nfe) {
+        ajuste(nfe);
+        nfe.Configuracoes().WebServices().Params
+            << QStringLiteral("[NFe_SVC-AN_H]")
+            << QStringLiteral("NfeAutorizacao_4.00=") + stub.url(QStringLiteral("/svc-an/NFeAutorizacao4"))
+            << QStringLiteral("NfeConsultaProtocolo_4.00=") + stub.url(QStringLiteral("/svc-an/NFeConsultaProtocolo4"));
+    };
+    const QString k = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 10, 6, 4242, 55);
+    QByteArray semProtocolo = RetornoLote(k, 100, QStringLiteral("135260000000010"));
+    semProtocolo.replace(semProtocolo.indexOf("<protNFe"), semProtocolo.indexOf("</protNFe>") + 10 - semProtocolo.indexOf("<protNFe"), "");
+    stub.responde(semProtocolo);
+    TfNotaFiscal& f = abre("Saida");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 10));
+    f.ac_visualizarExecute();
+    dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+    RunHandler([&] { f.btnEnviarNFeContingenciaClick(); });
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(stub.pedidos(), 1);
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "E");
+    EXPECT_EQ(noBanco("CHAVE_ACESSO") + noBanco("DIGITO_CHAVE_ACESSO"), k);
+
+    stub.responde(RetornoConsulta(k, 100, QStringLiteral("135260000000010")));
+    RunHandler([&] { f.btnLoteProcClick(); });
+    ASSERT_TRUE(ok) << resposta.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 2);
+    EXPECT_TRUE(QString::fromUtf8(stub.pedido(2)).contains("<chNFe>" + k + "</chNFe>")) << stub.pedido(2).toStdString();
+    EXPECT_TRUE(stub.log().value(1).startsWith(QStringLiteral("POST /svc-an/NFeConsultaProtocolo4 "))) << stub.log().value(1).toStdString();
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "A");
+    EXPECT_EQ(noBanco("CHAVE_ACESSO") + noBanco("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_TRUE(noBanco("RESPOSTA_SEFAZ").contains("135260000000010"));
+}
+
 // A processed batch whose reply brings no protocol of the note sent, or another key's: the note
 // is not authorised, and the answer says so with the batch's own status and text.
 TEST_F(NotaFiscalIntegrador, ABatchProcessedWithoutTheNotesProtocolLeavesTheNoteUnauthorised)
