@@ -224,6 +224,15 @@ public:
         auto r = std::make_unique<IRetornoAutorizar>();
         if (sat_) return semSAT(std::move(r));
         try {
+            // A document is verified by the key it was sent with: one sent in a contingency is
+            // made again with that key's emission type, and asked of that emission's authoriser.
+            const TDocumento& doc = documento();
+            const QString enviada = doc.Chave ? doc.Chave(id()).trimmed() : QString();
+            const int tipoDaChave = enviada.size() == 44 ? enviada.mid(34, 1).toInt() : 0;
+            if (tipoDaChave >= 1 && tipoDaChave <= 9 && tipoDaChave != tipoEmissao_) {
+                tipoEmissao_ = tipoDaChave;
+                motor_.reset();
+            }
             if (!motor_) montar();
             if (!pronta(*r) || !assinar(*r)) return r;
             NotaFiscal& nota = motor_->ZUZuNFe().NotasFiscais().Items(0);
@@ -433,16 +442,9 @@ private:
 
         doc.Preencher(j, id(), nfce_);
         // The kind and the emission type are the integrator's, whatever the module's filling says:
-        // a contingency asked of the integrator is not turned back into a normal emission. A
-        // normal request for a document already sent with a key of another emission type (a
-        // contingency) makes that same note again, key and authoriser included, as a document
-        // sent before goes again with its key.
+        // a contingency asked of the integrator is not turned back into a normal emission.
         j.Tipo_Geracao_NF = nfce_ ? TfProgresso_NFe_NFCe::obNFCe : TfProgresso_NFe_NFCe::obNFe;
-        int tipoEmissao = tipoEmissao_;
-        const QString enviada = doc.Chave ? doc.Chave(id()).trimmed() : QString();
-        const int tipoDaChave = enviada.size() == 44 ? enviada.mid(34, 1).toInt() : 0;
-        if (tipoEmissao == 1 && tipoDaChave >= 2 && tipoDaChave <= 9) tipoEmissao = tipoDaChave;
-        j.NFe_TipoEmissao = TfProgresso_NFe_NFCe::TTipoEmissao(qBound(0, tipoEmissao - 1, 8));
+        j.NFe_TipoEmissao = TfProgresso_NFe_NFCe::TTipoEmissao(qBound(0, tipoEmissao_ - 1, 8));
         if (!j.PreencherDestinatario()) throw EIntegradorFiscal(QStringLiteral("Não foi possível ler o destinatário do documento."));
         if (!j.SelecionarItens()) throw EIntegradorFiscal(QStringLiteral("O documento não tem itens."));
         if (!nfce_ && !j.ValidarDados())
