@@ -252,6 +252,25 @@ TEST_F(NotaFiscalIntegrador, TheVerificationOfAContingencyNoteAsksForTheKeyItWas
     EXPECT_TRUE(noBanco("RESPOSTA_SEFAZ").contains("135260000000010"));
 }
 
+// The company's settings name another company's certificate: the note is refused before it is
+// signed or sent, and the operator is told why.
+TEST_F(NotaFiscalIntegrador, ANoteIsNotSignedWithAnotherCompanysCertificate)
+{
+    exec("update NFE_CONFIGURACAO set CERTIFICADO_DIGITAL_CAMINHO = ? where ID_EMPRESA = 1", {cert.pfxOutraEmpresa});
+    TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(1);
+    TfNotaFiscal& f = abre("Saida");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 10));
+    f.ac_visualizarExecute();
+    dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+    RunHandler([&] { f.sbEmitirNFeClick(); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(stub.pedidos(), 0);
+    const QString avisos = resposta + " | " + dialogs->texts().join(" | ");
+    EXPECT_TRUE(avisos.contains("O CNPJ do Documento é diferente do CNPJ do Certificado Digital")) << avisos.toStdString();
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "E");
+}
+
 // A processed batch whose reply brings no protocol of the note sent, or another key's: the note
 // is not authorised, and the answer says so with the batch's own status and text.
 TEST_F(NotaFiscalIntegrador, ABatchProcessedWithoutTheNotesProtocolLeavesTheNoteUnauthorised)
