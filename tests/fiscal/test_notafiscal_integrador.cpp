@@ -271,6 +271,44 @@ TEST_F(NotaFiscalIntegrador, ANoteIsNotSignedWithAnotherCompanysCertificate)
     EXPECT_EQ(noBanco("NFE_SITUACAO"), "E");
 }
 
+// The verification an hour later records the authority's answer on the note that was sent: the
+// stored XML carries the moment of issue and the signature the authority received.
+TEST_F(NotaFiscalIntegrador, TheVerificationStoresTheNoteAsItWasSent)
+{
+    const QString k = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 10, 1, 4242, 55);
+    QByteArray semProtocolo = RetornoLote(k, 100, QStringLiteral("135260000000010"));
+    semProtocolo.replace(semProtocolo.indexOf("<protNFe"), semProtocolo.indexOf("</protNFe>") + 10 - semProtocolo.indexOf("<protNFe"), "");
+    stub.responde(semProtocolo);
+    TfNotaFiscal& f = abre("Saida");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 10));
+    f.ac_visualizarExecute();
+    dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+    RunHandler([&] { f.sbEmitirNFeClick(); });
+    ASSERT_EQ(stub.pedidos(), 1);
+    const QString enviado = QString::fromUtf8(stub.pedido(1));
+    const auto trecho = [](const QString& xml, const QString& tag) {
+        const qsizetype i = xml.indexOf("<" + tag + ">"), j = xml.indexOf("</" + tag + ">");
+        return i < 0 || j < 0 ? QString() : xml.mid(i, j - i);
+    };
+    ASSERT_FALSE(trecho(enviado, "dhEmi").isEmpty());
+    EXPECT_TRUE(QFile::exists(pastas.filePath("xml/NFe/Enviada/" + k + "-nfe.xml")));
+
+    Clock::SetFixed(QDateTime(kHoje, QTime(11, 35, 0)));
+    stub.responde(RetornoConsulta(k, 100, QStringLiteral("135260000000010")));
+    RunHandler([&] { f.btnLoteProcClick(); });
+    ASSERT_TRUE(ok) << resposta.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "A");
+    QFile xml(pastas.filePath("xml/NFe/Autorizada/" + k + "-procNFe.xml"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QString guardado = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(guardado.contains("<nProt>135260000000010</nProt>"));
+    for (const char* tag : {"dhEmi", "dhSaiEnt", "DigestValue", "SignatureValue"})
+        EXPECT_EQ(trecho(guardado, tag), trecho(enviado, tag)) << tag;
+    // The copy kept as it was sent goes once the note is filed with its answer.
+    EXPECT_FALSE(QFile::exists(pastas.filePath("xml/NFe/Enviada/" + k + "-nfe.xml")));
+}
+
 // A processed batch whose reply brings no protocol of the note sent, or another key's: the note
 // is not authorised, and the answer says so with the batch's own status and text.
 TEST_F(NotaFiscalIntegrador, ABatchProcessedWithoutTheNotesProtocolLeavesTheNoteUnauthorised)
