@@ -165,6 +165,7 @@ public:
         params_.clear();
         motor_.reset();
         guardada_.clear();
+        verificacao_ = false;
     }
     void AddParams(const QString& v) override { params_ << v; }
 
@@ -195,6 +196,8 @@ public:
                 recusa(*r, QStringLiteral("A chave de acesso não pôde ser gravada no documento: nada foi enviado."));
                 return r;
             }
+            // And the signed note as it leaves: a verification records the answer on this one.
+            guardarEnviada(notas.Items(0));
             const QString lote = QString(motor_->sNumNF).remove(QRegularExpression(QStringLiteral("[^0-9]")));
             try {
                 motor_->ZUZuNFe().Enviar(lote.isEmpty() ? QStringLiteral("1") : lote, false, true, false);
@@ -224,7 +227,16 @@ public:
         auto r = std::make_unique<IRetornoAutorizar>();
         if (sat_) return semSAT(std::move(r));
         try {
-            if (!motor_) montar();
+            // A document is verified by the key it was sent with: one sent in a contingency is
+            // made again with that key's emission type, and asked of that emission's authoriser.
+            // The note kept as it was sent is the one the answer is recorded on.
+            const TDocumento& doc = documento();
+            const QString enviada = doc.Chave ? doc.Chave(id()).trimmed() : QString();
+            const int tipoDaChave = enviada.size() == 44 ? enviada.mid(34, 1).toInt() : 0;
+            if (tipoDaChave >= 1 && tipoDaChave <= 9) tipoEmissao_ = tipoDaChave;
+            verificacao_ = true;
+            motor_.reset();
+            montar();
             if (!pronta(*r) || !assinar(*r)) return r;
             NotaFiscal& nota = motor_->ZUZuNFe().NotasFiscais().Items(0);
             const QString chave = nota.NumID();
@@ -432,8 +444,10 @@ private:
         if (AjusteComponente()) AjusteComponente()(j.ZUZuNFe());
 
         doc.Preencher(j, id(), nfce_);
-        // The kind is the integrator's, whatever the module's filling says.
+        // The kind and the emission type are the integrator's, whatever the module's filling says:
+        // a contingency asked of the integrator is not turned back into a normal emission.
         j.Tipo_Geracao_NF = nfce_ ? TfProgresso_NFe_NFCe::obNFCe : TfProgresso_NFe_NFCe::obNFe;
+        j.NFe_TipoEmissao = TfProgresso_NFe_NFCe::TTipoEmissao(qBound(0, tipoEmissao_ - 1, 8));
         if (!j.PreencherDestinatario()) throw EIntegradorFiscal(QStringLiteral("Não foi possível ler o destinatário do documento."));
         if (!j.SelecionarItens()) throw EIntegradorFiscal(QStringLiteral("O documento não tem itens."));
         if (!nfce_ && !j.ValidarDados())
@@ -443,9 +457,11 @@ private:
         // A document issued in contingency goes as it was issued: the stored note, with its key,
         // its emission type and its moment of entering contingency.
         guardada_ = notaEmContingencia(doc);
+        if (guardada_.isEmpty() && verificacao_) guardada_ = notaEnviada(doc);
         if (!guardada_.isEmpty()) {
             if (!notas.LoadFromFile(guardada_, false) || notas.Count() != 1)
                 throw EIntegradorFiscal(QStringLiteral("Não foi possível ler a NF-e emitida em contingência: ") + guardada_);
+            j.EmissaoPelaNota(notas.Items(0).NFe);
             return;
         }
         j.PreencherNFe();
@@ -457,6 +473,33 @@ private:
     QString pastaContingencia() const
     {
         return QDir(QFileInfo(pastaAutorizada_).absolutePath()).filePath(QStringLiteral("Contingencia"));
+    }
+
+    // The kind's folder of the signed documents as they were sent and not yet authorised.
+    QString pastaEnviada() const
+    {
+        return QDir(QFileInfo(pastaAutorizada_).absolutePath()).filePath(QStringLiteral("Enviada"));
+    }
+
+    // Kept as well as can be: without the copy the verification makes the note again.
+    void guardarEnviada(NotaFiscal& n)
+    {
+        if (pastaAutorizada_.isEmpty()) return;
+        try {
+            const QString pasta = pastaEnviada();
+            QDir().mkpath(pasta);
+            n.GravarXML(n.NumID() + QStringLiteral("-nfe.xml"), pasta);
+        } catch (const std::exception&) {
+        }
+    }
+
+    // The stored file of the document's note as it was sent, empty when there is none.
+    QString notaEnviada(const TDocumento& doc) const
+    {
+        const QString chave = doc.Chave ? doc.Chave(id()).trimmed() : QString();
+        if (chave.size() != 44 || pastaAutorizada_.isEmpty()) return QString();
+        const QString arquivo = QDir(pastaEnviada()).filePath(chave + QStringLiteral("-nfe.xml"));
+        return QFile::exists(arquivo) ? arquivo : QString();
     }
 
     // The stored file of the document's note issued in a contingency without network (its key
@@ -590,6 +633,8 @@ private:
         const QString nome = n.NumID() + QStringLiteral("-procNFe.xml");
         if (!n.GravarXML(nome, pastaAutorizada_))
             throw EIntegradorFiscal(QStringLiteral("Não foi possível gravar o XML autorizado em ") + pastaAutorizada_);
+        // Filed with its answer: the copy kept as it was sent is no longer needed.
+        QFile::remove(QDir(pastaEnviada()).filePath(n.NumID() + QStringLiteral("-nfe.xml")));
         if (nfce_) {
             // A denied NFC-e gives the consumer no DANFE. The DANFE is a convenience: one that
             // cannot be made does not undo the authorisation.
@@ -714,7 +759,8 @@ private:
     bool saida_ = true, nfce_ = false, cartaDeNota_ = false, sat_ = false;
     int modulo_ = 0;
     QString pastaAutorizada_, pastaCancelada_;
-    QString guardada_;  // the stored contingency note being sent, empty otherwise
+    QString guardada_;  // the stored note being sent or verified, empty otherwise
+    bool verificacao_ = false;
     QStringList params_;
     std::unique_ptr<TJanelaMotor> motor_;
 };

@@ -91,12 +91,14 @@ TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget* owner)
     c.Geral().VersaoQRCode = veqr200;
     FZUZuNFe->OnStatusChange = [this](QObject*) { ZUZuNFeStatusChange(); };
     // The DANFE of the window: portrait, previewed, one copy, four decimals for quantities
-    // and unit prices, referenced documents printed, no EAN and no invoice block.
+    // and unit prices, field values at size 10, referenced documents printed, no EAN and no
+    // invoice block.
     FDANFe = std::make_unique<REVAzAZaDANFeRL>();
     FDANFe->MostrarPreview = true;
     FDANFe->SetTipoDANFE(tiRetrato);
     FDANFe->NumCopias = 1;
     FDANFe->LarguraCodProd = 54;
+    FDANFe->TamanhoFonte_DemaisCampos = 10;
     FDANFe->CasasDecimais().Set_qCom(4);
     FDANFe->CasasDecimais().Set_vUnCom(4);
     FDANFe->ImprimirDadosDocReferenciados = true;

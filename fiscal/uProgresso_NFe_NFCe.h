@@ -26,6 +26,7 @@ class QPushButton;
 class QStackedWidget;
 class QWidget;
 class NotaFiscal;
+class TNFe;
 class REVAzAZa;
 class REVAzAZaDANFeRL;
 class TZUZuSAT;
@@ -185,6 +186,9 @@ public:
     bool ValidarDados();
     // One new note in the component's model, filled.
     bool PreencherNFe();
+    // The component sends a note to the authoriser of its emission type: a note of a virtual
+    // contingency authoriser goes to that authoriser, not to the state's.
+    void EmissaoPelaNota(const TNFe& nota);
 
     // The root folder of the fiscal files (from the NF-e settings, at configuration).
     QString CaminhoXML() const { return sCaminhoXML; }

@@ -194,6 +194,11 @@ bool TfProgresso_NFe_NFCe::ValidarDados()
     return ok;
 }
 
+void TfProgresso_NFe_NFCe::EmissaoPelaNota(const TNFe& nota)
+{
+    ZUZuNFe().Configuracoes().Geral().FormaEmissao = nota.Ide.tpEmis;
+}
+
 bool TfProgresso_NFe_NFCe::PreencherNFe()
 {
     const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
@@ -233,6 +238,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
     ide.tpNF = Tipo_Operacao_NF == obEntrada ? tnEntrada : tnSaida;
     static const TfisTipoEmissao emissoes[] = {teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine};
     ide.tpEmis = emissoes[int(NFe_TipoEmissao)];
+    EmissaoPelaNota(n);
     ide.tpAmb = cfg->WebService_AMBIENTE == 1 ? taProducao : taHomologacao;
     ide.cUF = UFparaCodigo(cfg->Emit_UF);
     ide.cMunFG = cfg->Emit_CodigoCidade;

@@ -180,6 +180,135 @@ TEST_F(NotaFiscalIntegrador, AnAuthorisationTheNoteCouldNotRecordIsRecordedByThe
     EXPECT_TRUE(noBanco("RESPOSTA_SEFAZ").contains("135260000000010"));
 }
 
+// The contingency button sends the note through the integrator with emission type 6: a note
+// of the national virtual authoriser. It goes to that authoriser's web service, not to the
+// state's, which takes no note of that type.
+TEST_F(NotaFiscalIntegrador, AContingencyNoteGoesToTheVirtualAuthoriserItNames)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    const auto ajuste = IntegradorFiscalProprio::AjusteComponente();
+    IntegradorFiscalProprio::AjusteComponente() = [&](REVAzAZa& nfe) {
+        ajuste(nfe);
+        nfe.Configuracoes().WebServices().Params
+            << QStringLiteral("[NFe_SVC-AN_H]")
+            << QStringLiteral("NfeAutorizacao_4.00=") + stub.url(QStringLiteral("/svc-an/NFeAutorizacao4"));
+    };
+    const QString k = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 10, 6, 4242, 55);
+    stub.responde(RetornoLote(k, 100, QStringLiteral("135260000000010")));
+    TfNotaFiscal& f = abre("Saida");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 10));
+    f.ac_visualizarExecute();
+    dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+    RunHandler([&] { f.btnEnviarNFeContingenciaClick(); });
+    EXPECT_TRUE(ok) << resposta.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 1);
+    const QString pedido = QString::fromUtf8(stub.pedido(1));
+    EXPECT_TRUE(stub.log().value(0).startsWith(QStringLiteral("POST /svc-an/NFeAutorizacao4 "))) << stub.log().value(0).toStdString();
+    EXPECT_TRUE(pedido.contains("<tpEmis>6</tpEmis>")) << pedido.left(900).toStdString();
+    EXPECT_TRUE(pedido.contains("<xJust>"));
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "A");
+    EXPECT_EQ(noBanco("CHAVE_ACESSO") + noBanco("DIGITO_CHAVE_ACESSO"), k);
+}
+
+// A contingency note whose batch came back without its protocol keeps the key it was sent
+// with; the verification asks the virtual authoriser for that key and records its answer.
+TEST_F(NotaFiscalIntegrador, TheVerificationOfAContingencyNoteAsksForTheKeyItWasSentWith)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    const auto ajuste = IntegradorFiscalProprio::AjusteComponente();
+    IntegradorFiscalProprio::AjusteComponente() = [&](REVAzAZa& nfe) {
+        ajuste(nfe);
+        nfe.Configuracoes().WebServices().Params
+            << QStringLiteral("[NFe_SVC-AN_H]")
+            << QStringLiteral("NfeAutorizacao_4.00=") + stub.url(QStringLiteral("/svc-an/NFeAutorizacao4"))
+            << QStringLiteral("NfeConsultaProtocolo_4.00=") + stub.url(QStringLiteral("/svc-an/NFeConsultaProtocolo4"));
+    };
+    const QString k = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 10, 6, 4242, 55);
+    QByteArray semProtocolo = RetornoLote(k, 100, QStringLiteral("135260000000010"));
+    semProtocolo.replace(semProtocolo.indexOf("<protNFe"), semProtocolo.indexOf("</protNFe>") + 10 - semProtocolo.indexOf("<protNFe"), "");
+    stub.responde(semProtocolo);
+    TfNotaFiscal& f = abre("Saida");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 10));
+    f.ac_visualizarExecute();
+    dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+    RunHandler([&] { f.btnEnviarNFeContingenciaClick(); });
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(stub.pedidos(), 1);
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "E");
+    EXPECT_EQ(noBanco("CHAVE_ACESSO") + noBanco("DIGITO_CHAVE_ACESSO"), k);
+
+    stub.responde(RetornoConsulta(k, 100, QStringLiteral("135260000000010")));
+    RunHandler([&] { f.btnLoteProcClick(); });
+    ASSERT_TRUE(ok) << resposta.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 2);
+    EXPECT_TRUE(QString::fromUtf8(stub.pedido(2)).contains("<chNFe>" + k + "</chNFe>")) << stub.pedido(2).toStdString();
+    EXPECT_TRUE(stub.log().value(1).startsWith(QStringLiteral("POST /svc-an/NFeConsultaProtocolo4 "))) << stub.log().value(1).toStdString();
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "A");
+    EXPECT_EQ(noBanco("CHAVE_ACESSO") + noBanco("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_TRUE(noBanco("RESPOSTA_SEFAZ").contains("135260000000010"));
+}
+
+// The company's settings name another company's certificate: the note is refused before it is
+// signed or sent, and the operator is told why.
+TEST_F(NotaFiscalIntegrador, ANoteIsNotSignedWithAnotherCompanysCertificate)
+{
+    exec("update NFE_CONFIGURACAO set CERTIFICADO_DIGITAL_CAMINHO = ? where ID_EMPRESA = 1", {cert.pfxOutraEmpresa});
+    TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(1);
+    TfNotaFiscal& f = abre("Saida");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 10));
+    f.ac_visualizarExecute();
+    dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+    RunHandler([&] { f.sbEmitirNFeClick(); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(stub.pedidos(), 0);
+    const QString avisos = resposta + " | " + dialogs->texts().join(" | ");
+    EXPECT_TRUE(avisos.contains("O CNPJ do Documento é diferente do CNPJ do Certificado Digital")) << avisos.toStdString();
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "E");
+}
+
+// The verification an hour later records the authority's answer on the note that was sent: the
+// stored XML carries the moment of issue and the signature the authority received.
+TEST_F(NotaFiscalIntegrador, TheVerificationStoresTheNoteAsItWasSent)
+{
+    const QString k = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 10, 1, 4242, 55);
+    QByteArray semProtocolo = RetornoLote(k, 100, QStringLiteral("135260000000010"));
+    semProtocolo.replace(semProtocolo.indexOf("<protNFe"), semProtocolo.indexOf("</protNFe>") + 10 - semProtocolo.indexOf("<protNFe"), "");
+    stub.responde(semProtocolo);
+    TfNotaFiscal& f = abre("Saida");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 10));
+    f.ac_visualizarExecute();
+    dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+    RunHandler([&] { f.sbEmitirNFeClick(); });
+    ASSERT_EQ(stub.pedidos(), 1);
+    const QString enviado = QString::fromUtf8(stub.pedido(1));
+    const auto trecho = [](const QString& xml, const QString& tag) {
+        const qsizetype i = xml.indexOf("<" + tag + ">"), j = xml.indexOf("</" + tag + ">");
+        return i < 0 || j < 0 ? QString() : xml.mid(i, j - i);
+    };
+    ASSERT_FALSE(trecho(enviado, "dhEmi").isEmpty());
+    EXPECT_TRUE(QFile::exists(pastas.filePath("xml/NFe/Enviada/" + k + "-nfe.xml")));
+
+    Clock::SetFixed(QDateTime(kHoje, QTime(11, 35, 0)));
+    stub.responde(RetornoConsulta(k, 100, QStringLiteral("135260000000010")));
+    RunHandler([&] { f.btnLoteProcClick(); });
+    ASSERT_TRUE(ok) << resposta.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "A");
+    QFile xml(pastas.filePath("xml/NFe/Autorizada/" + k + "-procNFe.xml"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QString guardado = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(guardado.contains("<nProt>135260000000010</nProt>"));
+    for (const char* tag : {"dhEmi", "dhSaiEnt", "DigestValue", "SignatureValue"})
+        EXPECT_EQ(trecho(guardado, tag), trecho(enviado, tag)) << tag;
+    // The copy kept as it was sent goes once the note is filed with its answer.
+    EXPECT_FALSE(QFile::exists(pastas.filePath("xml/NFe/Enviada/" + k + "-nfe.xml")));
+}
+
 // A processed batch whose reply brings no protocol of the note sent, or another key's: the note
 // is not authorised, and the answer says so with the batch's own status and text.
 TEST_F(NotaFiscalIntegrador, ABatchProcessedWithoutTheNotesProtocolLeavesTheNoteUnauthorised)

@@ -18,6 +18,7 @@
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
+#include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "tests/support/CertificadosTeste.h"
@@ -228,6 +229,34 @@ TEST_F(ProgressoNFe, TheConfigurationTakesTheSettingsAndMakesTheFolders)
     Executa(P::obArquivoTxt);
     EXPECT_EQ(janela->ZUZuNFe().Configuracoes().WebServices().Ambiente, taHomologacao);
     EXPECT_FALSE(janela->ZUZuNFe().Configuracoes().Arquivos().Salvar);
+}
+
+// The window's own DANFE printer, as its form sets it, and then as the company's settings set
+// it before a run: portrait by default, four decimals for quantities and unit prices, the
+// field values at size 10, the code column of 54, no EAN column and no invoice block.
+TEST_F(ProgressoNFe, TheWindowsDanfeHasTheSettingsOfItsForm)
+{
+    auto* danfe = dynamic_cast<REVAzAZaDANFeRL*>(janela->ZUZuNFe().DANFE());
+    ASSERT_NE(danfe, nullptr);
+    EXPECT_EQ(danfe->TipoDANFE, tiRetrato);
+    EXPECT_TRUE(danfe->ImprimirTotalLiquido);
+    EXPECT_EQ(danfe->CasasDecimais()._qCom(), 4);
+    EXPECT_EQ(danfe->CasasDecimais()._vUnCom(), 4);
+    EXPECT_EQ(danfe->TamanhoFonte_DemaisCampos, 10);
+    EXPECT_EQ(danfe->LarguraCodProd, 54);
+    EXPECT_FALSE(danfe->ExibirEAN());
+    EXPECT_TRUE(danfe->QuebraLinhaEmDetalhamentoEspecifico);
+    EXPECT_FALSE(danfe->ExibeCampoFatura);
+    EXPECT_EQ(danfe->ImprimirUnQtVlComercial, iuComercial);
+    EXPECT_TRUE(danfe->ImprimirDadosDocReferenciados);
+    EXPECT_EQ(danfe->FormatQuantidade(2.5, true), QStringLiteral("2,5000"));
+    EXPECT_EQ(danfe->FormatValorUnitario(0.1235), QStringLiteral("0,1235"));
+
+    TConfiguracao_NFe_NFCe::GetInstance()->Formato_Impressao_Danfe = 2;
+    TConfiguracao_NFe_NFCe::GetInstance()->Caminho_Logomarca = QStringLiteral("/fotos/logo.png");
+    Executa(P::obArquivoTxt);
+    EXPECT_EQ(danfe->TipoDANFE, tiPaisagem);
+    EXPECT_EQ(danfe->Logo, QStringLiteral("/fotos/logo.png"));
 }
 
 TEST_F(ProgressoNFe, AnNFCeOfLayout400CarriesTheQrCodeOfVersion200)

@@ -306,6 +306,129 @@ TEST_F(Configuracoes, TheIniHoldsNoSecretInClearAndReadsThemBack)
     EXPECT_TRUE(l.WebServices().ProxyPass().isEmpty());
 }
 
+// Every setting the INI holds comes back from it as it was written, the emission form and the
+// retries included; then a copy made by Assign holds the same. (The general, web-service and
+// file parts keep their "Salvar" under one key of the section: the file holds one value for
+// the three, here false.)
+TEST_F(Configuracoes, EverySettingOfTheIniAndOfACopyComesBackAsItWas)
+{
+    {
+        TConfiguracoesNFe c(&dono);
+        TGeralConfNFe& g = c.Geral();
+        g.FormaEmissao = teSVCAN;
+        g.Salvar = false;
+        g.ExibirErroSchema = false;
+        g.SetFormatoAlerta(QStringLiteral("[%TAG%] %MSG%"));
+        g.RetirarAcentos = false;
+        g.RetirarEspacos = false;
+        g.IdentarXML = true;
+        g.ValidarDigest = false;
+        g.VersaoDF = ve400;
+        g.AtualizarXMLCancelado = true;
+        g.VersaoQRCode = veqr200;
+        g.CamposFatObrigatorios = false;
+        TWebServicesConf& w = c.WebServices();
+        w.SetUF(QStringLiteral("MG"));
+        w.Ambiente = taProducao;
+        w.TimeZoneConf.SetModoDeteccao(tzManual);
+        w.TimeZoneConf.SetTimeZoneStr(QStringLiteral("-04:00"));
+        w.SetProxyPort(QStringLiteral("3128"));
+        w.SetTimeOutPorThread(true);
+        w.Visualizar = true;
+        w.AjustaAguardaConsultaRet = true;
+        w.AguardarConsultaRet = 7000;
+        w.SetIntervaloTentativas(2500);
+        w.SetTentativas(9);
+        w.SetSSLType(LT_TLSv1_2);
+        w.QuebradeLinha = QStringLiteral(";");
+        c.Certificados().VerificarValidade = false;
+        TArquivosConfNFe& a = c.Arquivos();
+        a.SetPathSalvar(QStringLiteral("/xml/salvar"));
+        a.SetPathSchemas(QStringLiteral("/xml/esquemas"));
+        a.SetIniServicos(QStringLiteral("/xml/servicos.ini"));
+        a.Salvar = false;
+        a.AdicionarLiteral = true;
+        a.SepararPorCNPJ = true;
+        a.SepararPorModelo = true;
+        a.SepararPorAno = true;
+        a.SetSepararPorMes(true);
+        a.SalvarEvento = true;
+        a.SalvarApenasNFeProcessadas = true;
+        a.EmissaoPathNFe = true;
+        a.NormatizarMunicipios = true;
+        a.PathInu = QStringLiteral("/xml/inu");
+        a.PathEvento = QStringLiteral("/xml/evento");
+        a.PathArquivoMunicipios = QStringLiteral("/xml/municipios");
+        a.DownloadNFe.PathDownload = QStringLiteral("/xml/down");
+        a.DownloadNFe.SepararPorNome = true;
+        TIniFile ini(Arquivo(QStringLiteral("todas.ini")));
+        c.GravarIni(ini);
+    }
+    Dono outro;
+    TConfiguracoesNFe l(&outro);
+    l.LerIni(TIniFile(Arquivo(QStringLiteral("todas.ini"))));
+    TConfiguracoesNFe copia;
+    copia.Assign(l);
+    struct Lido {
+        const char* nome;
+        const TConfiguracoesNFe& c;
+    };
+    for (const Lido& x : {Lido{"lido", l}, Lido{"copiado", copia}}) {
+        SCOPED_TRACE(x.nome);
+        const TConfiguracoesNFe& c = x.c;
+        const TGeralConfNFe& g = c.Geral();
+        EXPECT_EQ(g.FormaEmissao, teSVCAN);
+        EXPECT_EQ(g.FormaEmissaoCodigo(), 6);
+        EXPECT_FALSE(g.Salvar);
+        EXPECT_FALSE(g.ExibirErroSchema);
+        EXPECT_EQ(g.FormatoAlerta(), QStringLiteral("[%TAG%] %MSG%"));
+        EXPECT_FALSE(g.RetirarAcentos);
+        EXPECT_FALSE(g.RetirarEspacos);
+        EXPECT_FALSE(g.ValidarDigest);
+        EXPECT_EQ(g.VersaoDF, ve400);
+        EXPECT_TRUE(g.AtualizarXMLCancelado);
+        EXPECT_EQ(g.VersaoQRCode, veqr200);
+        EXPECT_FALSE(g.CamposFatObrigatorios);
+        const TWebServicesConf& w = c.WebServices();
+        EXPECT_EQ(w.UF(), QStringLiteral("MG"));
+        EXPECT_EQ(w.UFCodigo(), 31);
+        EXPECT_EQ(w.Ambiente, taProducao);
+        EXPECT_EQ(w.TimeZoneConf.ModoDeteccao(), tzManual);
+        EXPECT_EQ(w.TimeZoneConf.TimeZoneStr(), QStringLiteral("-04:00"));
+        EXPECT_EQ(w.ProxyPort(), QStringLiteral("3128"));
+        EXPECT_TRUE(w.TimeOutPorThread());
+        EXPECT_TRUE(w.Visualizar);
+        EXPECT_TRUE(w.AjustaAguardaConsultaRet);
+        EXPECT_EQ(w.AguardarConsultaRet, 7000u);
+        EXPECT_EQ(w.IntervaloTentativas(), 2500u);
+        EXPECT_EQ(w.Tentativas(), 9);
+        EXPECT_EQ(w.SSLType(), LT_TLSv1_2);
+        EXPECT_EQ(w.QuebradeLinha, QStringLiteral(";"));
+        const TArquivosConfNFe& a = c.Arquivos();
+        EXPECT_EQ(a.PathSalvar(), QStringLiteral("/xml/salvar/"));
+        EXPECT_EQ(a.PathSchemas(), QStringLiteral("/xml/esquemas/"));
+        EXPECT_EQ(a.IniServicos(), QStringLiteral("/xml/servicos.ini"));
+        EXPECT_FALSE(a.Salvar);
+        EXPECT_TRUE(a.AdicionarLiteral);
+        EXPECT_TRUE(a.SepararPorCNPJ);
+        EXPECT_TRUE(a.SepararPorModelo);
+        EXPECT_TRUE(a.SepararPorMes());
+        EXPECT_TRUE(a.SalvarEvento);
+        EXPECT_TRUE(a.SalvarApenasNFeProcessadas);
+        EXPECT_TRUE(a.EmissaoPathNFe);
+        EXPECT_TRUE(a.NormatizarMunicipios);
+        EXPECT_EQ(a.PathInu, QStringLiteral("/xml/inu"));
+        EXPECT_EQ(a.PathEvento, QStringLiteral("/xml/evento"));
+        EXPECT_EQ(a.PathArquivoMunicipios, QStringLiteral("/xml/municipios"));
+        EXPECT_EQ(a.DownloadNFe.PathDownload, QStringLiteral("/xml/down"));
+        EXPECT_TRUE(a.DownloadNFe.SepararPorNome);
+    }
+    // What only the INI carries.
+    EXPECT_TRUE(l.Geral().IdentarXML);
+    EXPECT_FALSE(l.Certificados().VerificarValidade);
+    EXPECT_TRUE(l.Arquivos().SepararPorAno);
+}
+
 TEST_F(Configuracoes, PfxBytesWithTheSerialChosenFromThemLoadAfterReadingAndAssigning)
 {
     const CertificadosTeste& ct = CertificadosTeste::Get();

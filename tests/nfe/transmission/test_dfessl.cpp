@@ -332,6 +332,43 @@ TEST_F(DFeSSL, ValidarCNPJCertificado)
     }
 }
 
+// The company's certificate changed after one was loaded, by its file or by its bytes: the
+// new one is what the data, the CNPJ check and the signature show, never the one before.
+TEST_F(DFeSSL, ACertificateChangedAfterOneWasLoadedIsTheOneThatSigns)
+{
+    const CertificadosTeste& c = CertificadosTeste::Get();
+    const QString xml = Declaracao + NotaSemAssinatura();
+    auto pfx = [](const QString& arquivo) {
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        return f.readAll();
+    };
+    struct Troca {
+        const char* como;
+        std::function<void(const QString&)> usa;
+    } trocas[] = {
+        {"file", [&](const QString& a) { ssl.SetArquivoPFX(a); }},
+        {"bytes", [&](const QString& a) { ssl.SetDadosPFX(pfx(a)); }},
+    };
+    for (const Troca& t : trocas) {
+        SCOPED_TRACE(t.como);
+        t.usa(c.pfxEmpresa);
+        EXPECT_EQ(ssl.CertCNPJ(), QStringLiteral("11222333000181"));
+        const QString derEmpresa = ssl.DadosCertificado().DERBase64;
+        EXPECT_TRUE(AssinaNota(xml).contains(derEmpresa));
+        t.usa(c.pfxOutraEmpresa);
+        EXPECT_EQ(ssl.CertCNPJ(), QStringLiteral("11444777000161"));
+        EXPECT_EQ(ssl.CertRazaoSocial(), QStringLiteral("OUTRA EMPRESA SA"));
+        EXPECT_EQ(Mensagem([&] { ssl.ValidarCNPJCertificado(QStringLiteral("11222333000181")); }),
+                  QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital"));
+        const QString assinada = AssinaNota(xml);
+        EXPECT_TRUE(assinada.contains(QStringLiteral("<X509Certificate>") + ssl.DadosCertificado().DERBase64 + QStringLiteral("</X509Certificate>")));
+        EXPECT_FALSE(assinada.contains(derEmpresa));
+        QString erro;
+        EXPECT_TRUE(ssl.VerificarAssinatura(assinada, erro, QStringLiteral("infNFe"))) << erro.toStdString();
+    }
+}
+
 TEST_F(DFeSSL, DigestsAndHmac)
 {
     EXPECT_EQ(ssl.CalcHash(QByteArray("abc"), dgstSHA1), QByteArray("A9993E364706816ABA3E25717850C26C9CD0D89D"));

@@ -347,6 +347,10 @@ TEST_F(Distribuicao, TheSecurityCodeIsAdministeredAndNeverSavedInClear)
     stub.responde(Soap(QStringLiteral("cscNFCe"), QStringLiteral("<retAdmCscNFCe versao=\"1.00\" xmlns=\"%1\"><cStat>149</cStat>"
                                                                  "<xMotivo>Sem CSC</xMotivo></retAdmCscNFCe>").arg(Ns)));
     EXPECT_EQ(Mensagem([&] { r = nfe.AdministrarCSC(QStringLiteral("11222333"), ioConsultaCSC, 0, QString()); }), QStringLiteral("Sem CSC"));
+    // The refusal's answer is all that is read: no code of the call before is left in it.
+    EXPECT_EQ(s.retAdmCSCNFCe().cStat, 149);
+    for (const auto& d : s.retAdmCSCNFCe().dadosCsc)
+        EXPECT_TRUE(d.codigoCsc.isEmpty() && d.idCsc == 0) << d.codigoCsc.toStdString();
 }
 
 TEST_F(Distribuicao, TheEnvelopeSendsTheCallersMessageAsItIs)

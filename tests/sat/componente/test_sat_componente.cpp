@@ -432,6 +432,10 @@ TEST_F(Componente, RepliesDecodeByTheirCodePage)
     controle.Roteiro("ConsultarSAT", "08000|SAT em opera\xE7\xE3o|||");
     sat.Config().PaginaDeCodigo = 0;
     EXPECT_EQ(sat.ConsultarSAT(), QStringLiteral("1002|08000|SAT em operação|||"));
+    // UTF-8 letters whose second byte the 8-bit page leaves unassigned (Á Í Ð Ý) come back whole.
+    controle.Roteiro("ConsultarSAT", "08000|\xC3\x81GUA \xC3\x8DNDIO \xC3\x90 \xC3\x9D|||");
+    sat.Config().PaginaDeCodigo = 65001;
+    EXPECT_EQ(sat.ConsultarSAT(), QStringLiteral("1003|08000|ÁGUA ÍNDIO Ð Ý|||"));
 }
 
 TEST_F(Componente, TheLogHasItsFormatAndNoSecrets)

@@ -153,6 +153,27 @@ TEST_F(ExtratoFortes, CodesReadBackFromTheRenderedPage)
     EXPECT_TRUE(lidos.contains(u"9000040190001681234561"_s));
 }
 
+// The cancellation receipt carries two QR codes and two keys: the sale's, with the sale's
+// data, and the cancellation's, with its own key, moment, total and consumer.
+TEST_F(ExtratoFortes, TheCancellationsCodesReadBackAsTheSaleAndTheCancellation)
+{
+    canc.Dest.CNPJCPF = venda.Dest.CNPJCPF;
+    const ReportDocument doc = Venda(lCancelamento);
+    QTemporaryDir dir;
+    const QString png = dir.filePath(u"cancelamento.png"_s);
+    ASSERT_TRUE(RenderReportPage(doc, 0, 300).save(png));
+    QProcess zbar;
+    zbar.start(u"zbarimg"_s, {u"--quiet"_s, u"--raw"_s, png});
+    ASSERT_TRUE(zbar.waitForFinished(30000));
+    const QStringList lidos = QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString cpf = u"11144477735"_s;
+    for (const QString& esperado :
+         {venda.infCFe.ID + u"|20150811134512|129.44|"_s + cpf + u"|"_s + venda.ide.assinaturaQRCODE,
+          canc.infCFe.ID + u"|20150811140001|129.44|"_s + cpf + u"|CANCQR"_s, venda.infCFe.ID.left(22),
+          venda.infCFe.ID.mid(22), canc.infCFe.ID.left(22), canc.infCFe.ID.mid(22)})
+        EXPECT_TRUE(lidos.contains(esperado)) << qPrintable(esperado) << "\n" << qPrintable(lidos.join(u"\n"_s));
+}
+
 // Through the SAT component: the loaded sale exported as PDF under its key, and as HTML.
 TEST_F(ExtratoFortes, ExportsThroughTheSATComponent)
 {
