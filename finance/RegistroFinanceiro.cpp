@@ -1,0 +1,19 @@
+#include "finance/RegistroFinanceiro.h"
+
+#include "finance/uCadCheque_Externo_Venda.h"
+#include "finance/uLancamentosAPagarBaixa.h"
+#include "finance/uLancamentosAPagarCad.h"
+#include "finance/uLancamentosAReceberBaixa.h"
+#include "finance/uLancamentosAReceberCad.h"
+#include "formparts/DialogosFinanceiros.h"
+#include "shell/FormFactory.h"
+
+void RegistraFormulariosFinanceiro()
+{
+    namespace df = DialogosFinanceiros;
+    FormFactory::RegisterForm(df::kChequesNaVenda, [](QWidget* o) { return new TfCadCheque_Externo_Venda(o); });
+    FormFactory::RegisterForm(df::kBaixaPagar, [](QWidget* o) { return new TfLancamentosAPagarBaixa(o); });
+    FormFactory::RegisterForm(df::kCadastroPagar, [](QWidget* o) { return new TfLancamentosAPagarCad(o); });
+    FormFactory::RegisterForm(df::kBaixaReceber, [](QWidget* o) { return new TfLancamentosAReceberBaixa(o); });
+    FormFactory::RegisterForm(df::kCadastroReceber, [](QWidget* o) { return new TfLancamentosAReceberCad(o); });
+}
