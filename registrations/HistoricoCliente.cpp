@@ -22,7 +22,7 @@
 #include "data/ExclusaoAuditada.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "finance/BaixaReceber.h"
+#include "data/finance/EstornoLancamento.h"
 #include "formparts/DialogosFinanceiros.h"
 #include "lots/uCalcularValorPresente.h"
 #include "data/lots/uDM_Imob_Client.h"

@@ -8,7 +8,7 @@
 #include "data/registrations/CadastrosComum.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "finance/BaixaReceber.h"
+#include "data/finance/EstornoLancamento.h"
 #include "formparts/uConsultaPlanoContas.h"
 #include "formparts/DialogosFinanceiros.h"
 #include "formparts/uCadAcompanhamentoFornecedor.h"

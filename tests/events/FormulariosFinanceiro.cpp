@@ -1,5 +1,5 @@
-// The finance dialogs that this folder's forms open by name, registered before any test runs,
-// as the program's form table registers them.
+// The finance dialogs that this folder's forms open by name and the chooser of the reversal,
+// registered before any test runs, as the program's form table registers them.
 #include <gtest/gtest.h>
 
 #include "finance/RegistroFinanceiro.h"
