@@ -2,6 +2,7 @@
 // (the names the action table gives). A module that brings a form adds its line here.
 #include "shell/FormFactory.h"
 #include "events/RegistroEventos.h"
+#include "finance/RegistroFinanceiro.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "finance/uCadPlano_Conta.h"
 #include "finance/uCaixa.h"
@@ -165,6 +166,8 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfLancamentosAReceber_Antecipacao"),
                               [](QWidget* o) { return new TfLancamentosAReceber_Antecipacao(o); });
     RegistraFormsSeguranca();
+    // The money dialogs the client, supplier, sale, invoice and buffet forms open by name.
+    RegistraFormulariosFinanceiro();
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Canal_Contato"), [](QWidget* o) { return new TfCad_CRM_Canal_Contato(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Grau_Parentesco"), [](QWidget* o) { return new TfCad_CRM_Grau_Parentesco(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Grau_Escolar"), [](QWidget* o) { return new TfCad_CRM_Grau_Escolar(o); });

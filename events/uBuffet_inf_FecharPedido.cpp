@@ -20,7 +20,8 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/finance/BaixaLancamento.h"
-#include "finance/uCadCheque_Externo_Venda.h"
+#include "data/finance/ChequesComum.h"
+#include "formparts/DialogosFinanceiros.h"
 #include "data/finance/ParcelasVenda.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -430,25 +431,24 @@ void TfBuffet_inf_FecharPedido::confirma()
     if (comCheques) {
         // The order's cheques registered before, as read now.
         registrados = chequesRegistrados(iID_Cliente, iID_Pedido);
-        {
-            TfCadCheque_Externo_Venda dlg(this);
-            dlg.bSomenteColetar = true;
-            dlg.iNum_Nota = iID_Pedido;
-            dlg.iNum_Pedido = iID_Pedido;
-            dlg.iID_Cliente = iID_Cliente;
-            dlg.iID_Vendedor = iID_Vendedor;
-            dlg.iID_Usuario = IDUsuario;
-            dlg.IDUsuario = IDUsuario;
-            dlg.iID_Banco = 0;
-            dlg.sNomeCorrentista = xsNomeCorrentista;
-            dlg.sCPF = xsCPF;
-            dlg.sCNPJ = xsCNPJ;
-            const QString soma = reais(v.chequeAVista + v.chequePre);
-            dlg.editValorTotalCheques->setText(soma);
-            dlg.editValorDivididoCheques->setText(soma);
-            dlg.editSaldoACadastrar->setText(soma);
-            Dialogs().ShowModal(&dlg);
-            novos = dlg.ChequesColetados();
+        if (auto dlg = DialogosFinanceiros::Cria<IChequesNaVenda>(DialogosFinanceiros::kChequesNaVenda,
+                                                                   QStringLiteral("Cadastro de Cheques Cliente na Venda"), this)) {
+            IChequesNaVenda::Venda venda;
+            venda.somenteColetar = true;
+            venda.numNota = iID_Pedido;
+            venda.numPedido = iID_Pedido;
+            venda.idCliente = iID_Cliente;
+            venda.idVendedor = iID_Vendedor;
+            venda.idUsuario = IDUsuario;
+            venda.idBanco = 0;
+            venda.nomeCorrentista = xsNomeCorrentista;
+            venda.cpf = xsCPF;
+            venda.cnpj = xsCNPJ;
+            venda.valor = reais(v.chequeAVista + v.chequePre);
+            dlg->IDUsuario = IDUsuario;
+            dlg.dados->DefineVenda(venda);
+            Dialogs().ShowModal(dlg.janela.get());
+            novos = dlg.dados->ChequesColetados();
         }
         TClientDataSet* pendentes = DMClient->cdsCheque_Externo;
         if (pendentes && pendentes->Active()) pendentes->CancelUpdates();
@@ -494,7 +494,7 @@ void TfBuffet_inf_FecharPedido::confirma()
     // Under the order's lock: its cheques as they were read, else another station changed them.
     if (comCheques && !(chequesRegistrados(iID_Cliente, iID_Pedido) == registrados))
         throw PedidoBuffetFechamento::ERecusa(PedidoBuffetFechamento::kAlteradoEmOutraEstacao);
-    TfCadCheque_Externo_Venda::GravaColetados(novos, IDUsuario);
+    cheques_comum::GravaChequesColetados(novos, IDUsuario);
 
     QList<QPair<int, Receber>> criados;
     for (const Receber& r : receber) {

@@ -24,7 +24,7 @@
 #include "events/uBuffet_Inf_Pedido_TrocarPacote.h"
 #include "events/uBuffet_inf_FecharPedido.h"
 #include "events/uCadAgendamento_Enventos.h"
-#include "finance/uCadCheque_Externo_Venda.h"
+#include "formparts/DialogosFinanceiros.h"
 #include "registrations/HistoricoCliente.h"
 #include "reports/uRelCheque_Externo_Lista.h"
 #include "data/uLog.h"
@@ -224,24 +224,23 @@ void TfCadBuffet_Inf_Pedido::sbVincularChequeNaVendaClick()
     carregaClientePedido();
     const int cliente = d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
     DMClient->SelecionaClienteID(cliente);
-    {
-        TfCadCheque_Externo_Venda dlg(this);
-        dlg.iNum_Nota = d.FieldByName(QStringLiteral("ID")).AsInteger();
-        dlg.iNum_Pedido = dlg.iNum_Nota;
-        dlg.iID_Cliente = cliente;
-        dlg.iID_Vendedor = d.FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger();
-        dlg.iID_Usuario = IDUsuario;
-        dlg.IDUsuario = IDUsuario;
-        dlg.sNomeCorrentista = DBLCBoxCliente->currentText();
-        dlg.sCPF = clientePedido_->FieldByName(QStringLiteral("CPF")).AsString();
-        dlg.sCNPJ = clientePedido_->FieldByName(QStringLiteral("CNPJ")).AsString();
+    if (auto dlg = DialogosFinanceiros::Cria<IChequesNaVenda>(DialogosFinanceiros::kChequesNaVenda,
+                                                               QStringLiteral("Cadastro de Cheques Cliente na Venda"), this)) {
+        IChequesNaVenda::Venda venda;
+        venda.numNota = d.FieldByName(QStringLiteral("ID")).AsInteger();
+        venda.numPedido = venda.numNota;
+        venda.idCliente = cliente;
+        venda.idVendedor = d.FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger();
+        venda.idUsuario = IDUsuario;
+        venda.nomeCorrentista = DBLCBoxCliente->currentText();
+        venda.cpf = clientePedido_->FieldByName(QStringLiteral("CPF")).AsString();
+        venda.cnpj = clientePedido_->FieldByName(QStringLiteral("CNPJ")).AsString();
         const TField& l = d.FieldByName(QStringLiteral("TOTALLIQUIDO"));
-        const QString total = FormatCurr(QStringLiteral("#,##0.00"), l.IsNull() ? Money() : l.AsMoney());
-        dlg.editValorTotalCheques->setText(total);
-        dlg.editValorTotalCheques->setReadOnly(false);
-        dlg.editValorDivididoCheques->setText(total);
-        dlg.editSaldoACadastrar->setText(total);
-        Dialogs().ShowModal(&dlg);
+        venda.valor = FormatCurr(QStringLiteral("#,##0.00"), l.IsNull() ? Money() : l.AsMoney());
+        venda.totalEditavel = true;
+        dlg->IDUsuario = IDUsuario;
+        dlg.dados->DefineVenda(venda);
+        Dialogs().ShowModal(dlg.janela.get());
     }
     PainelCheques->Carrega();
 }

@@ -10,10 +10,11 @@
 // then the payment's writes in one transaction (data/finance/BaixaLancamento.h). An own
 // cheque already posted to the statement at its issue asks no destination.
 //
-// Reversing: only the user who registered the payment, with the supervisor password; the
-// cash movement removed, the statement entry it was posted with deleted and its account's
-// day balance rebuilt, the row deleted, its "D" audit row and the totals, in one
-// transaction. A failure is reported and changes nothing.
+// Reversing and deleting an instalment: data/finance/EstornoLancamento.h (the client and
+// supplier forms call them too). Reversing: only the user who registered the payment, with the
+// supervisor password; the cash movement removed, the statement entry it was posted with
+// deleted and its account's day balance rebuilt, the row deleted, its "D" audit row and the
+// totals, in one transaction. A failure is reported and changes nothing.
 #pragma once
 
 #include <QDate>
@@ -21,6 +22,7 @@
 #include <functional>
 
 #include "data/finance/BaixaLancamento.h"
+#include "data/finance/EstornoLancamento.h"
 
 class QWidget;
 class TfCadBancoContaExtrato;
@@ -49,28 +51,5 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento = nullptr);
 // The writes alone, for a destination already chosen, the bank entry already checked in
 // `extrato` (or none): one transaction. Raises on failure (nothing written).
 int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato);
-
-// Reverses payment idPagamento of the current company; true when it was removed. The
-// statement entry it was posted with (either side) is deleted with it and its account's
-// day recomputed; with it the batch's entry of the payment's charges, by its own link (a
-// payment recorded before that link was kept takes the "JUROS/" entry of the same account,
-// day and amount that no payment names). A receivable's bank payment stored without the
-// principal's link (older databases)
-// takes the one unlinked credit of its day and amount on the receivables account; among
-// several the operator chooses one (or stops), with none the operator is asked whether to
-// reverse it leaving the statement as it is.
-// With `desfazQuitacaoLote` (the lots edition), a receivable settled at present value
-// (IND_QUITADO 'S') is undone in the same transaction: it and the later lot instalments
-// ('L') of its contract get IND_QUITADO 'N' and VALOR_ORIGINAL back, with their "U" audit row.
-bool Estorna(QWidget* owner, int idPagamento, Carteira carteira = Carteira::Receber, bool desfazQuitacaoLote = false);
-
-// Deletes receivable idLancamento of the current company: the question "Deseja realmente
-// excluir este registro ?", a refusal when it has payments (they are reversed first), the
-// supervisor password, then the row with its "D" audit row. True when deleted. A payable
-// asks only the supervisor password (after the same refusal). The audit row of a receivable
-// is the receivables form's ("Contas a Receber", its fifteen columns), or with
-// `auditoriaCompleta` the one of the client and buffet-order tabs (every column, table
-// "Lancamento_A_Receber").
-bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira = Carteira::Receber, bool auditoriaCompleta = false);
 
 }  // namespace BaixaReceber

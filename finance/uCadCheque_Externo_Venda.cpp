@@ -439,16 +439,21 @@ void TfCadCheque_Externo_Venda::bbCancelarClick()
     bConfirmar = false;
 }
 
-void TfCadCheque_Externo_Venda::GravaColetados(const QList<QList<QPair<QString, QVariant>>>& cheques, int idUsuario)
+void TfCadCheque_Externo_Venda::DefineVenda(const Venda& venda)
 {
-    const QString rotulo = QStringLiteral("Cheque_Externo");
-    for (const auto& ch : cheques) {
-        const SqlFragment insercao = cheques_comum::InsercaoCheque(ch);
-        if (insercao.isEmpty()) continue;
-        if (!DMClient2->Executa(insercao.sql, insercao.values, rotulo)) throw EDatabaseError(rotulo);
-        GravaLogDaUnidade(idUsuario, QStringLiteral("I"), rotulo, Clock::Now(),
-                          QStringLiteral("ID Inseridos: ") + ch.first().first + QLatin1Char(':') + ch.first().second.toString());
-    }
+    bSomenteColetar = venda.somenteColetar;
+    iNum_Nota = venda.numNota;
+    iNum_OS = venda.numOS;
+    iNum_Pedido = venda.numPedido;
+    iID_Cliente = venda.idCliente;
+    iID_Vendedor = venda.idVendedor;
+    iID_Usuario = venda.idUsuario;
+    iID_Banco = venda.idBanco;
+    sNomeCorrentista = venda.nomeCorrentista;
+    sCPF = venda.cpf;
+    sCNPJ = venda.cnpj;
+    for (QLineEdit* e : {editValorTotalCheques, editValorDivididoCheques, editSaldoACadastrar}) e->setText(venda.valor);
+    if (venda.totalEditavel) editValorTotalCheques->setReadOnly(false);
 }
 
 QList<QList<QPair<QString, QVariant>>> TfCadCheque_Externo_Venda::ChequesColetados() const

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "formparts/DialogosFinanceiros.h"
 #include "platform/Money.h"
 #include "shell/base/uFormBaseLancamentos.h"
 
@@ -25,7 +26,7 @@ class TDBComboLookup;
 class TDBEdit;
 class TRadioGroup;
 
-class TfCadCheque_Externo_Venda : public TfFormBaseLancamentos {
+class TfCadCheque_Externo_Venda : public TfFormBaseLancamentos, public IChequesNaVenda {
     Q_OBJECT
 public:
     explicit TfCadCheque_Externo_Venda(QWidget* parent = nullptr);
@@ -36,10 +37,10 @@ public:
     // writes them in its own unit. A cancel leaves none.
     bool bSomenteColetar = false;
     // The cheques collected, their columns and values, in the order they were entered.
-    QList<QList<QPair<QString, QVariant>>> ChequesColetados() const;
-    // Writes cheques a collecting dialog gave (ChequesColetados), each with its "I" audit row,
-    // on the main connection inside the caller's transaction. Raises EDatabaseError.
-    static void GravaColetados(const QList<QList<QPair<QString, QVariant>>>& cheques, int idUsuario);
+    // (cheques_comum::GravaChequesColetados writes them.)
+    QList<QList<QPair<QString, QVariant>>> ChequesColetados() const override;
+    // The fields and the three amount edits, as a caller of another folder gives them.
+    void DefineVenda(const Venda& venda) override;
     int iNum_Nota = 0;
     int iNum_OS = 0;  // a service order's cheques carry it in NUM_OS
     int iNum_Pedido = 0;  // a buffet order's cheques carry it in NUM_PEDIDO (and in NUM_NOTA)

@@ -72,3 +72,5 @@ void TfLancamentosAPagarBaixa::bbGravarClick()
     bConfirmar = true;
     if (bFecharTelaAoGravar) accept();
 }
+
+void TfLancamentosAPagarBaixa::DefineSaldo(const QString& saldo) { edtSaldo->setText(saldo); }

@@ -8,12 +8,13 @@
 
 #include <QDate>
 
+#include "formparts/DialogosFinanceiros.h"
 #include "shell/base/uFormBaseLancamentos.h"
 
 class QLineEdit;
 class TPainelPagamentoPagar;
 
-class TfLancamentosAPagarBaixa : public TfFormBaseLancamentos {
+class TfLancamentosAPagarBaixa : public TfFormBaseLancamentos, public IBaixaPagar {
     Q_OBJECT
 public:
     explicit TfLancamentosAPagarBaixa(QWidget* parent = nullptr);
@@ -30,6 +31,16 @@ public:
     // The cash-book description of a payment to that supplier (SALVAR_DESCR_OS_CAIXA,
     // CONTA_PAGAR_VER_RAZAO).
     static QString DescricaoCaixa(int idFornecedor);
+
+    // The fields, as a caller of another folder gives them.
+    void DefineLancamento(int idLancamento, int idFornecedor, const QDate& vencimento) override
+    {
+        iID_Lancamentos = idLancamento;
+        iID_Fornecedor = idFornecedor;
+        dtVencimento = vencimento;
+    }
+    void DefinePlanoConta(int idPlanoConta) override { iIDPlanoConta = idPlanoConta; }
+    void DefineSaldo(const QString& saldo) override;
 
 public Q_SLOTS:
     void FormShow() override;

@@ -326,3 +326,9 @@ void TfLancamentosAPagarCad::bbGravarClick()
     TfFormBaseLancamentos::bbGravarClick();
     t.Commit();
 }
+
+void TfLancamentosAPagarCad::DefineFornecedor(int idFornecedor, const QString& nomeFantasia)
+{
+    id_fornecedor = idFornecedor;
+    LNomeFantasia->setText(nomeFantasia);
+}

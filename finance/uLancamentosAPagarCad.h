@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include "formparts/DialogosFinanceiros.h"
 #include "shell/base/uFormBaseLancamentos.h"
 
 class QCheckBox;
@@ -17,7 +18,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class TDBEdit;
 
-class TfLancamentosAPagarCad : public TfFormBaseLancamentos {
+class TfLancamentosAPagarCad : public TfFormBaseLancamentos, public ICadastroPagar {
     Q_OBJECT
 public:
     explicit TfLancamentosAPagarCad(QWidget* parent = nullptr);
@@ -45,6 +46,9 @@ public:
     QLabel* lblFormas = nullptr;
     QComboBox* cboFormas = nullptr;
     QProgressBar* ProgressBar = nullptr;
+
+    // The supplier, as a caller of another folder gives it.
+    void DefineFornecedor(int idFornecedor, const QString& nomeFantasia) override;
 
 public Q_SLOTS:
     void FormShow() override;

@@ -192,3 +192,5 @@ void TfLancamentosAReceberBaixa::bbGravarClick()
     bConfirmar = true;
     if (bFecharTelaAoGravar) accept();
 }
+
+void TfLancamentosAReceberBaixa::DefineSaldo(const QString& saldo) { edtSaldo->setText(saldo); }

@@ -8,6 +8,7 @@
 #include <QDate>
 
 #include "data/finance/EncargosReceber.h"
+#include "formparts/DialogosFinanceiros.h"
 #include "shell/base/uFormBaseLancamentos.h"
 
 class QComboBox;
@@ -15,7 +16,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 
-class TfLancamentosAReceberBaixa : public TfFormBaseLancamentos {
+class TfLancamentosAReceberBaixa : public TfFormBaseLancamentos, public IBaixaReceber {
     Q_OBJECT
 public:
     explicit TfLancamentosAReceberBaixa(QWidget* parent = nullptr);
@@ -52,6 +53,19 @@ public:
     void CalcularSaldoARestar();
     // The payment stored by the last successful save.
     int iID_Pagamento = 0;
+
+    // The fields, as a caller of another folder gives them.
+    void DefineLancamento(int idLancamento, int idCliente, const QDate& vencimento, const QString& nomeCliente,
+                          const QString& documento) override
+    {
+        iID_Lancamentos = idLancamento;
+        iID_Cliente = idCliente;
+        dtVencimento = vencimento;
+        sNomeCliente = nomeCliente;
+        sDocumento = documento;
+    }
+    void DefineSaldo(const QString& saldo) override;
+    int IdLancamento() const override { return iID_Lancamentos; }
 
 public Q_SLOTS:
     void FormShow() override;

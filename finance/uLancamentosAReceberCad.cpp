@@ -174,3 +174,9 @@ void TfLancamentosAReceberCad::bbGravarClick()
     iID = ds->FieldByName(QStringLiteral("ID")).AsInteger();
     TfFormBaseLancamentos::bbGravarClick();
 }
+
+void TfLancamentosAReceberCad::DefineNumNota(const QString& numNota, bool fixo)
+{
+    sNum_Nota = numNota;
+    if (fixo) edtNumNota->setReadOnly(true);
+}

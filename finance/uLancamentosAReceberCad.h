@@ -2,6 +2,7 @@
 // current row of cdsLancamento_A_Receber. After bConfirmar, iID holds the saved row's ID.
 #pragma once
 
+#include "formparts/DialogosFinanceiros.h"
 #include "shell/base/uFormBaseLancamentos.h"
 
 class QComboBox;
@@ -9,7 +10,7 @@ class QDateEdit;
 class QPlainTextEdit;
 class TDBEdit;
 
-class TfLancamentosAReceberCad : public TfFormBaseLancamentos {
+class TfLancamentosAReceberCad : public TfFormBaseLancamentos, public ICadastroReceber {
     Q_OBJECT
 public:
     explicit TfLancamentosAReceberCad(QWidget* parent = nullptr);
@@ -28,6 +29,11 @@ public:
     QComboBox* loockupTipoDocumento = nullptr;
     QComboBox* lookupVendedor = nullptr;
     QPlainTextEdit* memObs = nullptr;
+
+    // The fields, as a caller of another folder gives them.
+    void DefineCliente(int idCliente) override { id_cliente = idCliente; }
+    void DefineNumNota(const QString& numNota, bool fixo) override;
+    void DefineTipoLancamento(const QString& tipo) override { sTipoLancamento = tipo; }
 
 public Q_SLOTS:
     void FormShow() override;

@@ -16,7 +16,7 @@
 #include "data/ErrosDaUnidade.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "finance/uLancamentosAPagarBaixa.h"
+#include "formparts/DialogosFinanceiros.h"
 #include "fiscal/NotaFiscalCampos.h"
 #include "fiscal/NotaFiscalFechamento.h"
 #include "fiscal/uNotaFiscal_QtdParcelasFatura.h"
@@ -366,15 +366,15 @@ void TfNotaFiscal::sbPagarContasAPagarClick()
     }
     if (DMClient->RetornaIDFixoPlanoConta_Conta_Pagar() <= 0) return;  // it said why
     const int id = nff::texto(p, "ID").toInt();
-    TfLancamentosAPagarBaixa baixa(this);
-    baixa.bPagar_Baixar = true;
-    baixa.bInserir = true;
-    baixa.iID_Lancamentos = id;
-    baixa.iID_Fornecedor = nff::texto(p, "ID_FORNECEDOR").toInt();
-    baixa.dtVencimento = p.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate();
-    baixa.edtSaldo->setText(FormatCurr(QStringLiteral("0.00"), saldo));
-    Dialogs().ShowModal(&baixa);
-    if (!baixa.bConfirmar) return;
+    auto baixa = DialogosFinanceiros::Cria<IBaixaPagar>(DialogosFinanceiros::kBaixaPagar,
+                                                         QStringLiteral("Pagar / Baixar - Contas à Pagar"), this);
+    if (!baixa) return;
+    baixa->bPagar_Baixar = true;
+    baixa->bInserir = true;
+    baixa.dados->DefineLancamento(id, nff::texto(p, "ID_FORNECEDOR").toInt(), p.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate());
+    baixa.dados->DefineSaldo(FormatCurr(QStringLiteral("0.00"), saldo));
+    Dialogs().ShowModal(baixa.janela.get());
+    if (!baixa->bConfirmar) return;
     TClientDataSet& n = nff::notaFechamento();
     DMClient2->SelecionarLancamento_Pagar_Notas(nff::texto(n, "NUMERO"), nff::texto(n, "SERIE"), nff::texto(n, "ID_FORNECEDOR").toInt(),
                                                 DMClient->idEmpresa_DM);

@@ -22,9 +22,8 @@
 #include "data/ExclusaoAuditada.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "finance/BaixaReceber.h"
-#include "finance/uLancamentosAReceberBaixa.h"
-#include "finance/uLancamentosAReceberCad.h"
+#include "data/finance/EstornoLancamento.h"
+#include "formparts/DialogosFinanceiros.h"
 #include "lots/uCalcularValorPresente.h"
 #include "data/lots/uDM_Imob_Client.h"
 #include "lots/uReajusteIGPM.h"
@@ -726,20 +725,20 @@ void TPainelReceberCliente::btnInserirClick()
     if (!ds->Active()) Mostra(visao_);
     int id = 0;
     {
-        TfLancamentosAReceberCad dlg(this);
-        dlg.bPagar_Baixar = false;
-        dlg.bInserir = true;
-        dlg.id_cliente = IdCliente();
-        dlg.sNum_Nota = opcoes_.numNota >= 0 ? QString::number(opcoes_.numNota) : QStringLiteral("0");
-        if (opcoes_.numNota >= 0) dlg.edtNumNota->setReadOnly(true);
-        if (!opcoes_.tipoLancamento.isEmpty()) dlg.sTipoLancamento = opcoes_.tipoLancamento;
-        dlg.IDUsuario = DMClient->IDUsuario;
-        Dialogs().ShowModal(&dlg);
-        if (!dlg.bConfirmar) {
+        auto dlg = DialogosFinanceiros::Cria<ICadastroReceber>(DialogosFinanceiros::kCadastroReceber, QStringLiteral("Contas à Receber"), this);
+        if (!dlg) return;
+        dlg->bPagar_Baixar = false;
+        dlg->bInserir = true;
+        dlg.dados->DefineCliente(IdCliente());
+        dlg.dados->DefineNumNota(opcoes_.numNota >= 0 ? QString::number(opcoes_.numNota) : QStringLiteral("0"), opcoes_.numNota >= 0);
+        if (!opcoes_.tipoLancamento.isEmpty()) dlg.dados->DefineTipoLancamento(opcoes_.tipoLancamento);
+        dlg->IDUsuario = DMClient->IDUsuario;
+        Dialogs().ShowModal(dlg.janela.get());
+        if (!dlg->bConfirmar) {
             Mostra(visao_);
             return;
         }
-        id = dlg.iID;
+        id = dlg->iID;
     }
     mostraSaldoEm(id);
     hc::Aviso(QStringLiteral("Registro inserido com sucesso."));
@@ -761,14 +760,16 @@ void TPainelReceberCliente::btnAlterarClick()
     bool confirmou = false;
     // The receivable is edited as it is stored now.
     if (DMClient2->SelecionarLancamento_Receber_PorID(id, hc::Empresa())) {
-        TfLancamentosAReceberCad dlg(this);
-        dlg.bPagar_Baixar = false;
-        dlg.bInserir = false;
-        dlg.iID = id;
-        dlg.id_cliente = IdCliente();
-        dlg.IDUsuario = DMClient->IDUsuario;
-        Dialogs().ShowModal(&dlg);
-        confirmou = dlg.bConfirmar;
+        if (auto dlg = DialogosFinanceiros::Cria<ICadastroReceber>(DialogosFinanceiros::kCadastroReceber,
+                                                                    QStringLiteral("Contas à Receber"), this)) {
+            dlg->bPagar_Baixar = false;
+            dlg->bInserir = false;
+            dlg->iID = id;
+            dlg.dados->DefineCliente(IdCliente());
+            dlg->IDUsuario = DMClient->IDUsuario;
+            Dialogs().ShowModal(dlg.janela.get());
+            confirmou = dlg->bConfirmar;
+        }
     }
     if (!confirmou) {
         reposiciona(id, visao_);
@@ -813,22 +814,22 @@ void TPainelReceberCliente::btnPagarClick()
     if (opcoes_.antesDePagar && !opcoes_.antesDePagar()) return;
     int lancamento = id;
     {
-        TfLancamentosAReceberBaixa dlg(this);
-        dlg.bPagar_Baixar = true;
-        dlg.bInserir = true;
-        dlg.iID_Lancamentos = id;
-        dlg.iID_Cliente = ds->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
-        dlg.dtVencimento = ds->FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate();
-        dlg.sNomeCliente = DadoCliente("NOME");
-        dlg.sDocumento = (QStringLiteral("VENC.") + hc::DataCurta(*ds, "DT_VENCIMENTO") + QStringLiteral(" Parc.Nº")
-                          + hc::Texto(*ds, "PARCELA") + QStringLiteral("/") + hc::Texto(*ds, "PARCELA_DE") + QStringLiteral(" ")
-                          + hc::Texto(*ds, "NUM_DOCUMENTO"))
-                             .left(50);
-        dlg.edtSaldo->setText(FormatCurr(QStringLiteral("0.00"), saldo.roundedHalfUp(2)));
-        dlg.IDUsuario = DMClient->IDUsuario;
-        Dialogs().ShowModal(&dlg);
-        if (!dlg.bConfirmar) return;
-        lancamento = dlg.iID_Lancamentos;
+        auto dlg = DialogosFinanceiros::Cria<IBaixaReceber>(DialogosFinanceiros::kBaixaReceber,
+                                                             QStringLiteral("Pagar / Baixar Contas à Receber"), this);
+        if (!dlg) return;
+        dlg->bPagar_Baixar = true;
+        dlg->bInserir = true;
+        dlg.dados->DefineLancamento(id, ds->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(),
+                                    ds->FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate(), DadoCliente("NOME"),
+                                    (QStringLiteral("VENC.") + hc::DataCurta(*ds, "DT_VENCIMENTO") + QStringLiteral(" Parc.Nº")
+                                     + hc::Texto(*ds, "PARCELA") + QStringLiteral("/") + hc::Texto(*ds, "PARCELA_DE")
+                                     + QStringLiteral(" ") + hc::Texto(*ds, "NUM_DOCUMENTO"))
+                                        .left(50));
+        dlg.dados->DefineSaldo(FormatCurr(QStringLiteral("0.00"), saldo.roundedHalfUp(2)));
+        dlg->IDUsuario = DMClient->IDUsuario;
+        Dialogs().ShowModal(dlg.janela.get());
+        if (!dlg->bConfirmar) return;
+        lancamento = dlg.dados->IdLancamento();
     }
     mostraSaldoEm(lancamento);
     hc::Aviso(QStringLiteral("Registro Pago / Baixado com sucesso."));

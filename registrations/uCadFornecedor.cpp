@@ -8,10 +8,9 @@
 #include "data/registrations/CadastrosComum.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "finance/BaixaReceber.h"
+#include "data/finance/EstornoLancamento.h"
 #include "formparts/uConsultaPlanoContas.h"
-#include "finance/uLancamentosAPagarBaixa.h"
-#include "finance/uLancamentosAPagarCad.h"
+#include "formparts/DialogosFinanceiros.h"
 #include "formparts/uCadAcompanhamentoFornecedor.h"
 #include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
@@ -1502,14 +1501,14 @@ void TfCadFornecedor::btnInserirPagarClick()
     if (!ConfereDireitoDaAcao(kAcaoPagar, TDireitoAcao::Incluir, QStringLiteral("incluir contas à pagar"))) return;
     int id = 0;
     {
-        TfLancamentosAPagarCad dlg(this);
-        dlg.bPagar_Baixar = false;
-        dlg.bInserir = true;
-        dlg.id_fornecedor = idFornecedor();
-        dlg.LNomeFantasia->setText(textoFornecedor("NOMEFANTASIA"));
-        Dialogs().ShowModal(&dlg);
-        if (!dlg.bConfirmar) return;
-        id = dlg.iID;
+        auto dlg = DialogosFinanceiros::Cria<ICadastroPagar>(DialogosFinanceiros::kCadastroPagar, QStringLiteral("Contas à Pagar"), this);
+        if (!dlg) return;
+        dlg->bPagar_Baixar = false;
+        dlg->bInserir = true;
+        dlg.dados->DefineFornecedor(idFornecedor(), textoFornecedor("NOMEFANTASIA"));
+        Dialogs().ShowModal(dlg.janela.get());
+        if (!dlg->bConfirmar) return;
+        id = dlg->iID;
     }
     reposicionaPagar(id);
     aviso(QStringLiteral("Registro inserido com sucesso."));
@@ -1525,13 +1524,13 @@ void TfCadFornecedor::btnAlterarPagarClick()
     }
     const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();
     {
-        TfLancamentosAPagarCad dlg(this);
-        dlg.bPagar_Baixar = false;
-        dlg.bInserir = false;
-        dlg.id_fornecedor = idFornecedor();
-        dlg.LNomeFantasia->setText(textoFornecedor("NOMEFANTASIA"));
-        Dialogs().ShowModal(&dlg);
-        if (!dlg.bConfirmar) return;
+        auto dlg = DialogosFinanceiros::Cria<ICadastroPagar>(DialogosFinanceiros::kCadastroPagar, QStringLiteral("Contas à Pagar"), this);
+        if (!dlg) return;
+        dlg->bPagar_Baixar = false;
+        dlg->bInserir = false;
+        dlg.dados->DefineFornecedor(idFornecedor(), textoFornecedor("NOMEFANTASIA"));
+        Dialogs().ShowModal(dlg.janela.get());
+        if (!dlg->bConfirmar) return;
     }
     reposicionaPagar(id);
     aviso(QStringLiteral("Registro alterado com sucesso."));
@@ -1577,18 +1576,19 @@ void TfCadFornecedor::btnPagarClick()
     const int fixo = DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
     if (fixo <= 0) return;
     {
-        TfLancamentosAPagarBaixa dlg(this);
-        dlg.bPagar_Baixar = true;
-        dlg.bInserir = true;
-        dlg.iID_Lancamentos = id;
-        dlg.iID_Fornecedor = ds->FieldByName(QStringLiteral("ID_FORNECEDOR")).AsInteger();
-        dlg.dtVencimento = ds->FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate();
-        dlg.iIDPlanoConta = ConfigGerais::Flag(QStringLiteral("UTILIZAR_PLANO_CONTA_FORNEC"))
-                                ? DMClient->RetornaIDPLanoContasFornecedor(dlg.iID_Fornecedor)
-                                : fixo;
-        dlg.edtSaldo->setText(FormatCurr(QStringLiteral("0.00"), saldo));
-        Dialogs().ShowModal(&dlg);
-        if (!dlg.bConfirmar) return;
+        auto dlg = DialogosFinanceiros::Cria<IBaixaPagar>(DialogosFinanceiros::kBaixaPagar,
+                                                           QStringLiteral("Pagar / Baixar - Contas à Pagar"), this);
+        if (!dlg) return;
+        dlg->bPagar_Baixar = true;
+        dlg->bInserir = true;
+        const int fornecedor = ds->FieldByName(QStringLiteral("ID_FORNECEDOR")).AsInteger();
+        dlg.dados->DefineLancamento(id, fornecedor, ds->FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate());
+        dlg.dados->DefinePlanoConta(ConfigGerais::Flag(QStringLiteral("UTILIZAR_PLANO_CONTA_FORNEC"))
+                                        ? DMClient->RetornaIDPLanoContasFornecedor(fornecedor)
+                                        : fixo);
+        dlg.dados->DefineSaldo(FormatCurr(QStringLiteral("0.00"), saldo));
+        Dialogs().ShowModal(dlg.janela.get());
+        if (!dlg->bConfirmar) return;
     }
     reposicionaPagar(id);
     aviso(QStringLiteral("Registro Pago / Baixado com sucesso."));

@@ -23,7 +23,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
-#include "finance/uCadCheque_Externo_Venda.h"
+#include "formparts/DialogosFinanceiros.h"
 #include "formparts/CadastroControles.h"
 #include "formparts/uConsultaCliente.h"
 #include "platform/ClientDataSet.h"
@@ -149,24 +149,27 @@ Exclusao ExcluiDocumento(TClientDataSet& ds, int idUsuario, const std::function<
 bool ColetaCheques(QWidget* dono, int numNota, int numOS, int idCliente, int idVendedor, int idUsuario, const QString& nome,
                    const Money& total, QList<QList<QPair<QString, QVariant>>>& coletados)
 {
-    TfCadCheque_Externo_Venda cheques(dono);
-    cheques.bSomenteColetar = true;
-    cheques.iNum_Nota = numNota;
-    cheques.iNum_OS = numOS;
-    cheques.iID_Cliente = idCliente;
-    cheques.iID_Vendedor = idVendedor;
-    cheques.iID_Usuario = idUsuario;
-    cheques.sNomeCorrentista = nome;
+    coletados.clear();
+    auto cheques = DialogosFinanceiros::Cria<IChequesNaVenda>(DialogosFinanceiros::kChequesNaVenda,
+                                                               QStringLiteral("Cadastro de Cheques Cliente na Venda"), dono);
+    if (!cheques) return false;
+    IChequesNaVenda::Venda venda;
+    venda.somenteColetar = true;
+    venda.numNota = numNota;
+    venda.numOS = numOS;
+    venda.idCliente = idCliente;
+    venda.idVendedor = idVendedor;
+    venda.idUsuario = idUsuario;
+    venda.nomeCorrentista = nome;
     if (DMClient->LocalizaCliente_SDS(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {idCliente, DMClient->idEmpresa_DM}))) {
         TClientDataSet& c = *DMClient->sds_Con_2Camadas;
-        if (TField* cpf = c.FindField(QStringLiteral("CPF"))) cheques.sCPF = cpf->AsString();
-        if (TField* cnpj = c.FindField(QStringLiteral("CNPJ"))) cheques.sCNPJ = cnpj->AsString();
+        if (TField* cpf = c.FindField(QStringLiteral("CPF"))) venda.cpf = cpf->AsString();
+        if (TField* cnpj = c.FindField(QStringLiteral("CNPJ"))) venda.cnpj = cnpj->AsString();
     }
-    const QString valorTotal = FormatCurr(QStringLiteral("#,##0.00"), total);
-    for (QLineEdit* e : {cheques.editValorTotalCheques, cheques.editValorDivididoCheques, cheques.editSaldoACadastrar})
-        e->setText(valorTotal);
-    Dialogs().ShowModal(&cheques);
-    coletados = cheques.ChequesColetados();
+    venda.valor = FormatCurr(QStringLiteral("#,##0.00"), total);
+    cheques.dados->DefineVenda(venda);
+    Dialogs().ShowModal(cheques.janela.get());
+    coletados = cheques.dados->ChequesColetados();
     Money soma;
     for (const auto& ch : coletados)
         for (const auto& [coluna, v] : ch)

@@ -8,7 +8,6 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
-#include "finance/uCadCheque_Externo_Venda.h"
 #include "platform/DataSetProvider.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"

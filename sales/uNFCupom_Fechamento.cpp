@@ -12,7 +12,6 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
-#include "finance/uCadCheque_Externo_Venda.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"

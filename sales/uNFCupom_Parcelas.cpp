@@ -7,7 +7,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "finance/uLancamentosAReceberBaixa.h"
+#include "formparts/DialogosFinanceiros.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -268,23 +268,24 @@ void TfNFCupom::sbPagarAReceberClick()
     DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
     // 4.
     const int id = r.FieldByName(QStringLiteral("ID")).AsInteger();
-    TfLancamentosAReceberBaixa baixa(this);
-    baixa.bPagar_Baixar = true;
-    baixa.bInserir = true;
-    baixa.iID_Lancamentos = id;
-    baixa.iID_Cliente = r.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
-    baixa.dtVencimento = r.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate();
-    baixa.sNomeCliente = EditNomeCliente->text();
-    baixa.sDocumento = (QStringLiteral("VENC.") + DateToStr(TDateTime::fromDate(baixa.dtVencimento)) + QStringLiteral(" Parc.Nº")
-                        + r.FieldByName(QStringLiteral("PARCELA")).AsString() + QLatin1Char('/')
-                        + r.FieldByName(QStringLiteral("PARCELA_DE")).AsString() + QLatin1Char(' ')
-                        + r.FieldByName(QStringLiteral("NUM_DOCUMENTO")).AsString())
-                           .left(50);
-    baixa.edtSaldo->setText(FormatCurr(QStringLiteral("0.00"), saldo));
-    Dialogs().ShowModal(&baixa);
+    auto baixa = DialogosFinanceiros::Cria<IBaixaReceber>(DialogosFinanceiros::kBaixaReceber,
+                                                           QStringLiteral("Pagar / Baixar Contas à Receber"), this);
+    if (!baixa) return;
+    baixa->bPagar_Baixar = true;
+    baixa->bInserir = true;
+    const int cliente = r.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    const QDate vencimento = r.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate();
+    baixa.dados->DefineLancamento(id, cliente, vencimento, EditNomeCliente->text(),
+                                  (QStringLiteral("VENC.") + DateToStr(TDateTime::fromDate(vencimento)) + QStringLiteral(" Parc.Nº")
+                                   + r.FieldByName(QStringLiteral("PARCELA")).AsString() + QLatin1Char('/')
+                                   + r.FieldByName(QStringLiteral("PARCELA_DE")).AsString() + QLatin1Char(' ')
+                                   + r.FieldByName(QStringLiteral("NUM_DOCUMENTO")).AsString())
+                                      .left(50));
+    baixa.dados->DefineSaldo(FormatCurr(QStringLiteral("0.00"), saldo));
+    Dialogs().ShowModal(baixa.janela.get());
     // 5.
-    if (!baixa.bConfirmar) return;
-    DMClient2->SelecionarLancamento_Receber_Cupom(DBEditIDCupom->text().toInt(), baixa.iID_Cliente);
+    if (!baixa->bConfirmar) return;
+    DMClient2->SelecionarLancamento_Receber_Cupom(DBEditIDCupom->text().toInt(), cliente);
     if (r.Active() && r.Locate(QStringLiteral("ID"), id))
         DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, DMClient->idEmpresa_DM);
     ShowMessage(QStringLiteral("Registro Pago / Baixado com sucesso."));

@@ -69,6 +69,10 @@ void DocumentosChequeNaMascara(TClientDataSet& ds);
 // cheque has no column.
 SqlFragment InsercaoCheque(const QList<QPair<QString, QVariant>>& colunas);
 
+// Writes the cheques a collecting cheque dialog gave, each with its "I" audit row, on the main
+// connection inside the caller's transaction. Raises EDatabaseError.
+void GravaChequesColetados(const QList<QList<QPair<QString, QVariant>>>& cheques, int idUsuario);
+
 // A caller's condition appended to a statement of its own: a text beginning with "where"
 // after " where 1=1" is not needed, one beginning with "and" gets " where 1=1" first.
 SqlFragment CondicaoLivre(const SqlFragment& f);

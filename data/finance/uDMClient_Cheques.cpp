@@ -12,6 +12,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "data/uLog.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
@@ -182,6 +183,18 @@ SqlFragment InsercaoCheque(const QList<QPair<QString, QVariant>>& colunas)
     if (nomes.isEmpty()) return {};
     return SqlFragment(QStringLiteral("insert into CHEQUE_EXTERNO (%1) values (%2)").arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                        valores);
+}
+
+void GravaChequesColetados(const QList<QList<QPair<QString, QVariant>>>& cheques, int idUsuario)
+{
+    const QString rotulo = QStringLiteral("Cheque_Externo");
+    for (const auto& ch : cheques) {
+        const SqlFragment insercao = InsercaoCheque(ch);
+        if (insercao.isEmpty()) continue;
+        if (!DMClient2->Executa(insercao.sql, insercao.values, rotulo)) throw EDatabaseError(rotulo);
+        GravaLogDaUnidade(idUsuario, QStringLiteral("I"), rotulo, Clock::Now(),
+                          QStringLiteral("ID Inseridos: ") + ch.first().first + QLatin1Char(':') + ch.first().second.toString());
+    }
 }
 
 }  // namespace cheques_comum
