@@ -10,7 +10,8 @@
 // then the payment's writes in one transaction (data/finance/BaixaLancamento.h). An own
 // cheque already posted to the statement at its issue asks no destination.
 //
-// Reversing: only the user who registered the payment, with the supervisor password; the
+// Reversing: only the user who registered the payment, a receivable's after its later payments
+// when interest or a fine is at stake, with the supervisor password; the
 // cash movement removed, the statement entry it was posted with deleted and its account's
 // day balance rebuilt, the row deleted, its "D" audit row and the totals, in one
 // transaction. A failure is reported and changes nothing.
@@ -50,7 +51,11 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento = nullptr);
 // `extrato` (or none): one transaction. Raises on failure (nothing written).
 int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato);
 
-// Reverses payment idPagamento of the current company; true when it was removed. The
+// Reverses payment idPagamento of the current company; true when it was removed. A
+// receivable's payment with later payments standing is refused (nothing asked, nothing
+// written) when charges are at stake (it or a later one charged interest or a fine, or was
+// made after the due date): the later ones charged theirs on what it left, so they go first,
+// from the last. The
 // statement entry it was posted with (either side) is deleted with it and its account's
 // day recomputed; with it the batch's entry of the payment's charges, by its own link (a
 // payment recorded before that link was kept takes the "JUROS/" entry of the same account,
