@@ -117,6 +117,52 @@ bool ExtratoDePagamentoAntigo(QWidget* owner, int empresa, int movimento, const 
     return true;
 }
 
+// A receivable's payment figures its interest and fine on what the earlier payments left and
+// charged: the days from the last one that charged interest, the fine once per receivable. One
+// reversed while a later payment stands (entered after it: a higher PARCELA_PG) leaves days of
+// interest, or a fine, that no standing payment charges and the next one does not either. So
+// when charges are at stake (this payment or a later one charged interest or a fine, or was made
+// after the due date) the later ones are reversed first, from the last. The numbers of the later
+// payments that keep it (empty: it may be reversed). A payable's charges are typed by the
+// operator at each payment and owe nothing to the earlier ones: it is never kept.
+QList<int> PosterioresQueImpedem(BaixaReceber::Carteira carteira, int idPagamento, int idLancamento, int empresa)
+{
+    if (Pagar(carteira)) return {};
+    QSqlQuery q(DMServer->Conexao());
+    q.prepare(QStringLiteral(
+        "select P.ID, P.PARCELA_PG, case when coalesce(P.VALOR_JUROS, 0) > 0 or coalesce(P.VALOR_MULTA, 0) > 0 "
+        "or P.DT_PAGAMENTO > L.DT_VENCIMENTO then 1 else 0 end from LANCAMENTO_A_RECEBER_PG P "
+        "join LANCAMENTO_A_RECEBER L on L.ID = P.ID_LANCAMENTO_A_RECEBER and L.ID_EMPRESA = P.ID_EMPRESA "
+        "where P.ID_LANCAMENTO_A_RECEBER = ? and P.ID_EMPRESA = ? order by P.PARCELA_PG, P.ID"));
+    q.addBindValue(idLancamento);
+    q.addBindValue(empresa);
+    if (!q.exec()) throw EDatabaseError(QStringLiteral("Pagamentos do Lançamento a Receber"));
+    QList<int> posteriores;
+    bool visto = false, encargos = false;
+    while (q.next()) {
+        if (q.value(0).toInt() == idPagamento) {
+            visto = true;
+            encargos = q.value(2).toInt() == 1;
+            continue;
+        }
+        if (!visto) continue;
+        posteriores << q.value(1).toInt();
+        encargos = encargos || q.value(2).toInt() == 1;
+    }
+    return encargos ? posteriores : QList<int>();
+}
+
+void AvisaPosteriores(int parcela, const QList<int>& posteriores)
+{
+    QStringList numeros;
+    for (int n : posteriores) numeros << QString::number(n);
+    Aviso(QStringLiteral("O pagamento Nº ") + QString::number(parcela)
+          + QStringLiteral(" não pode ser estornado enquanto o lançamento tiver pagamentos feitos depois dele (Nº ")
+          + numeros.join(QStringLiteral(", "))
+          + QStringLiteral("): os juros e a multa desses pagamentos foram calculados sobre o saldo que ele deixou.\n"
+                           "Estorne primeiro os pagamentos posteriores, do último para o primeiro. Nada foi alterado."));
+}
+
 }  // namespace
 
 namespace BaixaReceber {
@@ -160,6 +206,18 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
                     + QStringLiteral("para efetuar o procedimento de Estorno."));
         return false;
     }
+    const int lancamento = r.value(1).toInt();
+    const int parcela = r.value(QStringLiteral("PARCELA_PG")).toInt();
+    try {
+        if (const QList<int> depois = PosterioresQueImpedem(carteira, idPagamento, lancamento, empresa); !depois.isEmpty()) {
+            AvisaPosteriores(parcela, depois);
+            return false;
+        }
+    } catch (const EKorva& e) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nO estorno não foi efetuado; nada foi alterado.\n") + ErroBanco::ParaUsuario(e));
+        return false;
+    }
     if (!ConfigGerais::PedeSenhaMaster()) return false;
 
     QString texto;
@@ -168,7 +226,6 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
         const QString s = v.metaType().id() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
         texto += r.fieldName(i) + QStringLiteral(":") + s + QStringLiteral(" | ");
     }
-    const int lancamento = r.value(1).toInt();
     int extrato = r.value(QStringLiteral("EXTRATO")).toInt();
     const QString tabela = TabelaPg(carteira);
     try {
@@ -183,6 +240,14 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
             QStringLiteral("select count(*) from %1 where ID = ? and ID_EMPRESA = ?").arg(tabela), {idPagamento, empresa},
             QStringLiteral("Estorno ") + Rotulo(carteira));
         if (n.isNull() || n.toInt() != 1) throw EDatabaseError(QStringLiteral("O pagamento não foi encontrado para o estorno."));
+        // Under the instalment's lock (a payment takes it for its number): no later payment made
+        // at another station since the question above.
+        if (!lancamentos_comum::BloqueiaLinha(*DMClient2, Tabela(carteira), lancamento, QStringLiteral("Estorno ") + Rotulo(carteira)))
+            throw EDatabaseError(QStringLiteral("Estorno ") + Rotulo(carteira));
+        if (const QList<int> depois = PosterioresQueImpedem(carteira, idPagamento, lancamento, empresa); !depois.isEmpty()) {
+            AvisaPosteriores(parcela, depois);
+            throw EAbort();
+        }
         // A rent's owners keep their payables once one of them has been paid (the refusal shows its own message).
         if (!pagar && DMClient->bModuloImobiliaria && DM_Imob_Client && !DM_Imob_Client->AntesEstornoLancamento(lancamento))
             throw EAbort();

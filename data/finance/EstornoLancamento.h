@@ -18,8 +18,11 @@ namespace BaixaReceber {
 using EscolhaDeLinha = std::function<int(QWidget* owner, const QStringList& linhas)>;
 void DefineEscolhaDeLinha(EscolhaDeLinha escolha);
 
-// Reverses payment idPagamento of the current company; true when it was removed. The
-// statement entry it was posted with (either side) is deleted with it and its account's
+// Reverses payment idPagamento of the current company; true when it was removed. A
+// receivable's payment with later payments standing is refused (nothing asked, nothing
+// written) when charges are at stake (it or a later one charged interest or a fine, or was
+// made after the due date): the later ones charged theirs on what it left, so they go first,
+// from the last. The statement entry it was posted with (either side) is deleted with it and its account's
 // day recomputed; with it the batch's entry of the payment's charges, by its own link (a
 // payment recorded before that link was kept takes the "JUROS/" entry of the same account,
 // day and amount that no payment names). A receivable's bank payment stored without the

@@ -292,7 +292,8 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
           cupomFechado(3, "20", "null", "2", "20"), itemCupom(1, 3, "2", "10", "0")},
          "IDCUPOM=2 ID_EMPRESA=1 TOTALLIQUIDO=28.52 CALCULADO=26.52; IDCUPOM=3 ID_EMPRESA=1 TOTALLIQUIDO=20 CALCULADO=18"},
         // Receipt 1 left 60 to receive by the type that makes receivables (30 paid in cash) and has
-        // instalments of 60; receipt 2's instalments make 70.
+        // instalments of 60; receipt 2's instalments make 70; receipt 3, typed without its items'
+        // discount sum, is read as well: instalments of 90 and no payment line.
         {"as parcelas de cada cupom fechado somam o que as suas formas de pagamento deixaram a receber",
          {kTiposDePagamento.arg(1).arg("DINHEIRO", "N"), kTiposDePagamento.arg(2).arg("CREDIARIO", "S"),
           cupomFechado(1, "90", "0", "0", "90"), itemCupom(1, 1, "1", "90", "0"), cupomFechado(2, "90", "0", "0", "90"),
@@ -301,8 +302,9 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
           "insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (2, 1, 1, 2, 60)",
           "insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (3, 2, 1, 1, 30)",
           "insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (4, 2, 1, 2, 60)",
-          parcela(11, "C", 1, "30"), parcela(12, "C", 1, "30"), parcela(13, "C", 2, "35"), parcela(14, "C", 2, "35")},
-         "IDCUPOM=2 ID_EMPRESA=1 PARCELAS=70 A_RECEBER=60"},
+          parcela(11, "C", 1, "30"), parcela(12, "C", 1, "30"), parcela(13, "C", 2, "35"), parcela(14, "C", 2, "35"),
+          cupomFechado(3, "90", "null", "0", "90"), itemCupom(1, 3, "1", "90", "0"), parcela(15, "C", 3, "90")},
+         "IDCUPOM=2 ID_EMPRESA=1 PARCELAS=70 A_RECEBER=60; IDCUPOM=3 ID_EMPRESA=1 PARCELAS=90 A_RECEBER=0"},
         {"o líquido de cada orçamento é o bruto menos o desconto mais o acréscimo",
          {"insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, "
           "DATA, HORA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO) values (4, 1, 1, 1, 0, 1, '5102', 1, 0, '2026-02-10', "

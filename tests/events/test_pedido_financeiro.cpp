@@ -1621,6 +1621,9 @@ protected:
                                 "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, "
                                 "TOTAL_PAGO, GEROUBOLETO) VALUES (%1, %2, 3, 1, 0, 5, 'C', 20, %3, 2, '2026-02-20', '2026-04-20', 45, 0, 'N')")
                      .arg(id).arg(empresa).arg(parcela));
+        // The receipt's line is of the crediário (type 7), which left its instalments; the other
+        // company's receipt gets the line its one instalment was left by.
+        for (int empresa : {1, 2}) Exec(korva::test::PagamentoDasParcelas({20}, empresa, 7));
         Exec("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR) "
              "VALUES (9302, 1, 3, 20, 222, '2026-02-20', '2026-05-20', 30)");
         ASSERT_EQ(Pedido(), (QList<int>{IdTipo(1), IdTipo(7)}));

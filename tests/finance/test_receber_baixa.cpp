@@ -397,6 +397,118 @@ TEST_F(Baixa, AFailedReversalIsReportedAndChangesNothing)
     EXPECT_TRUE(logs("D").isEmpty());
 }
 
+// 1.000,00 due on day 0 (3 % a month, 2 % fine, 5 grace days), paid late twice: 515,00 on day
+// 10 (10,00 interest and 20,00 fine on the whole), then 300,00 on day 16 (3,09 interest on the
+// 515,00 left, from day 10). Reversing the first alone would leave 703,09 owed with the fine and
+// the interest of days 0 to 16 on its part charged by no payment: the next one, on day 26, would
+// ask 724,18 where 743,36 is owed (736,00 left on day 16, 10 days of interest on it). So the
+// later payment goes first; reversed from the last, the receivable owes again what it owed before
+// any payment (on day 16: 16,00 interest and the 20,00 fine). With no charge at stake (both paid
+// early) the first goes alone.
+TEST_F(Baixa, AnEarlierPaymentIsReversedOnlyAfterTheLaterOnesWhenChargesAreAtStake)
+{
+    configura("CONTA_RECEBER_SEG_DIAS_BAIXA", "999");
+    struct Caso {
+        const char* nome;
+        int dia1;
+        const char* valor1;
+        int dia2;
+        const char* valor2;
+        bool recusa;
+    };
+    const Caso casos[] = {
+        {"late twice: fine and interest, then interest from the first day", 10, "515.00", 16, "300.00", true},
+        {"within the grace days, then interest from the due date", 3, "500.00", 16, "300.00", true},
+        {"on the due date, then late with charges", 0, "500.00", 10, "300.00", true},
+        {"both early: no charge at stake", -10, "500.00", -6, "300.00", false},
+    };
+    const QDate venc = kHoje.addDays(-16);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int id = receber(venc);
+        auto paga = [&](int dia, const char* valor) {
+            auto p = pagamento(id, venc, venc.addDays(dia));
+            p.valor = Money::parse(valor);
+            int pg = 0;
+            EXPECT_TRUE(BaixaReceber::Baixa(nullptr, p, &pg)) << mensagens().join('|').toStdString();
+            return pg;
+        };
+        const int pg1 = paga(c.dia1, c.valor1);
+        const int pg2 = paga(c.dia2, c.valor2);
+        const Money pago = Money::parse(c.valor1) + Money::parse(c.valor2);
+        ASSERT_EQ(total(id, "TOTAL_PAGO"), pago);
+        const int movimentos = count("CAIXA_MOVIMENTO where ID <> 0");
+        const int estornos = count("LOG where ACAO = 'D'");
+        dialogs->clear();
+        dialogs->supervisorPasswords = {kSenha, kSenha};
+        if (!c.recusa) {
+            ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pg1)) << mensagens().join('|').toStdString();
+            EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse(c.valor2));
+            ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pg2)) << mensagens().join('|').toStdString();
+            continue;
+        }
+        EXPECT_FALSE(BaixaReceber::Estorna(nullptr, pg1));
+        EXPECT_EQ(dialogs->texts(),
+                  QStringList({"Atenção...\nO pagamento Nº 1 não pode ser estornado enquanto o lançamento tiver pagamentos "
+                               "feitos depois dele (Nº 2): os juros e a multa desses pagamentos foram calculados sobre o saldo "
+                               "que ele deixou.\nEstorne primeiro os pagamentos posteriores, do último para o primeiro. Nada "
+                               "foi alterado."}));
+        EXPECT_EQ(dialogs->supervisorPasswords.size(), 2u) << "refused before the password";
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id}), 2);
+        EXPECT_EQ(total(id, "TOTAL_PAGO"), pago);
+        EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), movimentos);
+        EXPECT_EQ(count("LOG where ACAO = 'D'"), estornos);
+
+        ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pg2)) << mensagens().join('|').toStdString();
+        ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pg1)) << mensagens().join('|').toStdString();
+        EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("1000.00"));
+        const auto depois = pagamento(id, venc, kHoje);
+        EXPECT_EQ(depois.encargos.juros, Money::parse("16.00"));
+        EXPECT_EQ(depois.encargos.multa, Money::parse("20.00"));
+    }
+}
+
+// The payment is reversed alone when no later one stands, but another station pays the
+// receivable again while the supervisor's window is up: the reversal sees it under the
+// receivable's lock and is refused with nothing changed.
+TEST_F(Baixa, ALaterPaymentMadeAtAnotherStationDuringThePasswordKeepsTheEarlierOne)
+{
+    configura("CONTA_RECEBER_SEG_DIAS_BAIXA", "999");
+    const QDate venc = kHoje.addDays(-16);
+    const int id = receber(venc);
+    auto p = pagamento(id, venc, venc.addDays(10));
+    p.valor = Money::parse("515.00");
+    int pg = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p, &pg)) << mensagens().join('|').toStdString();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_estorno");
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenha};
+    dialogs->onSupervisor = [&] {
+        // The other station's second payment: a copy of the first, today, with no charge of its own.
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QString("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
+                                   "ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) select %1, "
+                                   "ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, 2, ID_CAIXA_MOVIMENTO, "
+                                   "ID_CAIXA, '%2', VALOR from LANCAMENTO_A_RECEBER_PG where ID = %3")
+                               .arg(pg + 1000)
+                               .arg(kHoje.toString(Qt::ISODate))
+                               .arg(pg)))
+            << q.lastError().text().toStdString();
+        for (const QString& sql : korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Receber, {id}))
+            ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    };
+    const int estornos = count("LOG where ACAO = 'D'");
+    EXPECT_FALSE(BaixaReceber::Estorna(nullptr, pg));
+    dialogs->onSupervisor = nullptr;
+    EXPECT_TRUE(dialogs->sawText("O pagamento Nº 1 não pode ser estornado enquanto o lançamento tiver pagamentos feitos depois "
+                                 "dele (Nº 2)"))
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id}), 2);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1);
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("1030.00"));
+    EXPECT_EQ(count("LOG where ACAO = 'D'"), estornos);
+}
+
 // A payment paid into the bank before the payments kept their statement entry: its link is 0.
 class BaixaSemVinculo : public ReceberTest {
 protected:

@@ -123,6 +123,9 @@ protected:
                  .arg(tipo, vencimento.toString(Qt::ISODate), valor, pago));
         // What it says paid comes with its payment, on its due date, outside the till and the bank.
         db->Exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {id}, empresa));
+        // An instalment of a closed receipt (its number is the receivable's ID) was left by the
+        // receipt's crediário line.
+        if (tipo == QLatin1String("C")) db->Exec(korva::test::PagamentoDasParcelas({id}, empresa));
     }
 
     void Fornecedor(int id, const QString& fantasia, const QString& razao, int idMunicipio)

@@ -229,10 +229,12 @@ protected:
         Cupom(3, 101, 1, QDate(2026, 3, 15), "30.0000");
         Cupom(4, 101, 2, QDate(2026, 3, 15), "999.0000");   // another salesperson's sale
         Cupom(5, 102, 2, QDate(2026, 3, 15), "70.0000");
-        Receber(1, 100, 1, QDate(2026, 3, 20), "200.00", "50.00");
-        Receber(2, 100, 1, QDate(2026, 5, 20), "80.00");          // unpaid: nothing paid yet
-        Receber(3, 101, 1, QDate(2026, 3, 25), "40.00", "40.00");
-        Receber(4, 101, 1, QDate(2026, 3, 25), "500.00", "0", "D"); // not a client charge
+        // The clients' instalments are of earlier receipts (their numbers, 11 to 13, are none of
+        // the sales above: 200,00 is more than receipt 1 sold).
+        Receber(11, 100, 1, QDate(2026, 3, 20), "200.00", "50.00");
+        Receber(12, 100, 1, QDate(2026, 5, 20), "80.00");          // unpaid: nothing paid yet
+        Receber(13, 101, 1, QDate(2026, 3, 25), "40.00", "40.00");
+        Receber(14, 101, 1, QDate(2026, 3, 25), "500.00", "0", "D"); // not a client charge
     }
     struct Linha { QString regiao, cidade; QString venda, receber, recebido, saldo; };
     std::vector<Linha> Linhas()

@@ -112,11 +112,15 @@ protected:
     }
     // The headers of the receipts written by cupomRow as their subtotal leaves them, once their
     // items are written (one written alone gets the item of its gross): see
-    // korva::test::TotaisDoDocumento. The form's opening runs it, before the test drives it.
+    // korva::test::TotaisDoDocumento; a closed one's instalments written by then get the payment
+    // line they were left by (korva::test::PagamentoDasParcelas). The form's opening runs it,
+    // before the test drives it.
     void totaliza()
     {
-        for (auto it = digitados.cbegin(); it != digitados.cend(); ++it)
+        for (auto it = digitados.cbegin(); it != digitados.cend(); ++it) {
             for (const QString& s : korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, it.value(), it.key())) exec(s);
+            exec(korva::test::PagamentoDasParcelas(it.value(), it.key()));
+        }
         digitados.clear();
     }
     // The same for these receipts of the company, open or closed (one closed by hand in the test).

@@ -279,6 +279,8 @@ TEST_F(BoletosCupomTest, TheFormMarksRemitsTheMarkedAtThePickedAccountAndStopsOn
     QTemporaryDir dir;
     ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[Cobranca]\nDIR_REMESSA=%1\nDIR_RETORNO=%1\n").arg(dir.path()));
     cupomRow(900, "C", "S");
+    // The four instalments of 25,00 are the whole sale: 100,00 with no discount.
+    exec("update CUPOMFISCAL set DESCONTO = 0 where IDCUPOM = 900");
     // Number 900 of the same client in another company's receipt and in a buffet order: neither
     // is listed, marked or remitted with the receipt's.
     for (const auto& [id, empresa, origem] : {std::tuple{705, 2, "C"}, std::tuple{706, 1, "P"}})
@@ -406,6 +408,8 @@ TEST_F(BoletosCupomTest, TheFormSendsOnlyWhatIsOwedAndSaysWhichStayedOut)
     QTemporaryDir dir;
     ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[Cobranca]\nDIR_REMESSA=%1\nDIR_RETORNO=%1\n").arg(dir.path()));
     cupomRow(900, "C", "S");
+    // The four instalments of 25,00 are the whole sale: 100,00 with no discount.
+    exec("update CUPOMFISCAL set DESCONTO = 0 where IDCUPOM = 900");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 25, QTD_PAGTOS = 1, IND_QUITADO = 'S' where ID = 701");
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1 where ID = 702");
     exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber));

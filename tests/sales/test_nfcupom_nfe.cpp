@@ -706,8 +706,9 @@ TEST_F(NFCupomNFe, TheNFeWindowGetsTheInstalmentsAndPayments)
              {id, empresa, cliente, QString::fromLatin1(origem), kHoje, kHoje.addMonths(4)});
     exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO) values (61, 'CARTAO', 3, 1) "
          "matching (ID)");
-    for (int p = 1; p <= 2; ++p)
-        exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (?, 900, 1, 61, 45)", {80 + p});
+    // Two payment lines: the card paid 30,00 of the 90,00, and the instalments' 60,00 were left
+    // by the crediário line the opening writes for them.
+    exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (81, 900, 1, 61, 30)");
     TfNFCupom& f = carregado("00000041");
     ok = false;
     const struct {

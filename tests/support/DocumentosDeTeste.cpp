@@ -93,4 +93,28 @@ QStringList TotaisDoDocumento(Documento documento, const QList<int>& ids, int em
                 .arg(tabela, bruto, onde)};
 }
 
+QStringList PagamentoDasParcelas(const QList<int>& ids, int empresa, int tipoPagamento)
+{
+    QString onde = QStringLiteral("c.ID_EMPRESA = %1 and trim(c.VALIDADO) = 'S'").arg(empresa);
+    if (!ids.isEmpty()) {
+        QStringList lista;
+        for (int id : ids) lista << QString::number(id);
+        onde += QStringLiteral(" and c.IDCUPOM in (%1)").arg(lista.join(QLatin1Char(',')));
+    }
+    const QString parcelas = QStringLiteral(
+        "coalesce((select sum(r.VALOR) from LANCAMENTO_A_RECEBER r where r.NUM_NOTA = c.IDCUPOM and r.ID_EMPRESA = c.ID_EMPRESA "
+        "and r.ID_CLIENTE = c.ID_CLIENTE and r.TIPO_LANCAMENTO = 'C'), 0)");
+    const QString aReceber = QStringLiteral(
+        "coalesce((select sum(p.VALOR) from CUPOMPAGAMENTO p join TIPOPAGAMENTO t on t.ID = p.ID_TIPOPAGAMENTO "
+        "where p.IDCUPOM = c.IDCUPOM and p.ID_EMPRESA = c.ID_EMPRESA and t.GERAR_A_RECEBER = 'S'), 0)");
+    return {QStringLiteral("insert into TIPOPAGAMENTO (ID, DESCRICAO, GERAR_A_RECEBER) select %1, 'CREDIARIO', 'S' "
+                           "from RDB$DATABASE where not exists (select 1 from TIPOPAGAMENTO where ID = %1)")
+                .arg(tipoPagamento),
+            QStringLiteral("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) select "
+                           "next value for GEN_CUPOMPAGAMENTO_ID, c.IDCUPOM, c.ID_EMPRESA, %1, %2 - %3, c.DATA from CUPOMFISCAL c "
+                           "where %4 and %2 > %3")
+                .arg(tipoPagamento)
+                .arg(parcelas, aReceber, onde)};
+}
+
 }  // namespace korva::test

@@ -20,7 +20,7 @@ enum class Documento {
     // header alone (no item) first gets the one item that sold it: one piece of product 0 at
     // its typed gross (or, with no gross, its typed net). A complementary receipt keeps the
     // gross it was given. Item sums a header was typed without stay empty while its items
-    // have none (the closing's instalments are then not read on it).
+    // have none.
     Cupom,
     // An outgoing note with items as its totals routine leaves it: the products are the items'
     // totals with their discounts added back (an item's surcharge counted by its size), the IPI
@@ -32,5 +32,13 @@ enum class Documento {
 // For each document of the company (of these ids, or all when none are given): the discount and
 // surcharge (zero where none was written) and the net they leave.
 QStringList TotaisDoDocumento(Documento documento, const QList<int>& ids = {}, int empresa = 1);
+
+// A closed receipt's instalments are what its payment lines of the types that make receivables
+// left to receive. For each closed receipt of the company (of these ids, or all when none are
+// given) whose instalments (its number, company and client, origin "C") sum more than those
+// lines: one line of payment type `tipoPagamento` for the difference, dated with the receipt.
+// The type is registered as "CREDIARIO", one that makes receivables, when the database lacks it.
+inline constexpr int kTipoPagamentoCrediario = 990;
+QStringList PagamentoDasParcelas(const QList<int>& ids = {}, int empresa = 1, int tipoPagamento = kTipoPagamentoCrediario);
 
 }  // namespace korva::test

@@ -121,8 +121,7 @@ const QList<Invariante>& Invariantes()
          "trim(ch.STATUS) in ('A', 'C') and coalesce(ch.ID_BANCO_CONTA_EXTRATO, 0) = 0 and exists (select 1 from "
          "CONFIGURACOES_GERAIS g where g.ID_EMPRESA = ch.ID_EMPRESA and g.INSERIR_CHEQUE_NO_EXTRATO_AUTO = 'S') order by ch.ID"},
         // Every closed receipt, outgoing note with items, quote, service order and buffet order
-        // is read: fixtures write theirs through tests/support/DocumentosDeTeste.h. The
-        // instalments of a receipt typed without its items' discount sum are not read.
+        // is read: fixtures write theirs through tests/support/DocumentosDeTeste.h.
         // A receipt's totals as its subtotal leaves them: the gross is the items' quantity times
         // price (to cents), the items' discounts and surcharges their sums (a complementary
         // receipt carries its own figures).
@@ -156,7 +155,7 @@ const QList<Invariante>& Invariantes()
          "group by 1, 2, 3) r on r.NUM_NOTA = c.IDCUPOM and r.ID_EMPRESA = c.ID_EMPRESA and r.ID_CLIENTE = c.ID_CLIENTE left join (select cp.IDCUPOM, cp.ID_EMPRESA, sum(cp.VALOR) "
          "as A_RECEBER from CUPOMPAGAMENTO cp join TIPOPAGAMENTO t on t.ID = cp.ID_TIPOPAGAMENTO where t.GERAR_A_RECEBER = 'S' "
          "group by 1, 2) p on p.IDCUPOM = c.IDCUPOM and p.ID_EMPRESA = c.ID_EMPRESA where trim(c.VALIDADO) = 'S' and "
-         "c.DESCONTO_NO_ITEM is not null and r.PARCELAS <> coalesce(p.A_RECEBER, 0) order by c.IDCUPOM, c.ID_EMPRESA"},
+         "r.PARCELAS <> coalesce(p.A_RECEBER, 0) order by c.IDCUPOM, c.ID_EMPRESA"},
         {"o líquido de cada orçamento é o bruto menos o desconto mais o acréscimo",
          "select ID, ID_EMPRESA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO from ORCAMENTO where "
          "coalesce(TOTALLIQUIDO, 0) <> "
