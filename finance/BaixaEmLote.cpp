@@ -45,6 +45,10 @@ EncargosReceber::Encargos EncargosDaLinha(TClientDataSet& ds)
     e.juros = M(ds, "Juros");
     e.multa = M(ds, "Multa");
     e.desconto = M(ds, "Desconto");
+    // What the receivable's earlier payments had charged when it was listed: the payment's write
+    // refuses charges another payment has charged since.
+    if (TField* multa = ds.FindField(QStringLiteral("MultaCobrada"))) e.cobrados.multa = multa->AsString() == QLatin1String("S");
+    if (TField* ate = ds.FindField(QStringLiteral("JurosCobradosAte")); ate && !ate->IsNull()) e.cobrados.jurosAte = ate->AsDate();
     EncargosReceber::TaxasDosValores(e);
     return e;
 }

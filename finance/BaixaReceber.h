@@ -11,7 +11,8 @@
 // cheque already posted to the statement at its issue asks no destination.
 //
 // Reversing and deleting an instalment: data/finance/EstornoLancamento.h (the client and
-// supplier forms call them too). Reversing: only the user who registered the payment, with the
+// supplier forms call them too). Reversing: only the user who registered the payment, a
+// receivable's after its later payments when interest or a fine is at stake, with the
 // supervisor password; the cash movement removed, the statement entry it was posted with
 // deleted and its account's day balance rebuilt, the row deleted, its "D" audit row and the
 // totals, in one transaction. A failure is reported and changes nothing.

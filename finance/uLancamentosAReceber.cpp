@@ -691,6 +691,7 @@ void TfLancamentosAReceber::PreencherDados_Edit()
     EncargosReceber::Encargos e = leCaixas();
     const QDate venc = listaVazia() ? QDate() : DsPrinc()->FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate();
     if (!listaVazia()) e.cobrados = EncargosReceber::CobradosDoLancamento(idAtual());
+    cobradosEdit_ = e.cobrados;
     EncargosReceber::DasDatas(e, EncargosReceber::Variante::NoLugar, r, venc, edtDataPagamento->date());
     diasDe(edtDataPagamento->date());
     mostraCaixas(e);
@@ -924,6 +925,7 @@ void TfLancamentosAReceber::ac_salvarExecute()
     p.idTipoPagamento = cboTipoPagamento->currentData().isValid() ? cboTipoPagamento->currentData().toInt() : 0;
     p.valor = cf::LeValor(edtValorPagar, cf::kCasasValor);
     p.encargos = leCaixas();
+    p.encargos.cobrados = cobradosEdit_;
     const QString documento = (QStringLiteral("VENC.") + vencimento + QStringLiteral(" Parc.Nº") + parcelas).left(39);
     p.descricaoCaixa = nome;
     p.documentoCaixa = documento;

@@ -140,6 +140,9 @@ public Q_SLOTS:
     void sbAlterarLoteClick();
 
 private:
+    // What the earlier payments of the current receivable had charged when the charges shown
+    // were worked out (PreencherDados_Edit).
+    EncargosReceber::Cobrados cobradosEdit_;
     void liga(QAbstractButton* b, void (TfLancamentosAReceber::*handler)());
     // Runs the last search again (the period of the pickers or the field search).
     bool pesquisa(bool ordemInicial = false);

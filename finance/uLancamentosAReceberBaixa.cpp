@@ -123,7 +123,7 @@ void TfLancamentosAReceberBaixa::PreencherDados()
     const EncargosReceber::Regras r = EncargosReceber::Regras::DaEmpresa();
     lblDiaCarencia->setText(QStringLiteral("Dias de Carência : ") + QString::number(r.carencia));
     EncargosReceber::Encargos e = LeCaixas();
-    e.cobrados = EncargosReceber::CobradosDoLancamento(iID_Lancamentos);
+    e.cobrados = cobrados_ = EncargosReceber::CobradosDoLancamento(iID_Lancamentos);
     // A discount the operator typed is kept; the one an earlier date gave follows the new date.
     const bool digitado = e.desconto > Money() && e.desconto != descontoDaData_;
     if (!digitado) e.desconto = Money();
@@ -176,6 +176,7 @@ void TfLancamentosAReceberBaixa::bbGravarClick()
     p.idTipoPagamento = cboTipoPagamento->currentData().isValid() ? cboTipoPagamento->currentData().toInt() : 0;
     p.valor = cf::LeValor(edtValorPagar, cf::kCasasValor);
     p.encargos = LeCaixas();
+    p.encargos.cobrados = cobrados_;
     const QString doc = QStringLiteral("VENC. Nº ") + QString::number(iID_Lancamentos) + QStringLiteral(" Cód.Cli.Nº ")
                         + QString::number(iID_Cliente) + QStringLiteral(" ") + sDocumento;
     p.descricaoCaixa = sNomeCliente;

@@ -76,4 +76,6 @@ private:
     void MostraCaixas(const EncargosReceber::Encargos& e);
     // The discount the dates gave last (a different one in the box was typed and is kept).
     Money descontoDaData_;
+    // What the earlier payments had charged when the charges shown were worked out.
+    EncargosReceber::Cobrados cobrados_;
 };

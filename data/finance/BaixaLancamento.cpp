@@ -265,6 +265,17 @@ int Grava(const Pagamento& pagamento, Destino destino, const std::function<void(
               + QStringLiteral(".\nNada foi gravado; confira e repita a baixa."));
         throw EAbort();
     }
+    // A receivable's fine and interest were worked out on what its earlier payments had charged
+    // when the figures were read: a payment since, at another station, that charged the fine or
+    // days of interest would have this one charge them again.
+    if (!pagar && (p.encargos.juros > Money() || p.encargos.multa > Money())) {
+        const EncargosReceber::Cobrados cobrados = EncargosReceber::CobradosDoLancamento(p.idLancamento);
+        if (cobrados.multa != p.encargos.cobrados.multa || cobrados.jurosAte != p.encargos.cobrados.jurosAte) {
+            Aviso(QStringLiteral("Este lançamento recebeu outro pagamento com juros ou multa em outra estação: os encargos "
+                                 "calculados já foram cobrados.\nNada foi gravado; confira e repita a baixa."));
+            throw EAbort();
+        }
+    }
     // With the rentals switch on, the owners of a rent share what this payment paid.
     const bool aluguel = !pagar && DMClient->bModuloImobiliaria && DM_Imob_Client;
     const int id = NovoIdPagamento(p.carteira);

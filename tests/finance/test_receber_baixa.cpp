@@ -405,6 +405,35 @@ TEST_F(Baixa, AFailedReversalIsReportedAndChangesNothing)
 // later payment goes first; reversed from the last, the receivable owes again what it owed before
 // any payment (on day 16: 16,00 interest and the 20,00 fine). With no charge at stake (both paid
 // early) the first goes alone.
+// Two stations read a late receivable at once: its fine and sixteen days of interest. One pays
+// part of it with those charges; the other's payment, charged the same fine and the same days,
+// is refused under the instalment's lock, not written beside it.
+TEST_F(Baixa, ChargesReadBeforeAnotherStationChargedThemAreNotChargedAgain)
+{
+    configura("CONTA_RECEBER_SEG_DIAS_BAIXA", "999");
+    const QDate venc = kHoje.addDays(-16);
+    const int id = receber(venc);
+    BaixaReceber::Pagamento primeira = pagamento(id, venc, kHoje);
+    BaixaReceber::Pagamento segunda = primeira;  // the other station's copy, read at the same time
+    ASSERT_EQ(primeira.encargos.multa, Money::parse("20.00"));
+    ASSERT_EQ(primeira.encargos.juros, Money::parse("16.00"));
+    primeira.valor = Money::parse("500.00");
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, primeira)) << mensagens().join('|').toStdString();
+    const int movimentos = count("CAIXA_MOVIMENTO where ID <> 0");
+    dialogs->clear();
+    segunda.valor = Money::parse("300.00");
+    EXPECT_FALSE(BaixaReceber::Baixa(nullptr, segunda));
+    EXPECT_TRUE(dialogs->sawText("Nada foi gravado; confira e repita a baixa.")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id}), 1);
+    EXPECT_EQ(total(id, "TOTAL_MULTA"), Money::parse("20.00"));
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("500.00"));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), movimentos);
+    // Read again, the payment charges neither the fine nor the days the first one charged.
+    const BaixaReceber::Pagamento lida = pagamento(id, venc, kHoje);
+    EXPECT_EQ(lida.encargos.multa, Money());
+    EXPECT_EQ(lida.encargos.juros, Money());
+}
+
 TEST_F(Baixa, AnEarlierPaymentIsReversedOnlyAfterTheLaterOnesWhenChargesAreAtStake)
 {
     configura("CONTA_RECEBER_SEG_DIAS_BAIXA", "999");
