@@ -1314,7 +1314,8 @@ void TfCadFornecedor::editaAcompanhamento(bool inserir)
     }
     CarregaAcompanhamento();
     CRMClient()->cdsFornecedor_Acompanhar->Locate(QStringLiteral("ID"), id);
-    aviso(QStringLiteral("Registro inserido com sucesso."));
+    // An alteration inserted nothing: it is told as what it was.
+    aviso(inserir ? QStringLiteral("Registro inserido com sucesso.") : QStringLiteral("Registro alterado com sucesso."));
 }
 
 void TfCadFornecedor::btnExcluirAcompClick()

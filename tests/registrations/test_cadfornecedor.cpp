@@ -500,6 +500,9 @@ TEST_F(FornecedorAcompanhamento, InsertThroughTheDialogChecksAndAlterRewritesThe
     f->btnAlterarAcomp->click();
     EXPECT_EQ(Value("select ID_USUARIO from FORNECEDOR_ACOMPANHAR").toInt(), 6) << Mensagens().toStdString();
     EXPECT_EQ(Value("select CONTATO from FORNECEDOR_ACOMPANHAR").toString(), "CARLOS ALBERTO");
+    // An alteration is told as one: no second contact was inserted.
+    EXPECT_EQ(dialogs->lastText(), "Registro alterado com sucesso.");
+    EXPECT_EQ(Count("FORNECEDOR_ACOMPANHAR"), 1);
 
     // The deletion asks the question and the supervisor password, and writes its audit row.
     Config(QStringLiteral("SENHA_MASTER = '%1'").arg(ConfigGerais::DigestSenhaMaster(kSenhaMaster)));
