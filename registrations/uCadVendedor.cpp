@@ -1,4 +1,5 @@
 #include "registrations/uCadVendedor.h"
+#include "registrations/HistoricoClienteGeral.h"
 #include "registrations/ClienteComum.h"
 #include "shell/base/PainelGrade.h"
 #include "data/ConfiguracoesGerais.h"
@@ -1082,19 +1083,14 @@ void TfCadVendedor::btnRelCuponsClick()
     TfRelCupomResumidoPeriodo rel(this);
     rel.RLReport().control(QStringLiteral("RLPeriodo")).caption =
         QStringLiteral("Período Geral - Vendedor :") + QString::number(idVendedor()) + QStringLiteral("-") + nomeVendedor();
-    QStringList tipos{QStringLiteral("     Tipo de Pagamento ")}, valores{QStringLiteral("   Valor ")};
-    if (DMClient->SelecionaCupomPagamentosPeriodo(QDate(), QDate(),
-                                                  SqlFragment(QStringLiteral(" and CU.ID_VENDEDOR = ? and CU.ID_EMPRESA = ?"),
-                                                              {idVendedor(), DMClient->idEmpresa_DM}),
-                                                  false, false)) {
-        TClientDataSet& p = *DMClient->sds_Con_2Camadas;
-        for (p.First(); !p.Eof(); p.Next()) {
-            tipos << (p.FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed() + QString(40, QLatin1Char('.')))
-                         .left(35)
-                         .leftJustified(35, QLatin1Char(' '));
-            valores << reais(soma(p, "VALORPAGTO")).left(10).leftJustified(10, QLatin1Char(' '));
-        }
-    }
+    QStringList tipos, valores;
+    const bool pagamentos = DMClient->SelecionaCupomPagamentosPeriodo(
+        QDate(), QDate(),
+        SqlFragment(QStringLiteral(" and CU.ID_VENDEDOR = ? and CU.ID_EMPRESA = ?"), {idVendedor(), DMClient->idEmpresa_DM}), false,
+        false);
+    // The summaries' one layout of the payment lines: an amount wider than its column is printed
+    // whole, never cut to a smaller figure.
+    historico_cliente::LinhasPagamento(pagamentos ? DMClient->sds_Con_2Camadas : nullptr, tipos, valores, 10);
     rel.RLReport().control(QStringLiteral("RLMemo")).lines = tipos;
     rel.RLReport().control(QStringLiteral("RLMemoValor")).lines = valores;
     rel.Preview(rel.RLReport(), this);

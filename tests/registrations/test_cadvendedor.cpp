@@ -430,6 +430,39 @@ TEST_F(CadVendedor, TheReceiptsTabListsTheCurrentCompanysReceiptsWithTheirTotals
     EXPECT_EQ(f->lblQtdCuponsNaoFechados->text(), "0");
 }
 
+// The receipts summary: per payment type, the whole amount paid in the current company's
+// receipts of the salesperson, a thousand and more printed to the cent.
+TEST_F(CadVendedor, TheReceiptsSummaryPrintsEveryPaymentTypesWholeAmount)
+{
+    DMClient->bModuloEventos = false;
+    DadosDosCupons();
+    Cupom(1, 1, 7, "1234.56");
+    Cupom(2, 1, 7, "50");
+    Cupom(3, 2, 7, "999");  // the same salesperson number in company 2
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (1, 'DINHEIRO') MATCHING (ID)");
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (2, 'CARTAO') MATCHING (ID)");
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (1, 1, 1, 1, 1234.56)");
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (2, 2, 1, 2, 50)");
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (3, 3, 2, 1, 999)");
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+    f->ac_visualizar->trigger();
+    f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabVendas);
+    QApplication::processEvents();
+    CapturaRelatorios();
+    f->btnRelCupons->click();
+    ASSERT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+    QStringList tipos, valores;
+    for (const ReportItem* it : docs[0].itemsOf("RLMemo")) tipos << it->text.trimmed();
+    for (const ReportItem* it : docs[0].itemsOf("RLMemoValor")) valores << it->text.trimmed();
+    ASSERT_EQ(tipos.size(), 3) << tipos.join('|').toStdString();
+    ASSERT_EQ(valores.size(), 3) << valores.join('|').toStdString();
+    QStringList linhas;
+    for (int i = 1; i < 3; ++i) linhas << tipos[i].section('.', 0, 0) + "=" + valores[i];
+    linhas.sort();
+    EXPECT_EQ(linhas, (QStringList{"CARTAO=R$ 50,00", "DINHEIRO=R$ 1.234,56"}));
+}
+
 TEST_F(CadVendedor, DoubleClickingAReceiptShowsItsItemsOfTheCurrentCompanyWithTheirSums)
 {
     DMClient->bModuloEventos = false;
