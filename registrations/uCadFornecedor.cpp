@@ -975,6 +975,8 @@ QStringList TfCadFornecedor::pendenciasExclusao(int id)
         {"NOTAFISCAL", "Notas Fiscais"},
         {"LANCAMENTO_A_PAGAR", "Contas a Pagar"},
         {"PRODUTO_FORNECEDOR", "Produtos"},
+        {"PEDIDO_COMPRA", "Pedidos de Compra"},
+        {"FORNECEDOR_ACOMPANHAR", "Acompanhamentos"},
     };
     QStringList tem;
     for (const auto& [tabela, nome] : tabelas)
@@ -993,7 +995,7 @@ void TfCadFornecedor::ac_excluirExecute()
         return;
     }
     const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
-    // Its invoices, bills and products would point at nobody.
+    // Its invoices, bills, products, purchase orders and follow-up contacts would point at nobody.
     const QStringList tem = pendenciasExclusao(id);
     if (!tem.isEmpty()) {
         aviso(QStringLiteral("Atenção...\nEste Fornecedor não pode ser excluído, possui : ") + tem.join(QStringLiteral(", ")) + '.');

@@ -347,6 +347,35 @@ TEST_F(CadFornecedor, ASupplierWithInvoicesBillsOrProductsIsNotDeleted)
     EXPECT_EQ(Log().back().acao, "D");
 }
 
+// A purchase order or a follow-up contact of the supplier would point at nobody: the deletion is
+// refused naming them, and the supplier stays.
+TEST_F(CadFornecedor, ASupplierWithPurchaseOrdersOrFollowUpsIsNotDeleted)
+{
+    struct Caso { const char* insere; const char* remove; const char* nome; };
+    const Caso casos[] = {
+        {"insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, ID_USUARIO_AUTORIZACAO, DATA_EMISSAO, "
+         "STATUS_PEDIDO) values (40, 1, 12, '1.102', 0, 5, 5, '2026-05-01', 'A')",
+         "delete from PEDIDO_COMPRA", "Pedidos de Compra"},
+        {"insert into FORNECEDOR_ACOMPANHAR (ID, ID_FORNECEDOR, ID_EMPRESA, ID_USUARIO, ID_CANAL, CONTATO, DATA) "
+         "values (41, 12, 1, 5, 1, 'CARLOS', '2026-05-01')",
+         "delete from FORNECEDOR_ACOMPANHAR", "Acompanhamentos"},
+    };
+    auto f = Abre();
+    for (const Caso& c : casos) {
+        Exec(QString::fromLatin1(c.insere));
+        Busca(*f, "Nome Fantasia", tcContenha, "");
+        ASSERT_TRUE(DMClient->cdsConsFornecedor->Locate("ID", 12));
+        dialogs->clear();
+        dialogs->answers.push_back(IDYES);
+        f->ac_excluir->trigger();
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("Atenção...\nEste Fornecedor não pode ser excluído, possui : %1.")
+                                           .arg(QString::fromUtf8(c.nome)))
+            << Mensagens().toStdString();
+        EXPECT_EQ(Count("FORNECEDOR where ID = 12"), 1) << c.nome;
+        Exec(QString::fromLatin1(c.remove));
+    }
+}
+
 TEST_F(CadFornecedor, EveryTabAtTheScreenSize)
 {
     auto f = Abre();
