@@ -844,12 +844,14 @@ void TfCadVendedor::ac_excluirExecute()
     TClientDataSet* ds = DsPrinc();
     if (ds && ds->Active() && !ds->IsEmpty()) {
         if (DMClient->VendedorComVendas(idVendedor())) return;
-        // Its clients, orders, receivables and goods on consignment would point at nobody.
+        // Its clients, orders, event sales, receivables, goods on consignment and the users who
+        // sell as it would point at nobody.
         static const std::vector<std::pair<const char*, const char*>> documentos = {
-            {"CLIENTE", "Clientes"},           {"BUFFET_INF_PEDIDO", "Pedidos/Contratos"}, {"EVENTOS_AGENDAMENTO", "Agendamentos"},
+            {"CLIENTE", "Clientes"},           {"BUFFET_INF_PEDIDO", "Pedidos/Contratos"}, {"EVENTOS_VENDAS", "Pedidos/Contratos"},
+            {"EVENTOS_AGENDAMENTO", "Agendamentos"},
             {"LANCAMENTO_A_RECEBER", "Contas a Receber"}, {"CHEQUE_EXTERNO", "Cheques"},  {"ORCAMENTO", "Orçamentos"},
             {"ORDEMSERVICO", "Ordens de Serviço"}, {"VENDEDORCONSIGNADO", "Consignações"}, {"CLIENTECONSIGNADO", "Consignações"},
-            {"LT_LOTE", "Lotes"}};
+            {"LT_LOTE", "Lotes"},              {"USUARIO", "Usuários"}};
         const QStringList tem = cliente_comum::EmUso(QStringLiteral("ID_VENDEDOR"), idVendedor(), true, documentos);
         if (!tem.isEmpty()) {
             BringApplicationToFront();

@@ -314,6 +314,36 @@ TEST_F(CadVendedor, ASalespersonWithClientsOrReceivablesIsNotDeleted)
     EXPECT_EQ(Count("VENDEDOR where ID = 8 and ID_EMPRESA = 1"), 1);
 }
 
+// An event sale made by the salesperson, or a user who sells as the salesperson, would point at
+// nobody: the deletion is refused naming them.
+TEST_F(CadVendedor, ASalespersonWithEventSalesOrUsersIsNotDeleted)
+{
+    struct Caso { QString insere, remove, nome; };
+    const Caso casos[] = {
+        {QStringLiteral("INSERT INTO EVENTOS_VENDAS (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, ID_LOCAL_SALAO, ID_TIPO_EVENTO, ID_PACOTES, "
+                        "ID_AGENDAMENTO, ID_USUARIO, ID_ICMS, ID_CFOP, DATA_EVENTO, DATA, HORA, QTD_CONVIDADO_ADULTO, "
+                        "QTD_CONVIDADO_CRIANCA, QTD_PESSOAS_ADICIONAL, CUSTO_GARCAO, STATUS_VENDA, TOTALBRUTO, TOTALLIQUIDO, "
+                        "VALIDADO, CUSTO_DO_PACOTE, ID_VENDEDOR) VALUES (60, 1, 0, 4, 0, 0, 0, 0, 1, 0, '5102', '2026-05-01', "
+                        "'2026-05-01', '10:00:00', 10, 5, 0, 0, 'A', 0, 0, 'N', 'N', 8)"),
+         QStringLiteral("DELETE FROM EVENTOS_VENDAS"), QStringLiteral("Pedidos/Contratos")},
+        {QStringLiteral("INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT, ID_VENDEDOR) "
+                        "VALUES (61, 1, 'VENDE', 'vende', 'x', CURRENT_DATE, 8)"),
+         QStringLiteral("DELETE FROM USUARIO where PKIDUSUARIO = 61"), QString::fromUtf8("Usuários")},
+    };
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    for (const Caso& c : casos) {
+        Exec(c.insere);
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", 8));
+        dialogs->clear();
+        dialogs->answers.push_back(IDYES);
+        f->ac_excluir->trigger();
+        EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste Vendedor não pode ser excluído, possui : " + c.nome + ".")
+            << Mensagens().toStdString();
+        EXPECT_EQ(Count("VENDEDOR where ID = 8 and ID_EMPRESA = 1"), 1) << c.nome.toStdString();
+        Exec(c.remove);
+    }
+}
+
 TEST_F(CadVendedor, DeletingAsksTheSupervisorPasswordWhenTheSettingSaysSo)
 {
     Exec(QStringLiteral("update CONFIGURACOES_GERAIS set SENHA_MASTER = '%1' where ID_EMPRESA = 1")
