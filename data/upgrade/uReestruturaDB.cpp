@@ -555,6 +555,7 @@ void TReestruturaDB::ReestruturarFalhasLogin() { runStepFile("129_ReestruturarFa
 void TReestruturaDB::ReestruturarSegredosNFe() { runStepFile("130_ReestruturarSegredosNFe.sql"); }
 void TReestruturaDB::ReestruturarCarteiraTresDigitos() { runStepFile("138_ReestruturarCarteiraTresDigitos.sql"); }
 void TReestruturaDB::ReestruturarPrecoItemNota() { runStepFile("155_ReestruturarPrecoItemNota.sql"); }
+void TReestruturaDB::ReestruturarContatoTransportadora() { runStepFile("158_ReestruturarContatoTransportadora.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
@@ -1100,6 +1101,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {135, "ReestruturarMunicipiosIBGE", &TReestruturaDB::ReestruturarMunicipiosIBGE, true},
         {138, "ReestruturarCarteiraTresDigitos", &TReestruturaDB::ReestruturarCarteiraTresDigitos, true},
         {155, "ReestruturarPrecoItemNota", &TReestruturaDB::ReestruturarPrecoItemNota, true},
+        {158, "ReestruturarContatoTransportadora", &TReestruturaDB::ReestruturarContatoTransportadora, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

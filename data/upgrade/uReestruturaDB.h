@@ -234,6 +234,8 @@ public:
     void ReestruturarLogSomenteInclusao();
     void ReestruturarCarteiraTresDigitos();
     void ReestruturarPrecoItemNota();
+    // A carrier's second contact name.
+    void ReestruturarContatoTransportadora();
     // The wrong passwords in a row of each login, counted in the database.
     void ReestruturarFalhasLogin();
     // Room for the protected NFC-e CSC and integrator keys of the NF-e settings.
