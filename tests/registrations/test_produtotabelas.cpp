@@ -147,7 +147,7 @@ TEST_F(ProdutoTabelas, ADeletedSectorTakesItsSubSectors)
     f->ac_excluir->trigger();
     EXPECT_EQ(Count("PRODUTOSETOR where IDSETOR = 10"), 1);
     EXPECT_EQ(Count("PRODUTOSUBSETOR where IDSETOR = 10"), 1);
-    EXPECT_NE(dialogs->lastText(), "Registro excluido com sucesso.");
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste Setor não pode ser excluído, está em uso em : Produtos.");
 }
 
 TEST_F(ProdutoTabelas, TheSectorSearchNarrowsTheListByDescription)
