@@ -344,6 +344,23 @@ TEST_F(CadVendedor, ASalespersonWithEventSalesOrUsersIsNotDeleted)
     }
 }
 
+// The commission percentage is stored as typed, with its decimal comma: it is what the
+// commission figures are computed from.
+TEST_F(CadVendedor, TheCommissionIsStoredAsTyped)
+{
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    const std::pair<const char*, const char*> casos[] = {{"5,75", "5.75"}, {"12,5", "12.50"}, {"0,3", "0.30"}, {"10", "10.00"}};
+    for (const auto& [digitado, gravado] : casos) {
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+        f->ac_alterar->trigger();
+        f->edtComissao->setText(QString::fromLatin1(digitado));
+        f->ac_salvar->trigger();
+        EXPECT_EQ(Money::parse(Value("select COMISSAO from VENDEDOR where ID = 7 and ID_EMPRESA = 1").toString()),
+                  Money::parse(QString::fromLatin1(gravado)))
+            << digitado << Mensagens().toStdString();
+    }
+}
+
 TEST_F(CadVendedor, DeletingAsksTheSupervisorPasswordWhenTheSettingSaysSo)
 {
     Exec(QStringLiteral("update CONFIGURACOES_GERAIS set SENHA_MASTER = '%1' where ID_EMPRESA = 1")
