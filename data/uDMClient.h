@@ -1663,6 +1663,9 @@ public:
     // same as integers in *ids, for an "in" list of bound values (SqlParametros::ListaIDs).
     QString RetornaIDCidadesRegiao(int iID_Regiao, int iID_Empresa, QList<int>* ids = nullptr);
     bool AlterarCidadesRegiaoVendedor(int iID_Regiao, int iID_Empresa, int iID_Vendedor, int iID_Municipio, int nIDNovoVendedor);
+    // Every city row of the region still on the old salesperson (a city added at another station
+    // included) moved to the new one; true also when none was left.
+    bool AlterarVendedorCidadesRegiao(int iID_Regiao, int iID_Empresa, int iID_Vendedor, int nIDNovoVendedor);
     // True when the municipality is already in a region of the company (with the message), and
     // also after a database error: then the city must not be saved either.
     bool CidadeJaCadastradaOutraRegiao(int iID_Municipio, int iID_Empresa);

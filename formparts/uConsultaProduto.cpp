@@ -149,8 +149,14 @@ SqlFragment TfConsultaProduto::CondicaoLocalizar() const
             const Money preco = Money::parse(texto, &ok);
             if (ok) f.andWhere(QStringLiteral("PE.PRVENDA = ?"), preco.toSqlText(2));
             else f.append(SqlFragment(QStringLiteral(" and 1=0")));
+        } else if (coluna == QLatin1String("PE.PRVENDA")) {
+            // Part of a price as the list shows it, typed the Brazilian way ("9,90", "1.234,5"):
+            // compared with the price at two decimals written with a decimal point.
+            QString numero = texto.trimmed();
+            if (numero.contains(QLatin1Char(','))) numero = numero.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+            f.append(CondicaoPesquisa(QStringLiteral("CAST(PE.PRVENDA AS DECIMAL(18,2))"), tipo, numero, true));
         } else {
-            f.append(CondicaoPesquisa(coluna, tipo, texto, coluna == QLatin1String("PE.PRVENDA")));
+            f.append(CondicaoPesquisa(coluna, tipo, texto));
         }
         break;
     }

@@ -88,11 +88,15 @@ void MostraSalvo(TClientDataSet* cons, bool novo, int id)
 
 namespace {
 
-// What any client may hold in the company, whatever the edition: documents, goods, lots.
+// What any client may hold in the company, whatever the edition: documents, goods, lots, and
+// the records that the database ties to the client (follow-up contacts, clinic records, app
+// orders), refused here by name rather than left to fail in the deletion.
 const std::vector<std::pair<const char*, const char*>> kDocumentosDoCliente = {
     {"LANCAMENTO_A_RECEBER", "Contas a Receber"}, {"CHEQUE_EXTERNO", "Cheques"},      {"CUPOMFISCAL", "Cupons de Venda"},
     {"ORDEMSERVICO", "Ordens de Serviço"},        {"ORCAMENTO", "Orçamentos"},       {"CLIENTECONSIGNADO", "Consignados"},
-    {"LT_LOTE", "Lotes"}};
+    {"LT_LOTE", "Lotes"},                         {"CLIENTE_ACOMPANHAR", "Acompanhamentos"},
+    {"CL_TRATAMENTOS", "Tratamentos"},            {"CL_ANAMNESE_CLIENTE", "Anamneses"},
+    {"CL_CLIENTE_NUM_PRONTUARIO", "Prontuários"}, {"PEDIDO_APP", "Pedidos do Aplicativo"}};
 
 }  // namespace
 

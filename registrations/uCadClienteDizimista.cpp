@@ -1029,8 +1029,11 @@ void TfCadClienteDizimista::CarregaHaver()
     grpTrocas->setVisible(!oculto);
     if (oculto) return;
     TClientDataSet& h = *DMClient2->cdsCliente_Troca_Haver;
-    const int id = idSelecionado();
-    if (id != 0) {
+    // The credit of the client on screen, the one "Zerar o Haver" resets: a client still being
+    // included has none, whatever row the search list keeps selected.
+    const int id = idNaTela();
+    if (id == 0) h.Close();
+    else {
         try {
             DMClient2->Seleciona(h, QStringLiteral("select * from CLIENTE_TROCA_HAVER where ID_CLIENTE = ? and ID_EMPRESA = ?"),
                                  {id, DMClient->idEmpresa_DM}, QStringLiteral("Troca Cliente"));
@@ -1042,6 +1045,14 @@ void TfCadClienteDizimista::CarregaHaver()
     lblValorHaver->setText(FormatCurr(QStringLiteral("#,##0.00"), tem ? valor(h, "VALOR_HAVER") : Money()));
     lblValorHaverUsado->setText(FormatCurr(QStringLiteral("#,##0.00"), tem ? valor(h, "VALOR_HAVER_USADO") : Money()));
     lblSaldoHaver->setText(FormatCurr(QStringLiteral("#,##0.00"), tem ? valor(h, "xSaldo_Valor_Haver") : Money()));
+    btnZerarHaver->setEnabled(id != 0);
+}
+
+int TfCadClienteDizimista::idNaTela() const
+{
+    TClientDataSet* ds = DMClient ? DMClient->cdsCliente : nullptr;
+    if (!ds || !ds->Active() || ds->IsEmpty() || ds->State() == TDataSetState::dsInsert) return 0;
+    return ds->FieldByName(QStringLiteral("ID")).AsInteger();
 }
 
 void TfCadClienteDizimista::btnZerarHaverClick()
@@ -1051,7 +1062,8 @@ void TfCadClienteDizimista::btnZerarHaverClick()
         != ModalResult::Yes)
         return;
     if (!SenhaMasterConfirmada(this)) return;
-    const int id = DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger();
+    const int id = idNaTela();
+    if (id == 0) return;
     const int empresa = DMClient->idEmpresa_DM;
     const QString saldo = lblSaldoHaver->text();
     // The reset and its audit row are written together or not at all.

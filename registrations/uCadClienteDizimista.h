@@ -227,6 +227,8 @@ private:
     void ajustaGrade();
     bool consultaVazia() const;
     int idSelecionado() const;
+    // The stored client the register page shows; 0 while none (or a new one being included).
+    int idNaTela() const;
     bool carregaSelecionado();
     void navega(void (TClientDataSet::*mover)());
     void copiaEndereco(const QString& de, const QString& para);

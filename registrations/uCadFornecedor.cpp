@@ -974,6 +974,8 @@ QStringList TfCadFornecedor::pendenciasExclusao(int id)
         {"NOTAFISCAL", "Notas Fiscais"},
         {"LANCAMENTO_A_PAGAR", "Contas a Pagar"},
         {"PRODUTO_FORNECEDOR", "Produtos"},
+        {"PEDIDO_COMPRA", "Pedidos de Compra"},
+        {"FORNECEDOR_ACOMPANHAR", "Acompanhamentos"},
     };
     QStringList tem;
     for (const auto& [tabela, nome] : tabelas)
@@ -992,7 +994,7 @@ void TfCadFornecedor::ac_excluirExecute()
         return;
     }
     const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
-    // Its invoices, bills and products would point at nobody.
+    // Its invoices, bills, products, purchase orders and follow-up contacts would point at nobody.
     const QStringList tem = pendenciasExclusao(id);
     if (!tem.isEmpty()) {
         aviso(QStringLiteral("Atenção...\nEste Fornecedor não pode ser excluído, possui : ") + tem.join(QStringLiteral(", ")) + '.');
@@ -1313,7 +1315,8 @@ void TfCadFornecedor::editaAcompanhamento(bool inserir)
     }
     CarregaAcompanhamento();
     CRMClient()->cdsFornecedor_Acompanhar->Locate(QStringLiteral("ID"), id);
-    aviso(QStringLiteral("Registro inserido com sucesso."));
+    // An alteration inserted nothing: it is told as what it was.
+    aviso(inserir ? QStringLiteral("Registro inserido com sucesso.") : QStringLiteral("Registro alterado com sucesso."));
 }
 
 void TfCadFornecedor::btnExcluirAcompClick()

@@ -1,4 +1,5 @@
 #include "registrations/uCadProdutoSetor.h"
+#include "data/registrations/ConsultasCadastro.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -286,6 +287,15 @@ bool TfCadProdutoSetor::ExcluiDependentes()
 {
     const int setor = setorAtual();
     if (setor < 0) return true;
+    // A sector its products or their stock rows are classified in stays, and says why.
+    static const std::vector<std::pair<const char*, const char*>> usos = {{"PRODUTO", "Produtos"}, {"PRODUTOESTOQUE", "Produtos"}};
+    const QStringList tem = consultas_cadastro::EmUso(QStringLiteral("ID_PRODUTOSETOR"), setor, false, usos);
+    if (!tem.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nEste Setor não pode ser excluído, está em uso em : ") + tem.join(QStringLiteral(", "))
+                    + QLatin1Char('.'));
+        return false;
+    }
     return DMClient->Executa(QStringLiteral("delete from PRODUTOSUBSETOR where IDSETOR = ?"), {setor},
                              QStringLiteral("Excluir Sub-Setores do Setor"));
 }

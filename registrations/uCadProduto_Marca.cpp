@@ -1,7 +1,10 @@
 #include "registrations/uCadProduto_Marca.h"
+#include "data/registrations/ConsultasCadastro.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "shell/base/DBControls.h"
 
@@ -50,4 +53,22 @@ void TfCadProduto_Marca::ac_salvarExecute()
     GravaPendentes();
     if (EmEdicaoDataSet(DsPrinc())) DsPrinc()->FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
     TfCadTabela::ac_salvarExecute();
+}
+
+void TfCadProduto_Marca::ac_excluirExecute()
+{
+    TClientDataSet* ds = DsPrinc();
+    // The products and promotions of the brand would point at none.
+    if (ds && ds->Active() && !ds->IsEmpty()) {
+        static const std::vector<std::pair<const char*, const char*>> usos = {{"PRODUTO", "Produtos"}, {"PROMOCAO", "Promoções"}};
+        const QStringList tem = consultas_cadastro::EmUso(QStringLiteral("ID_PRODUTO_MARCA"), ds->FieldByName(QStringLiteral("ID")).AsInteger(),
+                                                          false, usos);
+        if (!tem.isEmpty()) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nEsta Marca não pode ser excluída, está em uso em : ") + tem.join(QStringLiteral(", "))
+                        + QLatin1Char('.'));
+            return;
+        }
+    }
+    TfCadTabela::ac_excluirExecute();
 }

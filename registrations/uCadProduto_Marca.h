@@ -16,4 +16,5 @@ public Q_SLOTS:
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_salvarExecute() override;
+    void ac_excluirExecute() override;
 };

@@ -1,4 +1,5 @@
 #include "registrations/uCadProduto_NCM_SH.h"
+#include "data/registrations/ConsultasCadastro.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -101,4 +102,23 @@ void TfCadProduto_NCM_SH::ac_salvarExecute()
 void TfCadProduto_NCM_SH::ac_imprimirExecute()
 {
     ImprimeRel<TfRelProdutoNCN>([](int id) { return RelClient().SelecionaProdutosNCNID(id); });
+}
+
+void TfCadProduto_NCM_SH::ac_excluirExecute()
+{
+    TClientDataSet* ds = DsPrinc();
+    // The products and the tax rules of the code would point at none.
+    if (ds && ds->Active() && !ds->IsEmpty()) {
+        static const std::vector<std::pair<const char*, const char*>> usos = {
+            {"PRODUTO", "Produtos"}, {"TRIB_UF_ORI_DES", "Tributações"}, {"TRIB_DIFAL_FCP", "Tributações"}};
+        const QStringList tem =
+            consultas_cadastro::EmUso(QStringLiteral("ID_NCM_SH"), ds->FieldByName(QStringLiteral("ID")).AsInteger(), false, usos);
+        if (!tem.isEmpty()) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nEste NCM/SH não pode ser excluído, está em uso em : ") + tem.join(QStringLiteral(", "))
+                        + QLatin1Char('.'));
+            return;
+        }
+    }
+    TfCadTabela::ac_excluirExecute();
 }

@@ -24,6 +24,7 @@ public Q_SLOTS:
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_salvarExecute() override;
+    void ac_excluirExecute() override;
     void ac_imprimirExecute() override;
     void sbConsultaIBPTClick();
 };

@@ -1,4 +1,5 @@
 #include "registrations/uCadVendedor.h"
+#include "registrations/HistoricoClienteGeral.h"
 #include "registrations/ClienteComum.h"
 #include "shell/base/PainelGrade.h"
 #include "data/ConfiguracoesGerais.h"
@@ -843,12 +844,14 @@ void TfCadVendedor::ac_excluirExecute()
     TClientDataSet* ds = DsPrinc();
     if (ds && ds->Active() && !ds->IsEmpty()) {
         if (DMClient->VendedorComVendas(idVendedor())) return;
-        // Its clients, orders, receivables and goods on consignment would point at nobody.
+        // Its clients, orders, event sales, receivables, goods on consignment and the users who
+        // sell as it would point at nobody.
         static const std::vector<std::pair<const char*, const char*>> documentos = {
-            {"CLIENTE", "Clientes"},           {"BUFFET_INF_PEDIDO", "Pedidos/Contratos"}, {"EVENTOS_AGENDAMENTO", "Agendamentos"},
+            {"CLIENTE", "Clientes"},           {"BUFFET_INF_PEDIDO", "Pedidos/Contratos"}, {"EVENTOS_VENDAS", "Pedidos/Contratos"},
+            {"EVENTOS_AGENDAMENTO", "Agendamentos"},
             {"LANCAMENTO_A_RECEBER", "Contas a Receber"}, {"CHEQUE_EXTERNO", "Cheques"},  {"ORCAMENTO", "Orçamentos"},
             {"ORDEMSERVICO", "Ordens de Serviço"}, {"VENDEDORCONSIGNADO", "Consignações"}, {"CLIENTECONSIGNADO", "Consignações"},
-            {"LT_LOTE", "Lotes"}};
+            {"LT_LOTE", "Lotes"},              {"USUARIO", "Usuários"}};
         const QStringList tem = cliente_comum::EmUso(QStringLiteral("ID_VENDEDOR"), idVendedor(), true, documentos);
         if (!tem.isEmpty()) {
             BringApplicationToFront();
@@ -1082,19 +1085,14 @@ void TfCadVendedor::btnRelCuponsClick()
     TfRelCupomResumidoPeriodo rel(this);
     rel.RLReport().control(QStringLiteral("RLPeriodo")).caption =
         QStringLiteral("Período Geral - Vendedor :") + QString::number(idVendedor()) + QStringLiteral("-") + nomeVendedor();
-    QStringList tipos{QStringLiteral("     Tipo de Pagamento ")}, valores{QStringLiteral("   Valor ")};
-    if (DMClient->SelecionaCupomPagamentosPeriodo(QDate(), QDate(),
-                                                  SqlFragment(QStringLiteral(" and CU.ID_VENDEDOR = ? and CU.ID_EMPRESA = ?"),
-                                                              {idVendedor(), DMClient->idEmpresa_DM}),
-                                                  false, false)) {
-        TClientDataSet& p = *DMClient->sds_Con_2Camadas;
-        for (p.First(); !p.Eof(); p.Next()) {
-            tipos << (p.FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed() + QString(40, QLatin1Char('.')))
-                         .left(35)
-                         .leftJustified(35, QLatin1Char(' '));
-            valores << reais(soma(p, "VALORPAGTO")).left(10).leftJustified(10, QLatin1Char(' '));
-        }
-    }
+    QStringList tipos, valores;
+    const bool pagamentos = DMClient->SelecionaCupomPagamentosPeriodo(
+        QDate(), QDate(),
+        SqlFragment(QStringLiteral(" and CU.ID_VENDEDOR = ? and CU.ID_EMPRESA = ?"), {idVendedor(), DMClient->idEmpresa_DM}), false,
+        false);
+    // The summaries' one layout of the payment lines: an amount wider than its column is printed
+    // whole, never cut to a smaller figure.
+    historico_cliente::LinhasPagamento(pagamentos ? DMClient->sds_Con_2Camadas : nullptr, tipos, valores, 10);
     rel.RLReport().control(QStringLiteral("RLMemo")).lines = tipos;
     rel.RLReport().control(QStringLiteral("RLMemoValor")).lines = valores;
     rel.Preview(rel.RLReport(), this);

@@ -267,6 +267,10 @@ bool TfCadVendedor_Regiao::GravaDependentes()
                 }
             }
         }
+        // A city another station added to the region since its list was read follows it too.
+        if (falha.isEmpty()
+            && !DMClient2->AlterarVendedorCidadesRegiao(regiao, ds.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger(), moverCidadesDe_, novo))
+            falha = QStringLiteral("os municipios da região não foram alterados.");
     } catch (const EKorva& e) {
         falha = e.message();
     }

@@ -343,6 +343,13 @@ bool TDMClient2::AlterarCidadesRegiaoVendedor(int iID_Regiao, int iID_Empresa, i
                             QStringLiteral("Seleciona Cidades Região Vendedor"));
 }
 
+bool TDMClient2::AlterarVendedorCidadesRegiao(int iID_Regiao, int iID_Empresa, int iID_Vendedor, int nIDNovoVendedor)
+{
+    return Executa(QStringLiteral("update VENDEDOR_REGIAO_MUNICIPIO set ID_VENDEDOR = ? "
+                                  "where ID_REGIAO = ? and ID_EMPRESA = ? and ID_VENDEDOR = ?"),
+                   {nIDNovoVendedor, iID_Regiao, iID_Empresa, iID_Vendedor}, QStringLiteral("Seleciona Cidades Região Vendedor"));
+}
+
 bool TDMClient2::ExcluirRegioesVendedor(int iID_Vendedor, int iID_Empresa)
 {
     // The cities first: a region left without its salesperson would keep them from every other.

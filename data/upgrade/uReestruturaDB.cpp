@@ -556,6 +556,7 @@ void TReestruturaDB::ReestruturarSegredosNFe() { runStepFile("130_ReestruturarSe
 void TReestruturaDB::ReestruturarCarteiraTresDigitos() { runStepFile("138_ReestruturarCarteiraTresDigitos.sql"); }
 void TReestruturaDB::ReestruturarPrecoItemNota() { runStepFile("155_ReestruturarPrecoItemNota.sql"); }
 void TReestruturaDB::ReestruturarCrtDoRegime() { runStepFile("157_ReestruturarCrtDoRegime.sql"); }
+void TReestruturaDB::ReestruturarContatoTransportadora() { runStepFile("158_ReestruturarContatoTransportadora.sql"); }
 void TReestruturaDB::ReestruturarChaveCartaNota() { runStepFile("164_ReestruturarChaveCartaNota.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
@@ -1103,6 +1104,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {138, "ReestruturarCarteiraTresDigitos", &TReestruturaDB::ReestruturarCarteiraTresDigitos, true},
         {155, "ReestruturarPrecoItemNota", &TReestruturaDB::ReestruturarPrecoItemNota, true},
         {157, "ReestruturarCrtDoRegime", &TReestruturaDB::ReestruturarCrtDoRegime, true},
+        {158, "ReestruturarContatoTransportadora", &TReestruturaDB::ReestruturarContatoTransportadora, true},
         {164, "ReestruturarChaveCartaNota", &TReestruturaDB::ReestruturarChaveCartaNota, true},
     };
     const auto umaPassada = [&] {

@@ -236,6 +236,8 @@ public:
     void ReestruturarPrecoItemNota();
     // A company's tax regime code follows its regime.
     void ReestruturarCrtDoRegime();
+    // A carrier's second contact name.
+    void ReestruturarContatoTransportadora();
     // An invoice note's correction-letter numbers, once each within the note.
     void ReestruturarChaveCartaNota();
     // The wrong passwords in a row of each login, counted in the database.

@@ -3,6 +3,7 @@
 #include "data/SqlParametros.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
+#include "platform/Documentos.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "shell/base/FimDeFormulario.h"
@@ -25,7 +26,10 @@ SqlFragment CondicaoPesquisa(const QString& column, int tipoConsulta, const QStr
 {
     // No column holds such a text: nothing is found.
     if (texto.size() > kTamanhoMaximoPesquisa) return SqlFragment(QStringLiteral(" and 1=0"));
-    const QString up = texto.toUpper();
+    // A municipality's plain name (M.NOME) is stored in capitals without accents: "São Paulo",
+    // typed as the lists show it, is looked for as "SAO PAULO".
+    const bool semAcentos = column.compare(QLatin1String("M.NOME"), Qt::CaseInsensitive) == 0;
+    const QString up = (semAcentos ? RemoverAcentos(texto) : texto).toUpper();
     if (tipoConsulta == tcIgual) {
         if (numeric) {
             bool ok = false;

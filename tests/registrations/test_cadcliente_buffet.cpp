@@ -464,6 +464,24 @@ TEST_F(CadClienteBuffet, ClientsWithChequesBookingsOrOrdersStayToo)
     }
 }
 
+// The client's follow-up contacts (its "Acompanhamento" tab) would point at nobody: the deletion
+// is refused naming them, not left to fail in the database.
+TEST_F(CadClienteBuffet, AClientWithFollowUpContactsStays)
+{
+    Exec("UPDATE OR INSERT INTO CRM_CANAL_CONTATO (ID, DESCRICAO) VALUES (1, 'TELEFONE') MATCHING (ID)");
+    Exec("UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, SENHA, ATIVO, DT_ALT) "
+         "VALUES (5, 1, 1, 'ANA PAULA', 'ANA', 'x', 'S', '2026-01-01') MATCHING (PKIDUSUARIO)");
+    Exec("INSERT INTO CLIENTE_ACOMPANHAR (ID, ID_CLIENTE, ID_EMPRESA, ID_USUARIO, ID_CANAL, CONTATO, DATA) "
+         "VALUES (1, 4, 1, 5, 1, 'BRUNO', '2026-05-01')");
+    auto f = Abre();
+    Busca(*f, "Código", tcIgual, "4");
+    dialogs->answers.push_back(IDYES);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste Cliente não pode ser excluído, possui : Acompanhamentos.") << Mensagens().toStdString();
+    EXPECT_EQ(Count("CLIENTE where ID = 4"), 1);
+    EXPECT_EQ(Count("CLIENTE_ACOMPANHAR where ID_CLIENTE = 4"), 1);
+}
+
 TEST_F(CadClienteBuffet, PrintsTheListAndTheRecordSheet)
 {
     NovoCliente copia;  // the same client copied into the other company

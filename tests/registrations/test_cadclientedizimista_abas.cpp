@@ -218,6 +218,20 @@ TEST_F(AbasClienteDizimista, ZeroingTheCreditAsksWantsThePasswordAndAuditsInOneT
     EXPECT_EQ(dialogs->lastText(), "Atenção... O Haver foi zerado com sucesso !!!");
 }
 
+// The credit shown is the one of the client on screen: a new client being included shows none,
+// not the credit of the client still selected in the search list.
+TEST_F(AbasClienteDizimista, ANewClientShowsNoExchangeCreditOfTheListedOne)
+{
+    Exec("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) values (3, 1, 80, 30)");
+    auto f = AbreNaAba(3, TfCadClienteDizimista::tsDadosAdicionais);
+    ASSERT_EQ(f->lblSaldoHaver->text(), "50,00");
+    f->ac_incluir->trigger();
+    f->PaginaExtra->setCurrentIndex(TfCadClienteDizimista::tsDadosAdicionais);
+    QApplication::processEvents();
+    EXPECT_EQ((QStringList{f->lblValorHaver->text(), f->lblValorHaverUsado->text(), f->lblSaldoHaver->text()}),
+              (QStringList{"0,00", "0,00", "0,00"}));
+}
+
 TEST_F(AbasClienteDizimista, TheServiceOrderSummaryCoversThisClientsListedOrdersAndTheirDates)
 {
     Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) "

@@ -348,6 +348,35 @@ TEST_F(CadFornecedor, ASupplierWithInvoicesBillsOrProductsIsNotDeleted)
     EXPECT_EQ(Log().back().acao, "D");
 }
 
+// A purchase order or a follow-up contact of the supplier would point at nobody: the deletion is
+// refused naming them, and the supplier stays.
+TEST_F(CadFornecedor, ASupplierWithPurchaseOrdersOrFollowUpsIsNotDeleted)
+{
+    struct Caso { const char* insere; const char* remove; const char* nome; };
+    const Caso casos[] = {
+        {"insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, ID_USUARIO_AUTORIZACAO, DATA_EMISSAO, "
+         "STATUS_PEDIDO) values (40, 1, 12, '1.102', 0, 5, 5, '2026-05-01', 'A')",
+         "delete from PEDIDO_COMPRA", "Pedidos de Compra"},
+        {"insert into FORNECEDOR_ACOMPANHAR (ID, ID_FORNECEDOR, ID_EMPRESA, ID_USUARIO, ID_CANAL, CONTATO, DATA) "
+         "values (41, 12, 1, 5, 1, 'CARLOS', '2026-05-01')",
+         "delete from FORNECEDOR_ACOMPANHAR", "Acompanhamentos"},
+    };
+    auto f = Abre();
+    for (const Caso& c : casos) {
+        Exec(QString::fromLatin1(c.insere));
+        Busca(*f, "Nome Fantasia", tcContenha, "");
+        ASSERT_TRUE(DMClient->cdsConsFornecedor->Locate("ID", 12));
+        dialogs->clear();
+        dialogs->answers.push_back(IDYES);
+        f->ac_excluir->trigger();
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("Atenção...\nEste Fornecedor não pode ser excluído, possui : %1.")
+                                           .arg(QString::fromUtf8(c.nome)))
+            << Mensagens().toStdString();
+        EXPECT_EQ(Count("FORNECEDOR where ID = 12"), 1) << c.nome;
+        Exec(QString::fromLatin1(c.remove));
+    }
+}
+
 TEST_F(CadFornecedor, EveryTabAtTheScreenSize)
 {
     auto f = Abre();
@@ -501,6 +530,9 @@ TEST_F(FornecedorAcompanhamento, InsertThroughTheDialogChecksAndAlterRewritesThe
     f->btnAlterarAcomp->click();
     EXPECT_EQ(Value("select ID_USUARIO from FORNECEDOR_ACOMPANHAR").toInt(), 6) << Mensagens().toStdString();
     EXPECT_EQ(Value("select CONTATO from FORNECEDOR_ACOMPANHAR").toString(), "CARLOS ALBERTO");
+    // An alteration is told as one: no second contact was inserted.
+    EXPECT_EQ(dialogs->lastText(), "Registro alterado com sucesso.");
+    EXPECT_EQ(Count("FORNECEDOR_ACOMPANHAR"), 1);
 
     // The deletion asks the question and the supervisor password, and writes its audit row.
     Config(QStringLiteral("SENHA_MASTER = '%1'").arg(korva::test::DigestoDeTeste(kSenhaMaster)));

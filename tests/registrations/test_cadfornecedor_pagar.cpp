@@ -14,6 +14,7 @@
 
 #include "finance/PainelPagamentoPagar.h"
 #include "finance/uLancamentosAPagarBaixa.h"
+#include "finance/uLancamentosAPagarCad.h"
 #include "registrations/uCadFornecedor.h"
 #include "shell/base/uFormBaseConsulta.h"
 
@@ -219,6 +220,47 @@ TEST_F(FornecedorPagar, APayableWithPaymentsIsNotDeletedAndTheTotalsAreRecompute
     f->btnExcluirPagar->click();
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR where ID = 500"), 0) << mensagens().join('|').toStdString();
     EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
+}
+
+// The list was read before another station paid 60,00 of the payable: an alteration from this
+// tab works on the payable as it is stored now, so the payment is neither lost from its totals
+// nor left above a value lowered under it.
+TEST_F(FornecedorPagar, AnAlterationAfterAnotherStationPaidKeepsThatPayment)
+{
+    const int id = pagar(kHoje);
+    auto f = Abre();
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "60.00"), nullptr));
+    ASSERT_EQ(totalPagar(id, "TOTAL_PAGO"), Money::parse("60.00"));
+    struct Caso { const char* valor; const char* documento; bool grava; };
+    const Caso casos[] = {
+        {"50,00", "NF-2", false},   // below what is now paid: refused
+        {"100,00", "NF-3", true},   // only the document changes
+    };
+    for (const Caso& c : casos) {
+        Seleciona(id);
+        bool confirmou = false;
+        outro = [&](QDialog* d) {
+            auto* m = qobject_cast<TfLancamentosAPagarCad*>(d);
+            if (!m) return int(QDialog::Accepted);
+            m->show();
+            QCoreApplication::processEvents();
+            m->edtValor->setText(QString::fromLatin1(c.valor));
+            m->edtNumDocumento->setText(QString::fromLatin1(c.documento));
+            m->bbGravar->click();
+            QCoreApplication::processEvents();
+            confirmou = m->bConfirmar;
+            m->hide();
+            return m->result();
+        };
+        dialogs->clear();
+        f->btnAlterarPagar->click();
+        EXPECT_EQ(confirmou, c.grava) << c.valor << mensagens().join('|').toStdString();
+        EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money::parse("60.00")) << c.valor;
+        EXPECT_EQ(totalPagar(id, "VALOR"), Money::parse("100.00")) << c.valor;
+        EXPECT_EQ(value("select NUM_DOCUMENTO from LANCAMENTO_A_PAGAR where ID = ?", {id}).toString(),
+                  c.grava ? QString::fromLatin1(c.documento) : QStringLiteral("NF-1"));
+        EXPECT_EQ(value("select QTD_PAGTOS from LANCAMENTO_A_PAGAR where ID = ?", {id}).toInt(), 1);
+    }
 }
 
 }  // namespace fornecedor_pagar

@@ -133,6 +133,24 @@ TEST_F(CadTransportadora, AnAlterationKeepsTheRegistrationDate)
     EXPECT_EQ(Log().back().acao, "U");
 }
 
+// The three contact names typed on the form are each stored in their own column.
+TEST_F(CadTransportadora, TheThreeContactsAreStored)
+{
+    auto f = Abre<TfCadTransportadora>("ac_cad_transportadora");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 3));
+    f->ac_alterar->trigger();
+    const char* contatos[][2] = {{"CONTATO1", "ANA LOGISTICA"}, {"CONTATO2", "BETO COMERCIAL"}, {"CONTATO3", "CAIO FINANCEIRO"}};
+    for (const auto& c : contatos) {
+        auto* e = f->findChild<TDBEdit*>(QStringLiteral("edt") + QString::fromLatin1(c[0]));
+        ASSERT_NE(e, nullptr) << c[0];
+        e->setText(QString::fromLatin1(c[1]));
+    }
+    f->ac_salvar->trigger();
+    const auto r = Rows("select CONTATO1, CONTATO2, CONTATO3 from TRANSPORTADORA where ID = 3");
+    ASSERT_EQ(r.size(), 1u) << Mensagens().toStdString();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r[0][i].toString(), QString::fromLatin1(contatos[i][1])) << contatos[i][0];
+}
+
 TEST_F(CadTransportadora, DeletingAsksTheSupervisorPasswordWhenTheSettingSaysSo)
 {
     Exec(QStringLiteral("update CONFIGURACOES_GERAIS set TRANSPORTADORA_EXCLUIR_SENHA = 'S', SENHA_MASTER = '%1' where ID_EMPRESA = 1")

@@ -315,6 +315,53 @@ TEST_F(CadVendedor, ASalespersonWithClientsOrReceivablesIsNotDeleted)
     EXPECT_EQ(Count("VENDEDOR where ID = 8 and ID_EMPRESA = 1"), 1);
 }
 
+// An event sale made by the salesperson, or a user who sells as the salesperson, would point at
+// nobody: the deletion is refused naming them.
+TEST_F(CadVendedor, ASalespersonWithEventSalesOrUsersIsNotDeleted)
+{
+    struct Caso { QString insere, remove, nome; };
+    const Caso casos[] = {
+        {QStringLiteral("INSERT INTO EVENTOS_VENDAS (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, ID_LOCAL_SALAO, ID_TIPO_EVENTO, ID_PACOTES, "
+                        "ID_AGENDAMENTO, ID_USUARIO, ID_ICMS, ID_CFOP, DATA_EVENTO, DATA, HORA, QTD_CONVIDADO_ADULTO, "
+                        "QTD_CONVIDADO_CRIANCA, QTD_PESSOAS_ADICIONAL, CUSTO_GARCAO, STATUS_VENDA, TOTALBRUTO, TOTALLIQUIDO, "
+                        "VALIDADO, CUSTO_DO_PACOTE, ID_VENDEDOR) VALUES (60, 1, 0, 4, 0, 0, 0, 0, 1, 0, '5102', '2026-05-01', "
+                        "'2026-05-01', '10:00:00', 10, 5, 0, 0, 'A', 0, 0, 'N', 'N', 8)"),
+         QStringLiteral("DELETE FROM EVENTOS_VENDAS"), QStringLiteral("Pedidos/Contratos")},
+        {QStringLiteral("INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT, ID_VENDEDOR) "
+                        "VALUES (61, 1, 'VENDE', 'vende', 'x', CURRENT_DATE, 8)"),
+         QStringLiteral("DELETE FROM USUARIO where PKIDUSUARIO = 61"), QString::fromUtf8("Usuários")},
+    };
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    for (const Caso& c : casos) {
+        Exec(c.insere);
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", 8));
+        dialogs->clear();
+        dialogs->answers.push_back(IDYES);
+        f->ac_excluir->trigger();
+        EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste Vendedor não pode ser excluído, possui : " + c.nome + ".")
+            << Mensagens().toStdString();
+        EXPECT_EQ(Count("VENDEDOR where ID = 8 and ID_EMPRESA = 1"), 1) << c.nome.toStdString();
+        Exec(c.remove);
+    }
+}
+
+// The commission percentage is stored as typed, with its decimal comma: it is what the
+// commission figures are computed from.
+TEST_F(CadVendedor, TheCommissionIsStoredAsTyped)
+{
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    const std::pair<const char*, const char*> casos[] = {{"5,75", "5.75"}, {"12,5", "12.50"}, {"0,3", "0.30"}, {"10", "10.00"}};
+    for (const auto& [digitado, gravado] : casos) {
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+        f->ac_alterar->trigger();
+        f->edtComissao->setText(QString::fromLatin1(digitado));
+        f->ac_salvar->trigger();
+        EXPECT_EQ(Money::parse(Value("select COMISSAO from VENDEDOR where ID = 7 and ID_EMPRESA = 1").toString()),
+                  Money::parse(QString::fromLatin1(gravado)))
+            << digitado << Mensagens().toStdString();
+    }
+}
+
 TEST_F(CadVendedor, DeletingAsksTheSupervisorPasswordWhenTheSettingSaysSo)
 {
     Exec(QStringLiteral("update CONFIGURACOES_GERAIS set SENHA_MASTER = '%1' where ID_EMPRESA = 1")
@@ -429,6 +476,39 @@ TEST_F(CadVendedor, TheReceiptsTabListsTheCurrentCompanysReceiptsWithTheirTotals
     f->ac_nav_proximo->trigger();  // salesperson 8
     EXPECT_EQ(f->lblQtdCupons->text(), "1");
     EXPECT_EQ(f->lblQtdCuponsNaoFechados->text(), "0");
+}
+
+// The receipts summary: per payment type, the whole amount paid in the current company's
+// receipts of the salesperson, a thousand and more printed to the cent.
+TEST_F(CadVendedor, TheReceiptsSummaryPrintsEveryPaymentTypesWholeAmount)
+{
+    DMClient->bModuloEventos = false;
+    DadosDosCupons();
+    Cupom(1, 1, 7, "1234.56");
+    Cupom(2, 1, 7, "50");
+    Cupom(3, 2, 7, "999");  // the same salesperson number in company 2
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (1, 'DINHEIRO') MATCHING (ID)");
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (2, 'CARTAO') MATCHING (ID)");
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (1, 1, 1, 1, 1234.56)");
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (2, 2, 1, 2, 50)");
+    Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (3, 3, 2, 1, 999)");
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+    f->ac_visualizar->trigger();
+    f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabVendas);
+    QApplication::processEvents();
+    CapturaRelatorios();
+    f->btnRelCupons->click();
+    ASSERT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+    QStringList tipos, valores;
+    for (const ReportItem* it : docs[0].itemsOf("RLMemo")) tipos << it->text.trimmed();
+    for (const ReportItem* it : docs[0].itemsOf("RLMemoValor")) valores << it->text.trimmed();
+    ASSERT_EQ(tipos.size(), 3) << tipos.join('|').toStdString();
+    ASSERT_EQ(valores.size(), 3) << valores.join('|').toStdString();
+    QStringList linhas;
+    for (int i = 1; i < 3; ++i) linhas << tipos[i].section('.', 0, 0) + "=" + valores[i];
+    linhas.sort();
+    EXPECT_EQ(linhas, (QStringList{"CARTAO=R$ 50,00", "DINHEIRO=R$ 1.234,56"}));
 }
 
 TEST_F(CadVendedor, DoubleClickingAReceiptShowsItsItemsOfTheCurrentCompanyWithTheirSums)

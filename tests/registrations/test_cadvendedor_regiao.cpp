@@ -120,6 +120,20 @@ TEST_F(CadRegiao, ChangingTheSalespersonAsksAndMovesEveryCityFirst)
     EXPECT_EQ(Value("select DESCRICAO from VENDEDOR_REGIAO where ID = 10").toString(), "CAPITAL SUL");
 }
 
+// A city added to the region at another station after this form listed the region's cities
+// follows the region's new salesperson too: no city row keeps the old one.
+TEST_F(CadRegiao, ACityAddedAtAnotherStationFollowsTheNewSalespersonToo)
+{
+    auto f = AbreRegiao(10);
+    f->ac_alterar->trigger();
+    Cidade(10, 1, 7, 3509502);  // the other station
+    f->cbxVendedor->setCurrentIndex(f->cbxVendedor->findText("PAULA REIS"));
+    dialogs->answers.push_back(IDYES);
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select ID_VENDEDOR from VENDEDOR_REGIAO where ID = 10").toInt(), 8) << Mensagens().toStdString();
+    EXPECT_EQ(Cidades("where ID_REGIAO = 10"), QStringList({"10/1/8/4766", "10/1/8/3509502"}));
+}
+
 TEST_F(CadRegiao, AFailureMovingTheCitiesLeavesRegionAndCitiesAsTheyWere)
 {
     Exec("CREATE EXCEPTION E_TESTE_CIDADE 'cidade recusada'");

@@ -97,6 +97,20 @@ TEST_F(ConsultaCliente, AClientIsFoundByEachField)
     EXPECT_EQ(esperaIniciada, esperaTerminada);
 }
 
+// The municipality is found as the list shows it, accents included, and also typed without them.
+TEST_F(ConsultaCliente, AMunicipalityIsFoundWithOrWithoutItsAccents)
+{
+    TfConsultaCliente c;
+    const struct { const char* texto; int tipo; QList<int> ids; } casos[] = {
+        {"São Paulo", tcIgual, {8}}, {"são", tcContenha, {8}}, {"SAO P", tcInicie, {8}},
+        {"Sao Paulo", tcIgual, {8}}, {"Campinas", tcIgual, {7}},
+    };
+    for (const auto& k : casos) {
+        Busca(c, "Municipio", QString::fromUtf8(k.texto), k.tipo);
+        EXPECT_EQ(IDs(), k.ids) << k.texto << " " << Mensagens().toStdString();
+    }
+}
+
 TEST_F(ConsultaCliente, CallersGetTheChosenClientOrNone)
 {
     // A row picked by Enter.

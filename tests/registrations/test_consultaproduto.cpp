@@ -129,6 +129,24 @@ TEST_F(ConsultaProduto, AProductWithThreeSuppliersIsListedOnceAndFoundByEachName
     EXPECT_TRUE(Ids().isEmpty());
 }
 
+// A price typed the Brazilian way finds the product with the search type the field proposes
+// ("que contenha"), and with "que inicie com": 9,90 is the list's 9,90, whatever its decimals.
+TEST_F(ConsultaProduto, APriceTypedWithItsCommaIsFoundWhateverTheSearchType)
+{
+    TfConsultaProduto c;
+    c.show();
+    QApplication::processEvents();
+    const struct { const char* texto; int tipo; QStringList ids; } casos[] = {
+        {"9,90", -1, {"1"}}, {"9,9", -1, {"1"}}, {"9,", tcInicie, {"1"}}, {"12", -1, {"4"}}};
+    for (const auto& k : casos) {
+        Busca(c, "Preço de Venda", "");
+        if (k.tipo >= 0) c.cboxTipoConsulta->setCurrentIndex(k.tipo);
+        c.edtPesquisa->setText(QString::fromLatin1(k.texto));
+        c.bbLocalizar->click();
+        EXPECT_EQ(Ids(), k.ids) << k.texto << " " << c.cboxTipoConsulta->currentText().toStdString();
+    }
+}
+
 TEST_F(ConsultaProduto, ThePriceColumnAndTheChosenRowFollowTheCurrentCompany)
 {
     auto escolhe = [&](bool notaEntrada) {

@@ -147,7 +147,7 @@ TEST_F(ProdutoTabelas, ADeletedSectorTakesItsSubSectors)
     f->ac_excluir->trigger();
     EXPECT_EQ(Count("PRODUTOSETOR where IDSETOR = 10"), 1);
     EXPECT_EQ(Count("PRODUTOSUBSETOR where IDSETOR = 10"), 1);
-    EXPECT_NE(dialogs->lastText(), "Registro excluido com sucesso.");
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste Setor não pode ser excluído, está em uso em : Produtos.");
 }
 
 TEST_F(ProdutoTabelas, TheSectorSearchNarrowsTheListByDescription)
@@ -333,6 +333,33 @@ TEST_F(ProdutoTabelas, ABrandIsSavedWithItsChangeDate)
     f->ac_salvar->trigger();
     EXPECT_EQ(Count("PRODUTO_MARCA where DESCRICAO = 'Festa Mágica' and DATA_ALT is not null"), 1) << Mensagens().toStdString();
     EXPECT_EQ(Log().back().acao, "I");
+}
+
+// A brand or an NCM/SH code that products carry stays: the deletion is refused naming them, not
+// left to fail in the database; one no product carries goes.
+TEST_F(ProdutoTabelas, ABrandOrAnNcmCodeOfProductsIsNotDeleted)
+{
+    Produto(7, "SUCO DE UVA");
+    Exec("INSERT INTO PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO, ID_FISCO_IBPT) VALUES (901, '22029900', 'BEBIDAS', 0)");
+    Exec("INSERT INTO PRODUTO_MARCA (ID, DESCRICAO) VALUES (901, 'SEM PRODUTOS')");
+    auto exclui = [this](TfCadTabela& f, int id) {
+        EXPECT_TRUE(f.DsPrinc()->Locate("ID", id));
+        dialogs->clear();
+        dialogs->answers.push_back(IDYES);
+        f.ac_excluir->trigger();
+    };
+    auto marca = Abre<TfCadProduto_Marca>("ac_pcad_produtomarca");
+    exclui(*marca, 900);
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEsta Marca não pode ser excluída, está em uso em : Produtos.") << Mensagens().toStdString();
+    EXPECT_EQ(Count("PRODUTO_MARCA where ID = 900"), 1);
+    exclui(*marca, 901);
+    EXPECT_EQ(Count("PRODUTO_MARCA where ID = 901"), 0) << Mensagens().toStdString();
+    auto ncm = Abre<TfCadProduto_NCM_SH>("ac_pcad_produto_ncm_sh");
+    exclui(*ncm, 900);
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste NCM/SH não pode ser excluído, está em uso em : Produtos.") << Mensagens().toStdString();
+    EXPECT_EQ(Count("PRODUTO_NCM_SH where ID = 900"), 1);
+    exclui(*ncm, 901);
+    EXPECT_EQ(Count("PRODUTO_NCM_SH where ID = 901"), 0) << Mensagens().toStdString();
 }
 
 TEST_F(ProdutoTabelas, SectorsAndSubSectorsPrint)

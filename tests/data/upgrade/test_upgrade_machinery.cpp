@@ -88,7 +88,7 @@ TEST_F(UpgradeRuns, EditionSwitchesChooseTheConditionalSteps)
         EXPECT_EQ(r.stepsRun.contains(32), c.step32) << c.lots << c.events;
         EXPECT_EQ(r.stepsRun.contains(34), c.step34) << c.lots << c.events;
         EXPECT_EQ(r.stepsRun.contains(37), c.step37) << c.lots << c.events;
-        EXPECT_EQ(r.stepsRun.size(), 79 + int(c.step32) + int(c.step34) + int(c.step37));
+        EXPECT_EQ(r.stepsRun.size(), 80 + int(c.step32) + int(c.step34) + int(c.step37));
     }
 }
 
