@@ -22,6 +22,12 @@ bool AuditaExclusao(int usuario, const QString& tabela, const QString& texto)
     return AuditaAcao(usuario, QStringLiteral("D"), tabela, texto);
 }
 
+QString TextoRegistroNaoEncontrado()
+{
+    return QStringLiteral("Atenção...\nO registro não foi encontrado nesta empresa (pode ter sido excluído em outra estação): "
+                          "nada foi excluído.");
+}
+
 int ExcluiComAuditoria(TDMServer* server, TDMClientBase& modulo, TClientDataSet& ds, const SqlFragment& selecao,
                        const ExclusaoAuditada& e)
 {

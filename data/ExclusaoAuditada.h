@@ -15,6 +15,9 @@ struct SqlFragment;
 bool AuditaAcao(int usuario, const QString& acao, const QString& tabela, const QString& texto);
 // The same for a "D" row.
 bool AuditaExclusao(int usuario, const QString& tabela, const QString& texto);
+// Told when the one row a deletion names was not there (deleted at another station since the
+// list was read, or of another company): nothing was deleted nor audited.
+QString TextoRegistroNaoEncontrado();
 
 struct ExclusaoAuditada {
     std::function<QString(TClientDataSet&)> texto;  // audit text of the current row

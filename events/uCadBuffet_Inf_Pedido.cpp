@@ -909,6 +909,7 @@ void TfCadBuffet_Inf_Pedido::ac_salvarExecute()
     atravessaSalvo_ = TDM_Eventos_Client::AtravessaMeiaNoite(inicio.toTime(), fim.toTime());
     salaoAceitos_ = -1;
     salaoOcupadoNaGravacao_ = false;
+    agendaExcluidaNaGravacao_ = false;
     {
         QSqlQuery q(DMServer->Conexao());
         q.prepare(QStringLiteral("select DATA, ID_LOCAL_SALAO, HORARIO_INICIO, HORARIO_FIM from EVENTOS_AGENDAMENTO where ID = ? and ID_EMPRESA = ?"));
@@ -935,6 +936,11 @@ void TfCadBuffet_Inf_Pedido::ac_salvarExecute()
     try {
         TfFormBase::ac_salvarExecute();
     } catch (const EAbort&) {
+        if (agendaExcluidaNaGravacao_) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nO Agendamento deste Pedido foi excluído em outra estação enquanto o Pedido era "
+                                       "digitado: nada foi gravado.\nConfira a Agenda e agende o evento novamente."));
+        }
         if (salaoOcupadoNaGravacao_) {
             // Booked at another station after the question: nothing was written; the next save asks.
             BringApplicationToFront();
@@ -967,16 +973,25 @@ bool TfCadBuffet_Inf_Pedido::GravaDependentes()
         }
     }
     // The booking follows its order (its day, hall, hours, client, salesperson and event type), in
-    // the save's transaction.
+    // the save's transaction. A booking no longer there (deleted at another station) confirms
+    // nothing: the order is not written for a day and hall the calendar does not hold.
     TClientDataSet& d = *DsPrinc();
-    return DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set FECHADO = ?, STATUS = 'C', DATA = ?, ID_LOCAL_SALAO = ?, "
+    const QString rotulo = QStringLiteral("Pedido Buffet");
+    int linhas = 0;
+    try {
+        linhas = DMClient->ExecutaContando(QStringLiteral("update EVENTOS_AGENDAMENTO set FECHADO = ?, STATUS = 'C', DATA = ?, ID_LOCAL_SALAO = ?, "
                                             "HORARIO_INICIO = ?, HORARIO_FIM = ?, ID_CLIENTE = ?, ID_VENDEDOR = ?, ID_TIPO_EVENTO = ? "
                                             "where ID_EMPRESA = ? and ID = ?"),
                              {statusSalvo_, dataSalva_, salaoSalvo_, d.FieldByName(QStringLiteral("HORARIO_INICIO")).Value(),
                               d.FieldByName(QStringLiteral("HORARIO_FIM")).Value(), d.FieldByName(QStringLiteral("ID_CLIENTE")).Value(),
                               d.FieldByName(QStringLiteral("ID_VENDEDOR")).Value(), d.FieldByName(QStringLiteral("ID_TIPO_EVENTO")).Value(),
-                              empresaSalva_, agendamentoSalvo_},
-                             QStringLiteral("Pedido Buffet"));
+                              empresaSalva_, agendamentoSalvo_});
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(rotulo, e);
+        return false;
+    }
+    agendaExcluidaNaGravacao_ = linhas == 0;
+    return linhas > 0;
 }
 
 void TfCadBuffet_Inf_Pedido::ac_excluirExecute()

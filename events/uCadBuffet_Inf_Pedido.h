@@ -297,5 +297,7 @@ private:
     bool atravessaSalvo_ = false;
     int salaoAceitos_ = -1;
     bool salaoOcupadoNaGravacao_ = false;
+    // The booking the save confirms was deleted at another station meanwhile: nothing written.
+    bool agendaExcluidaNaGravacao_ = false;
     int ocupacaoDoSalao();
 };

@@ -649,13 +649,19 @@ bool TDMLoteamentoClient::RelInformeRendimentos(const SqlFragment& sWhere, const
 
 namespace lt {
 // Runs the deletion and writes its audit row in one transaction; false after the message.
+// An audited deletion names one row: when none was deleted (gone at another station, or of
+// another company) nothing is audited and the user is told. One without audit table removes
+// dependent rows that may rightly be none.
 bool ExcluiAuditado(TDMLoteamentoClient& m, const SqlFragment& exclusao, const QString& titulo, int usuario, const QString& tabela,
                     const QString& texto)
 {
     try {
         TTransacao t(m.Server());
-        if (!m.Executa(exclusao.sql, exclusao.values, titulo)) {
+        const int linhas = m.ExecutaContando(exclusao.sql, exclusao.values);
+        if (!tabela.isEmpty() && linhas == 0) {
             t.Rollback();
+            BringApplicationToFront();
+            ShowMessage(TextoRegistroNaoEncontrado());
             return false;
         }
         if (!tabela.isEmpty() && !AuditaExclusao(usuario, tabela, texto)) {

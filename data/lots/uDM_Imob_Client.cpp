@@ -861,6 +861,14 @@ bool TDM_Imob_Client::excluiLigacao(const QString& tabela, const QString& col1, 
         q.addBindValue(id2);
         if (!q.exec())
             throw EDatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+        // The link named was not there (deleted at another station): nothing deleted, nothing audited.
+        if (q.numRowsAffected() == 0) {
+            t.Rollback();
+            cursor.restore();
+            BringApplicationToFront();
+            ShowMessage(TextoRegistroNaoEncontrado());
+            return false;
+        }
         if (!AuditaExclusao(usuario, tabelaLog,
                             col1.toLower() + QStringLiteral("=") + QString::number(id1) + QStringLiteral(" | ") + col2.toLower()
                                 + QStringLiteral("=") + QString::number(id2)))

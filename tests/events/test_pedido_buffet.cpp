@@ -123,6 +123,22 @@ TEST_F(PedidoBuffet, AFailedBookingUpdateLeavesNeitherWritten)
     EXPECT_TRUE(D().State() == TDataSetState::dsEdit || D().State() == TDataSetState::dsInsert);
 }
 
+// The booking deleted at another station while its new order was typed (the booking form lets
+// it go while no order is stored): the save writes no order for a day and hall the calendar no
+// longer holds, and says why.
+TEST_F(PedidoBuffet, ABookingDeletedAtAnotherStationWhileItsOrderIsTypedKeepsTheOrderUnwritten)
+{
+    Abre(7, true);
+    Completa();
+    Exec("delete from EVENTOS_AGENDAMENTO where ID = 7");
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "1=1"), 0);
+    EXPECT_EQ(Linhas("EVENTOS_AGENDAMENTO", "ID = 7"), 0);
+    EXPECT_TRUE(dialogs->sawText("O Agendamento deste Pedido foi excluído em outra estação")) << dialogs->texts().join('|').toStdString();
+    EXPECT_NE(D().State(), TDataSetState::dsBrowse);
+}
+
 TEST_F(PedidoBuffet, TotalsAndRatesWorkOnTheGrossTheBoxShows)
 {
     Abre(7, true);

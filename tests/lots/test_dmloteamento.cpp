@@ -284,6 +284,40 @@ TEST_F(LotesTest, DeletionsWriteTheirAuditRows)
     EXPECT_EQ(value("select CAMPOS from LOG").toString(), QStringLiteral("ID_SOCIO=5 | ID_EMPREENDIMENTO=12 | ID_EMPRESA=1"));
 }
 
+// A lot or a partner link that is not there when its deletion runs (deleted at another station
+// since the list was read, or named under another company) is told and audits nothing.
+TEST_F(LotesTest, ADeletionOfARowNotThereIsToldAndAuditsNothing)
+{
+    lote(1, 23, kAna, "V", "50000.00", "10000.00", "40000.00", 40, "5.00", 23, "B-2");
+    exec("insert into LT_SOCIO (ID, ID_EMPRESA, NOME, ID_MUNICIPIO) values (5, 1, 'SOCIO', 9001)");
+    exec("insert into LT_EMPREENDIMENTO_SOCIO (ID_EMPRESA, ID_SOCIO, ID_EMPREENDIMENTO, PERCENTUAL_COTA) values (1, 5, 12, 50)");
+    struct Caso {
+        const char* nome;
+        const char* naOutra;  // what the other station did first (nothing: the row is of company 1)
+        std::function<bool()> exclui;
+        const char* restam;   // the row that must still be there afterwards, or none
+    };
+    const Caso casos[] = {
+        {"lot of another company", "", [this] { return m().ExcluirRegLotes(2, 23, 1, 1, 23, "B-2"); },
+         "select count(*) from LT_LOTE where ID = 23 and ID_EMPRESA = 1"},
+        {"partner link of another company", "", [this] { return m().ExcluirRegEmpreendimento_Socio(2, 5, 12, 1); },
+         "select count(*) from LT_EMPREENDIMENTO_SOCIO where ID_SOCIO = 5"},
+        {"lot deleted at another station", "delete from LT_LOTE where ID = 23",
+         [this] { return m().ExcluirRegLotes(1, 23, 1, 1, 23, "B-2"); }, nullptr},
+        {"partner link deleted at another station", "delete from LT_EMPREENDIMENTO_SOCIO",
+         [this] { return m().ExcluirRegEmpreendimento_Socio(1, 5, 12, 1); }, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (*c.naOutra) exec(c.naOutra);
+        dialogs->clear();
+        EXPECT_FALSE(c.exclui());
+        EXPECT_TRUE(dialogs->sawText("O registro não foi encontrado nesta empresa")) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(value("select count(*) from LOG").toInt(), 0);
+        if (c.restam) EXPECT_EQ(value(c.restam).toInt(), 1);
+    }
+}
+
 TEST_F(LotesTest, NewRowsTakeTheirKeyAndCompanyAndErrorsCarryTheirTitles)
 {
     TClientDataSet& t = *m().cdsTransf_Lote_Cliente;

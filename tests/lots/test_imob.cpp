@@ -659,6 +659,11 @@ TEST_F(ImobTest, ADeletionWritesItsAuditRowAndAFailingRoutineShowsItsTitle)
     EXPECT_TRUE(m().ExcluirRegImovel_Forn(kImovel, 82, 1));
     EXPECT_FALSE(m().Localiza_ImovelPorProp(kImovel, 82));
     EXPECT_EQ(logs("D"), QStringList({"Imovel-Proprietario:id_imovel=1 | id_fornec=82"}));
+    // Deleted again from a list read before (the link is gone): told, nothing audited.
+    dialogs->clear();
+    EXPECT_FALSE(m().ExcluirRegImovel_Forn(kImovel, 82, 1));
+    EXPECT_TRUE(dialogs->sawText("O registro não foi encontrado nesta empresa")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(logs("D"), QStringList({"Imovel-Proprietario:id_imovel=1 | id_fornec=82"}));
     EXPECT_TRUE(m().ExcluirRegCliente_Alguel(kAluguel, kCliente, 1));
     EXPECT_FALSE(m().Localiza_AluguelCliente(kAluguel, kCliente));
 
