@@ -27,6 +27,19 @@ namespace ualterarvarioscr {
 // A typed date (dd/mm/yyyy); invalid when empty or not a date.
 QDate Data(const QLineEdit* e) { return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
+// True when the box is empty or holds a date; else the text is told as no date and the box
+// takes the focus: a filter silently dropped would list every receivable, a new due date
+// silently dropped would be told as changed.
+bool DataLegivel(QLineEdit* e, const QString& campo)
+{
+    if (e->text().trimmed().isEmpty() || Data(e).isValid()) return true;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\nA data informada em \"") + campo + QStringLiteral("\" não é uma data válida: ")
+                + e->text().trimmed());
+    e->setFocus();
+    return false;
+}
+
 void Tipos(QComboBox* c)
 {
     c->clear();
@@ -132,6 +145,8 @@ void TfAlterarVariosCR::FormShow()
 
 void TfAlterarVariosCR::bbLocalizarClick()
 {
+    if (!DataLegivel(edtVencInicio, QStringLiteral("Vencimentos entre")) || !DataLegivel(edtVencFim, QStringLiteral("até")))
+        return;
     SqlFragment c(QStringLiteral(" and LANCAMENTO_A_RECEBER.ID_EMPRESA = ?"), {DMClient ? DMClient->idEmpresa_DM : 0});
     const QString cli = edtCodCliente->text().trimmed();
     if (!cli.isEmpty() && cli != QLatin1String("*")) c.andWhere(QStringLiteral("LANCAMENTO_A_RECEBER.ID_CLIENTE = ?"), cli.toInt());
@@ -158,6 +173,7 @@ void TfAlterarVariosCR::bbLocalizarClick()
 void TfAlterarVariosCR::bbGravarClick()
 {
     TClientDataSet* ds = DMClient2->cdsConsulta_A_Receber;
+    if (!DataLegivel(edtNovoVencimento, QStringLiteral("Vencimento"))) return;
     AlteracaoReceber::Alteracao a;
     a.vencimento = Data(edtNovoVencimento);
     Money valor;

@@ -1002,7 +1002,9 @@ void TPainelReceberCliente::btnReciboClick()
     rel.SetCampo(QStringLiteral("rlJuros"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_JUROS")), layout);
     rel.SetCampo(QStringLiteral("rlMulta"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_MULTA")), layout);
     rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"), layout);
-    rel.SetCampo(QStringLiteral("rlSaldo"), FormatCurr(m, hc::Dinheiro(*ds, "xSaldo")), layout);
+    // The balance this payment left (later payments do not change its receipt).
+    rel.SetCampo(QStringLiteral("rlSaldo"),
+                 FormatCurr(m, BaixaReceber::SaldoAposPagamento(pg->FieldByName(QStringLiteral("ID")).AsInteger())), layout);
     rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + hc::Texto(*pg, "lookupTipoPagamento"), layout);
     TPosicaoPreservada posicao(*pg);
     rel.Preview(rel.Layout(layout), this);

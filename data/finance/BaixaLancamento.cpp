@@ -216,6 +216,23 @@ Money SaldoDoLancamento(int idLancamento, Carteira carteira)
     return v.isNull() ? Money() : Money::parse(v.toString());
 }
 
+Money SaldoAposPagamento(int idPagamento)
+{
+    QVariantList linha;
+    if (!lancamentos_comum::ConsultaLinha(
+            *DMClient2,
+            QStringLiteral("select P.ID_LANCAMENTO_A_RECEBER, cast(coalesce((select sum(D.VALOR + coalesce(D.VALOR_DESCONTO, 0) "
+                           "- coalesce(D.VALOR_JUROS, 0) - coalesce(D.VALOR_MULTA, 0) - coalesce(D.VALOR_OUTROS, 0) "
+                           "- coalesce(D.VALOR_HONORARIOS, 0)) from LANCAMENTO_A_RECEBER_PG D "
+                           "where D.ID_LANCAMENTO_A_RECEBER = P.ID_LANCAMENTO_A_RECEBER and D.ID_EMPRESA = P.ID_EMPRESA "
+                           "and D.PARCELA_PG > P.PARCELA_PG), 0) as varchar(30)) "
+                           "from LANCAMENTO_A_RECEBER_PG P where P.ID = ? and P.ID_EMPRESA = ?"),
+            {idPagamento, Empresa()}, QStringLiteral("Saldo após o pagamento"), linha)
+        || linha.size() < 2 || linha[0].isNull())
+        return Money();
+    return SaldoDoLancamento(linha[0].toInt()) + Money::parse(linha[1].toString());
+}
+
 int Grava(const Pagamento& pagamento, Destino destino, const std::function<void()>& gravaExtrato)
 {
     const int empresa = Empresa(), usuario = Usuario();

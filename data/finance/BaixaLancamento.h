@@ -82,6 +82,12 @@ bool Antecipado(int idLancamento);
 // without fees.
 Money SaldoDoLancamento(int idLancamento, Carteira carteira = Carteira::Receber);
 
+// The receivable's open balance right after its payment idPagamento (of the current company):
+// the balance now plus what each later payment of it (higher PARCELA_PG) took off, that is its
+// VALOR and discount less the charges it added. A receipt printed again for an earlier payment
+// tells this, not the balance the later payments left. 0 when the payment is not found.
+Money SaldoAposPagamento(int idPagamento);
+
 // The same balance of the instalment row a dialog holds (its VALOR as typed, its totals as read).
 Money SaldoDaLinha(TClientDataSet& ds, Carteira carteira = Carteira::Receber);
 

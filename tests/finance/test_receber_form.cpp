@@ -15,6 +15,7 @@
 
 #include "finance/uLancamentosAReceber.h"
 #include "finance/uLancamentosAReceberCad.h"
+#include "reports/uRelComprovantePagtoAReceber.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Screenshot.h"
 #include "platform/report/ReportPreview.h"
@@ -644,6 +645,47 @@ TEST_F(ReceberForm, TheReceiptPrintsTheSelectedPaymentInTwoCopies)
     EXPECT_EQ(t.count("Contas a Receber"), 2) << "the kind of account";
     EXPECT_EQ(t.count(venc.toString("dd/MM/yyyy")), 2);
     EXPECT_EQ(previews[0].pageCount(), 1);
+}
+
+// A receipt printed again for an earlier payment tells the balance that payment left, not
+// the one left after the later payments: 1.000,00 ten days late owes 1.030,00 (10,00
+// interest, 20,00 fine); 430,00 paid leaves 600,00, then 250,00 leaves 350,00.
+TEST_F(ReceberForm, AReceiptOfAnEarlierPaymentShowsTheBalanceThatPaymentLeft)
+{
+    const QDate venc = kHoje.addDays(-10);
+    const int id = titulo(venc, "1000.00");
+    auto p = pagamento(id, venc, kHoje);
+    p.valor = Money::parse("430.00");
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p)) << mensagens().join('|').toStdString();
+    auto q = pagamento(id, venc, kHoje);
+    q.valor = Money::parse("250.00");
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, q)) << mensagens().join('|').toStdString();
+    ASSERT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("350.00"));
+
+    auto f = abre();
+    periodo(*f, venc, venc);
+    f->ac_visualizar->trigger();
+    struct Caso {
+        int parcelaPg;
+        const char *pago, *saldo, *juros, *multa;
+    };
+    const Caso casos[] = {{1, "430,00", "600,00", "10,00", "20,00"}, {2, "250,00", "350,00", "0,00", "0,00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.parcelaPg);
+        previews.clear();
+        ASSERT_TRUE(DMClient2->cdsLancamento_A_Receber_PG->Locate("PARCELA_PG", c.parcelaPg));
+        f->ac_imprimir->trigger();
+        ASSERT_EQ(previews.size(), 1u);
+        // Each figure in both copies.
+        const std::pair<const char*, const char*> campos[] = {
+            {"rlSaldo", c.saldo}, {"rlValorPago", c.pago}, {"rlJuros", c.juros}, {"rlMulta", c.multa}};
+        for (const auto& [campo, esperado] : campos)
+            for (int via : {1, 2}) {
+                const auto itens = previews[0].itemsOf(TfRelComprovantePagtoAReceber::NomeNaVia(campo, via));
+                ASSERT_EQ(itens.size(), 1u) << campo << via;
+                EXPECT_EQ(itens[0]->text, QString::fromUtf8(esperado)) << campo << via;
+            }
+    }
 }
 
 TEST_F(ReceberForm, ThePaymentsReportListsEveryPaymentWithItsSums)

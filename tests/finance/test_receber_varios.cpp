@@ -188,6 +188,59 @@ TEST_F(Varios, TheDialogFiltersByDueDateMarksAndChangesTheMarkedOnes)
     EXPECT_EQ(logs("U").size(), 3);
 }
 
+
+// A date typed in a box of the dialog that is not a date (the 31st of February, a thirteenth
+// month) is refused in words: as a filter it would list every receivable of the company (then
+// "Marcar todos" would change them all), as the new due date it would change nothing while the
+// dialog says "Processo concluído com sucesso!".
+TEST_F(Varios, ADateThatIsNotADateIsRefusedAsFilterAndAsNewDueDate)
+{
+    const QList<int> ids = cinco();
+    exec("update LANCAMENTO_A_RECEBER set DT_VENCIMENTO = ? where ID = ?", {kHoje.addDays(-40), ids[0]});
+    struct Caso {
+        QLineEdit* TfAlterarVariosCR::*caixa;
+        const char* texto;
+        bool gravando;  // the box is read by "Gravar" (else by "&Localizar")
+    };
+    const Caso casos[] = {{&TfAlterarVariosCR::edtVencInicio, "31/02/2026", false},
+                          {&TfAlterarVariosCR::edtVencFim, "12/13/2026", false},
+                          {&TfAlterarVariosCR::edtNovoVencimento, "31/02/2026", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        TfAlterarVariosCR dlg;
+        int listados = -1;
+        outro = [&](QDialog* d) {
+            auto* m = qobject_cast<TfAlterarVariosCR*>(d);
+            if (!m) return int(QDialog::Accepted);
+            m->show();
+            QCoreApplication::processEvents();
+            TClientDataSet& ds = *DMClient2->cdsConsulta_A_Receber;
+            // The first four are due today: listed by a sound filter from yesterday.
+            m->edtVencInicio->setText(kHoje.addDays(-1).toString("dd/MM/yyyy"));
+            m->bbLocalizar->click();
+            EXPECT_EQ(ds.RecordCount(), 4);
+            dialogs->clear();
+            (m->*c.caixa)->setText(QString::fromLatin1(c.texto));
+            if (!c.gravando) {
+                m->bbLocalizar->click();
+                listados = ds.Active() ? ds.RecordCount() : 0;
+            } else {
+                m->bbMarcarTodos->click();
+                m->bbGravar->click();
+            }
+            QCoreApplication::processEvents();
+            m->hide();
+            return 1;
+        };
+        Dialogs().ShowModal(&dlg);
+        EXPECT_FALSE(dialogs->sawText("Processo concluído com sucesso!")) << mensagens().join('|').toStdString();
+        ASSERT_EQ(mensagens().size(), 1) << mensagens().join('|').toStdString();
+        EXPECT_TRUE(mensagens().front().contains(QString::fromLatin1(c.texto))) << mensagens().front().toStdString();
+        if (!c.gravando) EXPECT_NE(listados, 5) << "the filter is not dropped";
+        EXPECT_EQ(logs("U").size(), 0);
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER where DT_VENCIMENTO = ?", {kHoje}), 4);
+    }
+}
 }  // namespace
 
 namespace {

@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "platform/report/ReportPreview.h"
+#include "reports/uRelComprovantePagtoAReceber.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/uCadCliente_Buffet.h"
 #include "shell/base/uFormBaseConsulta.h"
@@ -321,6 +323,25 @@ TEST_F(ClienteBuffetReceber, TheReceiptOfAPaymentIdentifiesTheInstalment)
         SCOPED_TRACE(via);
         ASSERT_EQ(doc.itemsOf(via).size(), 1u);
         EXPECT_EQ(doc.itemsOf(via).front()->text, "1/2");
+    }
+    // Each payment's receipt tells the balance it left: 1.030,00 owed (10,00 interest, 20,00
+    // fine), 830,00 after the first, 530,00 after the second, whichever is printed last. The
+    // row is clicked, as a user does, to show its payments.
+    emit p.GridReceber->clicked(p.GridReceber->model()->index(lista().RecNo() - 1, 0));
+    for (const auto& [parcelaPg, saldo] : {std::pair{1, "830,00"}, std::pair{2, "530,00"}}) {
+        SCOPED_TRACE(parcelaPg);
+        previews.clear();
+        const int idPg = value("select ID from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and PARCELA_PG = ?",
+                               {id, parcelaPg})
+                             .toInt();
+        ASSERT_TRUE(DMClient2->cdsLancamento_A_Receber_PG->Locate("ID", idPg));
+        p.btnRecibo->click();
+        ASSERT_EQ(previews.size(), 1u);
+        for (int via : {1, 2}) {
+            const auto itens = previews[0].itemsOf(TfRelComprovantePagtoAReceber::NomeNaVia("rlSaldo", via));
+            ASSERT_EQ(itens.size(), 1u) << via;
+            EXPECT_EQ(itens.front()->text, QString::fromLatin1(saldo)) << via;
+        }
     }
 }
 
