@@ -910,6 +910,7 @@ void TfCadBuffet_Inf_Pedido::ac_salvarExecute()
     salaoAceitos_ = -1;
     salaoOcupadoNaGravacao_ = false;
     agendaExcluidaNaGravacao_ = false;
+    novoNaGravacao_ = novo;
     {
         QSqlQuery q(DMServer->Conexao());
         q.prepare(QStringLiteral("select DATA, ID_LOCAL_SALAO, HORARIO_INICIO, HORARIO_FIM from EVENTOS_AGENDAMENTO where ID = ? and ID_EMPRESA = ?"));
@@ -990,8 +991,9 @@ bool TfCadBuffet_Inf_Pedido::GravaDependentes()
         TDMClientBase::MostraErroSQL(rotulo, e);
         return false;
     }
-    agendaExcluidaNaGravacao_ = linhas == 0;
-    return linhas > 0;
+    // An order stored before bookings were kept has none to follow it: it is saved as before.
+    agendaExcluidaNaGravacao_ = linhas == 0 && novoNaGravacao_;
+    return !agendaExcluidaNaGravacao_;
 }
 
 void TfCadBuffet_Inf_Pedido::ac_excluirExecute()

@@ -299,5 +299,7 @@ private:
     bool salaoOcupadoNaGravacao_ = false;
     // The booking the save confirms was deleted at another station meanwhile: nothing written.
     bool agendaExcluidaNaGravacao_ = false;
+    // The order being saved is a new one (its booking must be there to confirm it).
+    bool novoNaGravacao_ = false;
     int ocupacaoDoSalao();
 };
