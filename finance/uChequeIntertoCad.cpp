@@ -2,6 +2,7 @@
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
+#include "data/finance/BaixaLancamento.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/ControlesFinanca.h"
@@ -29,6 +30,20 @@ namespace uchequeinternocad {
     ShowMessage(mensagem);
     if (foco) foco->setFocus();
     Abort();
+}
+
+// An own cheque posted to the statement at its issue is the money the payables paid with it
+// took out of the bank: its value may not go below what they paid (read under the cheque's
+// lock in the caller's transaction). Refused with the message, the value box focused.
+void conferePagoComCheque(int idCheque, const Money& valor, QWidget* foco)
+{
+    const int empresa = DMClient ? DMClient->idEmpresa_DM : 0;
+    if (idCheque <= 0 || baixareceber_impl::ExtratoDoCheque(idCheque, empresa) <= 0) return;
+    const Money pago = baixareceber_impl::PagoComCheque(idCheque, empresa);
+    if (valor >= pago) return;
+    recusaCheque(QStringLiteral("Atenção... Este cheque já pagou ") + FormatCurr(QStringLiteral("#,##0.00"), pago)
+                     + QStringLiteral(" em Contas à Pagar: seu valor não pode ser menor. Estorne antes o pagamento relacionado."),
+                 foco);
 }
 
 }  // namespace uchequeinternocad
@@ -151,6 +166,12 @@ void TfChequeIntertoCad::bbGravarClick()
     const QString documento = DocumentoCheque(edtVencimento->date(), numero);
     const int planoPagar = noExtrato && DMClient ? DMClient->RetornaIDFixoPlanoConta_Conta_Pagar() : 0;
 
+    if (!bInserir) {
+        TTransacao leitura(DMServer);
+        uchequeinternocad::conferePagoComCheque(ds->FieldByName(QStringLiteral("ID")).AsInteger(), valor, edtValor);
+        leitura.Rollback();
+    }
+
     // The statement entry is confirmed first; it is written below with the cheque.
     std::unique_ptr<TfCadBancoContaExtrato> extrato;
     if (noExtrato) {
@@ -195,6 +216,8 @@ void TfChequeIntertoCad::bbGravarClick()
             DMClient2->VincularAOCaixa(IDUsuario, DMClient ? DMClient->idEmpresa_DM : 0, planoPagar, Clock::Now(), nominal,
                                        documento, QStringLiteral("D"), Money(), Money());
         }
+        // Checked again under the cheque's lock: a payment made with it meanwhile counts.
+        if (!bInserir) uchequeinternocad::conferePagoComCheque(ds->FieldByName(QStringLiteral("ID")).AsInteger(), valor, edtValor);
         if (noExtrato) ds->FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
         TfFormBaseLancamentos::bbGravarClick();
         if (noExtrato) {

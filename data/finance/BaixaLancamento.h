@@ -108,6 +108,11 @@ QString Rotulo(BaixaReceber::Carteira c);
 void RecalculaTotais(BaixaReceber::Carteira c, int idLancamento);
 // The statement entry an own cheque was posted with at its issue (0: none).
 int ExtratoDoCheque(int idChequeInterno, int empresa);
+// What the payable payments made with that own cheque paid together: the money they took out
+// of the bank through the cheque's entry. The cheque's row is locked for the caller's
+// transaction first, so that no other station pays with it or changes it meanwhile; raises
+// when the cheque cannot be read.
+Money PagoComCheque(int idChequeInterno, int empresa);
 // The condition on a receivable L that the bank holds it.
 extern const QString kAntecipado;
 }  // namespace baixareceber_impl
