@@ -32,18 +32,11 @@ namespace uchequeinternocad {
     Abort();
 }
 
-// An own cheque posted to the statement at its issue is the money the payables paid with it
-// took out of the bank: its value may not go below what they paid (read under the cheque's
-// lock in the caller's transaction). Refused with the message, the value box focused.
+// The cheque's new value must still cover what the payables paid with it.
 void conferePagoComCheque(int idCheque, const Money& valor, QWidget* foco)
 {
-    const int empresa = DMClient ? DMClient->idEmpresa_DM : 0;
-    if (idCheque <= 0 || baixareceber_impl::ExtratoDoCheque(idCheque, empresa) <= 0) return;
-    const Money pago = baixareceber_impl::PagoComCheque(idCheque, empresa);
-    if (valor >= pago) return;
-    recusaCheque(QStringLiteral("Atenção... Este cheque já pagou ") + FormatCurr(QStringLiteral("#,##0.00"), pago)
-                     + QStringLiteral(" em Contas à Pagar: seu valor não pode ser menor. Estorne antes o pagamento relacionado."),
-                 foco);
+    const QString recusa = baixareceber_impl::RecusaValorDoCheque(idCheque, DMClient ? DMClient->idEmpresa_DM : 0, valor);
+    if (!recusa.isEmpty()) recusaCheque(recusa, foco);
 }
 
 }  // namespace uchequeinternocad

@@ -154,6 +154,15 @@ Money PagoComCheque(int idChequeInterno, int empresa)
     return Money::parse(linha[0].toString());
 }
 
+QString RecusaValorDoCheque(int idChequeInterno, int empresa, const Money& valor)
+{
+    if (idChequeInterno <= 0 || ExtratoDoCheque(idChequeInterno, empresa) <= 0) return {};
+    const Money pago = PagoComCheque(idChequeInterno, empresa);
+    if (valor >= pago) return {};
+    return QStringLiteral("Atenção... Este cheque já pagou ") + FormatCurr(QStringLiteral("#,##0.00"), pago)
+           + QStringLiteral(" em Contas à Pagar: seu valor não pode ser menor. Estorne antes o pagamento relacionado.");
+}
+
 // An own cheque posted at its issue is the only money its payments take out of the bank:
 // together they may not pay more than its value. Refused (the message shown, nothing
 // written) when the payments made with it and this one exceed the cheque.

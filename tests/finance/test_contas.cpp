@@ -927,6 +927,57 @@ TEST_F(FormContas, AnEntryOfAnotherUsersPaymentIsNotDeleted)
     EXPECT_TRUE(auditado);
 }
 
+// A statement entry that is a payment's money (the debit of a payable paid through the bank, or
+// the debit of an own cheque that paid one) keeps the amount that was paid: changed here, the
+// payable would stand paid with another sum taken from the bank. Its text changes as usual.
+TEST_F(FormContas, AnEntryThatIsAPaymentsMoneyKeepsItsAmount)
+{
+    struct Caso {
+        const char* nome;
+        bool doCheque;
+    };
+    for (const Caso& c : {Caso{"payment's own entry", false}, Caso{"cheque that paid", true}}) {
+        SCOPED_TRACE(c.nome);
+        exec("delete from LANCAMENTO_A_PAGAR_PG");
+        exec("delete from CHEQUE_INTERNO where ID <> 0");
+        exec("delete from BANCO_CONTA_EXTRATO");
+        exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Pagar, {500}));
+        const int ex = lancamento(kConta, dt(5), "0", "100", "S", c.doCheque ? 101 : 0);
+        if (c.doCheque)
+            pagamento(1, 0, cheque(talao(kConta, 101, 120), 101, "100", ex));
+        else
+            pagamento(1, ex);
+        ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+        auto f = abre();
+        dialogs->clear();
+        for (const char* valor : {"60,00", "100,00"}) {
+            SCOPED_TRACE(valor);
+            ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
+            dialogs->onShowModal = [&](QDialog* d) {
+                auto* m = qobject_cast<TfCadBancoContaExtrato*>(d);
+                if (!m) return int(QDialog::Accepted);
+                m->show();
+                m->edtDescricao->setText("pago ao fornec");
+                m->cboPlanoContas->setCurrentIndex(m->cboPlanoContas->findData(6));
+                m->editValor->setText(valor);
+                m->bbGravar->click();
+                const int r = m->result();
+                m->hide();
+                return r;
+            };
+            f->sbAlterar->click();
+            EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {ex}), Money(100))
+                << mensagens().join('|').toStdString();
+            EXPECT_EQ(saldos(kConta), QStringList({"05/05:-100.00"}));
+        }
+        EXPECT_EQ(dialogs->sawText("Atenção... Este cheque já pagou 100,00 em Contas à Pagar"), c.doCheque);
+        EXPECT_EQ(value("select DESCRICAO from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toString(), "PAGO AO FORNEC")
+            << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 1);
+        f.reset();
+    }
+}
+
 // A payable paid in a batch through the bank has its payment's entry and, beside it, the entry
 // of the interest it paid ("JUROS/…", linked by the payment): deleting the payment's entry
 // reverses the payment and takes the interest's entry with it, so the bank keeps no debit of a
