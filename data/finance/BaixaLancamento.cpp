@@ -185,6 +185,29 @@ void ConfereValorDoCheque(const BaixaReceber::Pagamento& p, int empresa)
     throw EAbort();
 }
 
+// An own cheque pays only while it is issued and not stopped or cancelled: a stopped or
+// cancelled one never leaves the bank, and the supplier would stand paid with it. Read under
+// the cheque's lock in the payment's transaction; refused (the message shown, nothing written).
+void ConfereStatusDoCheque(const BaixaReceber::Pagamento& p, int empresa)
+{
+    const QString rotulo = QStringLiteral("Status do Cheque Interno");
+    if (!lancamentos_comum::BloqueiaLinha(*DMClient2, QStringLiteral("CHEQUE_INTERNO"), p.idChequeInterno, rotulo))
+        throw EDatabaseError(rotulo);
+    QVariantList linha;
+    if (!lancamentos_comum::ConsultaLinha(*DMClient2,
+                                          QStringLiteral("select C.STATUS, C.NUM_CHEQUE from CHEQUE_INTERNO C "
+                                                         "where C.ID = ? and C.ID_EMPRESA = ?"),
+                                          {p.idChequeInterno, empresa}, rotulo, linha))
+        throw EDatabaseError(rotulo);
+    if (linha.size() < 2) return;
+    const QString status = linha[0].toString().trimmed();
+    if (status != QLatin1String("S") && status != QLatin1String("X")) return;
+    Aviso(QStringLiteral("O cheque Nº ") + linha[1].toString() + QStringLiteral(" está ")
+          + (status == QLatin1String("S") ? QStringLiteral("sustado") : QStringLiteral("cancelado"))
+          + QStringLiteral(": não paga contas.\nNada foi gravado."));
+    throw EAbort();
+}
+
 // A receivable L the bank holds: flagged, a batch's title or an anticipated bank title.
 const QString kAntecipado = QStringLiteral(
     "(coalesce(L.ANTECIPADO, 'N') = 'S' or exists (select 1 from LANCAMENTO_A_RECEBER_ANT A "
@@ -250,6 +273,7 @@ int Grava(const Pagamento& pagamento, Destino destino, const std::function<void(
     const QDateTime quando(p.dataPagamento, Clock::Now().time());
     // An own cheque already posted to the statement at its issue pays out through that entry:
     // the payment leaves the bank's zero trace in the cash day and writes no entry of its own.
+    if (pagar && p.idChequeInterno > 0) ConfereStatusDoCheque(p, empresa);
     const bool chequeLancado = pagar && ExtratoDoCheque(p.idChequeInterno, empresa) > 0;
     if (chequeLancado) ConfereValorDoCheque(p, empresa);
     const bool banco = destino == Destino::Banco || chequeLancado;
