@@ -6,6 +6,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/ControlesFinanca.h"
+#include "data/finance/BaixaLancamento.h"
 #include "data/finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
@@ -310,6 +311,20 @@ void TfCadBancoContaExtrato::Grava()
     TTransacao t(DMServer);
     bFecharTelaAoGravar = false;
     const bool adiada = ds->State() == TDataSetState::dsBrowse;
+    if (!bInserir) {
+        // The entry an own cheque was posted with is the money the payables paid with that
+        // cheque took from the bank: it may not go below it.
+        const int empresa = ucadbancocontaextrato::empresa();
+        const QVariant cheque = DMClient2->ConsultaValor(
+            QStringLiteral("select first 1 ID from CHEQUE_INTERNO where ID_BANCO_CONTA_EXTRATO = ? and ID <> 0 and ID_EMPRESA = ?"),
+            {ds->FieldByName(QStringLiteral("ID")).AsInteger(), empresa}, QStringLiteral("Seleciona Cheque Banco conta Extrato"));
+        if (!cheque.isNull()) {
+            const QString recusa = baixareceber_impl::RecusaValorDoCheque(
+                cheque.toInt(), empresa,
+                ds->FieldByName(QStringLiteral("VALOR_CREDITO")).AsMoney() + ds->FieldByName(QStringLiteral("VALOR_DEBITO")).AsMoney());
+            if (!recusa.isEmpty()) ucadbancocontaextrato::recusa(recusa, editValor);
+        }
+    }
     if (adiada) ds->Edit();  // the kept entry: the base save applies it with its audit row
     TfFormBaseLancamentos::bbGravarClick();
     const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();

@@ -2,6 +2,7 @@
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
+#include "data/finance/BaixaLancamento.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/ControlesFinanca.h"
@@ -29,6 +30,13 @@ namespace uchequeinternocad {
     ShowMessage(mensagem);
     if (foco) foco->setFocus();
     Abort();
+}
+
+// The cheque's new value must still cover what the payables paid with it.
+void conferePagoComCheque(int idCheque, const Money& valor, QWidget* foco)
+{
+    const QString recusa = baixareceber_impl::RecusaValorDoCheque(idCheque, DMClient ? DMClient->idEmpresa_DM : 0, valor);
+    if (!recusa.isEmpty()) recusaCheque(recusa, foco);
 }
 
 }  // namespace uchequeinternocad
@@ -151,6 +159,12 @@ void TfChequeIntertoCad::bbGravarClick()
     const QString documento = DocumentoCheque(edtVencimento->date(), numero);
     const int planoPagar = noExtrato && DMClient ? DMClient->RetornaIDFixoPlanoConta_Conta_Pagar() : 0;
 
+    if (!bInserir) {
+        TTransacao leitura(DMServer);
+        uchequeinternocad::conferePagoComCheque(ds->FieldByName(QStringLiteral("ID")).AsInteger(), valor, edtValor);
+        leitura.Rollback();
+    }
+
     // The statement entry is confirmed first; it is written below with the cheque.
     std::unique_ptr<TfCadBancoContaExtrato> extrato;
     if (noExtrato) {
@@ -195,6 +209,8 @@ void TfChequeIntertoCad::bbGravarClick()
             DMClient2->VincularAOCaixa(IDUsuario, DMClient ? DMClient->idEmpresa_DM : 0, planoPagar, Clock::Now(), nominal,
                                        documento, QStringLiteral("D"), Money(), Money());
         }
+        // Checked again under the cheque's lock: a payment made with it meanwhile counts.
+        if (!bInserir) uchequeinternocad::conferePagoComCheque(ds->FieldByName(QStringLiteral("ID")).AsInteger(), valor, edtValor);
         if (noExtrato) ds->FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
         TfFormBaseLancamentos::bbGravarClick();
         if (noExtrato) {

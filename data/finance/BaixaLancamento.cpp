@@ -138,30 +138,73 @@ int ExtratoDoCheque(int idChequeInterno, int empresa)
     return id.isNull() ? 0 : id.toInt();
 }
 
-// An own cheque posted at its issue is the only money its payments take out of the bank:
-// together they may not pay more than its value. Its row is locked for the payment's
-// transaction, so that two stations paying with it do not both pass; refused (the message
-// shown, nothing written) when the payments made with it and this one exceed the cheque.
-void ConfereValorDoCheque(const BaixaReceber::Pagamento& p, int empresa)
+Money PagoComCheque(int idChequeInterno, int empresa)
 {
     const QString rotulo = QStringLiteral("Valor do Cheque Interno");
-    if (!lancamentos_comum::BloqueiaLinha(*DMClient2, QStringLiteral("CHEQUE_INTERNO"), p.idChequeInterno, rotulo))
+    if (!lancamentos_comum::BloqueiaLinha(*DMClient2, QStringLiteral("CHEQUE_INTERNO"), idChequeInterno, rotulo))
         throw EDatabaseError(rotulo);
     QVariantList linha;
     if (!lancamentos_comum::ConsultaLinha(
             *DMClient2,
-            QStringLiteral("select cast(C.VALOR as varchar(30)), cast(coalesce((select sum(P.VALOR) from LANCAMENTO_A_PAGAR_PG P "
-                           "where P.ID_CHEQUE_INTERNO = C.ID and P.ID_EMPRESA = C.ID_EMPRESA), 0) as varchar(30)), C.NUM_CHEQUE "
-                           "from CHEQUE_INTERNO C where C.ID = ? and C.ID_EMPRESA = ?"),
-            {p.idChequeInterno, empresa}, rotulo, linha)
-        || linha.size() < 3)
+            QStringLiteral("select cast(coalesce(sum(P.VALOR), 0) as varchar(30)) from LANCAMENTO_A_PAGAR_PG P "
+                           "where P.ID_CHEQUE_INTERNO = ? and P.ID_EMPRESA = ?"),
+            {idChequeInterno, empresa}, rotulo, linha)
+        || linha.isEmpty())
+        throw EDatabaseError(rotulo);
+    return Money::parse(linha[0].toString());
+}
+
+QString RecusaValorDoCheque(int idChequeInterno, int empresa, const Money& valor)
+{
+    if (idChequeInterno <= 0 || ExtratoDoCheque(idChequeInterno, empresa) <= 0) return {};
+    const Money pago = PagoComCheque(idChequeInterno, empresa);
+    if (valor >= pago) return {};
+    return QStringLiteral("Atenção... Este cheque já pagou ") + FormatCurr(QStringLiteral("#,##0.00"), pago)
+           + QStringLiteral(" em Contas à Pagar: seu valor não pode ser menor. Estorne antes o pagamento relacionado.");
+}
+
+// An own cheque posted at its issue is the only money its payments take out of the bank:
+// together they may not pay more than its value. Refused (the message shown, nothing
+// written) when the payments made with it and this one exceed the cheque.
+void ConfereValorDoCheque(const BaixaReceber::Pagamento& p, int empresa)
+{
+    const QString rotulo = QStringLiteral("Valor do Cheque Interno");
+    const Money pago = PagoComCheque(p.idChequeInterno, empresa);
+    QVariantList linha;
+    if (!lancamentos_comum::ConsultaLinha(*DMClient2,
+                                          QStringLiteral("select cast(C.VALOR as varchar(30)), C.NUM_CHEQUE from CHEQUE_INTERNO C "
+                                                         "where C.ID = ? and C.ID_EMPRESA = ?"),
+                                          {p.idChequeInterno, empresa}, rotulo, linha)
+        || linha.size() < 2)
         throw EDatabaseError(rotulo);
     const Money valor = linha[0].isNull() ? Money() : Money::parse(linha[0].toString());
-    const Money pago = Money::parse(linha[1].toString());
     if (pago + p.valor.roundedHalfUp(2) <= valor) return;
-    Aviso(QStringLiteral("O cheque Nº ") + linha[2].toString() + QStringLiteral(" vale ") + FormatCurr(QStringLiteral("#,##0.00"), valor)
+    Aviso(QStringLiteral("O cheque Nº ") + linha[1].toString() + QStringLiteral(" vale ") + FormatCurr(QStringLiteral("#,##0.00"), valor)
           + QStringLiteral(" e já pagou ") + FormatCurr(QStringLiteral("#,##0.00"), pago) + QStringLiteral(": não paga ")
           + FormatCurr(QStringLiteral("#,##0.00"), p.valor) + QStringLiteral(".\nNada foi gravado."));
+    throw EAbort();
+}
+
+// An own cheque pays only while it is issued and not stopped or cancelled: a stopped or
+// cancelled one never leaves the bank, and the supplier would stand paid with it. Read under
+// the cheque's lock in the payment's transaction; refused (the message shown, nothing written).
+void ConfereStatusDoCheque(const BaixaReceber::Pagamento& p, int empresa)
+{
+    const QString rotulo = QStringLiteral("Status do Cheque Interno");
+    if (!lancamentos_comum::BloqueiaLinha(*DMClient2, QStringLiteral("CHEQUE_INTERNO"), p.idChequeInterno, rotulo))
+        throw EDatabaseError(rotulo);
+    QVariantList linha;
+    if (!lancamentos_comum::ConsultaLinha(*DMClient2,
+                                          QStringLiteral("select C.STATUS, C.NUM_CHEQUE from CHEQUE_INTERNO C "
+                                                         "where C.ID = ? and C.ID_EMPRESA = ?"),
+                                          {p.idChequeInterno, empresa}, rotulo, linha))
+        throw EDatabaseError(rotulo);
+    if (linha.size() < 2) return;
+    const QString status = linha[0].toString().trimmed();
+    if (status != QLatin1String("S") && status != QLatin1String("X")) return;
+    Aviso(QStringLiteral("O cheque Nº ") + linha[1].toString() + QStringLiteral(" está ")
+          + (status == QLatin1String("S") ? QStringLiteral("sustado") : QStringLiteral("cancelado"))
+          + QStringLiteral(": não paga contas.\nNada foi gravado."));
     throw EAbort();
 }
 
@@ -247,6 +290,7 @@ int Grava(const Pagamento& pagamento, Destino destino, const std::function<void(
     const QDateTime quando(p.dataPagamento, Clock::Now().time());
     // An own cheque already posted to the statement at its issue pays out through that entry:
     // the payment leaves the bank's zero trace in the cash day and writes no entry of its own.
+    if (pagar && p.idChequeInterno > 0) ConfereStatusDoCheque(p, empresa);
     const bool chequeLancado = pagar && ExtratoDoCheque(p.idChequeInterno, empresa) > 0;
     if (chequeLancado) ConfereValorDoCheque(p, empresa);
     const bool banco = destino == Destino::Banco || chequeLancado;

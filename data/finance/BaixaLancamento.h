@@ -114,6 +114,16 @@ QString Rotulo(BaixaReceber::Carteira c);
 void RecalculaTotais(BaixaReceber::Carteira c, int idLancamento);
 // The statement entry an own cheque was posted with at its issue (0: none).
 int ExtratoDoCheque(int idChequeInterno, int empresa);
+// What the payable payments made with that own cheque paid together: the money they took out
+// of the bank through the cheque's entry. The cheque's row is locked for the caller's
+// transaction first, so that no other station pays with it or changes it meanwhile; raises
+// when the cheque cannot be read.
+Money PagoComCheque(int idChequeInterno, int empresa);
+// The refusal of a new value for an own cheque (or for the statement entry it was posted with),
+// empty when the value still covers what the payables paid with it: that money left the bank
+// through the cheque's entry. Read under the cheque's lock in the caller's transaction; a
+// cheque without an entry of its own is not limited.
+QString RecusaValorDoCheque(int idChequeInterno, int empresa, const Money& valor);
 // The condition on a receivable L that the bank holds it.
 extern const QString kAntecipado;
 }  // namespace baixareceber_impl

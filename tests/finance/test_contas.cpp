@@ -693,6 +693,44 @@ TEST_F(Cheques, ChangingAClearedChequeKeepsItsDebitReconciled)
     EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "07/05:500.00"}));
 }
 
+// An own cheque posted at its issue is the only money its payments take out of the bank.
+// Having paid 70,00 of a payable, its value cannot be lowered to 50,00 (the supplier would be
+// paid 70,00 with 50,00 leaving the bank); raising it, or changing the payee, goes on as usual.
+TEST_F(Cheques, AChequeThatPaidAPayableIsNotLoweredBelowWhatItPaid)
+{
+    configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, dt(4), "0", "70", "N", 101);
+    exec("update BANCO_CONTA_EXTRATO set ID_PLANO_CONTA = 6 where ID = ?", {ex});
+    const int chq = cheque(t, 101, "70", ex);
+    lancamento(kConta, dt(1), "500", "0");
+    exec("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+         "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
+         "ID_BANCO_CONTA_EXTRATO) values (?, 500, 1, 1, 1, 0, 6, 0, ?, 1, ?, 70, 0)",
+         {DMServer->GenID("LANCAMENTO_A_PAGAR_PG"), chq, kHoje});
+    exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Pagar, {500}));
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    auto f = abre(t);
+    struct Caso {
+        const char* valor;
+        bool aceito;
+        int guardado;
+    };
+    for (const Caso& c : {Caso{"50,00", false, 70}, Caso{"69,99", false, 70}, Caso{"70,00", true, 70}, Caso{"80,00", true, 80}}) {
+        SCOPED_TRACE(c.valor);
+        dialogs->clear();
+        ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+        respondeCheque(101, c.valor, "FORNECEDOR NOVO");
+        f->sbAlterar->click();
+        EXPECT_EQ(dialogs->sawText("Registro alterado com sucesso."), c.aceito) << mensagens().join('|').toStdString();
+        EXPECT_EQ(dialogs->sawText("Atenção... Este cheque já pagou 70,00 em Contas à Pagar"), !c.aceito);
+        EXPECT_EQ(money("select VALOR from CHEQUE_INTERNO where ID = ?", {chq}), Money(c.guardado));
+        EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {ex}), Money(c.guardado));
+        EXPECT_EQ(SaldoBancario::SaldoAtual(kConta), Money(500 - c.guardado));
+        if (DMClient2->cdsCheque_Interno->State() != TDataSetState::dsBrowse) DMClient2->cdsCheque_Interno->Cancel();
+    }
+}
+
 // A cheque book still holding cheques is not deleted: its cheques (and the debits they posted)
 // would be left without their book and account. An empty book goes.
 TEST_F(Cheques, ABookWithChequesIsNotDeleted)
@@ -887,6 +925,57 @@ TEST_F(FormContas, AnEntryOfAnotherUsersPaymentIsNotDeleted)
     bool auditado = false;
     for (const QString& l : logs("D")) auditado = auditado || l.startsWith("Banco_Conta_Extrato:");
     EXPECT_TRUE(auditado);
+}
+
+// A statement entry that is a payment's money (the debit of a payable paid through the bank, or
+// the debit of an own cheque that paid one) keeps the amount that was paid: changed here, the
+// payable would stand paid with another sum taken from the bank. Its text changes as usual.
+TEST_F(FormContas, AnEntryThatIsAPaymentsMoneyKeepsItsAmount)
+{
+    struct Caso {
+        const char* nome;
+        bool doCheque;
+    };
+    for (const Caso& c : {Caso{"payment's own entry", false}, Caso{"cheque that paid", true}}) {
+        SCOPED_TRACE(c.nome);
+        exec("delete from LANCAMENTO_A_PAGAR_PG");
+        exec("delete from CHEQUE_INTERNO where ID <> 0");
+        exec("delete from BANCO_CONTA_EXTRATO");
+        exec(korva::test::TotalPagoDosPagamentos(korva::test::Titulo::Pagar, {500}));
+        const int ex = lancamento(kConta, dt(5), "0", "100", "S", c.doCheque ? 101 : 0);
+        if (c.doCheque)
+            pagamento(1, 0, cheque(talao(kConta, 101, 120), 101, "100", ex));
+        else
+            pagamento(1, ex);
+        ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+        auto f = abre();
+        dialogs->clear();
+        for (const char* valor : {"60,00", "100,00"}) {
+            SCOPED_TRACE(valor);
+            ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
+            dialogs->onShowModal = [&](QDialog* d) {
+                auto* m = qobject_cast<TfCadBancoContaExtrato*>(d);
+                if (!m) return int(QDialog::Accepted);
+                m->show();
+                m->edtDescricao->setText("pago ao fornec");
+                m->cboPlanoContas->setCurrentIndex(m->cboPlanoContas->findData(6));
+                m->editValor->setText(valor);
+                m->bbGravar->click();
+                const int r = m->result();
+                m->hide();
+                return r;
+            };
+            f->sbAlterar->click();
+            EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {ex}), Money(100))
+                << mensagens().join('|').toStdString();
+            EXPECT_EQ(saldos(kConta), QStringList({"05/05:-100.00"}));
+        }
+        EXPECT_EQ(dialogs->sawText("Atenção... Este cheque já pagou 100,00 em Contas à Pagar"), c.doCheque);
+        EXPECT_EQ(value("select DESCRICAO from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toString(), "PAGO AO FORNEC")
+            << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 1);
+        f.reset();
+    }
 }
 
 // A payable paid in a batch through the bank has its payment's entry and, beside it, the entry

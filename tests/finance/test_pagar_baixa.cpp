@@ -633,6 +633,48 @@ TEST_F(PagarBaixa, AChequePostedAtItsIssuePaysNoMoreThanItsValue)
               Money::parse("100.00"));
 }
 
+// A stopped or cancelled own cheque pays nothing: the supplier would stand paid "by cheque Nº
+// 105" with a cheque that never clears. The payment is refused with nothing written, to the
+// cash book or to the bank; an open cheque of the same book still pays.
+TEST_F(PagarBaixa, AStoppedOrCancelledChequeDoesNotPay)
+{
+    const int t = talao(kConta, 100, 120);
+    lancamento(kConta, kHoje, "500.00", "0");
+    const struct {
+        const char* status;
+        const char* texto;
+    } casos[] = {{"S", "sustado"}, {"X", "cancelado"}};
+    for (const auto& c : casos) {
+        for (const int destino : {0, 1}) {
+            SCOPED_TRACE(std::string(c.status) + (destino ? " bank" : " cash"));
+            const int ch = cheque(t, 105, "100.00", 0, c.status);
+            const int id = pagar(kHoje);
+            BaixaReceber::Pagamento p = pagamentoPagar(id, kHoje, kHoje, "100.00");
+            p.idChequeInterno = ch;
+            p.numChequeEmitido = 105;
+            destinos = {destino};
+            dialogs->clear();
+            EXPECT_FALSE(BaixaReceber::Baixa(nullptr, p));
+            EXPECT_TRUE(dialogs->sawText(QString("O cheque Nº 105 está %1: não paga contas.").arg(c.texto)))
+                << mensagens().join('|').toStdString();
+            EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+            EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+            EXPECT_EQ(count("BANCO_CONTA_EXTRATO where VALOR_DEBITO > 0"), 0);
+            EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money());
+            exec("delete from CHEQUE_INTERNO where ID = ?", {ch});
+            destinos.clear();
+        }
+    }
+    const int aberto = cheque(t, 106, "100.00");
+    const int id = pagar(kHoje);
+    BaixaReceber::Pagamento p = pagamentoPagar(id, kHoje, kHoje, "100.00");
+    p.idChequeInterno = aberto;
+    p.numChequeEmitido = 106;
+    destinos = {0};
+    EXPECT_TRUE(BaixaReceber::Baixa(nullptr, p)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money::parse("100.00"));
+}
+
 }  // namespace
 
 // The payable's charges are the operator's: a discount agreed with the supplier and typed

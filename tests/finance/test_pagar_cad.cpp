@@ -376,4 +376,25 @@ TEST_F(PagarCad, AnEditCannotLowerTheValueBelowWhatWasPaid)
     EXPECT_EQ(totalPagar(id, "VALOR"), Money::parse("500.00"));
 }
 
+// The edit dialog holds the payable as it was read. Another station pays 300,00 of it
+// meanwhile: the edit, which would lower the value to 200,00 (less than is paid now), is not
+// written and says why; the other station's payment and paid total stay.
+TEST_F(PagarCad, AnEditReadBeforeAnotherStationPaidKeepsThatPayment)
+{
+    const int id = pagar(kHoje, "500.00");
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Pagar_ID(id));
+    const bool gravou = entra(false, [&](TfLancamentosAPagarCad& m) {
+        ASSERT_GT(BaixaReceber::Grava(pagamentoPagar(id, kHoje, kHoje, "300.00"), BaixaReceber::Destino::Caixa), 0);
+        m.edtValor->setText("200,00");
+        m.bbGravar->click();
+    });
+    EXPECT_FALSE(gravou);
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nEste registro foi alterado em outra estação. Nada foi gravado: a tela mostra "
+                                 "agora o registro como está gravado; confira e repita a alteração."))
+        << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(totalPagar(id, "VALOR"), Money::parse("500.00"));
+    EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money::parse("300.00"));
+    EXPECT_EQ(value("select count(*) from LANCAMENTO_A_PAGAR_PG where ID_LANCAMENTO_A_PAGAR = ?", {id}).toInt(), 1);
+}
+
 }  // namespace

@@ -400,4 +400,49 @@ TEST_F(PagarForm, TheReceiptAndTheReportsPrintTheirFigures)
     EXPECT_TRUE(textos.join('|').contains("Saldo a Pagar : 70,00")) << textos.join('|').toStdString();
 }
 
+// Two payments with charges (30,00 with 5,00 interest, then 20,00 with 2,00 discount) on a
+// payable of 100,00: owed 103,00, paid 50,00, open 53,00. The payments report sums both
+// payments and their charges, and the period list and the receipt tell the same balance.
+TEST_F(PagarForm, TheReportsSumEveryPaymentAndItsCharges)
+{
+    const int id = pagar(kHoje);
+    auto f = Abre();
+    struct Pg {
+        const char* juros;
+        const char* desconto;
+        const char* valor;
+    };
+    for (const Pg& g : {Pg{"5,00", "0,00", "30,00"}, Pg{"0,00", "2,00", "20,00"}}) {
+        seleciona(*f, id);
+        f->ac_incluir->trigger();
+        ASSERT_TRUE(f->Pagando()) << mensagens().join('|').toStdString();
+        TPainelPagamentoPagar& p = *f->Painel;
+        p.cboTipoPagamento->setCurrentIndex(p.cboTipoPagamento->findData(1));
+        sai(p.edtJuros, g.juros);
+        sai(p.edtDesconto, g.desconto);
+        sai(p.edtValorPagar, g.valor);
+        f->ac_salvar->trigger();
+        ASSERT_FALSE(f->Pagando()) << mensagens().join('|').toStdString();
+    }
+    EXPECT_EQ(f->SaldoSelecionado(), Money::parse("53.00"));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id, BaixaReceber::Carteira::Pagar), Money::parse("53.00"));
+    QStringList textos;
+    outro = [&](QDialog* d) {
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) textos = p->document().texts();
+        return int(QDialog::Accepted);
+    };
+    f->sbRelPagamentos->click();
+    const QString pagamentos = textos.join('|');
+    for (const char* t : {"Total a Pagar : 103,00   Total Pago : 50,00   Saldo : 53,00", "Quantidade de Registros : 2|Total Pago : 50,00|"
+                          "Total Juros : 5,00|Total Desconto : 2,00|Total Multa : 0,00", "|20,00|2,6667|2,00|"})
+        EXPECT_TRUE(pagamentos.contains(QString::fromUtf8(t))) << t << " | " << pagamentos.toStdString();
+    f->ac_imprimir->trigger();
+    EXPECT_EQ(textos.count("53,00"), 2) << textos.join('|').toStdString();
+    destinos = {0};
+    f->sbRelPeriodo->click();
+    const QString periodo = textos.join('|');
+    for (const char* t : {"Saldo a Pagar : 53,00", "Total a Pagar : 103,00", "Total Pago : 50,00", "Total V.Original : 100,00"})
+        EXPECT_TRUE(periodo.contains(QString::fromUtf8(t))) << t << " | " << periodo.toStdString();
+}
+
 }  // namespace
