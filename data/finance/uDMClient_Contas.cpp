@@ -374,7 +374,8 @@ bool TDMClient2::SelecionaContaBancoSaldoPeriodo(const QDate& pDtInicio, const Q
 
 bool TDMClient2::Excluir_Banco_Extrato(int iID_Extrato)
 {
-    return Executa(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID = ?"), {iID_Extrato},
+    // A line that is not there (deleted at another station) was not deleted here.
+    return ExecutaAlterando(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID = ?"), {iID_Extrato},
                    QStringLiteral("Excluir Extrato Banco"));
 }
 

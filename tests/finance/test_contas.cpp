@@ -92,6 +92,20 @@ TEST_F(Saldos, AnEntryChangedInsideThePeriodUpdatesTheStoredDaysAfterIt)
     EXPECT_EQ(saldos(kConta), QStringList({"02/05:300.00", "20/05:270.00"}));
 }
 
+// Deleting a line answers whether a line went: the second deletion of the same line (another
+// station's, or a caller's repeat) deleted nothing and is not a success.
+TEST_F(Saldos, DeletingAStatementLineAnswersWhetherALineWent)
+{
+    const int id = lancamento(kConta, dt(3), "80", "0");
+    lancamento(kConta, dt(10), "20", "0");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(10)));
+    ASSERT_TRUE(SaldoBancario::ExcluiLancamento(id, 1));
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {id}), 0);
+    EXPECT_EQ(saldos(kConta), QStringList({"10/05:20.00"}));
+    EXPECT_FALSE(DMClient2->Excluir_Banco_Extrato(id));
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}), 1);
+}
+
 // ---------------------------------------------------------------- statement entry dialog
 
 class Extrato : public ContasTest {
