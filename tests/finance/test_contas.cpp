@@ -269,6 +269,37 @@ TEST_F(Extrato, AnEntryChangedToNotReconciledOpensItsChequeAndMovesItsBalances)
     EXPECT_EQ(logs("U").size(), 1);
 }
 
+// The debit of an own cheque is the cheque's value: changing its entry here (date, description,
+// reconciliation) keeps the amount the cheque was written for, whatever is typed over it.
+TEST_F(Extrato, TheEntryOfAnOwnChequeKeepsTheChequesAmountWhenChanged)
+{
+    const int id = lancamento(kConta, dt(3), "0", "40", "S", 105);
+    const int chq = cheque(talao(kConta, 101, 120), 105, "40", id, "C");
+    lancamento(kConta, dt(1), "100", "0");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(9)));
+    ASSERT_TRUE(DMClient2->SelecionaContaBancoExtratoID(id));
+    TfCadBancoContaExtrato dlg;
+    dlg.bInserir = false;
+    dlg.sSinal = "-";
+    dlg.editValor->setText("40,00");
+    bool soLeitura = false;
+    mostra(dlg, [&](TfCadBancoContaExtrato& m) {
+        soLeitura = m.editValor->isReadOnly();
+        m.editValor->setFocus();
+        m.editValor->selectAll();
+        QTest::keyClicks(m.editValor, "55,00");
+        m.edtDescricao->setText("CHEQUE 105 COMPENSADO");
+        m.cboPlanoContas->setCurrentIndex(m.cboPlanoContas->findData(6));
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(soLeitura);
+    EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {id}),
+              money("select VALOR from CHEQUE_INTERNO where ID = ?", {chq}));
+    EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {id}), Money(40));
+    EXPECT_EQ(value("select DESCRICAO from BANCO_CONTA_EXTRATO where ID = ?", {id}).toString(), "CHEQUE 105 COMPENSADO");
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:100.00", "03/05:60.00"}));
+}
+
 // Another station reconciles the entry while this station's dialog shows it: what is typed here
 // is not written over it (the reconciliation stays), the dialog says so and shows it as stored.
 TEST_F(Extrato, AnEntryReconciledAtAnotherStationWhileTheDialogShowsItIsNotOverwritten)
