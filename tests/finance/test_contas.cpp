@@ -958,6 +958,28 @@ TEST_F(FormContas, DeletingAPaymentsEntryTakesItsChargesEntryWithIt)
     EXPECT_EQ(saldos(kConta), QStringList({"05/05:-5.00"}));
 }
 
+// The entry of the interest a payment paid through the bank is that payment's money too:
+// deleted alone it would leave the payment saying 5,00 more went through the bank than did.
+// It is refused while its payment is there, and the balances stay.
+TEST_F(FormContas, AChargesEntryOfAPaymentIsNotDeletedAlone)
+{
+    const int ex = lancamento(kConta, dt(5), "0", "100");
+    const int juros = lancamento(kConta, dt(5), "0", "5", "S", 0, "JUROS/LANCAMENTO");
+    pagamento(1, ex);
+    exec("update LANCAMENTO_A_PAGAR_PG set ID_BANCO_CONTA_EXTRATO_JUROS = ? where ID_BANCO_CONTA_EXTRATO = ?", {juros, ex});
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    auto f = abre();
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", juros));
+    dialogs->supervisorPasswords.push_back(kSenha);
+    dialogs->clear();
+    f->sbExcluir->click();
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("encargos do pagamento")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID in (?, ?)", {ex, juros}), 2);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG where ID_BANCO_CONTA_EXTRATO_JUROS = ?", {juros}), 1);
+    EXPECT_EQ(saldos(kConta), QStringList({"05/05:-105.00"}));
+}
+
 // An entry whose own cheque paid a payable (a payment made elsewhere with that cheque) is not
 // deleted: the user is told which payment holds it, in words, not the engine's key text.
 TEST_F(FormContas, AnEntryWhoseChequePaidAPayableSaysWhichPaymentHoldsIt)
