@@ -397,6 +397,8 @@ TEST_F(ChequeDevolvido, ChargesAndDiscountsMoveTheBalanceOfEachPaymentAndOfItsRe
          "102.00", "2.00", "0.00", "0.00", 0, "48.00"},
         // A fine of 5 and a discount of 10 together: 95 settle 100.
         {"fine and discount together", {{"0", "5.00", "10.00", "95.00", "0.00"}}, "95.00", "0.00", "5.00", "10.00", 0, "100.00"},
+        // A discount in cents is kept in cents: 96,67 settle 100 less 3,33.
+        {"discount in cents", {{"0", "0", "3.33", "96.67", "0.00"}}, "96.67", "0.00", "0.00", "3.33", 0, "100.00"},
         // A third of 10 in interest on a partial payment: nothing lost to rounding.
         {"thirds", {{"3.33", "0", "0", "33.33", "70.00"}, {"0", "0", "0", "35.00", "35.00"}, {"0", "3.34", "0", "38.34", "0.00"}},
          "106.67", "3.33", "3.34", "0.00", 1, "35.00"},
