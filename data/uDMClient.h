@@ -1635,9 +1635,10 @@ public:
     // True when done (or nothing to reverse); false after the message when it failed
     // (nothing changed).
     bool ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato);
-    // The payment other than a payable's that statement entry idExtrato was posted with (a
-    // receivable's settled into the bank, a returned cheque's payment): `texto` names it and
-    // says where to reverse it, empty when there is none. False after the "Erro SQL" message.
+    // The payment that holds statement entry idExtrato other than by a payable's own entry (a
+    // receivable's settled into the bank, its charges' entry, a returned cheque's payment, the
+    // charges' entry of a payable's payment): `texto` names it and says where to reverse it,
+    // empty when there is none. False after the "Erro SQL" message.
     bool PagamentoRecebidoDoExtrato(int idExtrato, QString& texto);
 
     void cdsBanco_Conta_ExtratoCalcFields(TClientDataSet& DataSet);

@@ -163,16 +163,18 @@ void TfCadBancoContaExtrato::FormShow()
     TfFormBaseLancamentos::FormShow();
 
     // An entry a payment was posted with (a receivable's, a payable's or a returned cheque's,
-    // or the entry of its charges) keeps the amount paid when it is changed: the payment and
-    // the bank say the same.
+    // or the entry of its charges), or the debit of an own cheque, keeps its amount when it is
+    // changed here: the payment (or the cheque) and the bank say the same. A cheque's amount
+    // changes with the cheque, whose form passes it fixed.
     if (!bInserir && !bValorFixo && ds->Active() && !ds->IsEmpty()) {
         const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();
         const QVariant n = DMClient2->ConsultaValor(
             QStringLiteral("select (select count(*) from LANCAMENTO_A_RECEBER_PG where ID_BANCO_CONTA_EXTRATO = ? "
                            "or ID_BANCO_CONTA_EXTRATO_JUROS = ?) + (select count(*) from LANCAMENTO_A_PAGAR_PG "
                            "where ID_BANCO_CONTA_EXTRATO = ? or ID_BANCO_CONTA_EXTRATO_JUROS = ?) + "
-                           "(select count(*) from CHEQUE_EXTERNO_DEV_PAGTO where ID_BANCO_CONTA_EXTRATO = ?) from RDB$DATABASE"),
-            {id, id, id, id, id}, QStringLiteral("Pagamento do Extrato Banco"));
+                           "(select count(*) from CHEQUE_EXTERNO_DEV_PAGTO where ID_BANCO_CONTA_EXTRATO = ?) + "
+                           "(select count(*) from CHEQUE_INTERNO where ID_BANCO_CONTA_EXTRATO = ? and ID <> 0) from RDB$DATABASE"),
+            {id, id, id, id, id, id}, QStringLiteral("Pagamento do Extrato Banco"));
         if (id > 0 && !n.isNull() && n.toInt() > 0) {
             bValorFixo = true;
             editValor->setText(FormatCurr(QStringLiteral("0.00"), ds->FieldByName(QStringLiteral("VALOR_CREDITO")).AsMoney()

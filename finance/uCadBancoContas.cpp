@@ -889,8 +889,9 @@ void TfCadBancoContas::sbExcluirClick()
         return;
     }
     if (!AskYesNo(QStringLiteral("Deseja realmente excluir este registro ?"))) return;
-    // The credit of a receivable's or a returned cheque's payment goes only with that payment,
-    // reversed where it was made: deleted alone, the money would be recorded nowhere.
+    // The credit of a receivable's or a returned cheque's payment, and the entry of the charges
+    // a payment paid beside its own, go only with that payment, reversed where it was made:
+    // deleted alone, the money would be recorded nowhere.
     QString recebido;
     if (!DMClient2->PagamentoRecebidoDoExtrato(ex->FieldByName(QStringLiteral("ID")).AsInteger(), recebido)) return;
     if (!recebido.isEmpty()) {

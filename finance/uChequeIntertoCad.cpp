@@ -177,6 +177,7 @@ void TfChequeIntertoCad::bbGravarClick()
         extrato->iID = idConta;
         extrato->setWindowTitle(QStringLiteral("Movimento de Conta Bancária ( Débito )"));
         extrato->editValor->setText(FormatCurr(QStringLiteral("0.00"), valor));
+        extrato->bValorFixo = true;  // the debit is the cheque's value
         extrato->sDescricao = (nominal.left(79) + QStringLiteral(" - ") + memoObs->toPlainText()).left(80);
         extrato->sNumDocumento = documento;
         // A cleared cheque stays cleared: its debit keeps (or, posted anew, gets) the

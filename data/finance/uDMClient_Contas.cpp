@@ -374,7 +374,8 @@ bool TDMClient2::SelecionaContaBancoSaldoPeriodo(const QDate& pDtInicio, const Q
 
 bool TDMClient2::Excluir_Banco_Extrato(int iID_Extrato)
 {
-    return Executa(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID = ?"), {iID_Extrato},
+    // A line that is not there (deleted at another station) was not deleted here.
+    return ExecutaAlterando(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID = ?"), {iID_Extrato},
                    QStringLiteral("Excluir Extrato Banco"));
 }
 
@@ -447,12 +448,27 @@ bool TDMClient2::PagamentoRecebidoDoExtrato(int idExtrato, QString& texto)
     QVariantList l;
     if (!lc::ConsultaLinha(*this,
                            QStringLiteral("select first 1 ID, ID_LANCAMENTO_A_RECEBER, PARCELA_PG, DT_PAGAMENTO, VALOR "
-                                          "from LANCAMENTO_A_RECEBER_PG where ID_BANCO_CONTA_EXTRATO = ? order by ID"),
-                           {idExtrato}, rotulo, l))
+                                          "from LANCAMENTO_A_RECEBER_PG where ID_BANCO_CONTA_EXTRATO = ? "
+                                          "or ID_BANCO_CONTA_EXTRATO_JUROS = ? order by ID"),
+                           {idExtrato, idExtrato}, rotulo, l))
         return false;
     if (l.size() >= 5) {
         texto = QStringLiteral("Atenção... Este lançamento é o crédito do pagamento ID:%1 da conta a receber ID:%2 (%3).\n"
                                "Estorne esse pagamento no Contas a Receber; o lançamento não foi excluído.")
+                    .arg(l[0].toString(), l[1].toString(), descreve(l));
+        return true;
+    }
+    // The entry of the charges a payable's payment paid beside its own entry goes only with
+    // that payment (deleting the payment's entry reverses it and takes this one along).
+    if (!lc::ConsultaLinha(*this,
+                           QStringLiteral("select first 1 ID, ID_LANCAMENTO_A_PAGAR, PARCELA_PG, DT_PAGAMENTO, VALOR "
+                                          "from LANCAMENTO_A_PAGAR_PG where ID_BANCO_CONTA_EXTRATO_JUROS = ? "
+                                          "and coalesce(ID_BANCO_CONTA_EXTRATO, 0) <> ? order by ID"),
+                           {idExtrato, idExtrato}, rotulo, l))
+        return false;
+    if (l.size() >= 5) {
+        texto = QStringLiteral("Atenção... Este lançamento é o débito dos encargos do pagamento ID:%1 da conta a pagar ID:%2 (%3).\n"
+                               "Exclua o lançamento desse pagamento ou estorne-o no Contas a Pagar; o lançamento não foi excluído.")
                     .arg(l[0].toString(), l[1].toString(), descreve(l));
         return true;
     }

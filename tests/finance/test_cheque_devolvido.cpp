@@ -378,6 +378,79 @@ TEST_F(ChequeDevolvido, NumbersFollowTheHighestAndOnlyThePayersReversalIsTaken)
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO where ID = ?", {quarto}), 1);
 }
 
+// Charges and a discount are owed with the cheque: the balance is the face value plus the
+// interest and the fine charged, less the discount and what was paid, payment after payment,
+// and reversing a payment takes its charges and its cash back with it.
+TEST_F(ChequeDevolvido, ChargesAndDiscountsMoveTheBalanceOfEachPaymentAndOfItsReversal)
+{
+    struct Pagto { const char* juros; const char* multa; const char* desconto; const char* valor; const char* saldo; };
+    struct Caso {
+        const char* nome;
+        std::vector<Pagto> pagtos;
+        const char *pago, *juros, *multa, *desconto;
+        int estornado;           // index of the payment reversed afterwards (-1: none)
+        const char* saldoFinal;  // after the reversal
+    };
+    const Caso casos[] = {
+        // 100 + 2 of interest: 50 leaves 52, the 52 settle; reversing the first leaves 100 - 52.
+        {"interest, then the rest", {{"2.00", "0", "0", "50.00", "52.00"}, {"0", "0", "0", "52.00", "0.00"}},
+         "102.00", "2.00", "0.00", "0.00", 0, "48.00"},
+        // A fine of 5 and a discount of 10 together: 95 settle 100.
+        {"fine and discount together", {{"0", "5.00", "10.00", "95.00", "0.00"}}, "95.00", "0.00", "5.00", "10.00", 0, "100.00"},
+        // A discount in cents is kept in cents: 96,67 settle 100 less 3,33.
+        {"discount in cents", {{"0", "0", "3.33", "96.67", "0.00"}}, "96.67", "0.00", "0.00", "3.33", 0, "100.00"},
+        // A third of 10 in interest on a partial payment: nothing lost to rounding.
+        {"thirds", {{"3.33", "0", "0", "33.33", "70.00"}, {"0", "0", "0", "35.00", "35.00"}, {"0", "3.34", "0", "38.34", "0.00"}},
+         "106.67", "3.33", "3.34", "0.00", 1, "35.00"},
+    };
+    int numero = 7801;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int id = cheque(1, kCPF, numero++);
+        devolvido(id);
+        const QString doc = "CH.ID. Nº " + QString::number(id) + " Cód.Cli.Nº 300";
+        std::vector<int> ids;
+        Money caixa;
+        for (const Pagto& pg : c.pagtos) {
+            auto p = pagamento(id, pg.valor);
+            p.juros = Money::parse(pg.juros);
+            p.multa = Money::parse(pg.multa);
+            p.desconto = Money::parse(pg.desconto);
+            ASSERT_TRUE(ChequesRecebidos::Confere(p));
+            ids.push_back(ChequesRecebidos::Grava(p, ChequesRecebidos::Destino::Caixa, nullptr));
+            ASSERT_GT(ids.back(), 0) << mensagens().join('|').toStdString();
+            caixa += p.valor;
+            EXPECT_EQ(ChequesRecebidos::SaldoDevolvido(id), Money::parse(pg.saldo)) << pg.valor;
+            EXPECT_EQ(value("select QUITADO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toString().trimmed(),
+                      Money::parse(pg.saldo) == Money() ? "S" : "N")
+                << pg.valor;
+        }
+        EXPECT_EQ(money("select TOTAL_PAGO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), Money::parse(c.pago));
+        EXPECT_EQ(money("select TOTAL_JUROS from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), Money::parse(c.juros));
+        EXPECT_EQ(money("select TOTAL_MULTA from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), Money::parse(c.multa));
+        EXPECT_EQ(money("select TOTAL_DESCONTO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}),
+                  Money::parse(c.desconto));
+        EXPECT_EQ(money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where NUM_DOCUMENTO = ?", {doc}), caixa);
+        EXPECT_EQ(money("select TOTAL_PAGO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), caixa);
+
+        const Money estornado = money("select VALOR from CHEQUE_EXTERNO_DEV_PAGTO where ID = ?", {ids[c.estornado]});
+        dialogs->supervisorPasswords.push_back(kSenha);
+        ASSERT_TRUE(ChequesRecebidos::Estorna(nullptr, ids[c.estornado])) << mensagens().join('|').toStdString();
+        EXPECT_EQ(ChequesRecebidos::SaldoDevolvido(id), Money::parse(c.saldoFinal));
+        EXPECT_EQ(value("select QUITADO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toString().trimmed(), "N");
+        EXPECT_EQ(money("select coalesce(sum(VALOR_CREDITO), 0) - coalesce(sum(VALOR_DEBITO), 0) from CAIXA_MOVIMENTO "
+                        "where NUM_DOCUMENTO = ?",
+                        {doc}),
+                  caixa - estornado);
+        // A cheque opened again is payable again up to its new balance and no more.
+        auto resto = pagamento(id, c.saldoFinal);
+        EXPECT_TRUE(ChequesRecebidos::Confere(resto));
+        resto.valor += Money::parse("0.01");
+        dialogs->clear();
+        EXPECT_FALSE(ChequesRecebidos::Confere(resto));
+    }
+}
+
 // A dialog opened on a balance of 100,00 while another station pays those 100,00: its own
 // payment of 100,00 would pay the cheque twice; it is refused and nothing more is written.
 TEST_F(ChequeDevolvido, APaymentOfABalanceAnotherStationPaidMeanwhileIsRefused)

@@ -92,6 +92,20 @@ TEST_F(Saldos, AnEntryChangedInsideThePeriodUpdatesTheStoredDaysAfterIt)
     EXPECT_EQ(saldos(kConta), QStringList({"02/05:300.00", "20/05:270.00"}));
 }
 
+// Deleting a line answers whether a line went: the second deletion of the same line (another
+// station's, or a caller's repeat) deleted nothing and is not a success.
+TEST_F(Saldos, DeletingAStatementLineAnswersWhetherALineWent)
+{
+    const int id = lancamento(kConta, dt(3), "80", "0");
+    lancamento(kConta, dt(10), "20", "0");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(10)));
+    ASSERT_TRUE(SaldoBancario::ExcluiLancamento(id, 1));
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {id}), 0);
+    EXPECT_EQ(saldos(kConta), QStringList({"10/05:20.00"}));
+    EXPECT_FALSE(DMClient2->Excluir_Banco_Extrato(id));
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}), 1);
+}
+
 // ---------------------------------------------------------------- statement entry dialog
 
 class Extrato : public ContasTest {
@@ -253,6 +267,37 @@ TEST_F(Extrato, AnEntryChangedToNotReconciledOpensItsChequeAndMovesItsBalances)
     // The old day loses its row, the new one keeps no reconciled movement, the later day follows.
     EXPECT_EQ(saldos(kConta), QStringList({"06/05:0.00", "09/05:100.00"}));
     EXPECT_EQ(logs("U").size(), 1);
+}
+
+// The debit of an own cheque is the cheque's value: changing its entry here (date, description,
+// reconciliation) keeps the amount the cheque was written for, whatever is typed over it.
+TEST_F(Extrato, TheEntryOfAnOwnChequeKeepsTheChequesAmountWhenChanged)
+{
+    const int id = lancamento(kConta, dt(3), "0", "40", "S", 105);
+    const int chq = cheque(talao(kConta, 101, 120), 105, "40", id, "C");
+    lancamento(kConta, dt(1), "100", "0");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(9)));
+    ASSERT_TRUE(DMClient2->SelecionaContaBancoExtratoID(id));
+    TfCadBancoContaExtrato dlg;
+    dlg.bInserir = false;
+    dlg.sSinal = "-";
+    dlg.editValor->setText("40,00");
+    bool soLeitura = false;
+    mostra(dlg, [&](TfCadBancoContaExtrato& m) {
+        soLeitura = m.editValor->isReadOnly();
+        m.editValor->setFocus();
+        m.editValor->selectAll();
+        QTest::keyClicks(m.editValor, "55,00");
+        m.edtDescricao->setText("CHEQUE 105 COMPENSADO");
+        m.cboPlanoContas->setCurrentIndex(m.cboPlanoContas->findData(6));
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(soLeitura);
+    EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {id}),
+              money("select VALOR from CHEQUE_INTERNO where ID = ?", {chq}));
+    EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {id}), Money(40));
+    EXPECT_EQ(value("select DESCRICAO from BANCO_CONTA_EXTRATO where ID = ?", {id}).toString(), "CHEQUE 105 COMPENSADO");
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:100.00", "03/05:60.00"}));
 }
 
 // Another station reconciles the entry while this station's dialog shows it: what is typed here
@@ -1000,6 +1045,28 @@ TEST_F(FormContas, DeletingAPaymentsEntryTakesItsChargesEntryWithIt)
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID in (?, ?)", {ex, juros}), 0);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {outro}), 1);
     EXPECT_EQ(saldos(kConta), QStringList({"05/05:-5.00"}));
+}
+
+// The entry of the interest a payment paid through the bank is that payment's money too:
+// deleted alone it would leave the payment saying 5,00 more went through the bank than did.
+// It is refused while its payment is there, and the balances stay.
+TEST_F(FormContas, AChargesEntryOfAPaymentIsNotDeletedAlone)
+{
+    const int ex = lancamento(kConta, dt(5), "0", "100");
+    const int juros = lancamento(kConta, dt(5), "0", "5", "S", 0, "JUROS/LANCAMENTO");
+    pagamento(1, ex);
+    exec("update LANCAMENTO_A_PAGAR_PG set ID_BANCO_CONTA_EXTRATO_JUROS = ? where ID_BANCO_CONTA_EXTRATO = ?", {juros, ex});
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    auto f = abre();
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", juros));
+    dialogs->supervisorPasswords.push_back(kSenha);
+    dialogs->clear();
+    f->sbExcluir->click();
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso.")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("encargos do pagamento")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID in (?, ?)", {ex, juros}), 2);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG where ID_BANCO_CONTA_EXTRATO_JUROS = ?", {juros}), 1);
+    EXPECT_EQ(saldos(kConta), QStringList({"05/05:-105.00"}));
 }
 
 // An entry whose own cheque paid a payable (a payment made elsewhere with that cheque) is not

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "data/finance/SaldoBancario.h"
 #include "finance/uCadBancoContaExtrato.h"
 #include "finance/uCadBancoContas.h"
 #include "finance/uLancamentosChequeDevolvidoBaixa.h"
@@ -104,6 +105,32 @@ TEST_F(ExtratoRecebimentos, ACreditOfAReceivedPaymentIsNotDeletedWithoutItsPayme
     // What a receivable's settlement left paid is still paid.
     EXPECT_EQ(money("select sum(TOTAL_PAGO) from LANCAMENTO_A_RECEBER"), Money(100));
     EXPECT_EQ(money("select sum(TOTAL_PAGO) from CHEQUE_EXTERNO_DEVOLVIDO"), Money(100));
+}
+
+// The credit of the charges a receivable's payment brought in ("JUROS/…", linked by the
+// payment beside its own credit) goes with that payment too: deleted alone, the payment would
+// say 5,00 more reached the bank than the statement holds.
+TEST_F(ExtratoRecebimentos, TheChargesCreditOfAReceivedPaymentIsNotDeletedAlone)
+{
+    const int pgId = recebeNoBanco();
+    ASSERT_GT(pgId, 0);
+    const int juros = DMServer->GenID("BANCO_CONTA_EXTRATO");
+    exec("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, "
+         "ID_PLANO_CONTA, CONCILIADO, NUM_CHEQUE) values (?, ?, ?, 'DOC', 'JUROS/RECEBIMENTO', 5, 0, 'C', 5, 'S', 0)",
+         {juros, kConta, kHoje});
+    exec("update LANCAMENTO_A_RECEBER_PG set ID_BANCO_CONTA_EXTRATO_JUROS = ? where ID = ?", {juros, pgId});
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, kHoje, kHoje));
+    const QStringList antes = saldos(kConta);
+    auto f = abreConta();
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", juros));
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenha};
+    f->sbExcluir->click();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {juros}), 1);
+    EXPECT_EQ(saldos(kConta), antes);
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso."));
+    EXPECT_TRUE(dialogs->sawText(QString("Atenção... Este lançamento é o crédito do pagamento ID:%1 da conta a receber").arg(pgId)))
+        << mensagens().join('|').toStdString();
 }
 
 // Changed in the bank-account form, the credit a payment was posted with keeps the amount
