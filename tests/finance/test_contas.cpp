@@ -995,6 +995,7 @@ TEST_F(FormContas, AnEntryThatIsAPaymentsMoneyKeepsItsAmount)
         ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
         auto f = abre();
         dialogs->clear();
+        bool valorFixo = true;
         for (const char* valor : {"60,00", "100,00"}) {
             SCOPED_TRACE(valor);
             ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
@@ -1002,6 +1003,7 @@ TEST_F(FormContas, AnEntryThatIsAPaymentsMoneyKeepsItsAmount)
                 auto* m = qobject_cast<TfCadBancoContaExtrato*>(d);
                 if (!m) return int(QDialog::Accepted);
                 m->show();
+                valorFixo = valorFixo && m->editValor->isReadOnly();
                 m->edtDescricao->setText("pago ao fornec");
                 m->cboPlanoContas->setCurrentIndex(m->cboPlanoContas->findData(6));
                 m->editValor->setText(valor);
@@ -1015,7 +1017,8 @@ TEST_F(FormContas, AnEntryThatIsAPaymentsMoneyKeepsItsAmount)
                 << mensagens().join('|').toStdString();
             EXPECT_EQ(saldos(kConta), QStringList({"05/05:-100.00"}));
         }
-        EXPECT_EQ(dialogs->sawText("Atenção... Este cheque já pagou 100,00 em Contas à Pagar"), c.doCheque);
+        // The amount box of such an entry is read-only (the write refuses a lower amount too).
+        EXPECT_TRUE(valorFixo);
         EXPECT_EQ(value("select DESCRICAO from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toString(), "PAGO AO FORNEC")
             << dialogs->texts().join('|').toStdString();
         EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 1);
