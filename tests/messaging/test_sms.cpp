@@ -222,3 +222,58 @@ TEST_F(Sms, AnUntrustedCertificateIsRefused)
     EXPECT_THROW(t.VerCredito(), ESoapErro);
     EXPECT_EQ(stub.pedidos(), 0);
 }
+
+// What a provider's reply tells is what the caller is told: its escaped text read back, the
+// XML booleans, and a reply that is not the service's answer never taken for a sent message.
+TEST_F(Sms, TheProvidersReplyIsReadAsItsServiceMeansIt)
+{
+    HttpsStub stub;
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    aponta(stub);
+    TSMS t;
+    t.Empresa = conta("TWW");
+    t.Empresa.Senha = "a<b&c1";
+    t.Empresa.SenhaNova = "nova123";
+    t.Empresa.Celular = "11 99998888";
+    t.Empresa.Mensagem = "oi";
+
+    stub.responde(RespostaSoap12("EnviaSMS", "OK &amp; na fila &lt;3&gt;", kNsTww));
+    EXPECT_EQ(t.EnviarSms(), "OK & na fila <3>");
+    EXPECT_TRUE(stub.pedido(1).contains("<ns1:Senha>a&lt;b&amp;c1</ns1:Senha>")) << stub.pedido(1).toStdString();
+
+    struct Booleano { const char* texto; bool sim; };
+    for (const Booleano& b : {Booleano{"true", true}, Booleano{"1", true}, Booleano{"false", false}, Booleano{"0", false}, Booleano{"", false}}) {
+        stub.responde(RespostaSoap12("AlteraSenha", b.texto, kNsTww));
+        EXPECT_EQ(t.AlterarSenha(), b.sim) << b.texto;
+    }
+
+    struct Recusa { QByteArray corpo; int status; const char* mensagem; };
+    const Recusa recusas[] = {
+        {"<html><body>Servico em manutencao</body></html>", 200, "não é um envelope SOAP"},
+        {"Service Unavailable", 503, "status HTTP 503"},
+        {"", 200, ""},
+    };
+    for (const Recusa& r : recusas) {
+        SCOPED_TRACE(r.corpo.toStdString());
+        stub.responde(r.corpo, r.status);
+        try {
+            const QString dito = t.EnviarSms();
+            ADD_FAILURE() << "told as sent: " << dito.toStdString();
+        } catch (const ESoapErro& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(r.mensagem))) << e.message().toStdString();
+        }
+    }
+    stub.responde(RespostaSoap12("VerCredito", " 1500 ", kNsTww));
+    EXPECT_EQ(FormatCurr("0.00", t.VerCredito()), "1500,00");
+
+    // the balance text of "SMS DIGITAL", however the provider writes its decimals
+    TSMS d;
+    d.Empresa = conta("SMS DIGITAL");
+    struct Saldo { const char* texto; const char* saldo; };
+    for (const Saldo& s : {Saldo{"1.234,56", "1234,56"}, Saldo{"150.5", "150,50"}, Saldo{" 0 ", "0,00"}, Saldo{"-3,10", "-3,10"}}) {
+        stub.responde(RespostaSoap12("SaldoSms", s.texto, kNsDigital));
+        EXPECT_EQ(FormatCurr("0.00", d.VerCredito()), s.saldo) << s.texto;
+    }
+    stub.responde(RespostaSoap12("SaldoSms", "", kNsDigital));
+    EXPECT_THROW(d.VerCredito(), EConvertError);
+}
