@@ -260,14 +260,10 @@ void TfCadEmpresas_SMS::btnAlterarSenhaClick()
                                             "anterior. Informe a nova senha e grave pelo botão Alterar."));
         return;
     }
-    // The row shows what is stored (an edit in progress keeps its other changes for its save).
-    const bool editando = EmEdicaoDataSet(&ds);
-    if (!editando) ds.Edit();
-    ds.FieldByName(QStringLiteral("SENHA")).SetAsString(nova);
-    if (!editando) {
-        ds.Post();
-        ds.MergeChangeLog();
-    }
+    // The row takes the stored password as read, in browse or in an edit in progress (which
+    // keeps its other changes for its save): cancelling that edit does not bring the old
+    // password back, and its save is not taken for a change made at another station.
+    ds.AceitaGravados({QStringLiteral("SENHA")});
     EdtSenha->setText(nova);
     ShowMessage(QStringLiteral("Senha Alterada com sucesso!"));
 }

@@ -212,3 +212,46 @@ TEST_F(CadEmpresasSms, APasswordTheTableRefusesIsTakenBackAtTheProviderAndNotTol
     EXPECT_EQ(RevealSecret(Value("select SENHA from EMPRESAS_SMS where ID = 1").toString().trimmed()), "clara01");
     EXPECT_EQ(DMClient2->SenhaEmpresaSMSAtual(), "clara01");
 }
+
+TEST_F(CadEmpresasSms, APasswordChangedOnTheProviderDuringAnEditSurvivesItsSaveOrCancel)
+{
+    HttpsStub stub;
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    aponta(stub);
+    Exec("update EMPRESAS_SMS set USUARIO = 'festa', SENHA = 'clara01' where ID = 1");
+    auto f = Abre();
+    vaiPara(*f, 1);
+    // changed in the middle of an edit that is then saved: both the lot and the password stay
+    f->ac_alterar->trigger();
+    f->DsPrinc()->FieldByName("LOTE").SetAsString("3");
+    dialogs->inputs.push_back("nova0001");
+    stub.responde(RespostaSoap12("AlteraSenha", "true"));
+    f->btnAlterarSenha->click();
+    ASSERT_TRUE(dialogs->sawText("Senha Alterada com sucesso!")) << Mensagens().toStdString();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select LOTE from EMPRESAS_SMS where ID = 1").toInt(), 3) << Mensagens().toStdString();
+    EXPECT_EQ(RevealSecret(Value("select SENHA from EMPRESAS_SMS where ID = 1").toString().trimmed()), "nova0001");
+
+    // changed in the middle of an edit that is then cancelled
+    f->ac_alterar->trigger();
+    dialogs->clear();
+    dialogs->inputs.push_back("nova1234");
+    f->btnAlterarSenha->click();
+    ASSERT_TRUE(dialogs->sawText("Senha Alterada com sucesso!")) << Mensagens().toStdString();
+    EXPECT_TRUE(stub.pedido(stub.pedidos()).contains("<ns1:SenhaAntiga>nova0001</ns1:SenhaAntiga>")) << stub.pedido(stub.pedidos()).toStdString();
+    f->ac_cancelar->trigger();
+
+    // the provider and the table now hold the new password: the balance asks with it
+    stub.responde(RespostaSoap12("VerCredito", "80"));
+    f->btnAtualizarSaldo->click();
+    EXPECT_EQ(f->edtSaldo->text(), "80,00");
+    EXPECT_TRUE(stub.pedido(stub.pedidos()).contains("<ns1:Senha>nova1234</ns1:Senha>")) << stub.pedido(stub.pedidos()).toStdString();
+
+    // and editing the lot afterwards keeps it
+    f->ac_alterar->trigger();
+    EXPECT_EQ(f->EdtSenha->text(), "nova1234");
+    f->DsPrinc()->FieldByName("LOTE").SetAsString("7");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select LOTE from EMPRESAS_SMS where ID = 1").toInt(), 7) << Mensagens().toStdString();
+    EXPECT_EQ(RevealSecret(Value("select SENHA from EMPRESAS_SMS where ID = 1").toString().trimmed()), "nova1234");
+}
