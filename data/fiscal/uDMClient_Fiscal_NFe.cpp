@@ -178,10 +178,12 @@ bool TDMClient::VerificaNotaFiscalFornecedorNumeroSerieSemCompara(int iIDForenec
 bool TDMClient::VerificaCupomFiscalClienteNumeroSerieSemCompara(int iIDCliente, const QString& sNumero, const QString& sSerie,
                                                                 const QString& sTipoOperacao)
 {
+    // A client is a row of its company (its code alone names another person in another
+    // company), so only the receipts of the current company's client are the same document.
     if (!AbreRascunho(*sds_Con_2Camadas,
-                      SqlFragment(QStringLiteral("select IDCUPOM from CUPOMFISCAL where ID_CLIENTE = ? and NUMERO = ? "
-                                                 "and SERIE = ? and TIPO_OPERACAO = ?"),
-                                  {iIDCliente, sNumero, sSerie, sTipoOperacao.toUpper()}),
+                      SqlFragment(QStringLiteral("select IDCUPOM from CUPOMFISCAL where ID_EMPRESA = ? and ID_CLIENTE = ? "
+                                                 "and NUMERO = ? and SERIE = ? and TIPO_OPERACAO = ?"),
+                                  {idEmpresa_DM, iIDCliente, sNumero, sSerie, sTipoOperacao.toUpper()}),
                       QStringLiteral("Auxiliar Verificar Numero Serie Cupom Fiscal")))
         return sds_Con_2Camadas->Active();
     BringApplicationToFront();

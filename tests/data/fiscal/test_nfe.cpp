@@ -212,6 +212,50 @@ TEST_F(NFe, TheNoteBeingEditedMayKeepItsNumberButNotASecondNote)
     EXPECT_EQ(dialogs->shown.size(), 1u);
 }
 
+// The import checks of a number and series already entered: a supplier is one row for every
+// company, so its note entered in any company is the same document; a client is a row of its
+// company, so client 0 of company 2 is another person than client 0 of company 1.
+TEST_F(NFe, AnImportedNumberIsRefusedOnlyForTheSamePartysDocument)
+{
+    nota(1, 1, "000000077", "001");
+    cupom(2, 1, "00000123", "1");
+    exec("update CUPOMFISCAL set TIPO_OPERACAO = 'C' where IDCUPOM = 2");
+    const char* kNota = "Atenção...\rNota Fiscal Numero : 000000077 e Série : 001 já cadastrada.";
+    const char* kCupom = "Atenção...\rCupom Fiscal Numero : 00000123 e Série : 1 já cadastrada.";
+    struct Caso {
+        const char* nome;
+        bool cupom;
+        int empresa;
+        const char* numero;
+        const char* serie;
+        const char* tipo;
+        const char* mensagem;  // null: the number may be used
+    };
+    const Caso casos[] = {
+        {"supplier's note here", false, 1, "000000077", "001", "e", kNota},
+        {"supplier's note entered in company 1", false, 2, "000000077", "001", "E", kNota},
+        {"supplier's next number", false, 1, "000000078", "001", "E", nullptr},
+        {"supplier's note as another operation", false, 1, "000000077", "001", "S", nullptr},
+        {"client's receipt here", true, 1, "00000123", "1", "c", kCupom},
+        {"company 2's client of the same code", true, 2, "00000123", "1", "C", nullptr},
+        {"client's receipt in another series", true, 1, "00000123", "2", "C", nullptr},
+    };
+    for (const Caso& c : casos) {
+        dialogs->clear();
+        DMClient->idEmpresa_DM = c.empresa;
+        const bool livre = c.cupom ? DMClient->VerificaCupomFiscalClienteNumeroSerieSemCompara(0, c.numero, c.serie, c.tipo)
+                                   : DMClient->VerificaNotaFiscalFornecedorNumeroSerieSemCompara(kFornecedor, c.numero, c.serie,
+                                                                                                 c.tipo);
+        EXPECT_EQ(livre, c.mensagem == nullptr) << c.nome;
+        if (c.mensagem) {
+            EXPECT_EQ(dialogs->texts(), QStringList{QString::fromUtf8(c.mensagem)}) << c.nome;
+        } else {
+            EXPECT_TRUE(dialogs->shown.empty()) << c.nome << ": " << dialogs->texts().join('|').toStdString();
+        }
+    }
+    DMClient->idEmpresa_DM = 1;
+}
+
 TEST_F(NFe, TheValidatedXmlIsStoredWholeWithItsNumberAsAnInteger)
 {
     QByteArray bytes("<?xml version=\"1.0\"?><NFe>");
