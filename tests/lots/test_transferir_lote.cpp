@@ -209,3 +209,54 @@ TEST_F(TransferenciaTest, AFailureAtTheTransferRowChangesNothing)
     EXPECT_FALSE(dialogs->sawText("efetuada com sucesso"));
     nadaMudou();
 }
+
+// Another station takes the payment of instalment 3 while the window is up, before "Processar".
+// That money is Ana's: the paid instalment stays with her, only instalment 4 goes, and the
+// transfer row records the 1.000,00 Bruno now owes, not the 2.700,00 the window showed.
+TEST_F(TransferenciaTest, AnInstalmentPaidAtAnotherStationWhileTheWindowIsUpStaysWithTheFormerBuyer)
+{
+    listaDaAna();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_transf");
+    conduz = [&](TfTransferirLoteCliente& f) {
+        pagaNaOutraEstacao(outra, abertos[0]);
+        f.edtCodigoCliente->setText(QString::number(kBruno));
+        f.bbGravarClick();
+    };
+    ASSERT_TRUE(AbrirTransferirLoteCliente(nullptr, kAna, "ANA"));
+    EXPECT_TRUE(dialogs->sawText("Operação de transferência efetuada com sucesso !!!")) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(value("select ID_CLIENTE from LANCAMENTO_A_RECEBER where ID = ?", {abertos[0]}).toInt(), kAna);
+    EXPECT_EQ(value("select ID_CLIENTE from LANCAMENTO_A_RECEBER where ID = ?", {abertos[1]}).toInt(), kBruno);
+    EXPECT_EQ(money("select coalesce(sum(VALOR - TOTAL_PAGO), 0) from LANCAMENTO_A_RECEBER where ID_CLIENTE = ?", {kBruno}), M("1000"));
+    EXPECT_EQ(money("select VALOR_TRANSFERIDO from TRANSF_LOTE_CLIENTE"), M("1000"));
+}
+
+// A transferred lot passes on again, from Bruno to Carla, opened from Bruno's lot list: the open
+// instalments follow the lot, what Ana paid stays hers, and each transfer row records its own
+// owners and the 2.000,00 that changed hands.
+TEST_F(TransferenciaTest, ATransferredLotPassesOnAgainWithItsOpenInstalments)
+{
+    struct Passo { int de; const char* nome; int para; };
+    for (const Passo& p : {Passo{kAna, "ANA", kBruno}, Passo{kBruno, "BRUNO", kCarla}}) {
+        SCOPED_TRACE(p.nome);
+        ASSERT_TRUE(m().SelecionarConsulta_LT_Lotes(
+            SqlFragment(" and L.ID_EMPRESA=? and CLI.ID=? Order By  E.ID,L.ID,L.QUADRA,L.LOTE_NUM", {1, p.de})));
+        ASSERT_TRUE(m().cdsConsulta_LT_Lote->Locate("ID_EMPREENDIMENTO;ID", {1, 23}));
+        conduz = [&](TfTransferirLoteCliente& f) {
+            f.edtCodigoCliente->setText(QString::number(p.para));
+            f.bbGravarClick();
+        };
+        dialogs->clear();
+        ASSERT_TRUE(AbrirTransferirLoteCliente(nullptr, p.de, p.nome));
+        EXPECT_TRUE(dialogs->sawText("Operação de transferência efetuada com sucesso !!!")) << dialogs->texts().join(" | ").toStdString();
+    }
+    EXPECT_EQ(value("select ID_CLIENTE from LT_LOTE where ID_EMPREENDIMENTO = 1 and ID = 23").toInt(), kCarla);
+    EXPECT_EQ(value("select STATUS from LT_LOTE where ID_EMPREENDIMENTO = 1 and ID = 23").toString().trimmed(), QStringLiteral("T"));
+    for (int id : abertos) EXPECT_EQ(value("select ID_CLIENTE from LANCAMENTO_A_RECEBER where ID = ?", {id}).toInt(), kCarla);
+    for (int id : {pago, parcial, manual, outroLote})
+        EXPECT_EQ(value("select ID_CLIENTE from LANCAMENTO_A_RECEBER where ID = ?", {id}).toInt(), kAna) << id;
+    QStringList rows;
+    QSqlQuery q(DMServer->Conexao());
+    q.exec("select ID_CLIENTE_ANTIGO, ID_CLIENTE_NOVO, VALOR_TRANSFERIDO from TRANSF_LOTE_CLIENTE order by ID");
+    while (q.next()) rows << QStringLiteral("%1>%2:%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(Money::fromSqlText(q.value(2).toString()).toSqlText(2));
+    EXPECT_EQ(rows.join(' '), QStringLiteral("%1>%2:2000.00 %2>%3:2000.00").arg(kAna).arg(kBruno).arg(kCarla));
+}

@@ -11,12 +11,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPlainTextEdit>
+#include <QTest>
 
 #include "data/ConfiguracoesGerais.h"
 #include "lots/uCalcularValorPresente.h"
 #include "lots/uConsultaRefinanciamento.h"
 #include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
 #include "lots/uReajusteIGPM.h"
+#include "lots/uTransferirLoteCliente.h"
 #include "lots/uRenegociarDivida.h"
 #include "lots/ufrmRefinanciamento.h"
 #include "platform/ValidateEdit.h"
@@ -390,6 +393,43 @@ TEST_F(ClienteDizimistaLotes, TheLotFilterStaysAcrossTheViewsUntilALotContractAc
     QApplication::processEvents();
     EXPECT_TRUE(p.edtFiltroLote->text().isEmpty());
     EXPECT_EQ(ids(), (QList<int>{a, b}));
+}
+
+// The operator clicks the second of Ana's two lots in the lots tab and transfers it to Bruno: the
+// lot clicked is the one that goes, with its open instalment, and the tab then counts only the
+// lot she keeps.
+TEST_F(ClienteDizimistaLotes, TheLotClickedInTheLotsTabIsTheOneTransferredAndTheTabRecounts)
+{
+    lote(1, 5, kAna, "V", "30000.00");
+    lote(1, 23, kAna, "V", "50000.00");
+    const int doCinco = receber(15, kAna, kHoje.addMonths(1), "700.00", "0", "L", 1, 5, 1);
+    const int doVinteTres = receber(123, kAna, kHoje.addMonths(1), "900.00", "0", "L", 1, 23, 1);
+    auto f = abre(kAna, TfCadClienteDizimista::tsLotes);
+    TPainelLotesCliente& l = *f->PainelLotes;
+    ASSERT_EQ(l.GridLotes->model()->rowCount(), 2);
+    QString saldo;
+    const auto anterior = dialogs->onShowModal;
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* t = qobject_cast<TfTransferirLoteCliente*>(d);
+        if (!t) return anterior(d);
+        t->FormShow();
+        saldo = t->edtSaldo->text();
+        t->edtCodigoCliente->setText(QString::number(kBruno));
+        t->bbGravarClick();
+        return t->result();
+    };
+    const QModelIndex segunda = l.GridLotes->model()->index(1, 0);
+    QTest::mouseClick(l.GridLotes->viewport(), Qt::LeftButton, {}, l.GridLotes->visualRect(segunda).center());
+    l.btnTransferir->click();
+    EXPECT_TRUE(dialogs->sawText("Operação de transferência efetuada com sucesso !!!")) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(saldo, QStringLiteral("900,00"));
+    EXPECT_EQ(value("select ID_CLIENTE from LT_LOTE where ID_EMPREENDIMENTO = 1 and ID = 23").toInt(), kBruno);
+    EXPECT_EQ(value("select ID_CLIENTE from LT_LOTE where ID_EMPREENDIMENTO = 1 and ID = 5").toInt(), kAna);
+    EXPECT_EQ(value("select ID_CLIENTE from LANCAMENTO_A_RECEBER where ID = ?", {doVinteTres}).toInt(), kBruno);
+    EXPECT_EQ(value("select ID_CLIENTE from LANCAMENTO_A_RECEBER where ID = ?", {doCinco}).toInt(), kAna);
+    EXPECT_EQ(l.GridLotes->model()->rowCount(), 1);
+    EXPECT_EQ((QStringList{l.lblQtdLotes->text(), l.lblTotalCusto->text(), l.lblQtdVendido->text(), l.lblTotalCustoVendido->text()}),
+              (QStringList{"1", "R$ 30.000,00", "1", "R$ 30.000,00"}));
 }
 
 }  // namespace cliente_dizimista_lotes
