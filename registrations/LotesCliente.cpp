@@ -106,12 +106,16 @@ public:
     }
 };
 
-// The face values of the listed instalments of the current view.
-Money somaValores(TClientDataSet& ds)
+// What the listed instalments of the contract still owe: a paid one (listed by the full view)
+// adds nothing, a partly paid one its balance only.
+Money somaSaldos(TClientDataSet& ds)
 {
     Money s;
     TPosicaoPreservada posicao(ds);
-    for (ds.First(); !ds.Eof(); ds.Next()) s += hc::Dinheiro(ds, "VALOR");
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const Money saldo = BaixaReceber::SaldoDaLinha(ds);
+        if (!BaixaReceber::Saldado(saldo)) s += saldo;
+    }
     return s;
 }
 
@@ -227,7 +231,7 @@ void Renegocia(TPainelReceberCliente& r)
         dlg.iID_Lote = lote.idLote;
         dlg.sQuadra = lote.quadra;
         dlg.sNumero_Lote = lote.numeroLote;
-        dlg.EditSaldoRestante->SetValue(somaValores(ds));
+        dlg.EditSaldoRestante->SetValue(somaSaldos(ds));
         dlg.EditTaxaDeJuros->SetValue(0.0);
         dlg.IDUsuario = DMClient->IDUsuario;
         Dialogs().ShowModal(&dlg);

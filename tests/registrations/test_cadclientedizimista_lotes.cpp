@@ -392,4 +392,49 @@ TEST_F(ClienteDizimistaLotes, TheLotFilterStaysAcrossTheViewsUntilALotContractAc
     EXPECT_EQ(ids(), (QList<int>{a, b}));
 }
 
+TEST_F(ClienteDizimistaLotes, ASettledInstalmentIsRefusedByEveryContractActionAndAPartlyPaidOneIsNot)
+{
+    lote(1, 23, kAna);
+    const int quarta = parcela(4);
+    const int quinta = parcela(5);
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID = ?", {quarta});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 40 where ID = ?", {quinta});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {quarta, quinta}));
+    auto f = abre(kAna);
+    f->PainelReceber->btnMostrarTudo->click();  // the settled instalment is listed there
+    const QString saldado = QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser calculado valor presente.");
+    for (QPushButton* botao : {f->btnRenegociacao, f->btnQuitar, f->btnRefinanciamento}) {
+        seleciona(quarta);
+        dialogs->clear();
+        botao->click();
+        EXPECT_EQ(dialogs->lastText(), saldado) << botao->text().toStdString();
+    }
+    EXPECT_TRUE(abertos.isEmpty()) << abertos.join("|").toStdString();
+    // 60,00 of the fifth is still owed: the present value is worked out on it.
+    seleciona(quinta);
+    f->btnQuitar->click();
+    EXPECT_EQ(abertos, QStringList{"fCalcularValorPresente"}) << dialogs->texts().join("|").toStdString();
+}
+
+TEST_F(ClienteDizimistaLotes, TheRenegotiationsRemainingBalanceIsWhatTheContractStillOwes)
+{
+    lote(1, 23, kAna);
+    const int quarta = parcela(4);
+    const int quinta = parcela(5);
+    const int sexta = parcela(6);
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID = ?", {quarta});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 40 where ID = ?", {quinta});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {quarta, quinta}));
+    auto f = abre(kAna);
+    // The fourth is paid, 60,00 of the fifth and 100,00 of the sixth are owed, whichever view lists them.
+    for (QPushButton* vista : {f->PainelReceber->btnMostrarSaldo, f->PainelReceber->btnMostrarTudo}) {
+        vista->click();
+        campos.clear();
+        seleciona(sexta);
+        f->btnRenegociacao->click();
+        ASSERT_EQ(campos.size(), 12) << vista->text().toStdString() << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(campos[10], "160,00") << vista->text().toStdString();
+    }
+}
+
 }  // namespace cliente_dizimista_lotes
