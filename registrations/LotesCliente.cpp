@@ -81,7 +81,7 @@ bool inicio(TPainelReceberCliente& r)
     return true;
 }
 
-// The instalment list kept to one contract on its first instalment, while it lives: its NUM_NOTA
+// The instalment list kept to one contract on its first open instalment, while it lives: its NUM_NOTA
 // and its kind (a receipt, a buffet order and a lot sale may share the number), so that what the
 // window sums, what it reads from the current row and what it writes are the same instalments.
 // The restriction takes the place of a lot filter, which is lifted for good.
@@ -92,8 +92,11 @@ public:
         r.SoltaFiltroLote();
         TClientDataSet& ds = parcelas();
         ds.SetFilter(QString());
+        // Only the instalments still owed: the full view lists the paid ones too, and the contract
+        // is dealt with from its first open instalment.
         ds.OnFilterRecord = [numNota, tipo](TClientDataSet& d) {
-            return hc::Texto(d, "NUM_NOTA") == numNota && hc::Texto(d, "TIPO_LANCAMENTO") == tipo;
+            return hc::Texto(d, "NUM_NOTA") == numNota && hc::Texto(d, "TIPO_LANCAMENTO") == tipo
+                   && !BaixaReceber::Saldado(BaixaReceber::SaldoDaLinha(d));
         };
         ds.SetFiltered(true);
         ds.First();

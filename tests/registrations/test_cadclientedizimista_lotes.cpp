@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include "data/ConfiguracoesGerais.h"
 #include "lots/uCalcularValorPresente.h"
@@ -18,6 +19,7 @@
 #include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
 #include "lots/uReajusteIGPM.h"
 #include "lots/uRenegociarDivida.h"
+#include "lots/uTransferirLoteCliente.h"
 #include "lots/ufrmRefinanciamento.h"
 #include "platform/ValidateEdit.h"
 #include "platform/report/ReportPreview.h"
@@ -435,6 +437,66 @@ TEST_F(ClienteDizimistaLotes, TheRenegotiationsRemainingBalanceIsWhatTheContract
         ASSERT_EQ(campos.size(), 12) << vista->text().toStdString() << dialogs->texts().join("|").toStdString();
         EXPECT_EQ(campos[10], "160,00") << vista->text().toStdString();
     }
+}
+
+TEST_F(ClienteDizimistaLotes, TheLotClickedOnTheTabIsTheOneTransferredAndTheTotalsFollow)
+{
+    lote(1, 5, kAna, "V", "30000.00");
+    lote(1, 23, kAna, "V", "50000.00");
+    parcela(5);
+    parcela(6);
+    auto f = abre(kAna, TfCadClienteDizimista::tsLotes);
+    TPainelLotesCliente& l = *f->PainelLotes;
+    auto totais = [&l] {
+        return QStringList{l.lblQtdLotes->text(), l.lblTotalCusto->text(), l.lblQtdVendido->text(), l.lblTotalCustoVendido->text(),
+                           l.lblQtdDisponivel->text(), l.lblTotalCustoDisponivel->text()};
+    };
+    ASSERT_EQ(l.GridLotes->model()->rowCount(), 2) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(totais(), (QStringList{"2", "R$ 80.000,00", "2", "R$ 80.000,00", "0", "R$ 0,00"}));
+    const auto anterior = dialogs->onShowModal;
+    QString saldo;
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* t = qobject_cast<TfTransferirLoteCliente*>(d);
+        if (!t) return anterior(d);
+        t->FormShow();
+        saldo = t->edtSaldo->text();
+        t->edtCodigoCliente->setText(QString::number(kBruno));
+        t->bbGravarClick();
+        return t->result();
+    };
+    // The second row is lot 23, the one with instalments to receive.
+    QTest::mouseClick(l.GridLotes->viewport(), Qt::LeftButton, {}, l.GridLotes->visualRect(l.GridLotes->model()->index(1, 2)).center());
+    l.btnTransferir->click();
+    EXPECT_EQ(saldo, "200,00") << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(value("select ID_CLIENTE from LT_LOTE where ID_EMPREENDIMENTO = 1 and ID = 23").toInt(), kBruno);
+    EXPECT_EQ(value("select ID_CLIENTE from LT_LOTE where ID_EMPREENDIMENTO = 1 and ID = 5").toInt(), kAna);
+    EXPECT_EQ(l.GridLotes->model()->rowCount(), 1);
+    EXPECT_EQ(totais(), (QStringList{"1", "R$ 30.000,00", "1", "R$ 30.000,00", "0", "R$ 0,00"}));
+}
+
+TEST_F(ClienteDizimistaLotes, FromTheFullViewTheContractActionsStartAtTheFirstInstalmentStillOwed)
+{
+    lote(1, 23, kAna);
+    const int quarta = parcela(4);
+    parcela(5);
+    const int sexta = parcela(6);
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID = ?", {quarta});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {quarta}));
+    auto f = abre(kAna);
+    f->PainelReceber->btnMostrarTudo->click();
+    // The fourth is paid: the fifth to the fortieth, 36 instalments, are what is left to deal with.
+    seleciona(sexta);
+    f->btnRenegociacao->click();
+    ASSERT_EQ(campos.size(), 12) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(campos.mid(1, 3), (QStringList{"5", "40", "36"}));
+    EXPECT_EQ(campos[6], "Parcela: 5/40");
+    campos.clear();
+    f->PainelReceber->btnMostrarTudo->click();
+    seleciona(sexta);
+    f->btnRefinanciamento->click();
+    ASSERT_EQ(campos.size(), 23) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(campos.mid(3, 4), (QStringList{"5", "40", "36", "36"}));
+    EXPECT_EQ(campos[12], "Parcela: 5/40");
 }
 
 }  // namespace cliente_dizimista_lotes
