@@ -81,7 +81,7 @@ bool inicio(TPainelReceberCliente& r)
     return true;
 }
 
-// The instalment list kept to one contract on its first instalment, while it lives: its NUM_NOTA
+// The instalment list kept to one contract on its first open instalment, while it lives: its NUM_NOTA
 // and its kind (a receipt, a buffet order and a lot sale may share the number), so that what the
 // window sums, what it reads from the current row and what it writes are the same instalments.
 // The restriction takes the place of a lot filter, which is lifted for good.
@@ -92,8 +92,11 @@ public:
         r.SoltaFiltroLote();
         TClientDataSet& ds = parcelas();
         ds.SetFilter(QString());
+        // Only the instalments still owed: the full view lists the paid ones too, and the contract
+        // is dealt with from its first open instalment.
         ds.OnFilterRecord = [numNota, tipo](TClientDataSet& d) {
-            return hc::Texto(d, "NUM_NOTA") == numNota && hc::Texto(d, "TIPO_LANCAMENTO") == tipo;
+            return hc::Texto(d, "NUM_NOTA") == numNota && hc::Texto(d, "TIPO_LANCAMENTO") == tipo
+                   && !BaixaReceber::Saldado(BaixaReceber::SaldoDaLinha(d));
         };
         ds.SetFiltered(true);
         ds.First();
@@ -106,12 +109,16 @@ public:
     }
 };
 
-// The face values of the listed instalments of the current view.
-Money somaValores(TClientDataSet& ds)
+// What the listed instalments of the contract still owe: a paid one (listed by the full view)
+// adds nothing, a partly paid one its balance only.
+Money somaSaldos(TClientDataSet& ds)
 {
     Money s;
     TPosicaoPreservada posicao(ds);
-    for (ds.First(); !ds.Eof(); ds.Next()) s += hc::Dinheiro(ds, "VALOR");
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const Money saldo = BaixaReceber::SaldoDaLinha(ds);
+        if (!BaixaReceber::Saldado(saldo)) s += saldo;
+    }
     return s;
 }
 
@@ -227,7 +234,7 @@ void Renegocia(TPainelReceberCliente& r)
         dlg.iID_Lote = lote.idLote;
         dlg.sQuadra = lote.quadra;
         dlg.sNumero_Lote = lote.numeroLote;
-        dlg.EditSaldoRestante->SetValue(somaValores(ds));
+        dlg.EditSaldoRestante->SetValue(somaSaldos(ds));
         dlg.EditTaxaDeJuros->SetValue(0.0);
         dlg.IDUsuario = DMClient->IDUsuario;
         Dialogs().ShowModal(&dlg);

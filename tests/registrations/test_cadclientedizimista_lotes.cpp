@@ -4,6 +4,7 @@
 // the scripted dialog service) receive the instalment's and the lot's values.
 #include "tests/lots/LotesFixture.h"
 
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include "data/ConfiguracoesGerais.h"
@@ -19,8 +19,8 @@
 #include "lots/uConsultaRefinanciamento.h"
 #include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
 #include "lots/uReajusteIGPM.h"
-#include "lots/uTransferirLoteCliente.h"
 #include "lots/uRenegociarDivida.h"
+#include "lots/uTransferirLoteCliente.h"
 #include "lots/ufrmRefinanciamento.h"
 #include "platform/ValidateEdit.h"
 #include "platform/report/ReportPreview.h"
@@ -393,6 +393,111 @@ TEST_F(ClienteDizimistaLotes, TheLotFilterStaysAcrossTheViewsUntilALotContractAc
     QApplication::processEvents();
     EXPECT_TRUE(p.edtFiltroLote->text().isEmpty());
     EXPECT_EQ(ids(), (QList<int>{a, b}));
+}
+
+TEST_F(ClienteDizimistaLotes, ASettledInstalmentIsRefusedByEveryContractActionAndAPartlyPaidOneIsNot)
+{
+    lote(1, 23, kAna);
+    const int quarta = parcela(4);
+    const int quinta = parcela(5);
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID = ?", {quarta});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 40 where ID = ?", {quinta});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {quarta, quinta}));
+    auto f = abre(kAna);
+    f->PainelReceber->btnMostrarTudo->click();  // the settled instalment is listed there
+    const QString saldado = QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser calculado valor presente.");
+    for (QPushButton* botao : {f->btnRenegociacao, f->btnQuitar, f->btnRefinanciamento}) {
+        seleciona(quarta);
+        dialogs->clear();
+        botao->click();
+        EXPECT_EQ(dialogs->lastText(), saldado) << botao->text().toStdString();
+    }
+    EXPECT_TRUE(abertos.isEmpty()) << abertos.join("|").toStdString();
+    // 60,00 of the fifth is still owed: the present value is worked out on it.
+    seleciona(quinta);
+    f->btnQuitar->click();
+    EXPECT_EQ(abertos, QStringList{"fCalcularValorPresente"}) << dialogs->texts().join("|").toStdString();
+}
+
+TEST_F(ClienteDizimistaLotes, TheRenegotiationsRemainingBalanceIsWhatTheContractStillOwes)
+{
+    lote(1, 23, kAna);
+    const int quarta = parcela(4);
+    const int quinta = parcela(5);
+    const int sexta = parcela(6);
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID = ?", {quarta});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 40 where ID = ?", {quinta});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {quarta, quinta}));
+    auto f = abre(kAna);
+    // The fourth is paid, 60,00 of the fifth and 100,00 of the sixth are owed, whichever view lists them.
+    for (QPushButton* vista : {f->PainelReceber->btnMostrarSaldo, f->PainelReceber->btnMostrarTudo}) {
+        vista->click();
+        campos.clear();
+        seleciona(sexta);
+        f->btnRenegociacao->click();
+        ASSERT_EQ(campos.size(), 12) << vista->text().toStdString() << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(campos[10], "160,00") << vista->text().toStdString();
+    }
+}
+
+TEST_F(ClienteDizimistaLotes, TheLotClickedOnTheTabIsTheOneTransferredAndTheTotalsFollow)
+{
+    lote(1, 5, kAna, "V", "30000.00");
+    lote(1, 23, kAna, "V", "50000.00");
+    parcela(5);
+    parcela(6);
+    auto f = abre(kAna, TfCadClienteDizimista::tsLotes);
+    TPainelLotesCliente& l = *f->PainelLotes;
+    auto totais = [&l] {
+        return QStringList{l.lblQtdLotes->text(), l.lblTotalCusto->text(), l.lblQtdVendido->text(), l.lblTotalCustoVendido->text(),
+                           l.lblQtdDisponivel->text(), l.lblTotalCustoDisponivel->text()};
+    };
+    ASSERT_EQ(l.GridLotes->model()->rowCount(), 2) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(totais(), (QStringList{"2", "R$ 80.000,00", "2", "R$ 80.000,00", "0", "R$ 0,00"}));
+    const auto anterior = dialogs->onShowModal;
+    QString saldo;
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* t = qobject_cast<TfTransferirLoteCliente*>(d);
+        if (!t) return anterior(d);
+        t->FormShow();
+        saldo = t->edtSaldo->text();
+        t->edtCodigoCliente->setText(QString::number(kBruno));
+        t->bbGravarClick();
+        return t->result();
+    };
+    // The second row is lot 23, the one with instalments to receive.
+    QTest::mouseClick(l.GridLotes->viewport(), Qt::LeftButton, {}, l.GridLotes->visualRect(l.GridLotes->model()->index(1, 2)).center());
+    l.btnTransferir->click();
+    EXPECT_EQ(saldo, "200,00") << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(value("select ID_CLIENTE from LT_LOTE where ID_EMPREENDIMENTO = 1 and ID = 23").toInt(), kBruno);
+    EXPECT_EQ(value("select ID_CLIENTE from LT_LOTE where ID_EMPREENDIMENTO = 1 and ID = 5").toInt(), kAna);
+    EXPECT_EQ(l.GridLotes->model()->rowCount(), 1);
+    EXPECT_EQ(totais(), (QStringList{"1", "R$ 30.000,00", "1", "R$ 30.000,00", "0", "R$ 0,00"}));
+}
+
+TEST_F(ClienteDizimistaLotes, FromTheFullViewTheContractActionsStartAtTheFirstInstalmentStillOwed)
+{
+    lote(1, 23, kAna);
+    const int quarta = parcela(4);
+    parcela(5);
+    const int sexta = parcela(6);
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID = ?", {quarta});
+    exec(korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {quarta}));
+    auto f = abre(kAna);
+    f->PainelReceber->btnMostrarTudo->click();
+    // The fourth is paid: the fifth to the fortieth, 36 instalments, are what is left to deal with.
+    seleciona(sexta);
+    f->btnRenegociacao->click();
+    ASSERT_EQ(campos.size(), 12) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(campos.mid(1, 3), (QStringList{"5", "40", "36"}));
+    EXPECT_EQ(campos[6], "Parcela: 5/40");
+    campos.clear();
+    f->PainelReceber->btnMostrarTudo->click();
+    seleciona(sexta);
+    f->btnRefinanciamento->click();
+    ASSERT_EQ(campos.size(), 23) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(campos.mid(3, 4), (QStringList{"5", "40", "36", "36"}));
+    EXPECT_EQ(campos[12], "Parcela: 5/40");
 }
 
 // The operator clicks the second of Ana's two lots in the lots tab and transfers it to Bruno: the
