@@ -441,6 +441,13 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
                 ipi.vBC = pnDinheiro(it, "VALOR_TOTAL") + pnDinheiro(it, "VALOR_IMPOSTO_IMPORT");
                 ipi.pIPI = pnDinheiro(it, "TAXA_IPI");
                 ipi.vIPI = pnDinheiro(it, "VALOR_IPI");
+            } else if (it.FieldByName(QStringLiteral("VALOR_IPI")).AsFloat() > 0) {
+                // A domestic item that carries IPI declares it taxed, on its own value: the items'
+                // IPI is what the note's total holds.
+                ipi.CST = Tipo_Operacao_NF == obEntrada ? ipi00 : ipi50;
+                ipi.vBC = pnDinheiro(it, "VALOR_TOTAL");
+                ipi.pIPI = pnDinheiro(it, "TAXA_IPI");
+                ipi.vIPI = pnDinheiro(it, "VALOR_IPI");
             } else {
                 ipi.CST = ipi01;
             }

@@ -797,6 +797,36 @@ TEST_F(ProcessosNFe, EachItemDeclaresItsOtherExpensesAndTheTotalIsTheirSum)
     }
 }
 
+// A domestic item that carries IPI declares it: taxed (CST 50 on a sale, 00 on an entry) with its
+// base, rate and value, so that the items' IPI adds up to the note's total of it (an item
+// declared untaxed beside a total holding its IPI is refused by the authority).
+TEST_F(ProcessosNFe, ADomesticItemWithIpiDeclaresItTaxedAndTheItemsAddUpToTheTotal)
+{
+    exec("update NOTAFISCAL_ITEM set TAXA_IPI = 10, VALOR_IPI = VALOR_TOTAL / 10 where ID_NOTAFISCAL = 500 and ID = 1");
+    exec(korva::test::TotaisDoDocumento(korva::test::Documento::NotaFiscal, {500}));
+    const Money ipi = Money::parse(value("select cast(VALOR_IPI as varchar(30)) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 500 and ID = 1")
+                                       .toString().trimmed());
+    const Money base = Money::parse(value("select cast(VALOR_TOTAL as varchar(30)) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 500 and ID = 1")
+                                        .toString().trimmed());
+    ASSERT_GT(ipi, Money());
+    for (const auto operacao : {P::obSaida, P::obEntrada}) {
+        SCOPED_TRACE(operacao == P::obSaida ? "sale" : "entry");
+        novaJanela();
+        j->Tipo_Operacao_NF = operacao;
+        j->Total_ICMSTot_vIPI = ipi.toSqlText(2);
+        const TNFe& n = Preenche();
+        ASSERT_EQ(n.Det.Count(), 3);
+        const TIPI& item = n.Det.Items(0).Imposto.IPI;
+        EXPECT_EQ(item.CST, operacao == P::obSaida ? ipi50 : ipi00);
+        EXPECT_EQ(item.vBC, base);
+        EXPECT_EQ(item.pIPI, Money(10));
+        EXPECT_EQ(item.vIPI, ipi);
+        const QString xml = j->ZUZuNFe().NotasFiscais().Items(0).GerarXML();
+        EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("IPITrib"), QStringLiteral("vIPI")), ipi);
+        EXPECT_EQ(SomaNosBlocos(xml, QStringLiteral("ICMSTot"), QStringLiteral("vIPI")), ipi);
+    }
+}
+
 // Items whose quantity times unit price falls between cents: each item carries its own
 // product rounded half-up to cents, and the note's product total is the sum of the items as
 // written, not the note's column summed before rounding (the authority refuses with 564).
