@@ -15,15 +15,17 @@
 #include <stdexcept>
 
 namespace {
+// The embedded copy of the template is held by one attachment of the fixture's own for the
+// test's life (see the constructor); it goes before the books check and the file's removal.
 const QString kGuarda = QStringLiteral("test_guarda");
-}
 
-void TestDatabase::LargaGuarda()
+void LargaGuarda()
 {
     if (!QSqlDatabase::contains(kGuarda)) return;
     { QSqlDatabase db = QSqlDatabase::database(kGuarda, false); db.close(); }
     QSqlDatabase::removeDatabase(kGuarda);
 }
+}  // namespace
 
 bool TestDatabase::ServerAvailable()
 {

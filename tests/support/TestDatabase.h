@@ -26,11 +26,6 @@ public:
     // True when the local test server is configured (the test script sets it up).
     static bool ServerAvailable();
 
-    // The embedded copy of the template is held by one attachment of the fixture's own for the
-    // test's life; a test that needs the database with no attachment (to replace, move or shut
-    // it) lets it go first.
-    static void LargaGuarda();
-
     explicit TestDatabase(Where where = Where::Embedded, Layout layout = Layout::Empty);
     ~TestDatabase();
 
