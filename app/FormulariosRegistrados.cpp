@@ -3,6 +3,7 @@
 #include "shell/FormFactory.h"
 #include "events/RegistroEventos.h"
 #include "finance/RegistroFinanceiro.h"
+#include "reports/RegistroRelatorios.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "finance/uCadPlano_Conta.h"
 #include "finance/uCaixa.h"
@@ -168,6 +169,7 @@ void RegistraFormularios()
     RegistraFormsSeguranca();
     // The money dialogs the client, supplier, sale, invoice and buffet forms open by name.
     RegistraFormulariosFinanceiro();
+    RegistraRelatorios();
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Canal_Contato"), [](QWidget* o) { return new TfCad_CRM_Canal_Contato(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Grau_Parentesco"), [](QWidget* o) { return new TfCad_CRM_Grau_Parentesco(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Grau_Escolar"), [](QWidget* o) { return new TfCad_CRM_Grau_Escolar(o); });

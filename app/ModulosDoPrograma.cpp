@@ -7,7 +7,7 @@
 #include "data/lots/uDMLoteamentoClient.h"
 #include "lots/uDM_Client_Clinica.h"
 #include "data/lots/uDM_Imob_Client.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 TModulosDoPrograma::TModulosDoPrograma()
 {

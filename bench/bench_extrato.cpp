@@ -26,7 +26,7 @@
 #include "finance/uCadBancoContas.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cp1252.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/IniFile.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 namespace {
 constexpr int kProdutos = 5000;

@@ -27,7 +27,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "platform/report/ReportDocument.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelCupomDetalhadoPeriodo.h"
 
 namespace {

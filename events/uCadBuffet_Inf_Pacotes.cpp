@@ -18,7 +18,7 @@
 #include "registrations/AcoesAbasHistorico.h"
 #include "formparts/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/uParamRelDinamico.h"
 #include "reports/uRelEventosListas.h"
 #include "reports/uRelListaPacotesEventosProdutos.h"
 #include "shell/base/DBControls.h"

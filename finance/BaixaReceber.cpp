@@ -16,7 +16,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/uParamRelDinamico.h"
 #include "shell/uSenhaMaster.h"
 
 namespace baixareceber_impl {

@@ -20,7 +20,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/uParamRelDinamico.h"
 #include "shell/uSenhaMaster.h"
 
 namespace chequesrecebidos_impl {

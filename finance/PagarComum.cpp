@@ -64,7 +64,7 @@ int Escolhido(const QComboBox* c)
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 namespace pagar_comum {
 

@@ -8,7 +8,7 @@
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "finance/uLancamentosAReceberCad.h"
 #include "formparts/DialogosFinanceiros.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/uParamRelDinamico.h"
 #include "shell/FormFactory.h"
 
 void RegistraFormulariosFinanceiro()

@@ -35,7 +35,7 @@
 #include "data/registrations/ConsultasCadastro.h"
 #include "formparts/uConsultaBancos.h"
 #include "formparts/uConsultaCliente.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uRelCheque_Externo_Lista.h"
 #include "reports/uRelComprovantePagtoAReceber.h"
 #include "shell/base/DBControls.h"

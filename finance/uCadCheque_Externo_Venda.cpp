@@ -30,7 +30,7 @@
 #include "formparts/CadastroControles.h"
 #include "data/registrations/ConsultasCadastro.h"
 #include "formparts/uConsultaBancos.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "shell/base/DBControls.h"
 #include "shell/util/uFuncoes.h"
 

@@ -11,7 +11,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uRelPlanoDeContas.h"
 #include "shell/base/DBControls.h"
 

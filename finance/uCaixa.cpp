@@ -20,7 +20,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelCaixa.h"
 #include "shell/ProgressGuard.h"
 #include "shell/WaitWindow.h"

@@ -14,7 +14,7 @@
 #include "platform/Formats.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

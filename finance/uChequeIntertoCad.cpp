@@ -14,7 +14,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "shell/base/DBControls.h"
 
 #include <QDateEdit>

@@ -6,7 +6,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "formparts/CadastroControles.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QComboBox>

@@ -25,7 +25,7 @@
 #include "formparts/CadastroControles.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "formparts/uConsultaProduto.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"

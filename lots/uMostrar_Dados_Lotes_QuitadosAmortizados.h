@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "reports/uFormBaseParamRelatorio.h"
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class QComboBox;
 

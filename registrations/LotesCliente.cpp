@@ -24,9 +24,9 @@
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/uParamRelDinamico.h"
 #include "reports/RelLotesImpressao.h"
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 #include "shell/base/FormBaseHooks.h"
 
 namespace hc = historico_cliente;

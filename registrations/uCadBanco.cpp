@@ -3,8 +3,7 @@
 #include "data/uDMClient.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelBancos.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/DBControls.h"
 
 #include <QGroupBox>
@@ -40,7 +39,7 @@ void TfCadBanco::ac_incluirExecute()
 
 void TfCadBanco::ac_imprimirExecute()
 {
-    ImprimeRel<TfRelBancos>([](int id) { return RelClient().SelecionaBancoID(id); });
+    ImprimeRel(QStringLiteral("TfRelBancos"), [](int id) { return RelClient().SelecionaBancoID(id); });
 }
 
 bool TfCadBanco::ExcluiDependentes()

@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelCFOP.h"
 #include "shell/base/DBControls.h"
 

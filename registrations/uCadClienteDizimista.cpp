@@ -20,7 +20,7 @@
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "registrations/uCadClienteTipo.h"
 #include "registrations/uImportaClientes.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelCupomResumidoPeriodo.h"
 #include "formparts/uVisualizaItensCupom.h"
 #include "data/Transacao.h"

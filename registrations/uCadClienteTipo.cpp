@@ -1,7 +1,6 @@
 #include "registrations/uCadClienteTipo.h"
 #include "data/uDMClient.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelClientesTipo.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/DBControls.h"
 
 #include <QGroupBox>
@@ -30,5 +29,5 @@ void TfCadClienteTipo::ac_incluirExecute()
 
 void TfCadClienteTipo::ac_imprimirExecute()
 {
-    ImprimeRel<TfRelClientesTipo>([](int id) { return RelClient().SelecionaClientesTipoID(id); });
+    ImprimeRel(QStringLiteral("TfRelClientesTipo"), [](int id) { return RelClient().SelecionaClientesTipoID(id); });
 }

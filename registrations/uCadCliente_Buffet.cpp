@@ -19,7 +19,7 @@
 #include "registrations/HistoricoCliente.h"
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "registrations/uCadClienteTipo.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelClientes.h"
 #include "reports/uRelFichaCliente.h"
 #include "shell/WaitWindow.h"

@@ -1,8 +1,7 @@
 #include "registrations/uCadECF.h"
 #include "data/uDMClient.h"
 #include "platform/Clock.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelECF.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/DBControls.h"
 
 #include <QGroupBox>
@@ -54,5 +53,5 @@ void TfCadECF::ac_salvarExecute()
 
 void TfCadECF::ac_imprimirExecute()
 {
-    ImprimeRel<TfRelECF>([](int id) { return RelClient().SelecionaECFID(id); });
+    ImprimeRel(QStringLiteral("TfRelECF"), [](int id) { return RelClient().SelecionaECFID(id); });
 }

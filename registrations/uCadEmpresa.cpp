@@ -13,8 +13,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Money.h"
 #include "platform/SecretBox.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelEmpresa.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/WaitWindow.h"
 #include "shell/uVelarim_Informar.h"
 #include "shell/base/DBControls.h"
@@ -939,5 +938,5 @@ void TfCadEmpresa::ac_visualizarExecute()
 
 void TfCadEmpresa::ac_imprimirExecute()
 {
-    ImprimeRel<TfRelEmpresa>([](int id) { return RelClient().SelecionaEmpresaID(id); });
+    ImprimeRel(QStringLiteral("TfRelEmpresa"), [](int id) { return RelClient().SelecionaEmpresaID(id); });
 }

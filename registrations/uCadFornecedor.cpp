@@ -21,7 +21,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "formparts/ProdutosComum.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelFichaFornec.h"
 #include "reports/uRelFornecedorAcompanhamento.h"
 #include "reports/uRelLancamentosAPagar.h"

@@ -1,7 +1,6 @@
 #include "registrations/uCadFornecedorTipo.h"
 #include "data/uDMClient.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelFornecedorTipo.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/DBControls.h"
 
 #include <QGroupBox>
@@ -29,6 +28,6 @@ void TfCadFornecedorTipo::ac_incluirExecute()
 
 void TfCadFornecedorTipo::ac_imprimirExecute()
 {
-    ImprimeRelLayouts<TfRelFornecedorTipo>(QStringLiteral("RLReportResumo"), QStringLiteral("RLReport"), &TfRelFornecedorTipo::dsRel,
+    ImprimeRelLayouts(QStringLiteral("TfRelFornecedorTipo"), QStringLiteral("RLReportResumo"), QStringLiteral("RLReport"), QStringLiteral("dsRel"),
                           [](int id) { return RelClient().SelecionaFornecedorTipo(id); });
 }

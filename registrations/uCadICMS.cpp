@@ -1,7 +1,6 @@
 #include "registrations/uCadICMS.h"
 #include "data/uDMClient.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelICMS.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/DBControls.h"
 
 #include <QGroupBox>
@@ -29,5 +28,5 @@ void TfCadICMS::ac_incluirExecute()
 
 void TfCadICMS::ac_imprimirExecute()
 {
-    ImprimeRel<TfRelICMS>([](int id) { return RelClient().SelecionaICMSID(id); });
+    ImprimeRel(QStringLiteral("TfRelICMS"), [](int id) { return RelClient().SelecionaICMSID(id); });
 }

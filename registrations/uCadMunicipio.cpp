@@ -1,7 +1,6 @@
 #include "registrations/uCadMunicipio.h"
 #include "data/uDMClient.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelMunicipios.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/DBControls.h"
 
 #include <QGroupBox>
@@ -53,6 +52,6 @@ void TfCadMunicipio::ac_incluirExecute()
 
 void TfCadMunicipio::ac_imprimirExecute()
 {
-    ImprimeRelLayouts<TfRelMunicipios>(QStringLiteral("RLReportResumo"), QStringLiteral("RLReport"), &TfRelMunicipios::dsRel,
+    ImprimeRelLayouts(QStringLiteral("TfRelMunicipios"), QStringLiteral("RLReportResumo"), QStringLiteral("RLReport"), QStringLiteral("dsRel"),
                           [](int id) { return RelClient().SelecionaMunicipioID(id); });
 }

@@ -9,7 +9,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "formparts/ProdutosComum.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelFichaProdutosSetor.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/uFormBaseConsulta.h"

@@ -8,8 +8,7 @@
 #include "platform/Exceptions.h"
 #include "formparts/ProdutosComum.h"
 #include "registrations/uConsIBPT.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelProdutoNCN.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/DBControls.h"
 
 #include <QFormLayout>
@@ -101,7 +100,7 @@ void TfCadProduto_NCM_SH::ac_salvarExecute()
 
 void TfCadProduto_NCM_SH::ac_imprimirExecute()
 {
-    ImprimeRel<TfRelProdutoNCN>([](int id) { return RelClient().SelecionaProdutosNCNID(id); });
+    ImprimeRel(QStringLiteral("TfRelProdutoNCN"), [](int id) { return RelClient().SelecionaProdutosNCNID(id); });
 }
 
 void TfCadProduto_NCM_SH::ac_excluirExecute()

@@ -17,7 +17,7 @@
 #include "registrations/uCadUnidadeMedida.h"
 #include "formparts/uConsultaFornecedor.h"
 #include "formparts/uConsultaSetorSubSetor.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelNotaDetalhadoPeriodo.h"
 #include "reports/uRelProdutosListagem.h"
 #include "shell/base/DBControls.h"

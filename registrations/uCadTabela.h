@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "formparts/CadastroControles.h"
-#include "reports/uRelCadastro.h"
+#include "formparts/Relatorios.h"
+#include "formparts/uRelCadastro.h"
 #include "shell/base/uFormBase.h"
 
 class TDMClientBase;
@@ -69,24 +70,22 @@ protected:
     void ImprimeCadastro(const std::function<void(bool ficha)>& imprime);
     // The print through a list report that also prints one record: on the register page the
     // current row loaded by `seleciona(ID)` (nothing loaded: the message above), else the list.
-    template <class TRel>
-    void ImprimeRel(const std::function<bool(int)>& seleciona)
+    // The report is the one registered under its class name `classe`.
+    void ImprimeRel(const QString& classe, const std::function<bool(int)>& seleciona)
     {
         ImprimeCadastro([&](bool ficha) {
-            TRel rel(this);
-            ImprimeRelCadastro(rel, ficha, seleciona);
+            if (auto rel = Relatorios::Cria<TfRelCadastro>(classe, this)) ImprimeRelCadastro(*rel, ficha, seleciona);
         });
     }
     void ImprimeRelCadastro(TfRelCadastro& rel, bool ficha, const std::function<bool(int)>& seleciona);
     // A report with a layout of its own for the record: `layoutFicha` after `seleciona(ID)`
-    // on the register page, else `layoutLista` over the form's rows through `lista`.
-    template <class TRel>
-    void ImprimeRelLayouts(const QString& layoutFicha, const QString& layoutLista, TRLDataSource TRel::*lista,
+    // on the register page, else `layoutLista` over the form's rows through the data source named `lista`.
+    void ImprimeRelLayouts(const QString& classe, const QString& layoutFicha, const QString& layoutLista, const QString& lista,
                            const std::function<bool(int)>& seleciona)
     {
         ImprimeCadastro([&](bool ficha) {
-            TRel rel(this);
-            ImprimeLayout(rel, ficha ? layoutFicha : layoutLista, ficha ? nullptr : &(rel.*lista), seleciona);
+            auto rel = Relatorios::Cria(classe, this);
+            if (rel) ImprimeLayout(*rel, ficha ? layoutFicha : layoutLista, ficha ? nullptr : rel->Fonte(lista), seleciona);
         });
     }
     void ImprimeLayout(TfFormBaseRelatorio& rel, const QString& layout, TRLDataSource* lista,

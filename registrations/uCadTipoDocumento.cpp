@@ -1,7 +1,6 @@
 #include "registrations/uCadTipoDocumento.h"
 #include "data/uDMClient.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelTipoDocumento.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/DBControls.h"
 
 #include <QGroupBox>
@@ -33,5 +32,5 @@ void TfCadTipoDocumento::ac_incluirExecute()
 
 void TfCadTipoDocumento::ac_imprimirExecute()
 {
-    ImprimeRel<TfRelTipoDocumento>([](int id) { return RelClient().SelecionaTipoDocumentoID(id); });
+    ImprimeRel(QStringLiteral("TfRelTipoDocumento"), [](int id) { return RelClient().SelecionaTipoDocumentoID(id); });
 }

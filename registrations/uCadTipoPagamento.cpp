@@ -1,8 +1,7 @@
 #include "registrations/uCadTipoPagamento.h"
 #include "registrations/ClienteComum.h"
 #include "data/uDMClient.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelTipoPagamento.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/DBControls.h"
 
 #include <QFormLayout>
@@ -132,7 +131,7 @@ void TfCadTipoPagamento::ac_salvarExecute()
 
 void TfCadTipoPagamento::ac_imprimirExecute()
 {
-    ImprimeRel<TfRelTipoPagamento>([](int id) { return RelClient().SelecionaTipoPagamentoID(id); });
+    ImprimeRel(QStringLiteral("TfRelTipoPagamento"), [](int id) { return RelClient().SelecionaTipoPagamentoID(id); });
 }
 
 bool TfCadTipoPagamento::ExcluiDependentes()

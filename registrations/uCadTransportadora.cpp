@@ -8,8 +8,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelTransportadora.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/DBControls.h"
 #include "shell/uSenhaMaster.h"
 #include "shell/util/uFuncoes.h"
@@ -290,6 +289,6 @@ void TfCadTransportadora::ac_excluirExecute()
 
 void TfCadTransportadora::ac_imprimirExecute()
 {
-    ImprimeRelLayouts<TfRelTransportadora>(QStringLiteral("RLReport"), QStringLiteral("RLReportLista"), &TfRelTransportadora::dsRelLista,
+    ImprimeRelLayouts(QStringLiteral("TfRelTransportadora"), QStringLiteral("RLReport"), QStringLiteral("RLReportLista"), QStringLiteral("dsRelLista"),
                                            [](int id) { return RelClient().SelecionaTransportadoraID(id); });
 }

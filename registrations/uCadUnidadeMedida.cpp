@@ -3,8 +3,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Exceptions.h"
 #include "shell/base/DBControls.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelUnidadeMedida.h"
+#include "data/reports/uDMRelClient.h"
 
 #include <QGroupBox>
 #include <QTabWidget>
@@ -71,5 +70,5 @@ void TfCadUnidadeMedida::ac_salvarExecute()
 
 void TfCadUnidadeMedida::ac_imprimirExecute()
 {
-    ImprimeRel<TfRelUnidadeMedida>([](int id) { return RelClient().SelecionaUnidadeMedidaID(id); });
+    ImprimeRel(QStringLiteral("TfRelUnidadeMedida"), [](int id) { return RelClient().SelecionaUnidadeMedidaID(id); });
 }

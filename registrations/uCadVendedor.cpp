@@ -17,12 +17,11 @@
 #include "registrations/HistoricoCliente.h"
 #include "registrations/LotesCliente.h"
 #include "reports/RelLotesImpressao.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uParamRelDinamico.h"
+#include "data/reports/uDMRelClient.h"
+#include "formparts/uParamRelDinamico.h"
 #include "reports/uRelConsignadoVendedor.h"
 #include "reports/uRelCupomResumidoPeriodo.h"
 #include "reports/uRelProdutosListagem.h"
-#include "reports/uRelVendedor.h"
 #include "reports/uRelVendedor_Regiao.h"
 #include "formparts/uVisualizaItensCupom.h"
 #include "shell/FormFactory.h"
@@ -880,7 +879,7 @@ void TfCadVendedor::ac_imprimirExecute()
         ShowMessage(QStringLiteral("Atenção... \nNenhum registro a ser visualizado."));
         return;
     }
-    ImprimeRelLayouts<TfRelVendedor>(QStringLiteral("RLReport"), QStringLiteral("RLReportLista"), &TfRelVendedor::dsRelLista,
+    ImprimeRelLayouts(QStringLiteral("TfRelVendedor"), QStringLiteral("RLReport"), QStringLiteral("RLReportLista"), QStringLiteral("dsRelLista"),
                                      [](int id) { return RelClient().SelecionaVendedorID(id); });
 }
 

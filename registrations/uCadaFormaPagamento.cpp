@@ -8,8 +8,7 @@
 #include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uRelFormaPagto.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/DBControls.h"
 
 #include <QComboBox>
@@ -264,7 +263,7 @@ void TfCadFormaPagamento::btLimparClick()
 
 void TfCadFormaPagamento::ac_imprimirExecute()
 {
-    ImprimeRel<TfRelFormaPagto>([](int id) { return RelClient().SelecionaFormaPagamentoID(id); });
+    ImprimeRel(QStringLiteral("TfRelFormaPagto"), [](int id) { return RelClient().SelecionaFormaPagamentoID(id); });
 }
 
 bool TfCadFormaPagamento::ExcluiDependentes()

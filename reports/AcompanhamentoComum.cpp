@@ -3,9 +3,9 @@
 #include "data/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
 #include "reports/RelReceberLayouts.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uFormBaseParamRelatorio.h"
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/TRadioGroup.h"
+#include "formparts/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -11,7 +11,7 @@
 #include "formparts/uConsultaFornecedor.h"
 #include "formparts/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 #include "formparts/EscolhaProduto.h"
 #include "shell/base/FormBaseHooks.h"
 

@@ -7,7 +7,7 @@
 #include "data/uDMClient.h"
 #include "platform/DialogService.h"
 #include "formparts/ConsultaSetorProduto.h"
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 #include <QLabel>
 #include <QLineEdit>

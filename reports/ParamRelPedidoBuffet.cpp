@@ -15,7 +15,7 @@
 #include "platform/Exceptions.h"
 #include "formparts/uConsultaCliente.h"
 #include "formparts/uConsultaVendedor.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "shell/base/FormBaseHooks.h"
 
 TParamRelPedidoBuffet::TParamRelPedidoBuffet(QWidget* owner, const QStringList& variantes) : TfFormBaseParamRelatorio(owner)

@@ -3,7 +3,7 @@
 // the where fragment and the texts of the report description lines.
 #pragma once
 
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 class QComboBox;
 class QLabel;

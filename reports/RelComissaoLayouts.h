@@ -5,7 +5,7 @@
 // the layout with AddLayout and build it here on their own data source.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 namespace rel_comissao {
 

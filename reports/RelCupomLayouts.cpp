@@ -1,7 +1,7 @@
 #include "reports/RelCupomLayouts.h"
 
 #include "platform/Formats.h"
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 namespace rel_cupom {
 

@@ -5,11 +5,11 @@
 #include "platform/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "reports/ParamRelComum.h"
-#include "reports/uFormBaseParamRelatorio.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/uFormBaseParamRelatorio.h"
+#include "formparts/uParamRelDinamico.h"
 #include "reports/uRelLotesAnalise.h"
 #include "reports/uRelLotesListagem.h"
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 namespace rel_lotes {
 

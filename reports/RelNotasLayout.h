@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 namespace rel_notas {
 

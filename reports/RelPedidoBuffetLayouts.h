@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 namespace rel_pedido_buffet {
 

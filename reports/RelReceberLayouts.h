@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class ReportBand;
 

@@ -6,7 +6,7 @@
 #include "formparts/uConsultaCliente.h"
 #include "formparts/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uRelClienteAcompanhamentoListagem.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/FormBaseHooks.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "reports/AcompanhamentoComum.h"
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 class QComboBox;
 class QLabel;

@@ -5,7 +5,7 @@
 #include "platform/ClientDataSet.h"
 #include "formparts/uConsultaFornecedor.h"
 #include "reports/ParamRelComum.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uRelFornecedorAcompanhamentoListagem.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/FormBaseHooks.h"

@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/Formats.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelAnaliticoCreditoDebito_Buffet.h"
 
 namespace param_analitico {

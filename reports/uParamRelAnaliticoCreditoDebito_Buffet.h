@@ -5,7 +5,7 @@
 // cheques and payables, overdue and to fall due), whatever the period.
 #pragma once
 
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 #include "platform/Money.h"
 

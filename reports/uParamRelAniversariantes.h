@@ -3,7 +3,7 @@
 // ones only and of the current company only when asked. The period pickers are hidden.
 #pragma once
 
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 class QCheckBox;
 class QLabel;

@@ -8,7 +8,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "reports/ParamRelComum.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uRelCaixa.h"
 #include "shell/base/FormBaseHooks.h"
 

@@ -11,7 +11,7 @@
 #include "formparts/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/RelChequesLayouts.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uRelCheque_Externo_Dev_Pagamentos.h"
 #include "reports/uRelCheque_Externo_Lista.h"
 #include "shell/base/FormBaseHooks.h"

@@ -6,7 +6,7 @@
 #include "platform/ClientDataSet.h"
 #include "formparts/uConsultaCliente.h"
 #include "formparts/uConsultaVendedor.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uRelAnaliseCliente.h"
 #include "reports/uRelClientes.h"
 #include "shell/base/FormBaseHooks.h"

@@ -12,7 +12,7 @@
 #include "formparts/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
 #include "reports/RelChequesLayouts.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uParamRelLancamentosAReceber.h"
 #include "reports/uRelCheque_Externo_Lista.h"
 #include "reports/uRelLancamentoAReceberParaVendendor.h"

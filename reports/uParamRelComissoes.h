@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 class QComboBox;
 class QLabel;

@@ -8,8 +8,8 @@
 
 #include "platform/ClientDataSet.h"
 #include "reports/FiltrosCodigoRel.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uDMRelClient.h"
+#include "formparts/TRadioGroup.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelItensMaisComprados.h"
 
 TfParamRelComprasAdm::TfParamRelComprasAdm(QWidget* owner) : TfFormBaseParamRelatorio(owner)

@@ -3,7 +3,7 @@
 // note's supplier, the product, sector and sub-sector, and the note status.
 #pragma once
 
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 class QComboBox;
 class QLabel;

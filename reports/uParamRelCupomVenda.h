@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 class Money;
 class QCheckBox;

@@ -6,7 +6,7 @@
 
 #include "data/SqlFragment.h"
 #include "platform/Money.h"
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 class QComboBox;
 class QLineEdit;

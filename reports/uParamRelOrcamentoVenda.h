@@ -4,7 +4,7 @@
 // only) and the quote status.
 #pragma once
 
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 class Money;
 class QComboBox;

@@ -4,7 +4,7 @@
 // the simplified income statement "DRE Simples".
 #pragma once
 
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 class TRadioGroup;
 class TClientDataSet;

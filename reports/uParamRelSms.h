@@ -3,7 +3,7 @@
 // Exportar Office. The return filter is laid out but hidden.
 #pragma once
 
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 class QComboBox;
 class QLabel;

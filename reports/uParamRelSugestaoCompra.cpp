@@ -15,8 +15,8 @@
 #include "platform/Formats.h"
 #include "platform/Money.h"
 #include "reports/FiltrosCodigoRel.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uDMRelClient.h"
+#include "formparts/TRadioGroup.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelSugestaoCompraDetalhado.h"
 #include "shell/base/FormBaseHooks.h"
 

@@ -3,7 +3,7 @@
 // the local stock (less what is out on consignment), plus a percentage. No period.
 #pragma once
 
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 class Money;
 class QCheckBox;

@@ -4,7 +4,7 @@
 // client, salesperson, product, sector and sub-sector codes and the mark-up range.
 #pragma once
 
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 
 class QCheckBox;
 class QLabel;

@@ -7,7 +7,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uGrafico_Estatistica_Pedido_Realizado.h"
 #include "reports/uRelPedido_Buffet_Inf_Venda_Cliente.h"
 #include "reports/uRelPedido_Buffet_Inf_Venda_Diario.h"

@@ -3,7 +3,7 @@
 #include "data/uDMServer.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "platform/ClientDataSet.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uRelEventosPedidoResumidoPeriodo.h"
 #include "reports/uRelPedido_Buffet_Inf_Venda_Vendedo_Comissao_TipoDocumento.h"
 #include "reports/uRelPedido_Buffet_Inf_Venda_Vendedo_Comissao_TipoPagamento.h"

@@ -5,7 +5,7 @@
 // the booking the opener left the dataset filtered on.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelAgendamentoEventos : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Formats.h"
 #include "platform/Money.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 namespace rel_analise_cliente {
 

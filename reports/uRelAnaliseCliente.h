@@ -8,7 +8,7 @@
 #include <QDate>
 #include <QStringList>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 // One client's position in the receivables and cheques of one company on one day: each sum
 // as "R$ #,##0.00 | 000" (sum and count), averages as "00", and the monthly memo lines.

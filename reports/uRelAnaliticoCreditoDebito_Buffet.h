@@ -5,7 +5,7 @@
 // position labels, previews RLReport modally and frees the form.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelAnaliticoCreditoDebito_Buffet : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // RLPeriodo filled by the opener, one line per client with the age, and the count. Landscape.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelAniversarioClienteListagem : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -4,7 +4,7 @@
 // RLReport modally and frees the form.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelBalancoInventario : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // one account ("Ficha de Conta Corrente") from cdsRelBancoContas.
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 class TfRelBancoContas : public TfRelCadastro {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // Banks (landscape): the list, or one bank as a record (cdsRelBanco).
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 class TfRelBancos : public TfRelCadastro {
     Q_OBJECT

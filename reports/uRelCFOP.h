@@ -1,7 +1,7 @@
 // CFOP: the list of operation codes, or one code as a record (cdsRelCFOP).
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 class TfRelCFOP : public TfRelCadastro {
     Q_OBJECT

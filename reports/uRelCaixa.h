@@ -13,7 +13,7 @@
 
 #include <QDate>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TClientDataSet;
 

@@ -1,7 +1,7 @@
 #include "reports/uRelChequeInternoTalao.h"
 
 #include "reports/RelReceberLayouts.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 using namespace rel_receber;
 

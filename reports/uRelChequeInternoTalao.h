@@ -4,7 +4,7 @@
 // at the end (RLReport); RLReportDetalhado is the same with each cheque's remarks under it.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelChequeInternoTalao : public TfFormBaseRelatorio {
     Q_OBJECT

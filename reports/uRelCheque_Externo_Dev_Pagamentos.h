@@ -3,7 +3,7 @@
 // pay, and the general totals, the count and the term statistics at the end.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCheque_Externo_Dev_Pagamentos : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -10,7 +10,7 @@
 // (cdsCheque_Externo_Dev_Pagto) in the header band RLBandHeader.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCheque_Externo_Lista : public TfFormBaseRelatorio {
     Q_OBJECT

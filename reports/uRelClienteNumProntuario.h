@@ -2,7 +2,7 @@
 // opener binds to dsRel.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfrmRelClienteNumProntuario : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -7,7 +7,7 @@
 // rlTextoDetalhado empty and preview the birth-date list.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelClientes : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // it "Ficha de Tipos de Clientes" over the loaded record (cdsRelClientesTipo).
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 class TfRelClientesTipo : public TfRelCadastro {
     Q_OBJECT

@@ -7,7 +7,7 @@
 // value labels of both copies and previews one layout modally.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelComprovantePagtoAReceber : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "reports/uRelConsignadoVendedor.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Formats.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 namespace rel_consignado_vendedor {
 

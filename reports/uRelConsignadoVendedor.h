@@ -12,7 +12,7 @@
 
 #include <QStringList>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TClientDataSet;
 

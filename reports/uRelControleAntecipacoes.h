@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCheque_Externo_Deposito_Antecipado : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "reports/uRelCopiaChequeInterno.h"
 
 #include "platform/Clock.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 namespace rel_copia_cheque {
 

@@ -7,7 +7,7 @@
 // "Pré datado para :" and its due date on all three; one due today or earlier does not.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCopiaChequeInterno : public TfFormBaseRelatorio {
     Q_OBJECT

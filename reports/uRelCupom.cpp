@@ -3,7 +3,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 namespace rel_cupom {
 

@@ -5,7 +5,7 @@
 // payments and instalments, and previews one layout.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCupom : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include "platform/Formats.h"
 #include "reports/RelCupomLayouts.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 #include <iterator>
 

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "platform/Money.h"
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCupomDetalhadoPeriodo : public TfFormBaseRelatorio {
 public:

@@ -1,7 +1,7 @@
 // The products sold per sector (RLReport) and per sub-sector (RLReportSubSetor) with their sums.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCupomDetalheSetorProduto : public TfFormBaseRelatorio {
 public:

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "data/SqlFragment.h"
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCupomResumidoPeriodo : public TfFormBaseRelatorio {
     Q_OBJECT

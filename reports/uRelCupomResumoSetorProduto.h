@@ -3,7 +3,7 @@
 // each sector / sub-sector).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCupomResumoSetorProduto : public TfFormBaseRelatorio {
 public:

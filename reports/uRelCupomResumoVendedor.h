@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/Money.h"
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCupomResumoVendedor : public TfFormBaseRelatorio {
 public:

@@ -3,7 +3,7 @@
 #include "data/uDMClient.h"
 #include "reports/RelComissaoLayouts.h"
 #include "reports/RelReceberLayouts.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 namespace rel_cupom_comissao {
 

@@ -6,7 +6,7 @@
 // the form.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCupomResumoVendedorComissao : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // with its bar chart of the sales count; RLReportComissao the payment forms with their commission.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCupomResumoVendedorFPagto : public TfFormBaseRelatorio {
 public:

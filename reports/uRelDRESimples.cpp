@@ -1,7 +1,7 @@
 #include "reports/uRelDRESimples.h"
 
 #include "platform/Formats.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 namespace rel_dre {
 

@@ -3,7 +3,7 @@
 // opener fills rlPeriodo, previews RLReport modally and frees the form.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelDRESimples : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // Fiscal printers (landscape): the list, or one printer as a record (cdsRelECF).
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 class TfRelECF : public TfRelCadastro {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // by SelecionaEmpresaID (cdsRelEmpresa) under "Ficha de Empresa".
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 class TfRelEmpresa : public TfRelCadastro {
     Q_OBJECT

@@ -7,7 +7,7 @@
 // that neither symbology takes (letters, a wrong check digit) prints as Code 128.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TClientDataSet;
 

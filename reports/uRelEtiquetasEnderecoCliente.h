@@ -4,7 +4,7 @@
 // and CEP and the birthday; a small footer with the print date and page.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelEtiquetasEnderecoCliente : public TfFormBaseRelatorio {
     Q_OBJECT

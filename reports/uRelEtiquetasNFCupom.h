@@ -2,7 +2,7 @@
 // report module's cdsRelEtiquetaNFCupom, loaded by TDMRelClient::SelecionaClienteEtiqueta.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TRelEtiquetasNFCupom : public TfFormBaseRelatorio {
     Q_OBJECT

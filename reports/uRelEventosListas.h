@@ -4,7 +4,7 @@
 // their prices, grouped by package name.
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 // "Listagem de Salão / Local do Evento".
 class TfRelEventoLocalSalaoLista : public TfRelCadastro {

@@ -5,7 +5,7 @@
 // rlParametros, previews RLReport modally and frees the form.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelEventosPedidoResumidoPeriodo : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -8,8 +8,8 @@
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
 #include "reports/RelReceberLayouts.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uParamRelDinamico.h"
+#include "data/reports/uDMRelClient.h"
+#include "formparts/uParamRelDinamico.h"
 
 using namespace rel_receber;
 

@@ -13,7 +13,7 @@
 #include <QDate>
 #include <QStringList>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class QWidget;
 

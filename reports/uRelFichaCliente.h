@@ -3,7 +3,7 @@
 // name), with the company header and the print date in the summary.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelFichaCliente : public TfFormBaseRelatorio {
     Q_OBJECT

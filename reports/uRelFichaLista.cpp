@@ -1,5 +1,5 @@
 #include "reports/uRelFichaLista.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 TfRelFichaLista::TfRelFichaLista(QObject* owner, const QString& nome, const QString& cdsFicha, const QString& tituloFicha,
                                  const std::vector<TCampoFicha>& campos, const QString& tituloLista,

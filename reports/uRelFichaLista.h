@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelFichaLista : public TfFormBaseRelatorio {
     Q_OBJECT
@@ -16,6 +16,10 @@ public:
     TfRelFichaLista(QObject* owner, const QString& nome, const QString& cdsFicha, const QString& tituloFicha,
                     const std::vector<TCampoFicha>& campos, const QString& tituloLista, const std::vector<TColunaRel>& colunas);
     TRLDataSource dsRelLista{QStringLiteral("dsRelLista")};
+    TRLDataSource* Fonte(const QString& name) override
+    {
+        return dsRelLista.Name().compare(name, Qt::CaseInsensitive) == 0 ? &dsRelLista : TfFormBaseRelatorio::Fonte(name);
+    }
 
     // The record of a company registration (suppliers, carriers): names, address, the city (the
     // joined municipality's NOME), documents, then the four phones in the order given

@@ -1,7 +1,7 @@
 #include "reports/uRelFichaProdutosSetor.h"
 #include "data/uDMClient.h"
 #include "reports/RelProdutosLayouts.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 TfRelFichaProdutosSetor::TfRelFichaProdutosSetor(QObject* owner) : TfFormBaseRelatorio(owner)
 {

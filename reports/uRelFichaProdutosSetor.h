@@ -4,7 +4,7 @@
 // cdsRelProdutoSubSetor grouped by their sector ("Setor:" DESCRSETOR).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelFichaProdutosSetor : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // Payment forms (landscape): the list, or one form as a record (cdsRelFormaPagto).
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 class TfRelFormaPagto : public TfRelCadastro {
     Q_OBJECT

@@ -4,7 +4,7 @@
 // contact with its conversation below, and the count.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelFornecedorAcompanhamento : public TfFormBaseRelatorio {
     Q_OBJECT

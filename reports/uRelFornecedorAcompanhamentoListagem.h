@@ -3,7 +3,7 @@
 // opener through dsRel); RLPeriodo and rlTextoSimples filled by the opener.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelFornecedorAcompanhamentoListagem : public TfFormBaseRelatorio {
     Q_OBJECT

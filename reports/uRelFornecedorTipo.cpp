@@ -1,5 +1,5 @@
 #include "reports/uRelFornecedorTipo.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 TfRelFornecedorTipo::TfRelFornecedorTipo(QObject* owner) : TfFormBaseRelatorio(owner)
 {

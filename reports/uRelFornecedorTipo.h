@@ -3,7 +3,7 @@
 // SelecionaFornecedorTipo (cdsRelFornecedorTipo).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelFornecedorTipo : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // ICMS rates: the list, or one rate as a record (cdsRelICMS).
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 class TfRelICMS : public TfRelCadastro {
     Q_OBJECT

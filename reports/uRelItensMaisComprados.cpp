@@ -1,6 +1,6 @@
 #include "reports/uRelItensMaisComprados.h"
 
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 namespace rel_itens_comprados {
 

@@ -4,7 +4,7 @@
 // sub-sector lines in landscape (RLLabel8, RLLabel9).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelItensMaisComprados : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // Over cdsLRSomenteSaldo; A4 landscape.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TRelLRSomenteSaldo : public TfFormBaseRelatorio {
     Q_OBJECT

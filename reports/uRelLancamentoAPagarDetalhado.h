@@ -4,7 +4,7 @@
 // page it goes on to and its own sums; every summary with the sums and the term statistics.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelLancamentoAPagarDetalhado : public TfFormBaseRelatorio {
     Q_OBJECT

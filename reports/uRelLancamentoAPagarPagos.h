@@ -4,7 +4,7 @@
 // of the supplier types, filled by the parameter form.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelLancamentoAPagarPagos : public TfFormBaseRelatorio {
     Q_OBJECT

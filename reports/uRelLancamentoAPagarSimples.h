@@ -3,7 +3,7 @@
 // statistics and the average term. Over cdsConsulta_A_Pagar; A4 portrait.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelLancamentoAPagarSimples : public TfFormBaseRelatorio {
     Q_OBJECT

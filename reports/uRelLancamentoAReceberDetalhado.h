@@ -5,7 +5,7 @@
 // the sums, the default rate and the term statistics.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelLancamentoAReceberDetalhado : public TfFormBaseRelatorio {
     Q_OBJECT

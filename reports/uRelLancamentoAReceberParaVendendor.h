@@ -4,7 +4,7 @@
 // company name when there is one, its name otherwise. Over cdsConsulta_A_Receber; A4 portrait.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelLancamentoAReceberParaVendendor : public TfFormBaseRelatorio {
     Q_OBJECT

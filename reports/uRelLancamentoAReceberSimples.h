@@ -3,7 +3,7 @@
 // rate and the term statistics. Over cdsConsulta_A_Receber; A4 portrait.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelLancamentoAReceberSimples : public TfFormBaseRelatorio {
     Q_OBJECT

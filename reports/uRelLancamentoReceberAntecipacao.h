@@ -4,7 +4,7 @@
 // (TfRelLancamentoReceberAntecipacaoCabecalho, over the operations list).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelLancamentoReceberAntecipacao : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -6,7 +6,7 @@
 // the document number or, for the "Nº Nota" choice, the note number in the last column.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TClientDataSet;
 class QWidget;

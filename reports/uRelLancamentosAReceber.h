@@ -6,7 +6,7 @@
 
 #include <QDate>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelLancamentosAReceber : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -5,7 +5,7 @@
 // per payment of dsRel (cdsLancamento_A_Receber_PG) and the count and sums at the end.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelLancamentosAReceberPagamentos : public TfFormBaseRelatorio {
     Q_OBJECT

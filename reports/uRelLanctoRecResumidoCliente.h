@@ -3,7 +3,7 @@
 // the client's sums and the general sums. A4 portrait.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelLanctoRecResumidoCliente : public TfFormBaseRelatorio {
     Q_OBJECT

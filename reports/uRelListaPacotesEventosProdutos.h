@@ -6,7 +6,7 @@
 // by the opener, and the validity notice rlblAviso with the month of printing.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelListaPacotesEventosProdutos : public TfFormBaseRelatorio {
     Q_OBJECT

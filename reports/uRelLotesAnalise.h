@@ -9,7 +9,7 @@
 
 #include <QColor>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelLotesAnalise : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -4,7 +4,7 @@
 // rlQuantidadeAVender, rlTotalCusto, rlTotalCustoVendido and rlTotaCustoAVender.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelLotesListagem : public TfFormBaseRelatorio {
     Q_OBJECT

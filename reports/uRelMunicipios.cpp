@@ -1,5 +1,5 @@
 #include "reports/uRelMunicipios.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 TfRelMunicipios::TfRelMunicipios(QObject* owner) : TfFormBaseRelatorio(owner)
 {

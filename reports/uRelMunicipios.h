@@ -4,7 +4,7 @@
 // CD_PREVIDENCIA.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelMunicipios : public TfFormBaseRelatorio {
     Q_OBJECT

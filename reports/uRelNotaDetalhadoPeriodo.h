@@ -5,7 +5,7 @@
 // purchases, for the product form, with the period line rlPeriodoItemCompra).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelNotaDetalhadoPeriodo : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // (RLReportSubSetor over cdsNotaEntradaSubSetorDetalhe, rlCaptionSub, RLPeriodoSubSetor).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelNotaDetalheSetorProduto : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelNotaFiscal : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // rlPeriodo the caller fills and the sums of the values.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelNotaFiscalResumidoPeriodo : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // RLReport1 (rlCaption1, RLPeriodo1: the triangular-operation listings). Landscape.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelNotaResumoPeriodo : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // cdsNotaEntradaSubSetorResumo, rlCaptionSub, RLPeriodoSubSetor).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelNotaResumoSetorProduto : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -4,7 +4,7 @@
 // columns (RLMemo the payment forms, RLMemoValor their sums); the period caption RLPeriodo.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TRelOSCupomResumidoPeriodo : public TfFormBaseRelatorio {
     Q_OBJECT

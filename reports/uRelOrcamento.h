@@ -11,7 +11,7 @@
 // folder is loaded into rlLogo with the same ending.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelOrcamento : public TfFormBaseRelatorio {
     Q_OBJECT

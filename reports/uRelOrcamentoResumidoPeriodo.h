@@ -4,7 +4,7 @@
 // RLPeriodo and the two memo columns RLMemo (payment types) and RLMemoValor (their sums).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelOrcamentoResumidoPeriodo : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -5,7 +5,7 @@
 // salesperson are the layouts of TfRelOrcamentoResumidoPeriodo.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 #include "reports/uRelCupomDetalheSetorProduto.h"
 #include "reports/uRelCupomResumoSetorProduto.h"
 

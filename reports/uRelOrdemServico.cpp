@@ -11,8 +11,8 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uParamRelDinamico.h"
+#include "data/reports/uDMRelClient.h"
+#include "formparts/uParamRelDinamico.h"
 #include "shell/base/FormBaseHooks.h"
 
 namespace rel_ordem_servico {

@@ -9,7 +9,7 @@
 #pragma once
 
 class Money;
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class QWidget;
 

@@ -6,7 +6,7 @@
 // previews RLReport modally and frees the form.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 #include "platform/Money.h"
 

@@ -2,7 +2,7 @@
 // The opener fills rlPeriodo, rlFiltro and rlFiltro2, previews RLReport modally and frees the form.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelPedido_Buffet_Inf_Venda_Vendedo_Comissao_TipoPagamento : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // listing of accounts shares.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelPlanoDeContas : public TfFormBaseRelatorio {
     Q_OBJECT

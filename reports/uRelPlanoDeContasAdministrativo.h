@@ -4,7 +4,7 @@
 // '+' and '-' accounts). The opener fills rlPeriodo, previews RLReport modally and frees it.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelPlanoDeContasAdministrativo : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // orders not yet turned into an invoice, over cdsRelPrevFatPedidos; A4 portrait.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelPreFaturamentoPedido : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // NCM / SH de Produto" and dsRel the code loaded by SelecionaProdutosNCNID (cdsRelProdutosNCM).
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 class TfRelProdutoNCN : public TfRelCadastro {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // stock, average consumption and what the stock lasts (TOTAL_CONSUMO), and the three sums.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelProdutosConsumoMedio : public TfFormBaseRelatorio {
     Q_OBJECT

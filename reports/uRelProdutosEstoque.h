@@ -3,7 +3,7 @@
 // sale total is the sum of the unit sale prices. Both sum xEstoque, so negative stock lowers it.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelProdutosEstoque : public TfFormBaseRelatorio {
     Q_OBJECT

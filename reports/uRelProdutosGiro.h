@@ -4,7 +4,7 @@
 // turnover and sold margin.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelProdutosGiro : public TfFormBaseRelatorio {
     Q_OBJECT

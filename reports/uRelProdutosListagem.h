@@ -13,7 +13,7 @@
 //   - RLReportCadConsulta (landscape): the product registration's list (dsRelCadProduto).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelProdutosListagem : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -4,7 +4,7 @@
 // others); the title RLTituloSimples and the hidden line rlTexto are set by the opener.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelProdutosListagemDesc_Com : public TfFormBaseRelatorio {
     Q_OBJECT

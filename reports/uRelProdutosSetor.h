@@ -4,7 +4,7 @@
 // RLSetorResumo (portrait) with the stock and purchase totals.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelProdutosSetor : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -9,7 +9,7 @@
 
 #include <QDate>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TClientDataSet;
 

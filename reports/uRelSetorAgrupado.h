@@ -3,7 +3,7 @@
 // sale price, with the totals.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelSetorAgrupado : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // parameter line rlTextoDetalhado is filled by the opener. Landscape.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelSmsClientesDetalhado : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // rlTextoDetalhado is filled by the opener.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelSmsClientesResumo : public TfFormBaseRelatorio {
     Q_OBJECT

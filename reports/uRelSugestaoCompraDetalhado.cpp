@@ -1,6 +1,6 @@
 #include "reports/uRelSugestaoCompraDetalhado.h"
 
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 namespace rel_sugestao_compra {
 

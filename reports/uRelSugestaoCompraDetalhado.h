@@ -4,7 +4,7 @@
 // rlManeiraDeCalculo and binds the suggestion, increase and sum columns and totals to the mode.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelSugestaoCompraDetalhado : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // Document types of receivables and payables: the list, or one type as a record (cdsRelTipoDocumento).
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 class TfRelTipoDocumento : public TfRelCadastro {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // what of it is paid and the balance ("Contas à Pagar por Tipo de Fornecedor - Resumido").
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelTipoFornecResumo : public TfFormBaseRelatorio {
     Q_OBJECT

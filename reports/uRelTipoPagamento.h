@@ -1,7 +1,7 @@
 // Payment types: the list, or one type as a record (the report data module's cdsTipoPagamento).
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 class TfRelTipoPagamento : public TfRelCadastro {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // record the report data module loaded (cdsRelunidadeMedida).
 #pragma once
 
-#include "reports/uRelCadastro.h"
+#include "formparts/uRelCadastro.h"
 
 class TfRelUnidadeMedida : public TfRelCadastro {
     Q_OBJECT

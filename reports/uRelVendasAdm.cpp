@@ -4,7 +4,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "platform/Formats.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 namespace rel_vendas_adm {
 

@@ -5,7 +5,7 @@
 // TfRelProdutosGiro (uRelProdutosGiro.h).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelItensMaisVendidos : public TfFormBaseRelatorio {
     Q_OBJECT

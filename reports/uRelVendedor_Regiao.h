@@ -8,7 +8,7 @@
 #include <QSet>
 
 #include "platform/Money.h"
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class QWidget;
 class TClientDataSet;

@@ -6,7 +6,7 @@
 // a signature line for the client.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRel_Evento_Pedido : public TfFormBaseRelatorio {
     Q_OBJECT

@@ -42,7 +42,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "sales/consignment/ConsignadoVenda.h"
 #include "sales/consignment/uConsignadoVendedorImportar.h"
 #include <QTableView>

@@ -23,7 +23,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "sales/consignment/ConsignadoVenda.h"
 #include "sales/stock/LeitorCodigoBarra.h"
 #include "sales/taxes/NFCupomItemCalculo.h"

@@ -12,7 +12,7 @@
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
 #include "shell/base/FormBaseHooks.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 
 TfEtiqueta_ImportarDados::TfEtiqueta_ImportarDados(QWidget* parent) : QDialog(parent)
 {

@@ -29,7 +29,7 @@
 #include "shell/base/FormBaseHooks.h"
 #include "platform/IniFile.h"
 #include "formparts/uConsultaProduto.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uRelEtiquetas5Colunas.h"
 #include "sales/printing/uEtiqueta_ImportarDados.h"
 #include "shell/ProgressGuard.h"

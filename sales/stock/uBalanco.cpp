@@ -11,7 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelBalancoInventario.h"
 #include "sales/stock/LeitorCodigoBarra.h"
 #include "shell/base/DBControls.h"

@@ -10,8 +10,8 @@
 
 #include "finance/BaixaReceber.h"
 #include "finance/uCadBancoContaExtrato.h"
-#include "reports/uParamRelDinamico.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/uParamRelDinamico.h"
+#include "formparts/TRadioGroup.h"
 
 namespace receber_teste {
 

@@ -29,9 +29,9 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Screenshot.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/TRadioGroup.h"
+#include "data/reports/uDMRelClient.h"
+#include "formparts/uParamRelDinamico.h"
 
 using namespace contas_teste;
 

@@ -15,7 +15,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Exceptions.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "shell/base/DBControls.h"
 
 using namespace financas_teste;

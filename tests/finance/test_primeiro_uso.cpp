@@ -14,7 +14,7 @@
 #include "shell/base/DBControls.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Screenshot.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "shell/uConfiguracoesGerais.h"
 #include "shell/base/DBControls.h"
 

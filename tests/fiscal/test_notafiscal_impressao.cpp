@@ -7,10 +7,10 @@
 #include <QRadioButton>
 
 #include "platform/report/ReportPreview.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uDMRelClient.h"
+#include "formparts/TRadioGroup.h"
+#include "data/reports/uDMRelClient.h"
 #include "tests/reports/PdfTexto.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/uParamRelDinamico.h"
 #include "shell/base/DBControls.h"
 
 #include <QTabWidget>

@@ -21,7 +21,7 @@
 #include "data/uLog.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/FormBaseHooks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"

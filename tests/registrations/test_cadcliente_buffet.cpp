@@ -17,7 +17,7 @@
 #include "registrations/HistoricoCliente.h"
 #include "registrations/uCadCliente_Buffet.h"
 #include "formparts/uConsultaCliente.h"
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/uFormBaseConsulta.h"
 #include "tests/support/DigestoDeTeste.h"

@@ -14,8 +14,8 @@
 #include <QTest>
 
 #include "platform/Formats.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uParamRelDinamico.h"
+#include "data/reports/uDMRelClient.h"
+#include "formparts/uParamRelDinamico.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "registrations/uCadVendedor.h"
 #include "formparts/uVisualizaItensCupom.h"

@@ -13,7 +13,7 @@
 #include "data/uDMClient.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/FormBaseHooks.h"
 #include "tests/support/NewDatabaseFixture.h"
 #include "tests/support/DocumentosDeTeste.h"

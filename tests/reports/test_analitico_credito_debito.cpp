@@ -10,7 +10,7 @@
 #include "tests/support/TitulosDeTeste.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelAnaliticoCreditoDebito_Buffet.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uParamRelAniversariantes.h"
 #include "reports/uRelEtiquetasEnderecoCliente.h"
 

@@ -12,9 +12,9 @@
 #include "platform/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "reports/ParamRelComum.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/TRadioGroup.h"
+#include "data/reports/uDMRelClient.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelCaixaTesouraria.h"
 #include "tests/support/TitulosDeTeste.h"
 

@@ -15,7 +15,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/report/ReportDocument.h"
 #include "reports/ParamRelComum.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uParamRelCheque_Externo.h"
 #include "reports/uRelCheque_Externo_Lista.h"
 #include "reports/uRelControleAntecipacoes.h"

@@ -12,7 +12,7 @@
 #include "ReportsFixture.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uParamRelClientes.h"
 #include "reports/uRelAnaliseCliente.h"
 #include "shell/uPrincipal.h"

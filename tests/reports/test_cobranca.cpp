@@ -13,8 +13,8 @@
 #include "tests/support/TitulosDeTeste.h"
 #include "platform/Clock.h"
 #include "platform/ClientDataSet.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/TRadioGroup.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelCobranca.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "ReportsFixture.h"
 #include "platform/ClientDataSet.h"
 #include "reports/RelComissaoLayouts.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uFormBaseParamRelatorio.h"
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/TRadioGroup.h"
+#include "formparts/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 #include "reports/uParamRelComissoes.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "data/ConfiguracoesGerais.h"
 #include "platform/Clock.h"
 #include "platform/ClientDataSet.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/TRadioGroup.h"
+#include "formparts/uParamRelDinamico.h"
 #include "reports/uRelExtratoBancario.h"
 
 namespace {

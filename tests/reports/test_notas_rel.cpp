@@ -11,7 +11,7 @@
 #include "ReportsFixture.h"
 #include "platform/ClientDataSet.h"
 #include "reports/FiltrosCodigoRel.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uParamRelNotasEntrada.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "ReportsFixture.h"
 #include "platform/ClientDataSet.h"
 #include "reports/FiltrosCodigoRel.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "formparts/uConsultaSetorSubSetor.h"
 #include "reports/uParamRelOrcamentoVenda.h"
 

@@ -9,8 +9,8 @@
 #include "ReportsFixture.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Money.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/TRadioGroup.h"
+#include "formparts/uParamRelDinamico.h"
 #include "reports/uRelOrdemServico.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "ReportsFixture.h"
 #include "platform/Clock.h"
 #include "platform/ClientDataSet.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/TRadioGroup.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelLancamentosAPagar.h"
 #include "reports/uRelLancamentosAPagar.h"
 

@@ -13,10 +13,10 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/TRadioGroup.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 #include "reports/uParamPeriodo.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/uParamRelDinamico.h"
 #include "reports/uRelVendedor_Regiao.h"
 
 namespace {

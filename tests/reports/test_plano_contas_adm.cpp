@@ -13,8 +13,8 @@
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/TRadioGroup.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelPlanoContasAdmin.h"
 #include "reports/uRelPlanoDeContas.h"
 

@@ -6,8 +6,8 @@
 
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/TRadioGroup.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelProdutos.h"
 #include "reports/uRelProdutosListagemDesc_Com.h"
 #include "reports/uRelFichaProdutosSetor.h"

@@ -6,9 +6,9 @@
 
 #include "ReportsFixture.h"
 #include "platform/ClientDataSet.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uParamPeriodo.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/uParamRelDinamico.h"
 #include "reports/uRelVendedor_Regiao.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "ReportsFixture.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 #include "reports/uParamRelSms.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/uLog.h"
 #include "platform/Clock.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/FormBaseHooks.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/DigestoDeTeste.h"

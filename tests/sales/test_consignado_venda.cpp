@@ -14,7 +14,7 @@
 #include "platform/ClientDataSet.h"
 #include "formparts/uConsultaCliente.h"
 #include "formparts/uConsultaFornecedor.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "sales/consignment/ConsignadoVenda.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/consignment/uConsignadoVendedor.h"

@@ -15,8 +15,8 @@
 #include <QSqlQuery>
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/TRadioGroup.h"
+#include "formparts/uParamRelDinamico.h"
 #include "platform/ClientDataSet.h"
 #include "formparts/CadastroControles.h"
 #include "sales/consignment/uConsignadoVendedor.h"

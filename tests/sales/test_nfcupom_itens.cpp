@@ -22,7 +22,7 @@
 #include "sales/uConsCupomFiscal.h"
 #include "sales/consignment/uConsignadoVendedorImportar.h"
 #include "formparts/uVisualizaItensCupom.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/base/FormBaseHooks.h"
 
 using namespace cupom_teste;

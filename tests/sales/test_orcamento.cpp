@@ -37,9 +37,9 @@
 #include "sales/printing/TermicaOrcamento.h"
 #include "platform/Cp1252.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/TRadioGroup.h"
+#include "data/reports/uDMRelClient.h"
+#include "formparts/uParamRelDinamico.h"
 #include "data/ConfiguracoesGerais.h"
 #include "tests/support/DigestoDeTeste.h"
 

@@ -16,9 +16,9 @@
 #include <QTemporaryDir>
 
 #include "platform/report/ReportPreview.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/TRadioGroup.h"
+#include "data/reports/uDMRelClient.h"
+#include "formparts/uParamRelDinamico.h"
 #include "sales/FechamentoCupom.h"
 #include "finance/uCadCheque_Externo_Venda.h"
 #include "sales/UDescontoAcrescimo.h"

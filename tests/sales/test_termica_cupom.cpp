@@ -14,9 +14,9 @@
 #include "sales/printing/uImpTermica.h"
 #include "data/uDMClient.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uDMRelClient.h"
-#include "reports/uParamRelDinamico.h"
+#include "formparts/TRadioGroup.h"
+#include "data/reports/uDMRelClient.h"
+#include "formparts/uParamRelDinamico.h"
 #include <QPushButton>
 #include <QRadioButton>
 

@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "platform/report/ReportPreview.h"
-#include "reports/TRadioGroup.h"
-#include "reports/uDMRelClient.h"
+#include "formparts/TRadioGroup.h"
+#include "data/reports/uDMRelClient.h"
 #include "reports/uRelEtiquetas5Colunas.h"
 #include "sales/printing/uEtiqueta_ImportarDados.h"
 #include "sales/printing/uGerarEtiquetaLaserComCodigo.h"

@@ -1,5 +1,5 @@
 // The report data module's selections of bank statements and own cheques.
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"

@@ -1,4 +1,4 @@
-#include "reports/uFormBaseParamRelatorio.h"
+#include "formparts/uFormBaseParamRelatorio.h"
 #include "shell/base/uGradeExportacaoOffice.h"
 #include "data/ListasConfiguracao.h"
 #include "data/uDMServer.h"

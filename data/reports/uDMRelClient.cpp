@@ -1,5 +1,5 @@
-#include "reports/uDMRelClient.h"
-#include "reports/uDMRelServer.h"
+#include "data/reports/uDMRelClient.h"
+#include "data/reports/uDMRelServer.h"
 #include "data/sales/CupomVenda.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"

@@ -1,6 +1,6 @@
 // The sales administration queries (best sellers, turnover, ABC curve, profit per product)
 // and the quote report queries of the report data module.
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -10,7 +10,7 @@
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
-#include "reports/uDMRelClient_Campos.h"
+#include "data/reports/uDMRelClient_Campos.h"
 
 namespace relclient_vendasadm {
 

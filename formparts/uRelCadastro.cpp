@@ -1,5 +1,5 @@
-#include "reports/uRelCadastro.h"
-#include "reports/uDMRelClient.h"
+#include "formparts/uRelCadastro.h"
+#include "data/reports/uDMRelClient.h"
 
 TfRelCadastro::TfRelCadastro(QObject* owner, const QString& nome, const QString& tituloLista, const QString& tituloFicha,
                              const QString& cdsFicha, const std::vector<TColunaRel>& colunas, bool paisagem)

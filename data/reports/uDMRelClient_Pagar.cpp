@@ -1,5 +1,5 @@
 // The report data module's payables per supplier type and purchase-order forecasts.
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 #include "data/SqlParametros.h"
 #include "data/finance/LancamentosComum.h"

@@ -1,5 +1,5 @@
 // The report data module's selection of the receivables summed per client and document.
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 #include "data/SqlParametros.h"
 #include "data/finance/LancamentosComum.h"

@@ -1,7 +1,7 @@
 // The product turnover of a period: what came in on validated incoming invoices and went out
 // on closed receipts, per product, with the stock of the company.
 #include "data/sales/CupomVenda.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 

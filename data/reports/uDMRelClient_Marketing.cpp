@@ -1,5 +1,5 @@
 // The report data module's SMS history and birthday lists.
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 #include "data/ConfiguracoesGerais.h"
 #include "platform/ClientDataSet.h"
@@ -7,7 +7,7 @@
 #include "platform/Cursor.h"
 #include "platform/DateTime.h"
 #include "platform/DialogService.h"
-#include "shell/util/uFuncoes.h"
+#include "platform/Calendario.h"
 
 namespace rel_marketing_dm {
 

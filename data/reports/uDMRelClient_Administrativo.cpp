@@ -1,11 +1,11 @@
 // The administrative selections of the report data module: the simplified income statement
 // and the receipt items summed per salesperson and product for the commission report.
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 #include <stdexcept>
 
 #include "platform/ClientDataSet.h"
-#include "reports/uDMRelClient_Campos.h"
+#include "data/reports/uDMRelClient_Campos.h"
 
 namespace relclient_adm {
 

@@ -8,11 +8,11 @@
 // (TDMRelClient::CondicaoRegiaoCupom), which every receipt query can carry, so that an item
 // never counts twice when its salesperson has several regions. A product whose sector or
 // sub-sector row is missing keeps its items, under "Sem Setor" / "Sem SubSetor".
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "data/uDMClient.h"
 #include "data/sales/PagamentoSemTroco.h"
 #include "platform/ClientDataSet.h"
-#include "reports/uDMRelClient_Campos.h"
+#include "data/reports/uDMRelClient_Campos.h"
 
 namespace relclient_cupom {
 

@@ -1,8 +1,8 @@
 // The quote items of the report data module, for the three prints of a quote.
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
-#include "reports/uDMRelClient_Campos.h"
+#include "data/reports/uDMRelClient_Campos.h"
 
 namespace relclient_orcamento {
 

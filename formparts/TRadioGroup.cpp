@@ -1,4 +1,4 @@
-#include "reports/TRadioGroup.h"
+#include "formparts/TRadioGroup.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -2,7 +2,7 @@
 // suppliers in a period (incoming notes) and the purchase suggestion against the minimum stock.
 #include <QDate>
 
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Money.h"
 

@@ -1,4 +1,4 @@
-#include "reports/uDMRelServer.h"
+#include "data/reports/uDMRelServer.h"
 #include "data/uDMServer.h"
 #include "platform/Exceptions.h"
 

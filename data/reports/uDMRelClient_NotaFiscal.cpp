@@ -1,4 +1,4 @@
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 
 #include "platform/ClientDataSet.h"
 

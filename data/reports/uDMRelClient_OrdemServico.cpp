@@ -1,9 +1,9 @@
 // The service orders and purchase orders of the report data module: the items of service
 // orders with the figures of their prints, the two service-order summaries, and the purchase
 // order items with their states.
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "platform/ClientDataSet.h"
-#include "reports/uDMRelClient_Campos.h"
+#include "data/reports/uDMRelClient_Campos.h"
 
 namespace relclient_os {
 

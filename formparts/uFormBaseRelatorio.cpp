@@ -1,11 +1,11 @@
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Exceptions.h"
 #include "platform/ZUZuTexto.h"
 #include "platform/report/ReportDataSetSource.h"
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "shell/Branding.h"
 #include "shell/util/uFuncoes.h"
 
@@ -124,6 +124,14 @@ Report* TfFormBaseRelatorio::FindLayout(const QString& name)
 {
     for (auto& r : reports_)
         if (r->name.compare(name, Qt::CaseInsensitive) == 0) return r.get();
+    return nullptr;
+}
+
+TRLDataSource* TfFormBaseRelatorio::Fonte(const QString& name)
+{
+    if (dsRel.Name().compare(name, Qt::CaseInsensitive) == 0) return &dsRel;
+    for (auto& s : sources_)
+        if (s->Name().compare(name, Qt::CaseInsensitive) == 0) return s.get();
     return nullptr;
 }
 

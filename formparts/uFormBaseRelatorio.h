@@ -80,6 +80,9 @@ public:
     Report& Layout(const QString& name);       // throws ReportError when missing
     Report* FindLayout(const QString& name);
     TRLDataSource dsRel{QStringLiteral("dsRel")};
+    // A data source by its name: dsRel, one kept in sources_, or one a derived report holds
+    // as a member of its own (it answers for it); null when there is none.
+    virtual TRLDataSource* Fonte(const QString& name);
 
     // "(Sistema Korva - Versão: a.b.c.d e-mail contato : ... )"
     QString SistemaCaption() const { return sistema_; }

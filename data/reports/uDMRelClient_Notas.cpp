@@ -2,7 +2,7 @@
 // sector, sub-sector and product, and the summary per item CFOP.
 #include <QDate>
 
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Money.h"
 

@@ -1,9 +1,9 @@
 // The salespeople's consignment selections of the report data module: the items, the items
 // summed per product and status, and the summary per status and salesperson.
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
-#include "reports/uDMRelClient_Campos.h"
+#include "data/reports/uDMRelClient_Campos.h"
 
 namespace relclient_vendedor {
 

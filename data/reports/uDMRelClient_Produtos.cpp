@@ -2,10 +2,10 @@
 // their stock row's prices and stock (plain and with their VIP discounts), the stock summed per
 // sector or sector and sub-sector, the related products of a product, the daily stock and the
 // stock counts.
-#include "reports/uDMRelClient.h"
+#include "data/reports/uDMRelClient.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
-#include "reports/uDMRelClient_Campos.h"
+#include "data/reports/uDMRelClient_Campos.h"
 
 #include <optional>
 

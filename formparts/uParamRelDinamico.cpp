@@ -1,5 +1,5 @@
-#include "reports/uParamRelDinamico.h"
-#include "reports/TRadioGroup.h"
+#include "formparts/uParamRelDinamico.h"
+#include "formparts/TRadioGroup.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 

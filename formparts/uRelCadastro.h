@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "reports/uFormBaseRelatorio.h"
+#include "formparts/uFormBaseRelatorio.h"
 
 class TfRelCadastro : public TfFormBaseRelatorio {
     Q_OBJECT

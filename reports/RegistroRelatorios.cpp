@@ -1,0 +1,9 @@
+#include "reports/RegistroRelatorios.h"
+
+void RegistraRelatorios()
+{
+    RegistraRelatoriosCadastros();
+    RegistraRelatoriosFinanceiros();
+    RegistraRelatoriosVendas();
+    RegistraRelatoriosEventos();
+}
