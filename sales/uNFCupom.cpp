@@ -1146,13 +1146,7 @@ void TfNFCupom::navega(void (TClientDataSet::*mover)())
         SubTotalizaCupomAtual();
         SelecionarDadosPagto_CupomAtual();
     } else if (aba == tshHistorio) {
-        const int cli = DBEditIDCliente->text().toInt();
-        if (DMClient2->SelecionarLancamento_Receber_Cupom(DBEditIDCupom->text().toInt(), cli)) {
-            TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
-            r.First();
-            DMClient2->SelecionarLancamento_Receber_Cupom_PG(r.FieldByName(QStringLiteral("ID")).AsInteger(),
-                                                             DMClient->idEmpresa_DM);
-        }
+        carregaParcelasEPagamentos();
     } else if (aba == tshCheques) {
         DMClient->SelecionarChequeExterno(
             SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? and coalesce(NUM_OS, 0) = 0 "
@@ -1192,13 +1186,7 @@ void TfNFCupom::abaMudou(int index)
         if (editando(cupom())) return;
         if (DBEditIDCupom->text().trimmed().isEmpty()) return;
         Espera espera(200);
-        const bool ha = DMClient2->SelecionarLancamento_Receber_Cupom(DBEditIDCupom->text().toInt(), DBEditIDCliente->text().toInt());
-        if (ha) {
-            TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
-            r.First();
-            DMClient2->SelecionarLancamento_Receber_Cupom_PG(r.FieldByName(QStringLiteral("ID")).AsInteger(),
-                                                             DMClient->idEmpresa_DM);
-        }
+        const bool ha = carregaParcelasEPagamentos();
         for (QPushButton* b : {bbMarcarTodos, bbDesmarcarTodos, bbInverterSelecao}) b->setEnabled(ha);
     } else if (aba == tshCheques) {
         Espera espera(200);

@@ -351,6 +351,9 @@ public:
     void sbInverterClick();
     // A click in the instalments grid: the clicked one's payments; in "Gerar Boleto" its mark.
     void JvDBUltimGrid2CellClick(int linha, int coluna);
+    // The receipt's instalments read again (true when it has any) and the payments of the first
+    // shown under them; with none, no payments (never those of an instalment seen before).
+    bool carregaParcelasEPagamentos();
     // Registers the marked instalments at the account the operator picks and writes the
     // remittance file, as one unit (BoletosCupom::GeraRemessa).
     void btnGerarRemessaClick();

@@ -470,3 +470,35 @@ TEST_F(BoletosCupomTest, TheFormPrintsTheRegisteredMarkedSlipsEachTimeAndNamesTh
     EXPECT_EQ(lancamento(702, "NOSSONUMERO"), QStringLiteral("151"));
     EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 100);
 }
+
+// The payments grid under the instalments shows the payments of the receipt in view: a receipt
+// with no instalments viewed after one with a paid instalment shows none, never the payments of
+// the receipt seen before.
+TEST_F(BoletosCupomTest, TheReceivablesTabShowsNoPaymentsOfTheReceiptSeenBefore)
+{
+    ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n"));
+    cupomRow(900, "C", "S");
+    exec("update CUPOMFISCAL set DESCONTO = 0 where IDCUPOM = 900");
+    cupomRow(901, "C", "S");
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10 where ID = 701");
+    for (const QString& s : korva::test::PagamentosDoTotalPago(korva::test::Titulo::Receber, {701})) exec(s);
+    TfNFCupom& f = abre();
+    TClientDataSet& pagamentos = *DMClient2->cdsLancamento_A_Receber_PG;
+    for (const int cupom : {900, 901}) {
+        f.PaginaExtra->setCurrentWidget(f.tshCadastroExtra);
+        if (f.NaPaginaCadastro()) f.ac_visualizarExecute();  // back to the list
+        ASSERT_TRUE(lista().Locate("IDCUPOM", cupom));
+        f.ac_visualizarExecute();
+        ASSERT_EQ(f.DBEditIDCupom->text().toInt(), cupom);
+        f.PaginaExtra->setCurrentWidget(f.tshHistorio);
+        QApplication::processEvents();
+        if (cupom == 900) {
+            ASSERT_TRUE(pagamentos.Active());
+            ASSERT_EQ(pagamentos.RecordCount(), 1);
+            EXPECT_EQ(pagamentos.FieldByName("ID_LANCAMENTO_A_RECEBER").AsInteger(), 701);
+        } else {
+            EXPECT_TRUE(!pagamentos.Active() || pagamentos.IsEmpty());
+            EXPECT_EQ(f.GridPagamentosVenc->model()->rowCount(), 0);
+        }
+    }
+}
