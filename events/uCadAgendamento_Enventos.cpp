@@ -18,9 +18,10 @@
 #include "platform/DateTime.h"
 #include "platform/DialogService.h"
 #include "formparts/CadastroControles.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosEventos.h"
 #include "formparts/uConsultaCliente.h"
 #include "registrations/HistoricoCliente.h"
-#include "reports/uRelAgendamentoEventos.h"
 #include "shell/ProgressGuard.h"
 #include "shell/WaitWindow.h"
 #include "shell/base/DBControls.h"
@@ -682,7 +683,8 @@ void TfCadAgendamento_Enventos::ac_imprimirExecute()
     TfFormBase::ac_imprimirExecute();
     TClientDataSet* c = ev().cdsConsulta_Eventos_Agendamento;
     if (!c->Active() || c->IsEmpty()) recusa(kNenhumRegistroAg, nullptr);
-    TfRelAgendamentoEventos rel(this);
+    auto rel = Relatorios::Cria(RelatoriosEventos::kAgendamento, this);
+    if (!rel) return;
     if (!NaPaginaCadastro()) {
         // The last search read again (another station may have changed its bookings), under
         // the period it searched, whatever the pickers show now.
@@ -694,10 +696,10 @@ void TfCadAgendamento_Enventos::ac_imprimirExecute()
         }
         const QDate inicio = temConsulta_ ? ultimaInicio_ : dtpInicio->date(), fim = temConsulta_ ? ultimaFim_ : dtpFinal->date();
         TPosicaoPreservada posicao(*c);
-        rel.RLReport().control(QStringLiteral("rlPeriodo")).caption = QStringLiteral("Período de :")
-                                                                       + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
-                                                                       + fim.toString(QStringLiteral("dd/MM/yyyy"));
-        rel.Preview(rel.RLReport(), this);
+        rel->RLReport().control(QStringLiteral("rlPeriodo")).caption = QStringLiteral("Período de :")
+                                                                        + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
+                                                                        + fim.toString(QStringLiteral("dd/MM/yyyy"));
+        rel->Preview(rel->RLReport(), this);
         return;
     }
     // The booking shown on the page, as stored now: the list is read again first (another
@@ -727,7 +729,7 @@ void TfCadAgendamento_Enventos::ac_imprimirExecute()
         }
     } tira{c, id};
     if (c->IsEmpty()) recusa(kNenhumRegistroAg, nullptr);
-    rel.Preview(rel.RLReportFicha(), this);
+    rel->Preview(QStringLiteral("RLReportFicha"), this);
 }
 
 void TfCadAgendamento_Enventos::ac_agev_pedidoExecute()

@@ -18,9 +18,9 @@
 #include "registrations/AcoesAbasHistorico.h"
 #include "formparts/CadastroControles.h"
 #include "registrations/HistoricoCliente.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosEventos.h"
 #include "formparts/uParamRelDinamico.h"
-#include "reports/uRelEventosListas.h"
-#include "reports/uRelListaPacotesEventosProdutos.h"
 #include "shell/base/DBControls.h"
 #include "shell/uSenhaMaster.h"
 
@@ -578,19 +578,19 @@ void TfCadBuffet_Inf_Pacotes::ac_imprimirExecute()
                                         QStringLiteral(" Order By BIP.NOME_PACOTE, BIP.ID, BPP.PAGANTES, BPP.VALOR "));
     const int escolha = TfParamRelDinamico::Escolhe(this, {QStringLiteral("Impressão dos Pacotes"), QStringLiteral("Impressão dos Pacotes ( Resumo )")});
     if (escolha == 0) {
-        TfRelListaPacotesEventosProdutos rel(this);
-        rel.SetMemo(QStringLiteral("RLMemoFormaPagto"), DMClient->cdsConfiguracoesGerais->Active()
-                                                             ? DMClient->cdsConfiguracoesGerais->FieldByName(QStringLiteral("BUFFET_INF_PAC_FORMAPGTO")).AsString()
-                                                             : QString());
-        rel.SetMemo(QStringLiteral("RLMemoPromocao"), DMClient->cdsConfiguracoesGerais->Active()
-                                                           ? DMClient->cdsConfiguracoesGerais->FieldByName(QStringLiteral("BUFFET_INF_PAC_PROMOCAO")).AsString()
-                                                           : QString());
-        rel.Preview(rel.RLReport(), this);
-        // The items the layout read were those of every package printed.
-        if (PaginaExtra->currentWidget() == tshHistorio) SelecionarItensPacote(pacoteAtual());
+        if (auto rel = Relatorios::Cria<IListaPacotesProdutos>(RelatoriosEventos::kPacotesProdutos, this)) {
+            rel->SetMemo(QStringLiteral("RLMemoFormaPagto"), DMClient->cdsConfiguracoesGerais->Active()
+                                                                  ? DMClient->cdsConfiguracoesGerais->FieldByName(QStringLiteral("BUFFET_INF_PAC_FORMAPGTO")).AsString()
+                                                                  : QString());
+            rel->SetMemo(QStringLiteral("RLMemoPromocao"), DMClient->cdsConfiguracoesGerais->Active()
+                                                                ? DMClient->cdsConfiguracoesGerais->FieldByName(QStringLiteral("BUFFET_INF_PAC_PROMOCAO")).AsString()
+                                                                : QString());
+            rel.form->Preview(rel.form->RLReport(), this);
+            // The items the layout read were those of every package printed.
+            if (PaginaExtra->currentWidget() == tshHistorio) SelecionarItensPacote(pacoteAtual());
+        }
     } else if (escolha == 1) {
-        TfRelListaPacotesEventos rel(this);
-        rel.Preview(rel.RLReport(), this);
+        if (auto rel = Relatorios::Cria(RelatoriosEventos::kPacotes, this)) rel->Preview(rel->RLReport(), this);
     }
     e.cdsBuffet_Pac_Rel_Resumo->Close();
 }

@@ -7,7 +7,6 @@
 #include "events/uCadAgendamento_Enventos.h"
 #include "events/uBuffet_Inf_Opcao_Cardapio.h"
 #include "events/uCadHomenageadosEventos.h"
-#include "reports/uRelEventosPedidoResumidoPeriodo.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/uLog.h"
 #include "data/uDMClient.h"
@@ -21,6 +20,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosEventos.h"
 #include "registrations/HistoricoCliente.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/DBControls.h"
@@ -1407,10 +1408,11 @@ void TfCadBuffet_Inf_Pedido::sbRelResumoPeriodoClick()
     default: periodo = QStringLiteral("Consulta por Campos \"Parâmetros\""); break;
     }
     TPosicaoPreservada posicao(c);
-    TfRelEventosPedidoResumidoPeriodo rel(this);
-    rel.RLReport().control(QStringLiteral("rlPeriodo")).caption = periodo;
-    rel.RLReport().control(QStringLiteral("rlParametros")).caption = QString();
-    rel.Preview(rel.RLReport(), this);
+    auto rel = Relatorios::Cria(RelatoriosEventos::kPedidoResumidoPeriodo, this);
+    if (!rel) return;
+    rel->RLReport().control(QStringLiteral("rlPeriodo")).caption = periodo;
+    rel->RLReport().control(QStringLiteral("rlParametros")).caption = QString();
+    rel->Preview(rel->RLReport(), this);
 }
 
 // ------------------------------------------------------------------ search

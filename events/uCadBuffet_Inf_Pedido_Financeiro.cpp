@@ -25,8 +25,9 @@
 #include "events/uBuffet_inf_FecharPedido.h"
 #include "events/uCadAgendamento_Enventos.h"
 #include "formparts/DialogosFinanceiros.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosEventos.h"
 #include "registrations/HistoricoCliente.h"
-#include "reports/uRelCheque_Externo_Lista.h"
 #include "data/uLog.h"
 #include "data/SqlFragment.h"
 #include "platform/ClientDataSet.h"
@@ -277,11 +278,12 @@ void TfCadBuffet_Inf_Pedido::sbImprimirChequesClick()
                 valor.IsNull() ? Money() : valor.AsMoney();
         }
     }
-    TfRelCheque_Externo_Lista rel(this);
+    auto rel = Relatorios::Cria(RelatoriosEventos::kChequesRecebidos, this);
+    if (!rel) return;
     const char* rotulos[] = {"rl30", "rl30_60", "rl60_90", "rl90_120", "rl120_150", "rl150_180", "rl181210", "rl211"};
     for (int i = 0; i < 8; ++i)
-        rel.RLReport().control(QString::fromLatin1(rotulos[i])).caption = FormatCurr(QStringLiteral("R$ ##,##0.00"), SomasPrazoCheques[i]);
-    rel.Preview(rel.RLReport(), this);
+        rel->RLReport().control(QString::fromLatin1(rotulos[i])).caption = FormatCurr(QStringLiteral("R$ ##,##0.00"), SomasPrazoCheques[i]);
+    rel->Preview(rel->RLReport(), this);
 }
 
 QString TfCadBuffet_Inf_Pedido::textoChavesPedido(const QString& prefixo)

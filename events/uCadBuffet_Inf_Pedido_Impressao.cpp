@@ -18,8 +18,9 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosEventos.h"
 #include "registrations/uAnaliseClienteCompleta.h"
-#include "reports/uRel_Evento_Pedido.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
@@ -95,10 +96,12 @@ void TfCadBuffet_Inf_Pedido::ac_imprimirExecute()
         }
     } restaura{lista, numero};
 
-    TfRel_Evento_Pedido rel(this);
-    ReportControl& nomes = rel.rlMemoAniversariante();
-    ReportControl& chamados = rel.rlMemoChamado();
-    ReportControl& idades = rel.RLMemoIdade();
+    auto rel = Relatorios::Cria(RelatoriosEventos::kPedido, this);
+    if (!rel) return;
+    Report& folha = rel->RLReport();
+    ReportControl& nomes = folha.control(QStringLiteral("rlMemoAniversariante"));
+    ReportControl& chamados = folha.control(QStringLiteral("rlMemoChamado"));
+    ReportControl& idades = folha.control(QStringLiteral("RLMemoIdade"));
     nomes.lines.clear();
     chamados.lines.clear();
     idades.lines.clear();
@@ -111,7 +114,7 @@ void TfCadBuffet_Inf_Pedido::ac_imprimirExecute()
             idades.lines << QStringLiteral("( ") + QString::number(idade) + (idade <= 1 ? QStringLiteral(" ano. )") : QStringLiteral(" anos. )"));
         }
 
-    ReportControl& pagto = rel.RLMemoFormaPagto();
+    ReportControl& pagto = folha.control(QStringLiteral("RLMemoFormaPagto"));
     pagto.lines.clear();
     if (numero > 0 && DMClient2->SelecionarLancamento_Receber_Pedido(numero, cliente, emp)) {
         TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
@@ -121,7 +124,7 @@ void TfCadBuffet_Inf_Pedido::ac_imprimirExecute()
                                + r.FieldByName(QStringLiteral("loockupTipoDocumento")).AsString();
     }
 
-    ReportControl& cardapio = rel.RLMemoCardapioAdicional();
+    ReportControl& cardapio = folha.control(QStringLiteral("RLMemoCardapioAdicional"));
     cardapio.lines.clear();
     TClientDataSet& adic = *e.cdsConsulta_Buffet_inf_Ped_Card_Adic;
     if (adic.Active())
@@ -134,9 +137,9 @@ void TfCadBuffet_Inf_Pedido::ac_imprimirExecute()
                                   + QStringLiteral(")");
             cardapio.lines << QStringLiteral("  ");
         }
-    rel.RLBandCardapio().visible = !cardapio.lines.isEmpty();
+    folha.findBand(QStringLiteral("RLBandCardapio"))->visible = !cardapio.lines.isEmpty();
 
-    ReportControl& cheques = rel.RLMemoCheques();
+    ReportControl& cheques = folha.control(QStringLiteral("RLMemoCheques"));
     cheques.lines.clear();
     TClientDataSet& ch = *DMClient->cdsCheque_Externo;
     if (ch.Active())
@@ -150,7 +153,7 @@ void TfCadBuffet_Inf_Pedido::ac_imprimirExecute()
             cheques.lines << QStringLiteral("  ");
         }
     cheques.visible = !cheques.lines.isEmpty();
-    rel.Preview(rel.RLReport(), this);
+    rel->Preview(folha, this);
 }
 
 void TfCadBuffet_Inf_Pedido::sbAnaliseClienteClick() { MostrarAnaliseCliente(); }

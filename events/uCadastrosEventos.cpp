@@ -11,10 +11,11 @@
 #include "platform/DialogService.h"
 #include "registrations/AcoesAbasHistorico.h"
 #include "registrations/HistoricoCliente.h"
-#include "reports/uRelEventosListas.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/DBControls.h"
 #include "formparts/CadastroControles.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosEventos.h"
 #include "shell/util/uFuncoes.h"
 
 #include <QDateEdit>
@@ -94,8 +95,10 @@ bool TfCadBuffet_inf_cadapio_adic::ExcluiDependentes()
     return !emUso(DsPrinc(), {QStringLiteral("BUFFET_INF_PED_CARD_ADIC.ID_CARDAPIO")});
 }
 
-void TfCadEventosTabela::ImprimeLista(TfRelCadastro& rel)
+void TfCadEventosTabela::ImprimeLista(const QString& classe)
 {
+    auto rel = Relatorios::Cria(classe, this);
+    if (!rel) return;
     ImprimeCadastro([&](bool ficha) {
         TClientDataSet* ds = DsPrinc();
         // From the register page only the record shown prints.
@@ -111,8 +114,8 @@ void TfCadEventosTabela::ImprimeLista(TfRelCadastro& rel)
             ds->SetFilter(QStringLiteral("ID = ?"), {IDAtual()});
             ds->SetFiltered(true);
         }
-        rel.dsRel.SetDataSet(ds);
-        rel.Preview(rel.RLReport(), this);
+        rel->dsRel.SetDataSet(ds);
+        rel->Preview(rel->RLReport(), this);
     });
 }
 
@@ -348,8 +351,7 @@ void TfCadLocalSalaoEvento::ac_visualizarExecute()
 
 void TfCadLocalSalaoEvento::ac_imprimirExecute()
 {
-    TfRelEventoLocalSalaoLista rel(this);
-    ImprimeLista(rel);
+    ImprimeLista(RelatoriosEventos::kLocalSalao);
 }
 
 void TfCadLocalSalaoEvento::navega(void (TfFormBase::*passo)())
@@ -439,8 +441,7 @@ void TfCadTemaEvento::ac_salvarExecute()
 
 void TfCadTemaEvento::ac_imprimirExecute()
 {
-    TfRelEventoTemaLista rel(this);
-    ImprimeLista(rel);
+    ImprimeLista(RelatoriosEventos::kTema);
 }
 
 TfCadTipoEvento::TfCadTipoEvento(QWidget* parent)
@@ -480,8 +481,7 @@ void TfCadTipoEvento::ac_salvarExecute()
 
 void TfCadTipoEvento::ac_imprimirExecute()
 {
-    TfRelEventoTipoLista rel(this);
-    ImprimeLista(rel);
+    ImprimeLista(RelatoriosEventos::kTipoEvento);
 }
 
 // ====================================================================== menu units
@@ -586,7 +586,8 @@ void TfCadBuffet_inf_cadapio_adic::ac_salvarExecute()
 void TfCadBuffet_inf_cadapio_adic::ac_imprimirExecute()
 {
     TfCadTabela::ac_imprimirExecute();
-    TfRelBuffe_inf_Cardapio_Adic rel(this);
-    rel.dsRel.SetDataSet(DsPrinc());
-    rel.Preview(rel.RLReport(), this);
+    auto rel = Relatorios::Cria(RelatoriosEventos::kCardapioAdicional, this);
+    if (!rel) return;
+    rel->dsRel.SetDataSet(DsPrinc());
+    rel->Preview(rel->RLReport(), this);
 }

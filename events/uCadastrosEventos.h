@@ -22,7 +22,8 @@ public:
     using TfCadTabela::TfCadTabela;
 
 protected:
-    void ImprimeLista(TfRelCadastro& rel);
+    // The list report registered under `classe`.
+    void ImprimeLista(const QString& classe);
     // A hall, theme or event type that a booking or an order names is not deleted: the
     // calendar and the order would lose it.
     bool ExcluiDependentes() override;

@@ -12,13 +12,14 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/lots/uDMLoteamentoClient.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosEventos.h"
 #include "lots/uLancamentosAReceberBaixa_LotesQuitar.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
 #include "platform/ValidateEdit.h"
-#include "reports/uRelComprovanteValorPresente.h"
 #include "shell/util/uFuncoes.h"
 
 namespace {
@@ -313,10 +314,11 @@ QString TfCalcularValorPresente::IndiceImpresso(double fator)
 void TfCalcularValorPresente::bbImpressaoClick()
 {
     DMLoteamentoClient->SelecionarFoto_Empreendimento(id_Empreendimento, DMClient->idEmpresa_DM);
-    TfRelComprovanteValorPresente rel(this);
-    Report& r = rel.RLReport();
-    rel.PreencheEmpresa(r);
-    auto poe = [&rel](const char* nome, const QString& texto) { rel.Rotulo(QString::fromLatin1(nome)).caption = texto; };
+    auto rel = Relatorios::Cria<IComprovanteValorPresente>(RelatoriosEventos::kComprovanteValorPresente, this);
+    if (!rel) return;
+    Report& r = rel.form->RLReport();
+    rel->PreencheEmpresa(r);
+    auto poe = [&rel](const char* nome, const QString& texto) { rel->Rotulo(QString::fromLatin1(nome)).caption = texto; };
     poe("rlCliente", lblCliente->text());
     poe("rlQuadra", lblQuadra->text());
     poe("rlLote", lblLote->text());
@@ -328,5 +330,5 @@ void TfCalcularValorPresente::bbImpressaoClick()
     poe("rlIndiceIGPM", IndiceImpresso(EdtIndiceIGMP->Value()));
     poe("rlMensagem", QStringLiteral("Calaculo de Valor Presente - (VPL)-")
                           + (quitacao_ ? QStringLiteral("\"Quitação\"") : QStringLiteral("\"Amortização\"")));
-    rel.Preview(r, this);
+    rel.form->Preview(r, this);
 }

@@ -13,13 +13,14 @@
 #include "data/uDMServer.h"
 #include "lots/RefinanciamentoSql.h"
 #include "data/lots/uDMLoteamentoClient.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosEventos.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/ValidateEdit.h"
-#include "reports/uRelComprovanteValorPresente.h"
 #include "shell/util/uFuncoes.h"
 
 namespace lc = lote_contrato;
@@ -307,10 +308,11 @@ void TfRenegociarDivida::bbGravarClick()
 void TfRenegociarDivida::bbImpressaoClick()
 {
     DMLoteamentoClient->SelecionarFoto_Empreendimento(id_Empreendimento, DMClient->idEmpresa_DM);
-    TfRelComprovanteValorPresente rel(this);
-    Report& r = rel.RLRenegociacao();
-    rel.PreencheEmpresa(r);
-    auto poe = [&rel](const char* nome, const QString& texto) { rel.Rotulo(QString::fromLatin1(nome)).caption = texto; };
+    auto rel = Relatorios::Cria<IComprovanteValorPresente>(RelatoriosEventos::kComprovanteValorPresente, this);
+    if (!rel) return;
+    Report& r = rel.form->Layout(QStringLiteral("RLRenegociacao"));
+    rel->PreencheEmpresa(r);
+    auto poe = [&rel](const char* nome, const QString& texto) { rel->Rotulo(QString::fromLatin1(nome)).caption = texto; };
     poe("RLLabel34", lblCliente->text());
     poe("RLLabel33", lblQuadra->text());
     poe("RLLabel32", lblLote->text());
@@ -324,5 +326,5 @@ void TfRenegociarDivida::bbImpressaoClick()
     poe("RLLabel37", EditTaxaDeJuros->text());
     poe("RLLabel46",
         TValidateEdit::Texto(edtTotalRenegociado->AsMoney() - EditSaldoRestantePeriodoParcela->AsMoney(), 2).remove(QLatin1Char('.')));
-    rel.Preview(r, this);
+    rel.form->Preview(r, this);
 }

@@ -21,6 +21,8 @@
 
 #include "data/uDMClient.h"
 #include "data/lots/uDMLoteamentoClient.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosEventos.h"
 #include "lots/ufrmLancARecRefinanciamento.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -28,7 +30,6 @@
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
 #include "platform/ValidateEdit.h"
-#include "reports/uRelComprovanteValorPresente.h"
 #include "shell/util/uFuncoes.h"
 
 namespace refinanciamento {
@@ -578,10 +579,11 @@ bool TfrmRefinanciamento::Processar_Refinanciamento()
 void TfrmRefinanciamento::BitBtn3Click()
 {
     DMLoteamentoClient->SelecionarFoto_Empreendimento(id_Empreendimento, DMClient->idEmpresa_DM);
-    TfRelComprovanteValorPresente rel(this);
-    Report& r = rel.RLReport1();
-    rel.PreencheEmpresa(r);
-    auto poe = [&rel](const char* nome, const QString& texto) { rel.Rotulo(QString::fromLatin1(nome)).caption = texto; };
+    auto rel = Relatorios::Cria<IComprovanteValorPresente>(RelatoriosEventos::kComprovanteValorPresente, this);
+    if (!rel) return;
+    Report& r = rel.form->Layout(QStringLiteral("RLReport1"));
+    rel->PreencheEmpresa(r);
+    auto poe = [&rel](const char* nome, const QString& texto) { rel->Rotulo(QString::fromLatin1(nome)).caption = texto; };
     poe("rlCliente3", lblCliente->text());
     poe("rlQuadra3", lblQuadra->text());
     poe("rlLote3", lblLote->text());
@@ -595,5 +597,5 @@ void TfrmRefinanciamento::BitBtn3Click()
     poe("rlQtdeParcRefin", EditParcelasRestante->text());
     poe("rlNovasParc", EditVPL->text());
     poe("rlParcApartir", EditParcelaApartir->text());
-    rel.Preview(r, this);
+    rel.form->Preview(r, this);
 }

@@ -9,9 +9,10 @@
 
 #include <QDate>
 
+#include "formparts/RelatoriosEventos.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelComprovanteValorPresente : public TfFormBaseRelatorio {
+class TfRelComprovanteValorPresente : public TfFormBaseRelatorio, public IComprovanteValorPresente {
     Q_OBJECT
 public:
     explicit TfRelComprovanteValorPresente(QObject* owner = nullptr);
@@ -20,10 +21,10 @@ public:
     Report& RLReport1() { return Layout(QStringLiteral("RLReport1")); }
 
     // The value label `nome` of whichever layout holds it (throws ReportError when none does).
-    ReportControl& Rotulo(const QString& nome);
+    ReportControl& Rotulo(const QString& nome) override;
     // Fills the four company labels of a layout from the current company (cdsEmpresa reopened
     // and positioned on it): trade name, legal name, address line and e-mail line.
-    void PreencheEmpresa(Report& layout);
+    void PreencheEmpresa(Report& layout) override;
 
     // The handler of RLBand1, RLBand5 and RLBand9: sets rlValidade, rlValidade3 and rlMesIGPM
     // from today's date and lets the band print.

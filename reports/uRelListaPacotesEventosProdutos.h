@@ -6,9 +6,10 @@
 // by the opener, and the validity notice rlblAviso with the month of printing.
 #pragma once
 
+#include "formparts/RelatoriosEventos.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelListaPacotesEventosProdutos : public TfFormBaseRelatorio {
+class TfRelListaPacotesEventosProdutos : public TfFormBaseRelatorio, public IListaPacotesProdutos {
     Q_OBJECT
 public:
     explicit TfRelListaPacotesEventosProdutos(QObject* owner = nullptr);
@@ -17,5 +18,5 @@ public:
     static QString Aviso(const QDate& hoje);
 
     // The lines of a memo from a text (one line per line of the text).
-    void SetMemo(const QString& memo, const QString& texto);
+    void SetMemo(const QString& memo, const QString& texto) override;
 };
