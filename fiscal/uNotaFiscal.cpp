@@ -18,8 +18,8 @@
 #include "registrations/HistoricoCliente.h"
 #include "data/reports/uDMRelClient.h"
 #include "formparts/uParamRelDinamico.h"
-#include "reports/uRelNotaFiscal.h"
-#include "reports/uRelNotaFiscalResumidoPeriodo.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosVendas.h"
 #include "formparts/uConsultaFornecedor.h"
 #include "sales/PesquisaVendas.h"
 #include "sales/UDescontoAcrescimo.h"
@@ -1383,8 +1383,13 @@ void TfNotaFiscal::ac_imprimirExecute()
     // 4.
     janela->SetTexto(QStringLiteral("Totalizar..."));
     if (NaPaginaCadastro()) TotalizarNota();
-    TfRelNotaFiscal relatorio(this);
-    relatorio.dsRel.SetDataSet(rel.cdsRelNotaFiscalItem);
+    const auto relatorio = Relatorios::Cria<IRelNotaFiscal>(QStringLiteral("TfRelNotaFiscal"), this);
+    if (!relatorio) {
+        janela.reset();
+        return;
+    }
+    TfFormBaseRelatorio& impressao = *relatorio.form;
+    impressao.dsRel.SetDataSet(rel.cdsRelNotaFiscalItem);
     TClientDataSet& r = *rel.cdsRelNotaFiscalItem;
     r.First();
     QStringList faturas;
@@ -1403,12 +1408,13 @@ void TfNotaFiscal::ac_imprimirExecute()
             faturas << QStringLiteral("Vencimento: ") + p.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate().toString(QStringLiteral("dd/MM/yyyy"))
                            + QStringLiteral("    -   Valor: R$ ") + FormatFloat(QStringLiteral("#,##0.00"), valor(p, "VALOR").toDouble());
     }
-    relatorio.SetFaturas(faturas);
+    relatorio->SetFaturas(faturas);
     r.First();
     // 5.
     janela.reset();
-    Report* layouts[] = {&relatorio.RLReport(), &relatorio.RLReportConferencia(), &relatorio.RLListagemSimples()};
-    relatorio.Preview(*layouts[qBound(0, escolha, 2)], this);
+    Report* layouts[] = {&impressao.RLReport(), &impressao.Layout(QStringLiteral("RLReportConferencia")),
+                         &impressao.Layout(QStringLiteral("RLListagemSimples"))};
+    impressao.Preview(*layouts[qBound(0, escolha, 2)], this);
 }
 
 void TfNotaFiscal::sbRelResumoPeriodoClick()
@@ -1431,9 +1437,10 @@ void TfNotaFiscal::sbRelResumoPeriodoClick()
         mensagem(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
         return;
     }
-    TfRelNotaFiscalResumidoPeriodo relatorio(this);
-    relatorio.dsRel.SetDataSet(&rel);
-    relatorio.SetPeriodo(QStringLiteral("Período de : ") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
+    const auto relatorio = Relatorios::Cria<IRelNotaFiscalResumidoPeriodo>(QStringLiteral("TfRelNotaFiscalResumidoPeriodo"), this);
+    if (!relatorio) return;
+    relatorio.form->dsRel.SetDataSet(&rel);
+    relatorio->SetPeriodo(QStringLiteral("Período de : ") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
                          + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy")));
-    relatorio.Preview(relatorio.RLReport(), this);
+    relatorio.form->Preview(relatorio.form->RLReport(), this);
 }

@@ -5,9 +5,10 @@
 // payments and instalments, and previews one layout.
 #pragma once
 
+#include "formparts/RelatoriosVendas.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelCupom : public TfFormBaseRelatorio {
+class TfRelCupom : public TfFormBaseRelatorio, public IRelCupom {
     Q_OBJECT
 public:
     explicit TfRelCupom(QObject* owner = nullptr);
@@ -20,8 +21,8 @@ public:
     // The administrative summary: profit, average margin and commission from the totals.
     void RLBand7BeforePrint();
     // Sets a label's or memo's text in a layout.
-    void Texto(const QString& layout, const QString& controle, const QString& texto);
-    void Linhas(const QString& layout, const QString& controle, const QStringList& linhas);
+    void Texto(const QString& layout, const QString& controle, const QString& texto) override;
+    void Linhas(const QString& layout, const QString& controle, const QStringList& linhas) override;
 
 private:
     void comercial(Report& r, const QString& s, bool mascarado);

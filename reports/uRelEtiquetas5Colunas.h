@@ -7,21 +7,22 @@
 // that neither symbology takes (letters, a wrong check digit) prints as Code 128.
 #pragma once
 
+#include "formparts/RelatoriosVendas.h"
 #include "formparts/uFormBaseRelatorio.h"
 
 class TClientDataSet;
 
-class TfRelEtiquetas5Colunas : public TfFormBaseRelatorio {
+class TfRelEtiquetas5Colunas : public TfFormBaseRelatorio, public IRelEtiquetas {
     Q_OBJECT
 public:
     explicit TfRelEtiquetas5Colunas(QObject* owner = nullptr);
 
     // The expanded label dataset, set by the generator before a layout is previewed.
     TClientDataSet* xDataSet = nullptr;
-    void SetDataSet(TClientDataSet* ds);
+    void SetDataSet(TClientDataSet* ds) override;
 
     // The layout of a label type of the generator (0 to 8; 3 has none: null).
-    Report* ConfiguraTipo(int tipo, const QString& primeiraLinha);
+    Report* ConfiguraTipo(int tipo, const QString& primeiraLinha) override;
 
     // Which symbology a code prints with.
     static BarcodeKind Simbologia(const QString& codigo);

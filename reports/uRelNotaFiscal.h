@@ -7,9 +7,10 @@
 
 #include <QStringList>
 
+#include "formparts/RelatoriosVendas.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelNotaFiscal : public TfFormBaseRelatorio {
+class TfRelNotaFiscal : public TfFormBaseRelatorio, public IRelNotaFiscal {
     Q_OBJECT
 public:
     explicit TfRelNotaFiscal(QObject* owner = nullptr);
@@ -17,7 +18,7 @@ public:
     Report& RLReportConferencia() { return Layout(QStringLiteral("RLReportConferencia")); }
     Report& RLListagemSimples() { return Layout(QStringLiteral("RLListagemSimples")); }
     // The lines of both invoice memos.
-    void SetFaturas(const QStringList& linhas);
+    void SetFaturas(const QStringList& linhas) override;
     QStringList Faturas() const { return faturas_; }
 
 private:

@@ -3,11 +3,12 @@
 // rlPeriodo the caller fills and the sums of the values.
 #pragma once
 
+#include "formparts/RelatoriosVendas.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelNotaFiscalResumidoPeriodo : public TfFormBaseRelatorio {
+class TfRelNotaFiscalResumidoPeriodo : public TfFormBaseRelatorio, public IRelNotaFiscalResumidoPeriodo {
     Q_OBJECT
 public:
     explicit TfRelNotaFiscalResumidoPeriodo(QObject* owner = nullptr);
-    void SetPeriodo(const QString& texto);
+    void SetPeriodo(const QString& texto) override;
 };

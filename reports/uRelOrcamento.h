@@ -11,9 +11,10 @@
 // folder is loaded into rlLogo with the same ending.
 #pragma once
 
+#include "formparts/RelatoriosVendas.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelOrcamento : public TfFormBaseRelatorio {
+class TfRelOrcamento : public TfFormBaseRelatorio, public IRelOrcamento {
     Q_OBJECT
 public:
     explicit TfRelOrcamento(QObject* owner = nullptr);
@@ -23,7 +24,7 @@ public:
 
     // The company texts into the company band of the three layouts.
     void EscreveEmpresa(const QString& razaoSocial, const QString& nomeFantasia, const QString& endereco,
-                        const QString& siteEmail);
+                        const QString& siteEmail) override;
 
     void RLReportBeforePrint() { carregaLogo(RLReport(), QString()); }
     void RLReportAdminBeforePrint() { carregaLogo(RLReportAdmin(), QStringLiteral("X")); }

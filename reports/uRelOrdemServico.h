@@ -9,11 +9,12 @@
 #pragma once
 
 class Money;
+#include "formparts/RelatoriosVendas.h"
 #include "formparts/uFormBaseRelatorio.h"
 
 class QWidget;
 
-class TfRelOrdemServico : public TfFormBaseRelatorio {
+class TfRelOrdemServico : public TfFormBaseRelatorio, public IRelOrdemServico {
     Q_OBJECT
 public:
     explicit TfRelOrdemServico(QObject* owner = nullptr);
@@ -34,7 +35,7 @@ public:
     static QString& ArquivoLogotipo();
 
     // The company's name, trade name, address and site / e-mail into the three sets of header labels.
-    void PreencheEmpresa();
+    void PreencheEmpresa() override;
 
     // The print action of a service order: its items, the choice of the printed form, the preview.
     // "Nenhum registro foi localizado para o relatório." when the order has no items.

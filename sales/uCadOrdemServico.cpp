@@ -22,9 +22,9 @@
 #include "registrations/HistoricoClienteGeral.h"
 #include "formparts/uConsultaProduto.h"
 #include "data/reports/uDMRelClient.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosVendas.h"
 #include "formparts/uParamRelDinamico.h"
-#include "reports/uRelOSCupomResumidoPeriodo.h"
-#include "reports/uRelOrdemServico.h"
 #include "sales/FechamentoOS.h"
 #include "sales/DocumentoVenda.h"
 #include "sales/NFCupomRotinas.h"
@@ -1604,14 +1604,16 @@ void TfCadOrdemServico::ac_imprimirExecute()
                QStringLiteral("Impressão Administrativa"), QStringLiteral("Impressão de Recibo")});
     if (escolha < 0 || escolha > 3) return;
     // 5. The company's header and the two memos of the chosen layout, then the preview.
-    TfRelOrdemServico relatorio(this);
-    relatorio.PreencheEmpresa();
-    Report* layouts[] = {&relatorio.RLReport(), &relatorio.RelImpAdminXX(), &relatorio.RLReportAdmin(),
-                         &relatorio.RLReportRecibo()};
+    const auto relatorio = Relatorios::Cria<IRelOrdemServico>(QStringLiteral("TfRelOrdemServico"), this);
+    if (!relatorio) return;
+    relatorio->PreencheEmpresa();
+    TfFormBaseRelatorio& impressao = *relatorio.form;
+    Report* layouts[] = {&impressao.RLReport(), &impressao.Layout(QStringLiteral("RelImpAdminXX")),
+                         &impressao.Layout(QStringLiteral("RLReportAdmin")), &impressao.Layout(QStringLiteral("RLReportRecibo"))};
     Report& r = *layouts[escolha];
     r.control(QStringLiteral("RLMemoPagamentos")).lines = MemoPagamentos();
     r.control(QStringLiteral("rlMemoFatura")).lines = MemoFatura();
-    relatorio.Preview(r, this);
+    impressao.Preview(r, this);
 }
 
 void TfCadOrdemServico::sbRelResumoPeriodoClick()
@@ -1625,10 +1627,11 @@ void TfCadOrdemServico::sbRelResumoPeriodoClick()
         ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
         return;
     }
-    TRelOSCupomResumidoPeriodo resumo(this);
+    const auto resumo = Relatorios::Cria(QStringLiteral("TRelOSCupomResumidoPeriodo"), this);
+    if (!resumo) return;
     TClientDataSet& l = listaOS();
-    resumo.dsRel.SetDataSet(&l);
-    Report& r = resumo.RLReport();
+    resumo->dsRel.SetDataSet(&l);
+    Report& r = resumo->RLReport();
     r.control(QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período da OS : ")
                                                      + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
                                                      + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -1660,5 +1663,5 @@ void TfCadOrdemServico::sbRelResumoPeriodoClick()
     historico_cliente::LinhasFormaPagamentoDaLista(&l, tipos, valores, 18);
     r.control(QStringLiteral("RLMemo")).lines = tipos;
     r.control(QStringLiteral("RLMemoValor")).lines = valores;
-    resumo.Preview(r, this);
+    resumo->Preview(r, this);
 }

@@ -21,9 +21,8 @@
 #include "platform/IniFile.h"
 #include "data/reports/uDMRelClient.h"
 #include "formparts/uParamRelDinamico.h"
-#include "reports/uRelCupom.h"
-#include "reports/uRelCupomResumidoPeriodo.h"
-#include "reports/uRelEtiquetasNFCupom.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosVendas.h"
 #include "sales/printing/CupomTermico.h"
 #include "sales/printing/uImpTermica.h"
 #include "shell/base/FormBaseHooks.h"
@@ -228,7 +227,9 @@ void TfNFCupom::ac_imprimirExecute()
     DMClient->SelecionaCupomItem(id, DMClient->UsarDescr_Longa_Cupom);
     DMClient->SelecionaCupomPagamentos(id);
 
-    TfRelCupom r(this);
+    const auto relatorio = Relatorios::Cria<IRelCupom>(QStringLiteral("TfRelCupom"), this);
+    if (!relatorio) return;
+    IRelCupom& r = *relatorio;
     QStringList pagamentos{QStringLiteral("Tipo de Pagamento :")};
     percorre(*DMClient->cdsCupomPagamento, [&pagamentos](TClientDataSet& ds) {
         pagamentos << campo(ds, "lookTipoPagamento") + QStringLiteral(" -- ") + FormatCurr(QStringLiteral("#,##0.00"), valor(ds, "VALOR"));
@@ -265,7 +266,7 @@ void TfNFCupom::ac_imprimirExecute()
         empresa(layout, s);
         r.Linhas(layout, QStringLiteral("RLMemoPagamentos") + s, pagamentos);
         r.Linhas(layout, QStringLiteral("RLMemoFatura") + s, faturas);
-        r.Preview(layout, this);
+        relatorio.form->Preview(layout, this);
         break;
     }
     case 2:
@@ -274,7 +275,7 @@ void TfNFCupom::ac_imprimirExecute()
                     QStringLiteral("Análise Administrativa do Cupom de Troca -- ( Não é um Documento Fiscal )"));
         r.Linhas(QStringLiteral("RLReportAdmin"), QStringLiteral("RLMemoPagamentosAdm"), pagamentos);
         r.Linhas(QStringLiteral("RLReportAdmin"), QStringLiteral("RLMemoFaturaAdm"), faturas);
-        r.Preview(QStringLiteral("RLReportAdmin"), this);
+        relatorio.form->Preview(QStringLiteral("RLReportAdmin"), this);
         break;
     case 3:
         if (ConfigGerais::Texto(QStringLiteral("IMPRIMIR_ETIQUETA_NFCUPOM")).trimmed() == QLatin1String("S")) ImprimirEtiquetaCliente(cliente);
@@ -287,8 +288,8 @@ void TfNFCupom::ac_imprimirExecute()
 void TfNFCupom::ImprimirEtiquetaCliente(int iID_Cliente)
 {
     if (!RelClient().SelecionaClienteEtiqueta(iID_Cliente)) return;
-    TRelEtiquetasNFCupom etiqueta(this);
-    etiqueta.Preview(etiqueta.RLReport(), this);
+    const auto etiqueta = Relatorios::Cria(QStringLiteral("TRelEtiquetasNFCupom"), this);
+    if (etiqueta) etiqueta->Preview(etiqueta->RLReport(), this);
 }
 
 // ------------------------------------------------------------------ period summary
@@ -306,8 +307,9 @@ void TfNFCupom::sbRelResumoPeriodoClick()
         return;
     }
     const QDate inicio = dtpInicio->date(), fim = dtpFinal->date();
-    TfRelCupomResumidoPeriodo rel(this);
-    Report& r = rel.RLReport();
+    const auto rel = Relatorios::Cria(QStringLiteral("TfRelCupomResumidoPeriodo"), this);
+    if (!rel) return;
+    Report& r = rel->RLReport();
     {
         // The progress-window program for the scope (started and ended through the shared hooks).
         struct Espera {
@@ -338,5 +340,5 @@ void TfNFCupom::sbRelResumoPeriodoClick()
         r.control(QStringLiteral("RLMemo")).lines = tipos;
         r.control(QStringLiteral("RLMemoValor")).lines = valores;
     }
-    rel.Preview(r, this);
+    rel->Preview(r, this);
 }

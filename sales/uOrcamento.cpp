@@ -32,8 +32,8 @@
 #include "sales/uOrcamento_Item.h"
 #include "data/reports/uDMRelClient.h"
 #include "formparts/uParamRelDinamico.h"
-#include "reports/uRelOrcamento.h"
-#include "reports/uRelOrcamentoResumidoPeriodo.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosVendas.h"
 #include "sales/uOrcamentoEfetuaPagamento.h"
 #include "sales/printing/TermicaOrcamento.h"
 #include "formparts/uConsultaProduto.h"
@@ -1720,9 +1720,11 @@ void TfOrcamento::ac_imprimirExecute()
     DMClient2->SelecionaOrcamentoItem(id);
     SubTotalizaCupomAtual();
     DMClient2->SelecionaOrcamentoPagamentos(id);
-    TfRelOrcamento relatorio(this);
+    const auto relatorio = Relatorios::Cria<IRelOrcamento>(QStringLiteral("TfRelOrcamento"), this);
+    if (!relatorio) return;
+    TfFormBaseRelatorio& impressao = *relatorio.form;
     const QStringList memo = MemoPagamentos();
-    relatorio.RLReport().control(QStringLiteral("RLMemoPagamentos")).lines = memo;
+    impressao.RLReport().control(QStringLiteral("RLMemoPagamentos")).lines = memo;
     TClientDataSet* emp = DMClient->cdsEmpresa;
     auto campo = [emp](const char* c) { return emp ? dv::texto(*emp, c).trimmed() : QString(); };
     QString municipio;
@@ -1731,20 +1733,22 @@ void TfOrcamento::ac_imprimirExecute()
                                                       {dv::texto(*emp, "ID_MUNICIPIO").toInt()}, QStringLiteral("Municipio Empresa"));
         municipio = nome.toString().trimmed();
     }
-    relatorio.EscreveEmpresa(campo("RAZAOSOCIAL"), campo("NOMEFANTASIA"),
+    relatorio->EscreveEmpresa(campo("RAZAOSOCIAL"), campo("NOMEFANTASIA"),
                              campo("ENDERECO") + QStringLiteral("  Nº ") + campo("ENDERECONUM") + QStringLiteral("  ") + campo("BAIRRO")
                                  + QStringLiteral("  CEP:") + campo("CEP") + QStringLiteral("  ") + municipio + QStringLiteral(" -")
                                  + campo("UF"),
                              campo("EMAIL1") + QStringLiteral(" Fone:") + campo("FONE1"));
     // 5. The chosen one, previewed.
     if (escolha == 0) {
-        relatorio.Preview(relatorio.RLReport(), this);
+        impressao.Preview(impressao.RLReport(), this);
     } else if (escolha == 1) {
-        relatorio.RLReportAdmin().control(QStringLiteral("RLMemoPagamentosAdm")).lines = memo;
-        relatorio.Preview(relatorio.RLReportAdmin(), this);
+        Report& admin = impressao.Layout(QStringLiteral("RLReportAdmin"));
+        admin.control(QStringLiteral("RLMemoPagamentosAdm")).lines = memo;
+        impressao.Preview(admin, this);
     } else {
-        relatorio.RLRelOrcCli().control(QStringLiteral("RLMemoPagamentosCli")).lines = memo;
-        relatorio.Preview(relatorio.RLRelOrcCli(), this);
+        Report& cliente = impressao.Layout(QStringLiteral("RLRelOrcCli"));
+        cliente.control(QStringLiteral("RLMemoPagamentosCli")).lines = memo;
+        impressao.Preview(cliente, this);
     }
 }
 
@@ -1759,8 +1763,9 @@ void TfOrcamento::sbRelResumoPeriodoClick()
         ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
         return;
     }
-    TfRelOrcamentoResumidoPeriodo resumo(this);
-    Report& r = resumo.RLReport();
+    const auto resumo = Relatorios::Cria(QStringLiteral("TfRelOrcamentoResumidoPeriodo"), this);
+    if (!resumo) return;
+    Report& r = resumo->RLReport();
     r.control(QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período de : ")
                                                      + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
                                                      + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -1785,5 +1790,5 @@ void TfOrcamento::sbRelResumoPeriodoClick()
     }
     r.control(QStringLiteral("RLMemo")).lines = tipos;
     r.control(QStringLiteral("RLMemoValor")).lines = valores;
-    resumo.Preview(r, this);
+    resumo->Preview(r, this);
 }

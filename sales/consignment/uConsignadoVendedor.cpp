@@ -17,7 +17,7 @@
 #include "sales/PesquisaVendas.h"
 #include "data/reports/uDMRelClient.h"
 #include "formparts/uParamRelDinamico.h"
-#include "reports/uRelConsignadoVendedor.h"
+#include "formparts/Relatorios.h"
 #include "sales/stock/LeitorCodigoBarra.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
@@ -972,8 +972,9 @@ void TfConsignadoVendedor::ac_imprimirExecute()
     CarregaItens();
     const int escolha = TfParamRelDinamico::Escolhe(this, {QStringLiteral("Impressão Vendedor "), QStringLiteral("Impressão Administrativa")});
     if (escolha < 0) return;
-    TfRelConsignadoVendedor relatorio(this);
-    relatorio.Preview(escolha == 0 ? relatorio.RLReport() : relatorio.Layout(QStringLiteral("RLReportAdministrativa")), this);
+    const auto relatorio = Relatorios::Cria(QStringLiteral("TfRelConsignadoVendedor"), this);
+    if (!relatorio) return;
+    relatorio->Preview(escolha == 0 ? relatorio->RLReport() : relatorio->Layout(QStringLiteral("RLReportAdministrativa")), this);
 }
 
 void TfConsignadoVendedor::ac_nav_primeiroExecute()

@@ -30,7 +30,8 @@
 #include "platform/IniFile.h"
 #include "formparts/uConsultaProduto.h"
 #include "formparts/TRadioGroup.h"
-#include "reports/uRelEtiquetas5Colunas.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosVendas.h"
 #include "sales/printing/uEtiqueta_ImportarDados.h"
 #include "shell/ProgressGuard.h"
 #include "shell/util/uFuncoes.h"
@@ -495,10 +496,11 @@ void TfGerarEtiquetaLaserComCodigo::bbVisualizarClick()
     const int tipo = rgTipoEtiqueta->ItemIndex();
     if (tipo == 3) return;  // the four-column sheet has no layout
     GerarEtiquetas();
-    TfRelEtiquetas5Colunas rel(this);
-    rel.SetDataSet(CDSEtiqueta);
-    Report* r = rel.ConfiguraTipo(tipo, edtLinha1->text().trimmed());
-    if (r) rel.Preview(*r, this);
+    const auto rel = Relatorios::Cria<IRelEtiquetas>(QStringLiteral("TfRelEtiquetas5Colunas"), this);
+    if (!rel) return;
+    rel->SetDataSet(CDSEtiqueta);
+    Report* r = rel->ConfiguraTipo(tipo, edtLinha1->text().trimmed());
+    if (r) rel.form->Preview(*r, this);
 }
 
 // ------------------------------------------------------------------ import

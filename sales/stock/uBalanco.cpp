@@ -12,7 +12,7 @@
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
 #include "data/reports/uDMRelClient.h"
-#include "reports/uRelBalancoInventario.h"
+#include "formparts/Relatorios.h"
 #include "sales/stock/LeitorCodigoBarra.h"
 #include "shell/base/DBControls.h"
 #include "shell/pasMensagem.h"
@@ -543,6 +543,6 @@ void TfBalanco::ac_imprimirExecute()
         return;
     }
     CarregaItens();
-    TfRelBalancoInventario relatorio(this);
-    relatorio.Preview(relatorio.RLReport(), this);
+    const auto relatorio = Relatorios::Cria(QStringLiteral("TfRelBalancoInventario"), this);
+    if (relatorio) relatorio->Preview(relatorio->RLReport(), this);
 }

@@ -15,6 +15,8 @@
 
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
 #include "sales/stock/uBalanco.h"
 
 using namespace estoque_teste;
@@ -161,6 +163,33 @@ TEST_F(Balanco, TheClosedCountsTotalsAreThoseOfItsLines)
               QStringList({"6|2.5"}));
     EXPECT_EQ(linhas("select TOTALPRVENDA, TOTALPRCUSTO from BALANCO where IDBALANCO = ?", {idBalanco()}), QStringList({"30|12.5"}));
     EXPECT_EQ(f->lblTotalPrVenda->text(), "R$ 30,00");
+}
+
+// The print of a closed count: "Registro de Inventário " with its lines at their cost and the
+// sums of quantities and sub-totals.
+TEST_F(Balanco, ThePrintListsTheCountsLinesAtCostWithTheirSums)
+{
+    auto f = novo();
+    digitaInsert(f->EdtCodigoBarra, "5");
+    digitaEnter(f->EdtCodigoBarra, "111");
+    digitaInsert(f->EdtCodigoBarra, "2");
+    digitaEnter(f->EdtCodigoBarra, "222");
+    f->sbFecharBalanco->click();
+    ASSERT_EQ(mensagens().value(0), "Balanço Gravado e Fechado com sucesso.") << dialogs->texts().join('|').toStdString();
+    std::vector<ReportDocument> docs;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) docs.push_back(p->document());
+        return 1;
+    };
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
+    const QStringList textos = docs[0].texts();
+    const QString t = textos.join('|');
+    // 5 pieces at 2,00 and 2 at 3,00: 7 pieces, 16,00.
+    for (const char* e : {"Registro de Inventário ", "Balanço Fechado.", "10,00", "6,00"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(e))) << e << "\n" << t.toStdString();
+    EXPECT_TRUE(t.contains("Total Geral : 7,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Total Geral Sub-Total : 16,00")) << t.toStdString();
 }
 
 // A counted product the company has no stock row of is not skipped: the closing gives it
