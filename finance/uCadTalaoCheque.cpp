@@ -592,7 +592,7 @@ void TfCadTalaoCheque::sbImpressaoChequeClick()
     rel.SetCaption(talao ? QStringLiteral("rlMes") : QStringLiteral("rlMes3"), br.toString(emissao, QStringLiteral("MMMM")));
     rel.SetCaption(talao ? QStringLiteral("rlAno") : QStringLiteral("rlAno3"), br.toString(emissao, QStringLiteral("yyyy")));
     rel.SetCaption(talao ? QStringLiteral("rlValorExtenso2") : QStringLiteral("rlValorExtenso3"),
-                   TfRelCopiaChequeInterno::LinhaExtenso(ValorExtensoReais(valor)));
+                   LinhaExtensoCheque(ValorExtensoReais(valor)));
     rel.Preview(talao ? QStringLiteral("RLReport1") : QStringLiteral("RLReportItau"), this);
 }
 

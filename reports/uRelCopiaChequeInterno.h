@@ -16,7 +16,4 @@ public:
     void SetCaption(const QString& control, const QString& texto);
     // Shows or hides the copy band and the footer of the copy layout.
     void MostraCopia(bool mostrar);
-    // The amount line of a printed cheque: 23 blanks, the amount in words in brackets, a blank
-    // and 73 asterisks, the whole cut to 140 characters.
-    static QString LinhaExtenso(const QString& extenso);
 };
