@@ -7,13 +7,13 @@
 // "Pré datado para :" and its due date on all three; one due today or earlier does not.
 #pragma once
 
+#include "formparts/RelatoriosFinanceiros.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelCopiaChequeInterno : public TfFormBaseRelatorio {
+class TfRelCopiaChequeInterno : public TfFormBaseRelatorio, public ICopiaChequeInterno {
     Q_OBJECT
 public:
     explicit TfRelCopiaChequeInterno(QObject* owner = nullptr);
-    void SetCaption(const QString& control, const QString& texto);
-    // Shows or hides the copy band and the footer of the copy layout.
-    void MostraCopia(bool mostrar);
+    void SetCaption(const QString& control, const QString& texto) override;
+    void MostraCopia(bool mostrar) override;
 };
