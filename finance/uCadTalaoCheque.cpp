@@ -554,7 +554,8 @@ void TfCadTalaoCheque::copia(bool daBarra)
     const QDate emissao = r->FieldByName(QStringLiteral("EMISSAO")).AsDate();
     auto rel = Relatorios::Cria<ICopiaChequeInterno>(QStringLiteral("TfRelCopiaChequeInterno"), this);
     if (!rel) return;
-    rel->SetCaption(QStringLiteral("rlDia"), QLocale(QStringLiteral("pt_BR")).toString(emissao, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy")));
+    rel->SetCaption(QStringLiteral("rlDia"),
+                    QLocale(QStringLiteral("pt_BR")).toString(emissao, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy")));
     rel->SetCaption(QStringLiteral("rlValorExtenso"), QStringLiteral("cheque a quantida de ")
                                                      + (daBarra ? ValorExtenso(valor).toUpper() : ValorExtensoReais(valor)));
     rel->MostraCopia(!daBarra);
@@ -593,7 +594,8 @@ void TfCadTalaoCheque::sbImpressaoChequeClick()
     rel->SetCaption(talao ? QStringLiteral("rlDia2") : QStringLiteral("rlDia3"), br.toString(emissao, QStringLiteral("dd")));
     rel->SetCaption(talao ? QStringLiteral("rlMes") : QStringLiteral("rlMes3"), br.toString(emissao, QStringLiteral("MMMM")));
     rel->SetCaption(talao ? QStringLiteral("rlAno") : QStringLiteral("rlAno3"), br.toString(emissao, QStringLiteral("yyyy")));
-    rel->SetCaption(talao ? QStringLiteral("rlValorExtenso2") : QStringLiteral("rlValorExtenso3"), LinhaExtensoCheque(ValorExtensoReais(valor)));
+    rel->SetCaption(talao ? QStringLiteral("rlValorExtenso2") : QStringLiteral("rlValorExtenso3"),
+                    LinhaExtensoCheque(ValorExtensoReais(valor)));
     rel.form->Preview(talao ? QStringLiteral("RLReport1") : QStringLiteral("RLReportItau"), this);
 }
 

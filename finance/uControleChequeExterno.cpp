@@ -529,8 +529,8 @@ void TfControleChequeExterno::ac_imprimirExecute()
     const bool antecipado = p == tsAntecipado;
     auto rel = Relatorios::Cria<IChequesDepositoAntecipado>(QStringLiteral("TfRelCheque_Externo_Deposito_Antecipado"), this);
     if (!rel) return;
-    rel->Preenche(antecipado, (antecipado ? QStringLiteral("Data da Antecipação :") : QStringLiteral("Data do Depósito :")) + p->lbData->text(),
-                  textos);
+    rel->Preenche(antecipado,
+                  (antecipado ? QStringLiteral("Data da Antecipação :") : QStringLiteral("Data do Depósito :")) + p->lbData->text(), textos);
     rel.form->Preview(antecipado ? rel.form->Layout(QStringLiteral("RLReportAntecipado")) : rel.form->RLReport(), this);
 }
 

@@ -1052,8 +1052,8 @@ void TfLancamentosAReceber::ImprimirComprovantePagamento()
     rel->SetCampo(QStringLiteral("rlJuros"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(*pg, "VALOR_JUROS")));
     rel->SetCampo(QStringLiteral("rlMulta"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(*pg, "VALOR_MULTA")));
     // The balance this payment left (later payments do not change its receipt).
-    rel->SetCampo(QStringLiteral("rlSaldo"), FormatCurr(QStringLiteral("#,##0.00"),
-                                                        BaixaReceber::SaldoAposPagamento(pg->FieldByName(QStringLiteral("ID")).AsInteger())));
+    rel->SetCampo(QStringLiteral("rlSaldo"),
+                  FormatCurr(QStringLiteral("#,##0.00"), BaixaReceber::SaldoAposPagamento(pg->FieldByName(QStringLiteral("ID")).AsInteger())));
     rel->SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"));
     rel->SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + lar::Texto(*pg, "lookupTipoPagamento"));
     rel.form->Preview(rel.form->RLReport(), this);

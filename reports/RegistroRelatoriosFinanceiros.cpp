@@ -32,20 +32,25 @@ void RegistraRelatoriosFinanceiros()
     if (!Relatorios::Registrado(QStringLiteral("TfRelCheque_Externo_Lista")))
         Relatorios::Registra(QStringLiteral("TfRelCheque_Externo_Lista"), [](QObject* o) { return new TfRelCheque_Externo_Lista(o); });
     if (!Relatorios::Registrado(QStringLiteral("TfRelComprovantePagtoAReceber")))
-        Relatorios::Registra(QStringLiteral("TfRelComprovantePagtoAReceber"), [](QObject* o) { return new TfRelComprovantePagtoAReceber(o); });
+        Relatorios::Registra(QStringLiteral("TfRelComprovantePagtoAReceber"),
+                             [](QObject* o) { return new TfRelComprovantePagtoAReceber(o); });
     Relatorios::Registra(QStringLiteral("TfRelControleCheques"), [](QObject* o) { return new TfRelControleCheques(o); });
     Relatorios::Registra(QStringLiteral("TfRelControleTitulosBancarios"), [](QObject* o) { return new TfRelControleTitulosBancarios(o); });
     Relatorios::Registra(QStringLiteral("TfRelCopiaChequeInterno"), [](QObject* o) { return new TfRelCopiaChequeInterno(o); });
-    Relatorios::Registra(QStringLiteral("TfRelLancamentoReceberAntecipacao"), [](QObject* o) { return new TfRelLancamentoReceberAntecipacao(o); });
+    Relatorios::Registra(QStringLiteral("TfRelLancamentoReceberAntecipacao"),
+                         [](QObject* o) { return new TfRelLancamentoReceberAntecipacao(o); });
     Relatorios::Registra(QStringLiteral("TfRelLancamentoReceberAntecipacaoCabecalho"),
                          [](QObject* o) { return new TfRelLancamentoReceberAntecipacaoCabecalho(o); });
-    Relatorios::Registra(QStringLiteral("TfRelLancamentosAPagarPagamentos"), [](QObject* o) { return new TfRelLancamentosAPagarPagamentos(o); });
+    Relatorios::Registra(QStringLiteral("TfRelLancamentosAPagarPagamentos"),
+                         [](QObject* o) { return new TfRelLancamentosAPagarPagamentos(o); });
     Relatorios::Registra(QStringLiteral("TfRelLancamentosAReceber"), [](QObject* o) { return new TfRelLancamentosAReceber(o); });
-    Relatorios::Registra(QStringLiteral("TfRelLancamentosAReceberPagamentos"), [](QObject* o) { return new TfRelLancamentosAReceberPagamentos(o); });
+    Relatorios::Registra(QStringLiteral("TfRelLancamentosAReceberPagamentos"),
+                         [](QObject* o) { return new TfRelLancamentosAReceberPagamentos(o); });
     Relatorios::Registra(QStringLiteral("TfRelPlanoDeContas"), [](QObject* o) { return new TfRelPlanoDeContas(o); });
     if (!Relatorios::Registrado(QStringLiteral("TfRelReciboAluguel")))
         Relatorios::Registra(QStringLiteral("TfRelReciboAluguel"), [](QObject* o) { return new TfRelReciboAluguel(o); });
-    Relatorios::Registra(QStringLiteral("TfRelTitulos_Bancario_Antecipado"), [](QObject* o) { return new TfRelTitulos_Bancario_Antecipado(o); });
+    Relatorios::Registra(QStringLiteral("TfRelTitulos_Bancario_Antecipado"),
+                         [](QObject* o) { return new TfRelTitulos_Bancario_Antecipado(o); });
 
     // The prints that make their own report.
     ImpressoesFinanceiras::Registra({&TfRelLancamentosAPagarPagamentos::Recibo, &TfRelLancamentosAPagar::Mostra, &TfRelExtratoBancario::Imprime});
