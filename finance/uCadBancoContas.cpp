@@ -26,8 +26,9 @@
 #include "formparts/TRadioGroup.h"
 #include "data/reports/uDMRelClient.h"
 #include "formparts/uParamRelDinamico.h"
-#include "reports/uRelBancoContas.h"
-#include "reports/uRelExtratoBancario.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosFinanceiros.h"
+#include "formparts/uRelCadastro.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/base/uGradeExportacaoOffice.h"
@@ -1130,19 +1131,20 @@ void TfCadBancoContas::ac_imprimirExecute()
         ShowMessage(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
         return;
     }
-    TfRelBancoContas rel(this);
+    auto rel = Relatorios::Cria<TfRelCadastro>(QStringLiteral("TfRelBancoContas"), this);
+    if (!rel) return;
     if (NaPaginaCadastro()) {
         if (!RelClient().SelecionaBancoContaID(IDConta())) {
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
             return;
         }
-        rel.Ficha();
+        rel->Ficha();
     } else {
-        rel.dsRel.SetDataSet(DsPrinc());
+        rel->dsRel.SetDataSet(DsPrinc());
     }
     const TBookmark marca = DsPrinc()->GetBookmark();
-    rel.Preview(rel.RLReport(), this);
+    rel->Preview(rel->RLReport(), this);
     if (DsPrinc()->BookmarkValid(marca)) DsPrinc()->GotoBookmark(marca);
 }
 
@@ -1162,6 +1164,7 @@ void TfCadBancoContas::sbRelExtratoPeriodoClick()
 {
     TClientDataSet* ds = DsPrinc();
     TField* empresaConta = ds && ds->Active() ? ds->FindField(QStringLiteral("ID_EMPRESA")) : nullptr;
-    TfRelExtratoBancario::Imprime(this, IDConta(), empresaConta && !empresaConta->IsNull() ? empresaConta->AsInteger() : ucadbancocontas::empresa(),
-                                  dtInicioMov->date(), dtFimMov->date());
+    ImpressoesFinanceiras::ExtratoBancario(this, IDConta(),
+                                           empresaConta && !empresaConta->IsNull() ? empresaConta->AsInteger() : ucadbancocontas::empresa(),
+                                           dtInicioMov->date(), dtFimMov->date());
 }

@@ -36,8 +36,8 @@
 #include "formparts/uConsultaBancos.h"
 #include "formparts/uConsultaCliente.h"
 #include "formparts/TRadioGroup.h"
-#include "reports/uRelCheque_Externo_Lista.h"
-#include "reports/uRelComprovantePagtoAReceber.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosFinanceiros.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uSenhaMaster.h"
@@ -880,7 +880,8 @@ void TfCadCheque_Externo::ac_imprimirExecute()
         AvisoCheque(QStringLiteral("Nenhum registro a ser visualizado."));
         return;
     }
-    TfRelCheque_Externo_Lista rel(this);
+    auto rel = Relatorios::Cria<IChequesRecebidosLista>(QStringLiteral("TfRelCheque_Externo_Lista"), this);
+    if (!rel) return;
     if (!NaPaginaCadastro()) {
         SqlFragment cond(QStringLiteral(" and CHEX.ID_EMPRESA = ?"), {EmpresaCheque()});
         cond.append(CondicaoPesquisa(QStringLiteral("CHEX.")));
@@ -888,13 +889,13 @@ void TfCadCheque_Externo::ac_imprimirExecute()
             AvisoCheque(QStringLiteral("Nenhum registro a ser visualizado."));
             return;
         }
-        rel.Preview(rel.RLReport(), this);
+        rel.form->Preview(rel.form->RLReport(), this);
         return;
     }
     const int id = IDCheque();
     DMClient->SelecionarChequeExternoDevolvidoID(id);
     const bool temPagtos = DMClient->SelecionarChequeExternoDevolvido_PG(id);
-    Report& f = rel.RLReportFicha();
+    Report& f = rel.form->Layout(QStringLiteral("RLReportFicha"));
     const bool repassado = TextoCheque(ds, "CH_REPASSADO") == QLatin1String("S");
     if (repassado && DMClient->SelecionarChequeExternoRepassadoID(id)) {
         TClientDataSet* r = DMClient->cdsCheque_Externo_Repassado;
@@ -906,7 +907,7 @@ void TfCadCheque_Externo::ac_imprimirExecute()
         && !DMClient->cdsCheque_Externo_Devolvido->IsEmpty())
         f.control(QStringLiteral("rlStatusDevolvido")).caption =
             QStringLiteral("O Cheque foi devolvido em :") + DMClient->cdsCheque_Externo_Devolvido->FieldByName(QStringLiteral("DATA_DEVOLUCAO")).AsString();
-    rel.MostraDevolvido(temPagtos);
+    rel->MostraDevolvido(temPagtos);
     carregando_ = true;
     ds->SetFilter(QStringLiteral("ID = ?"), {id});
     ds->SetFiltered(true);
@@ -921,7 +922,7 @@ void TfCadCheque_Externo::ac_imprimirExecute()
             f->carregando_ = false;
         }
     } fim{this, ds, id};
-    rel.Preview(f, this);
+    rel.form->Preview(f, this);
 }
 
 // ------------------------------------------------------------------ information box
@@ -1167,17 +1168,18 @@ void TfCadCheque_Externo::btDevReciboClick()
     }
     // The receivables' payment receipt, two copies, with the cheque in the client's places.
     TClientDataSet* ch = DsPrinc();
-    TfRelComprovantePagtoAReceber rel;
-    rel.SetCampo(QStringLiteral("rlID"), TextoCheque(pg, "ID"));
-    rel.SetCampo(QStringLiteral("rlParcela"), TextoCheque(pg, "PARCELA_PG"));
-    rel.SetCampo(QStringLiteral("rlIDCliente"), TextoCheque(ch, "ID"));
-    rel.SetCampo(QStringLiteral("rlNomeCliente"), TextoCheque(ch, "CORRENTISTA"));
-    rel.SetCampo(QStringLiteral("rlDataVencimento"), TextoCheque(ch, "VENCIMENTO"));
-    rel.SetCampo(QStringLiteral("rlValorOriginal"), DinheiroCheque(ch->FieldByName(QStringLiteral("VALOR")).AsMoney()));
-    rel.SetCampo(QStringLiteral("rlDataPagamento"), TextoCheque(pg, "DT_PAGAMENTO"));
+    auto rel = Relatorios::Cria<IComprovantePagamento>(QStringLiteral("TfRelComprovantePagtoAReceber"), this);
+    if (!rel) return;
+    rel->SetCampo(QStringLiteral("rlID"), TextoCheque(pg, "ID"));
+    rel->SetCampo(QStringLiteral("rlParcela"), TextoCheque(pg, "PARCELA_PG"));
+    rel->SetCampo(QStringLiteral("rlIDCliente"), TextoCheque(ch, "ID"));
+    rel->SetCampo(QStringLiteral("rlNomeCliente"), TextoCheque(ch, "CORRENTISTA"));
+    rel->SetCampo(QStringLiteral("rlDataVencimento"), TextoCheque(ch, "VENCIMENTO"));
+    rel->SetCampo(QStringLiteral("rlValorOriginal"), DinheiroCheque(ch->FieldByName(QStringLiteral("VALOR")).AsMoney()));
+    rel->SetCampo(QStringLiteral("rlDataPagamento"), TextoCheque(pg, "DT_PAGAMENTO"));
     for (const auto& [rotulo, campo] : {std::pair{"rlValorPago", "VALOR"}, std::pair{"rlDesconto", "VALOR_DESCONTO"},
                                         std::pair{"rlJuros", "VALOR_JUROS"}, std::pair{"rlMulta", "VALOR_MULTA"}})
-        rel.SetCampo(QString::fromLatin1(rotulo), DinheiroCheque(pg->FieldByName(QString::fromLatin1(campo)).AsMoney()));
-    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Cheque Devolvido"));
-    rel.Preview(rel.RLReport(), this);
+        rel->SetCampo(QString::fromLatin1(rotulo), DinheiroCheque(pg->FieldByName(QString::fromLatin1(campo)).AsMoney()));
+    rel->SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Cheque Devolvido"));
+    rel.form->Preview(rel.form->RLReport(), this);
 }

@@ -12,7 +12,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "formparts/TRadioGroup.h"
-#include "reports/uRelPlanoDeContas.h"
+#include "formparts/Relatorios.h"
 #include "shell/base/DBControls.h"
 
 #include <QGroupBox>
@@ -231,8 +231,7 @@ void TfCadPlano_Conta::ac_salvarExecute()
 void TfCadPlano_Conta::ac_imprimirExecute()
 {
     TfFormBase::ac_imprimirExecute();
-    TfRelPlanoDeContas rel(this);
-    rel.Preview(rel.RLReport(), this);
+    if (auto rel = Relatorios::Cria(QStringLiteral("TfRelPlanoDeContas"), this)) rel->Preview(rel->RLReport(), this);
 }
 
 void TfCadPlano_Conta::ac_clonaplanoExecute()

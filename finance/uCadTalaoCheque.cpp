@@ -21,8 +21,8 @@
 #include "formparts/CadastroControles.h"
 #include "data/reports/uDMRelClient.h"
 #include "formparts/uParamRelDinamico.h"
-#include "reports/uRelChequeInternoTalao.h"
-#include "reports/uRelCopiaChequeInterno.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosFinanceiros.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/base/uFormBaseConsulta.h"
@@ -552,12 +552,14 @@ void TfCadTalaoCheque::copia(bool daBarra)
     TClientDataSet* r = RelClient().cdsRelChequesEmitidos;
     const Money valor = r->FieldByName(QStringLiteral("VALOR")).AsMoney();
     const QDate emissao = r->FieldByName(QStringLiteral("EMISSAO")).AsDate();
-    TfRelCopiaChequeInterno rel(this);
-    rel.SetCaption(QStringLiteral("rlDia"), QLocale(QStringLiteral("pt_BR")).toString(emissao, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy")));
-    rel.SetCaption(QStringLiteral("rlValorExtenso"), QStringLiteral("cheque a quantida de ")
-                                                    + (daBarra ? ValorExtenso(valor).toUpper() : ValorExtensoReais(valor)));
-    rel.MostraCopia(!daBarra);
-    rel.Preview(rel.RLReport(), this);
+    auto rel = Relatorios::Cria<ICopiaChequeInterno>(QStringLiteral("TfRelCopiaChequeInterno"), this);
+    if (!rel) return;
+    rel->SetCaption(QStringLiteral("rlDia"),
+                    QLocale(QStringLiteral("pt_BR")).toString(emissao, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy")));
+    rel->SetCaption(QStringLiteral("rlValorExtenso"), QStringLiteral("cheque a quantida de ")
+                                                     + (daBarra ? ValorExtenso(valor).toUpper() : ValorExtensoReais(valor)));
+    rel->MostraCopia(!daBarra);
+    rel.form->Preview(rel.form->RLReport(), this);
 }
 
 void TfCadTalaoCheque::ac_imprimirExecute()
@@ -586,14 +588,15 @@ void TfCadTalaoCheque::sbImpressaoChequeClick()
     const QDate emissao = r->FieldByName(QStringLiteral("EMISSAO")).AsDate();
     // The leaf of the book (RLReport1) or the bank's form (RLReportItau).
     const bool talao = tipo == 0;
-    TfRelCopiaChequeInterno rel(this);
+    auto rel = Relatorios::Cria<ICopiaChequeInterno>(QStringLiteral("TfRelCopiaChequeInterno"), this);
+    if (!rel) return;
     const QLocale br(QStringLiteral("pt_BR"));
-    rel.SetCaption(talao ? QStringLiteral("rlDia2") : QStringLiteral("rlDia3"), br.toString(emissao, QStringLiteral("dd")));
-    rel.SetCaption(talao ? QStringLiteral("rlMes") : QStringLiteral("rlMes3"), br.toString(emissao, QStringLiteral("MMMM")));
-    rel.SetCaption(talao ? QStringLiteral("rlAno") : QStringLiteral("rlAno3"), br.toString(emissao, QStringLiteral("yyyy")));
-    rel.SetCaption(talao ? QStringLiteral("rlValorExtenso2") : QStringLiteral("rlValorExtenso3"),
-                   TfRelCopiaChequeInterno::LinhaExtenso(ValorExtensoReais(valor)));
-    rel.Preview(talao ? QStringLiteral("RLReport1") : QStringLiteral("RLReportItau"), this);
+    rel->SetCaption(talao ? QStringLiteral("rlDia2") : QStringLiteral("rlDia3"), br.toString(emissao, QStringLiteral("dd")));
+    rel->SetCaption(talao ? QStringLiteral("rlMes") : QStringLiteral("rlMes3"), br.toString(emissao, QStringLiteral("MMMM")));
+    rel->SetCaption(talao ? QStringLiteral("rlAno") : QStringLiteral("rlAno3"), br.toString(emissao, QStringLiteral("yyyy")));
+    rel->SetCaption(talao ? QStringLiteral("rlValorExtenso2") : QStringLiteral("rlValorExtenso3"),
+                    LinhaExtensoCheque(ValorExtensoReais(valor)));
+    rel.form->Preview(talao ? QStringLiteral("RLReport1") : QStringLiteral("RLReportItau"), this);
 }
 
 void TfCadTalaoCheque::sbRelResumidoClick()
@@ -605,6 +608,6 @@ void TfCadTalaoCheque::sbRelResumidoClick()
         avisoTalao(QStringLiteral("Atenção...\nNenhum Registro para ser visualizado."));
         return;
     }
-    TfRelChequeInternoTalao rel(this);
-    rel.Preview(tipo == 0 ? QStringLiteral("RLReport") : QStringLiteral("RLReportDetalhado"), this);
+    if (auto rel = Relatorios::Cria(QStringLiteral("TfRelChequeInternoTalao"), this))
+        rel->Preview(tipo == 0 ? QStringLiteral("RLReport") : QStringLiteral("RLReportDetalhado"), this);
 }

@@ -21,7 +21,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "data/reports/uDMRelClient.h"
-#include "reports/uRelCaixa.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosFinanceiros.h"
 #include "shell/ProgressGuard.h"
 #include "shell/WaitWindow.h"
 #include "shell/base/DBControls.h"
@@ -1427,10 +1428,11 @@ void TfCaixa::ac_imprimirExecute()
         l << total;
         return l;
     };
-    TfRelCaixa rel(this);
-    rel.SetLinhas(QStringLiteral("RLVendas"), linhas(cdsVendas, "DESCRICAO", "VALORPAGTO", lblTotalVenda->text()));
-    rel.SetLinhas(QStringLiteral("RLContasRec"), linhas(cdsContasReceber, "V_TIPODEPAGAMENTO", "VVL_PAGO", lblTotalContasReceber->text()));
-    rel.SetLinhas(QStringLiteral("RLContasPag"), linhas(cdsContasPagar, "V_TIPODEPAGAMENTO", "VVL_PAGO", lblTotalContasPagar->text()));
+    auto rel = Relatorios::Cria<ICaixaDia>(QStringLiteral("TfRelCaixa"), this);
+    if (!rel) return;
+    rel->SetLinhas(QStringLiteral("RLVendas"), linhas(cdsVendas, "DESCRICAO", "VALORPAGTO", lblTotalVenda->text()));
+    rel->SetLinhas(QStringLiteral("RLContasRec"), linhas(cdsContasReceber, "V_TIPODEPAGAMENTO", "VVL_PAGO", lblTotalContasReceber->text()));
+    rel->SetLinhas(QStringLiteral("RLContasPag"), linhas(cdsContasPagar, "V_TIPODEPAGAMENTO", "VVL_PAGO", lblTotalContasPagar->text()));
     QStringList tipos, informados, vendidos, diferencas;
     if (DMClient2->SelecionaCaixaValoresAdic_Caixa(id, ucaixa::empresa())) {
         TClientDataSet* v = DMClient2->cdsCaixa_Valores_Adic;
@@ -1441,10 +1443,10 @@ void TfCaixa::ac_imprimirExecute()
             diferencas << FormatCurr(QStringLiteral("#,##0.00"), v->FieldByName(QStringLiteral("xValorDif")).AsMoney());
         }
     }
-    rel.SetLinhas(QStringLiteral("rlCartaoPDV"), tipos);
-    rel.SetLinhas(QStringLiteral("rlValorCartaoPDV"), informados);
-    rel.SetLinhas(QStringLiteral("rlValorVendido"), vendidos);
-    rel.SetLinhas(QStringLiteral("rlValorDif"), diferencas);
+    rel->SetLinhas(QStringLiteral("rlCartaoPDV"), tipos);
+    rel->SetLinhas(QStringLiteral("rlValorCartaoPDV"), informados);
+    rel->SetLinhas(QStringLiteral("rlValorVendido"), vendidos);
+    rel->SetLinhas(QStringLiteral("rlValorDif"), diferencas);
     ds->SetFilter(QStringLiteral("ID = ?"), {id});
     ds->SetFiltered(true);
     struct Volta {
@@ -1457,7 +1459,7 @@ void TfCaixa::ac_imprimirExecute()
             d->Locate(QStringLiteral("ID"), id);
         }
     } volta{ds, id};
-    rel.Preview(rel.RLReport(), this);
+    rel.form->Preview(rel.form->RLReport(), this);
 }
 
 void TfCaixa::sbRelConciliacaoClick()
@@ -1466,11 +1468,12 @@ void TfCaixa::sbRelConciliacaoClick()
     TClientDataSet* ds = DsPrinc();
     const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();
     Conciliar_Banco_Caixa();
-    TfRelCaixa rel(this);
-    rel.SetCaption(QStringLiteral("rlTotalGeralCaixa"), reais(totalCaixa_));
-    rel.SetCaption(QStringLiteral("rlTotalGeralBanco"), reais(totalBanco_));
-    rel.SetCaption(QStringLiteral("rlTotalGeral"), reais(totalBanco_ + totalCaixa_));
-    rel.SetSaldosBancarios(cdsBancoSaldo);
+    auto rel = Relatorios::Cria<ICaixaDia>(QStringLiteral("TfRelCaixa"), this);
+    if (!rel) return;
+    rel->SetCaption(QStringLiteral("rlTotalGeralCaixa"), reais(totalCaixa_));
+    rel->SetCaption(QStringLiteral("rlTotalGeralBanco"), reais(totalBanco_));
+    rel->SetCaption(QStringLiteral("rlTotalGeral"), reais(totalBanco_ + totalCaixa_));
+    rel->SetSaldosBancarios(cdsBancoSaldo);
     ds->SetFilter(QStringLiteral("ID = ?"), {id});
     ds->SetFiltered(true);
     struct Volta {
@@ -1483,7 +1486,7 @@ void TfCaixa::sbRelConciliacaoClick()
             d->Locate(QStringLiteral("ID"), id);
         }
     } volta{ds, id};
-    rel.Preview(rel.RLReportConciliacao(), this);
+    rel.form->Preview(QStringLiteral("RLReportConciliacao"), this);
 }
 
 void TfCaixa::sbRelMovimentoCaixaClick()
@@ -1494,15 +1497,17 @@ void TfCaixa::sbRelMovimentoCaixaClick()
         ShowMessage(QStringLiteral("Nenhum registro a ser visualizado!"));
         Abort();
     }
-    TfRelCaixa_Movimento rel(this);
-    rel.SetMensagem(QStringLiteral("Caixa do dia : ")
-                    + DateToStr(TDateTime::fromDate(DsPrinc()->FieldByName(QStringLiteral("DATA")).AsDate())));
-    rel.Preview(rel.RLReportIndividualCaixa(), this);
+    auto rel = Relatorios::Cria<ICaixaMovimento>(QStringLiteral("TfRelCaixa_Movimento"), this);
+    if (!rel) return;
+    rel->SetMensagem(QStringLiteral("Caixa do dia : ")
+                     + DateToStr(TDateTime::fromDate(DsPrinc()->FieldByName(QStringLiteral("DATA")).AsDate())));
+    rel.form->Preview(QStringLiteral("RLReportIndividualCaixa"), this);
 }
 
 void TfCaixa::sbRelCaixaPeriodoClick()
 {
-    TfRelCaixaResumoPeriodo rel(this);
-    rel.SetPeriodo(dtInicio->date(), dtFim->date());
-    rel.Preview(rel.RLReport(), this);
+    auto rel = Relatorios::Cria<ICaixaResumoPeriodo>(QStringLiteral("TfRelCaixaResumoPeriodo"), this);
+    if (!rel) return;
+    rel->SetPeriodo(dtInicio->date(), dtFim->date());
+    rel.form->Preview(rel.form->RLReport(), this);
 }

@@ -26,7 +26,8 @@
 #include "platform/DataSetTableModel.h"
 #include "formparts/uConsultaCliente.h"
 #include "formparts/uConsultaVendedor.h"
-#include "reports/uRelControleAntecipacoes.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosFinanceiros.h"
 #include "shell/uSenhaMaster.h"
 
 namespace ucontrolechequeexterno {
@@ -526,10 +527,11 @@ void TfControleChequeExterno::ac_imprimirExecute()
     std::array<QString, 8> textos;
     for (int i = 0; i < 8; ++i) textos[i] = FormatCurr(QStringLiteral("R$ ##,##0.00"), somas[i]);
     const bool antecipado = p == tsAntecipado;
-    TfRelCheque_Externo_Deposito_Antecipado rel;
-    rel.Preenche(antecipado, (antecipado ? QStringLiteral("Data da Antecipação :") : QStringLiteral("Data do Depósito :")) + p->lbData->text(),
-                 textos);
-    rel.Preview(antecipado ? rel.RLReportAntecipado() : rel.RLReport(), this);
+    auto rel = Relatorios::Cria<IChequesDepositoAntecipado>(QStringLiteral("TfRelCheque_Externo_Deposito_Antecipado"), this);
+    if (!rel) return;
+    rel->Preenche(antecipado,
+                  (antecipado ? QStringLiteral("Data da Antecipação :") : QStringLiteral("Data do Depósito :")) + p->lbData->text(), textos);
+    rel.form->Preview(antecipado ? rel.form->Layout(QStringLiteral("RLReportAntecipado")) : rel.form->RLReport(), this);
 }
 
 void TfControleChequeExterno::RelatorioPeriodo()
@@ -541,9 +543,10 @@ void TfControleChequeExterno::RelatorioPeriodo()
     }
     static const char* tipos[] = {"  - Todos os tipos de operações", "  - Tipo de Operação ( Depósito )",
                                   "  - Tipo de Operação ( Antecipação )"};
-    TfRelControleCheques rel;
-    rel.RLReport().control(QStringLiteral("rlPeriodo")).caption =
+    auto rel = Relatorios::Cria(QStringLiteral("TfRelControleCheques"), this);
+    if (!rel) return;
+    rel->RLReport().control(QStringLiteral("rlPeriodo")).caption =
         QStringLiteral("Período de : ") + uce::dataChq(dtpInicioCons->date()) + QStringLiteral(" à ") + uce::dataChq(dtpFimCons->date())
         + QString::fromUtf8(tipos[qBound(0, cboFiltroTipo->currentIndex(), 2)]);
-    rel.Preview(rel.RLReport(), this);
+    rel->Preview(rel->RLReport(), this);
 }

@@ -30,7 +30,8 @@
 #include "platform/DataSetTableModel.h"
 #include "formparts/uConsultaCliente.h"
 #include "formparts/uConsultaVendedor.h"
-#include "reports/uRelControleAntecipacoes.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosFinanceiros.h"
 
 namespace ucontroletitulobancarios {
 
@@ -429,10 +430,11 @@ void TfControleTituloBancarios::ac_imprimirExecute()
     if (!NaPaginaCadastro() || pcTitulos->currentWidget() != tsAntecipacao) return;
     std::array<QString, 8> textos;
     for (int i = 0; i < 8; ++i) textos[i] = FormatCurr(QStringLiteral("R$ ##,##0.00"), somas[i]);
-    TfRelTitulos_Bancario_Antecipado rel;
-    rel.Preenche(QStringLiteral("Data da Antecipação :") + tsAntecipacao->lbData->text(), textos,
-                 FormatFloat(QStringLiteral("0.0"), n ? double(prazos) / n : 0.0));
-    rel.Preview(rel.RLReport(), this);
+    auto rel = Relatorios::Cria<ITitulosAntecipados>(QStringLiteral("TfRelTitulos_Bancario_Antecipado"), this);
+    if (!rel) return;
+    rel->Preenche(QStringLiteral("Data da Antecipação :") + tsAntecipacao->lbData->text(), textos,
+                  FormatFloat(QStringLiteral("0.0"), n ? double(prazos) / n : 0.0));
+    rel.form->Preview(rel.form->RLReport(), this);
 }
 
 void TfControleTituloBancarios::RelatorioPeriodo()
@@ -442,8 +444,9 @@ void TfControleTituloBancarios::RelatorioPeriodo()
         uct::avisoTit(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
         Abort();
     }
-    TfRelControleTitulosBancarios rel;
-    rel.RLReport().control(QStringLiteral("rlPeriodo")).caption = QStringLiteral("Período de : ") + uct::dataTit(dtpInicioCons->date())
+    auto rel = Relatorios::Cria(QStringLiteral("TfRelControleTitulosBancarios"), this);
+    if (!rel) return;
+    rel->RLReport().control(QStringLiteral("rlPeriodo")).caption = QStringLiteral("Período de : ") + uct::dataTit(dtpInicioCons->date())
         + QStringLiteral(" à ") + uct::dataTit(dtpFimCons->date());
-    rel.Preview(rel.RLReport(), this);
+    rel->Preview(rel->RLReport(), this);
 }

@@ -30,7 +30,8 @@
 #include "finance/PainelPagamentoPagar.h"
 #include "finance/uLancamentosAPagarCad.h"
 #include "finance/uLancamentosAPagar_BaixaEmLote.h"
-#include "reports/uRelLancamentosAPagar.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosFinanceiros.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -692,7 +693,7 @@ void TfLancamentosAPagar::ac_imprimirExecute()
         Aviso(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
         return;
     }
-    TfRelLancamentosAPagarPagamentos::Recibo(this, *DsPrinc(), *pg);
+    ImpressoesFinanceiras::ReciboAPagar(this, *DsPrinc(), *pg);
 }
 
 void TfLancamentosAPagar::sbRelPagamentosClick()
@@ -702,7 +703,8 @@ void TfLancamentosAPagar::sbRelPagamentosClick()
         Aviso(QStringLiteral("Nenhum Registro a ser Visualizado."));
         return;
     }
-    TfRelLancamentosAPagarPagamentos::Mostra(this, *DsPrinc(), *pg);
+    if (auto rel = Relatorios::Cria<IPagamentosAPagar>(QStringLiteral("TfRelLancamentosAPagarPagamentos"), this))
+        rel->Mostra(this, *DsPrinc(), *pg);
 }
 
 void TfLancamentosAPagar::sbRelPeriodoClick()
@@ -718,7 +720,7 @@ void TfLancamentosAPagar::sbRelPeriodoClick()
                             + QStringLiteral(" à ") + dtFim->date().toString(QStringLiteral("dd/MM/yyyy"))
                             + QStringLiteral("  - Filtro de Documento : ") + cboFiltroDocumento->currentText()
                             + QStringLiteral("  - Filtro de Saldo : ") + cboFiltroSaldo->currentText();
-    TfRelLancamentosAPagar::Mostra(this, *DsPrinc(), escolha == 1, periodo);
+    ImpressoesFinanceiras::LancamentosAPagar(this, *DsPrinc(), escolha == 1, periodo);
 }
 
 void TfLancamentosAPagar::sbBaixarLoteClick()

@@ -1,6 +1,5 @@
 #include "finance/uLancamentosAReceber.h"
 #include "data/lots/uDM_Imob_Client.h"
-#include "reports/uRelReciboAluguel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +34,8 @@
 #include "finance/ControlesFinanca.h"
 #include "finance/uAlterarVariosCR.h"
 #include "finance/uLancamentosAReceberCad.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosFinanceiros.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -42,9 +43,6 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "reports/uRelComprovantePagtoAReceber.h"
-#include "reports/uRelLancamentosAReceber.h"
-#include "reports/uRelLancamentosAReceberPagamentos.h"
 #include "shell/FormFactory.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/base/uFormBaseLancamentos.h"
@@ -1039,25 +1037,26 @@ void TfLancamentosAReceber::ImprimirComprovantePagamento()
         return;
     }
     TClientDataSet& ds = *DsPrinc();
-    TfRelComprovantePagtoAReceber rel;
+    auto rel = Relatorios::Cria<IComprovantePagamento>(QStringLiteral("TfRelComprovantePagtoAReceber"), this);
+    if (!rel) return;
     // The figures of the selected payment row: what was paid then, with its own charges.
-    rel.SetCampo(QStringLiteral("rlID"), lar::Texto(ds, "ID"));
-    rel.SetCampo(QStringLiteral("rlParcela"), lar::Texto(ds, "PARCELA") + QStringLiteral("/") + lar::Texto(ds, "PARCELA_DE"));
-    rel.SetCampo(QStringLiteral("rlIDCliente"), lar::Texto(ds, "ID_CLIENTE"));
-    rel.SetCampo(QStringLiteral("rlNomeCliente"), lar::Texto(ds, "NOME"));
-    rel.SetCampo(QStringLiteral("rlDataVencimento"), lar::DataCurta(ds, "DT_VENCIMENTO"));
-    rel.SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(ds, "VALOR")));
-    rel.SetCampo(QStringLiteral("rlDataPagamento"), lar::DataCurta(*pg, "DT_PAGAMENTO"));
-    rel.SetCampo(QStringLiteral("rlValorPago"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(*pg, "VALOR")));
-    rel.SetCampo(QStringLiteral("rlDesconto"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(*pg, "VALOR_DESCONTO")));
-    rel.SetCampo(QStringLiteral("rlJuros"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(*pg, "VALOR_JUROS")));
-    rel.SetCampo(QStringLiteral("rlMulta"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(*pg, "VALOR_MULTA")));
+    rel->SetCampo(QStringLiteral("rlID"), lar::Texto(ds, "ID"));
+    rel->SetCampo(QStringLiteral("rlParcela"), lar::Texto(ds, "PARCELA") + QStringLiteral("/") + lar::Texto(ds, "PARCELA_DE"));
+    rel->SetCampo(QStringLiteral("rlIDCliente"), lar::Texto(ds, "ID_CLIENTE"));
+    rel->SetCampo(QStringLiteral("rlNomeCliente"), lar::Texto(ds, "NOME"));
+    rel->SetCampo(QStringLiteral("rlDataVencimento"), lar::DataCurta(ds, "DT_VENCIMENTO"));
+    rel->SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(ds, "VALOR")));
+    rel->SetCampo(QStringLiteral("rlDataPagamento"), lar::DataCurta(*pg, "DT_PAGAMENTO"));
+    rel->SetCampo(QStringLiteral("rlValorPago"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(*pg, "VALOR")));
+    rel->SetCampo(QStringLiteral("rlDesconto"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(*pg, "VALOR_DESCONTO")));
+    rel->SetCampo(QStringLiteral("rlJuros"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(*pg, "VALOR_JUROS")));
+    rel->SetCampo(QStringLiteral("rlMulta"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(*pg, "VALOR_MULTA")));
     // The balance this payment left (later payments do not change its receipt).
-    rel.SetCampo(QStringLiteral("rlSaldo"), FormatCurr(QStringLiteral("#,##0.00"),
-                                                       BaixaReceber::SaldoAposPagamento(pg->FieldByName(QStringLiteral("ID")).AsInteger())));
-    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"));
-    rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + lar::Texto(*pg, "lookupTipoPagamento"));
-    rel.Preview(rel.RLReport(), this);
+    rel->SetCampo(QStringLiteral("rlSaldo"),
+                  FormatCurr(QStringLiteral("#,##0.00"), BaixaReceber::SaldoAposPagamento(pg->FieldByName(QStringLiteral("ID")).AsInteger())));
+    rel->SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"));
+    rel->SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + lar::Texto(*pg, "lookupTipoPagamento"));
+    rel.form->Preview(rel.form->RLReport(), this);
 }
 
 void TfLancamentosAReceber::sbReciboAluguelClick()
@@ -1073,8 +1072,7 @@ void TfLancamentosAReceber::sbReciboAluguelClick()
         lar::Mensagem(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
         return;
     }
-    TfRelReciboAluguel rel;
-    rel.Preview(rel.RLReport(), this);
+    if (auto rel = Relatorios::Cria(QStringLiteral("TfRelReciboAluguel"), this)) rel->Preview(rel->RLReport(), this);
 }
 
 void TfLancamentosAReceber::sbRelPagamentosClick()
@@ -1085,8 +1083,9 @@ void TfLancamentosAReceber::sbRelPagamentosClick()
         return;
     }
     TClientDataSet& ds = *DsPrinc();
-    TfRelLancamentosAReceberPagamentos rel;
-    Report& r = rel.RLReport();
+    auto rel = Relatorios::Cria(QStringLiteral("TfRelLancamentosAReceberPagamentos"), this);
+    if (!rel) return;
+    Report& r = rel->RLReport();
     const QString mascara = QStringLiteral("#,##0.00");
     const std::pair<const char*, QString> cabecalho[] = {
         {"rlID", lar::Texto(ds, "ID")},
@@ -1104,7 +1103,7 @@ void TfLancamentosAReceber::sbRelPagamentosClick()
     };
     for (const auto& [nome, texto] : cabecalho) r.control(QString::fromLatin1(nome)).caption = texto;
     const TBookmark marca = pg->GetBookmark();
-    rel.Preview(r, this);
+    rel->Preview(r, this);
     if (pg->BookmarkValid(marca)) pg->GotoBookmark(marca);
 }
 
@@ -1115,9 +1114,10 @@ void TfLancamentosAReceber::sbRelPeriodoClick()
         return;
     }
     const int id = idAtual();
-    TfRelLancamentosAReceber rel;
-    rel.SetSubTitulo(dtpInicio->date(), dtpFim->date(), cboFiltroDocumento->currentText(), cboFiltroSaldo->currentText());
-    rel.Preview(rel.RLReport(), this);
+    auto rel = Relatorios::Cria<ILancamentosAReceber>(QStringLiteral("TfRelLancamentosAReceber"), this);
+    if (!rel) return;
+    rel->SetSubTitulo(dtpInicio->date(), dtpFim->date(), cboFiltroDocumento->currentText(), cboFiltroSaldo->currentText());
+    rel.form->Preview(rel.form->RLReport(), this);
     if (!listaVazia()) DsPrinc()->Locate(QStringLiteral("ID"), id);
 }
 

@@ -33,7 +33,8 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "reports/uRelLancamentoReceberAntecipacao.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosFinanceiros.h"
 #include "shell/uSenhaMaster.h"
 
 namespace ulancreceberant {
@@ -803,17 +804,19 @@ void TfLancamentosAReceber_Antecipacao::ac_imprimirExecute()
 {
     confereImpressao();
     carregaTitulosDoLote(operacaoAtual());
-    TfRelLancamentoReceberAntecipacao rel;
-    rel.PreencheLote();
-    rel.Preview(rel.RLReport(), this);
+    auto rel = Relatorios::Cria<IAntecipacaoLote>(QStringLiteral("TfRelLancamentoReceberAntecipacao"), this);
+    if (!rel) return;
+    rel->PreencheLote();
+    rel.form->Preview(rel.form->RLReport(), this);
 }
 
 void TfLancamentosAReceber_Antecipacao::RelatorioPeriodo()
 {
     confereImpressao();
-    TfRelLancamentoReceberAntecipacaoCabecalho rel;
-    rel.SetTotais(lbTotalQuantidade->text(), lbTotalLote->text(), lbTotalLoteJuros->text());
-    rel.Preview(rel.RLReport(), this);
+    auto rel = Relatorios::Cria<IAntecipacaoPeriodo>(QStringLiteral("TfRelLancamentoReceberAntecipacaoCabecalho"), this);
+    if (!rel) return;
+    rel->SetTotais(lbTotalQuantidade->text(), lbTotalLote->text(), lbTotalLoteJuros->text());
+    rel.form->Preview(rel.form->RLReport(), this);
 }
 
 void TfLancamentosAReceber_Antecipacao::navega(const std::function<void()>& passo)

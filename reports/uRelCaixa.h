@@ -13,40 +13,37 @@
 
 #include <QDate>
 
+#include "formparts/RelatoriosFinanceiros.h"
 #include "formparts/uFormBaseRelatorio.h"
 
 class TClientDataSet;
 
-class TfRelCaixa : public TfFormBaseRelatorio {
+class TfRelCaixa : public TfFormBaseRelatorio, public ICaixaDia {
     Q_OBJECT
 public:
     explicit TfRelCaixa(QObject* owner = nullptr);
     Report& RLReportConciliacao() { return Layout(QStringLiteral("RLReportConciliacao")); }
-    // The lines of a memo (RLVendas, RLContasRec, RLContasPag, rlCartaoPDV, ...).
-    void SetLinhas(const QString& memo, const QStringList& linhas);
-    void SetCaption(const QString& label, const QString& texto);
-    // The day's balances of the bank accounts the conciliation lists (NOME, AGENCIA, NUM_CONTA,
-    // CORRENTISTA, DATA, xSaldo).
-    void SetSaldosBancarios(TClientDataSet* saldos);
+    void SetLinhas(const QString& memo, const QStringList& linhas) override;
+    void SetCaption(const QString& label, const QString& texto) override;
+    void SetSaldosBancarios(TClientDataSet* saldos) override;
     TRLDataSource dsConciliacao{QStringLiteral("dsConciliacao")};
     TRLDataSource dsBancos{QStringLiteral("dsBancos")};
 };
 
-class TfRelCaixa_Movimento : public TfFormBaseRelatorio {
+class TfRelCaixa_Movimento : public TfFormBaseRelatorio, public ICaixaMovimento {
     Q_OBJECT
 public:
     explicit TfRelCaixa_Movimento(QObject* owner = nullptr);
     Report& RLReportPorTipo() { return Layout(QStringLiteral("RLReportPorTipo")); }
     Report& RLReportIndividualCaixa() { return Layout(QStringLiteral("RLReportIndividualCaixa")); }
-    // rlMensagem of the day-by-day listing and of the day's one.
-    void SetMensagem(const QString& texto);
+    void SetMensagem(const QString& texto) override;
 };
 
-class TfRelCaixaResumoPeriodo : public TfFormBaseRelatorio {
+class TfRelCaixaResumoPeriodo : public TfFormBaseRelatorio, public ICaixaResumoPeriodo {
     Q_OBJECT
 public:
     explicit TfRelCaixaResumoPeriodo(QObject* owner = nullptr);
-    void SetPeriodo(const QDate& inicio, const QDate& fim);  // rlMensagem
+    void SetPeriodo(const QDate& inicio, const QDate& fim) override;
     // The point-of-sale section of the summary (rlCartaoPDV, rlValorCartaoPDV, rlValorVendido,
     // rlValorDif with their captions), hidden until there are amounts to show.
     void MostraValoresPDV(bool mostra);

@@ -10,9 +10,10 @@
 // (cdsCheque_Externo_Dev_Pagto) in the header band RLBandHeader.
 #pragma once
 
+#include "formparts/RelatoriosFinanceiros.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelCheque_Externo_Lista : public TfFormBaseRelatorio {
+class TfRelCheque_Externo_Lista : public TfFormBaseRelatorio, public IChequesRecebidosLista {
     Q_OBJECT
 public:
     explicit TfRelCheque_Externo_Lista(QObject* owner = nullptr);
@@ -34,6 +35,5 @@ public:
 
     Report& RLReportDetalhada() { return Layout(QStringLiteral("RLReportDetalhada")); }
     Report& RLReportFicha() { return Layout(QStringLiteral("RLReportFicha")); }
-    // Shows or hides the returned-cheque block of the sheet (its totals and its payments).
-    void MostraDevolvido(bool mostrar);
+    void MostraDevolvido(bool mostrar) override;
 };

@@ -7,15 +7,15 @@
 
 #include <array>
 
+#include "formparts/RelatoriosFinanceiros.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelCheque_Externo_Deposito_Antecipado : public TfFormBaseRelatorio {
+class TfRelCheque_Externo_Deposito_Antecipado : public TfFormBaseRelatorio, public IChequesDepositoAntecipado {
     Q_OBJECT
 public:
     explicit TfRelCheque_Externo_Deposito_Antecipado(QObject* owner = nullptr);
     Report& RLReportAntecipado() { return Layout(QStringLiteral("RLReportAntecipado")); }
-    // The heading line and the eight band sums of one layout (already formatted).
-    void Preenche(bool antecipado, const QString& mensagem, const std::array<QString, 8>& faixas);
+    void Preenche(bool antecipado, const QString& mensagem, const std::array<QString, 8>& faixas) override;
 };
 
 class TfRelControleCheques : public TfFormBaseRelatorio {
@@ -30,11 +30,11 @@ public:
     explicit TfRelControleTitulosBancarios(QObject* owner = nullptr);
 };
 
-class TfRelTitulos_Bancario_Antecipado : public TfFormBaseRelatorio {
+class TfRelTitulos_Bancario_Antecipado : public TfFormBaseRelatorio, public ITitulosAntecipados {
     Q_OBJECT
 public:
     explicit TfRelTitulos_Bancario_Antecipado(QObject* owner = nullptr);
-    void Preenche(const QString& mensagem, const std::array<QString, 8>& faixas, const QString& mediaPrazo);
+    void Preenche(const QString& mensagem, const std::array<QString, 8>& faixas, const QString& mediaPrazo) override;
 };
 
 // The captions of the eight term bands, as printed.

@@ -43,13 +43,6 @@ ReportBand& Face(Report& r, const QString& banda, const QString& s, bool mesAno)
 
 namespace rcheque = rel_copia_cheque;
 
-QString TfRelCopiaChequeInterno::LinhaExtenso(const QString& extenso)
-{
-    return (QString(23, QLatin1Char(' ')) + QLatin1Char('(') + extenso + QStringLiteral(") ") + QString(73, QLatin1Char('*'))
-            + QLatin1Char(' '))
-        .left(140);
-}
-
 TfRelCopiaChequeInterno::TfRelCopiaChequeInterno(QObject* owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCopiaChequeInterno"));

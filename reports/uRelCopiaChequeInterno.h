@@ -7,16 +7,13 @@
 // "Pré datado para :" and its due date on all three; one due today or earlier does not.
 #pragma once
 
+#include "formparts/RelatoriosFinanceiros.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelCopiaChequeInterno : public TfFormBaseRelatorio {
+class TfRelCopiaChequeInterno : public TfFormBaseRelatorio, public ICopiaChequeInterno {
     Q_OBJECT
 public:
     explicit TfRelCopiaChequeInterno(QObject* owner = nullptr);
-    void SetCaption(const QString& control, const QString& texto);
-    // Shows or hides the copy band and the footer of the copy layout.
-    void MostraCopia(bool mostrar);
-    // The amount line of a printed cheque: 23 blanks, the amount in words in brackets, a blank
-    // and 73 asterisks, the whole cut to 140 characters.
-    static QString LinhaExtenso(const QString& extenso);
+    void SetCaption(const QString& control, const QString& texto) override;
+    void MostraCopia(bool mostrar) override;
 };

@@ -4,22 +4,22 @@
 // (TfRelLancamentoReceberAntecipacaoCabecalho, over the operations list).
 #pragma once
 
+#include "formparts/RelatoriosFinanceiros.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelLancamentoReceberAntecipacao : public TfFormBaseRelatorio {
+class TfRelLancamentoReceberAntecipacao : public TfFormBaseRelatorio, public IAntecipacaoLote {
     Q_OBJECT
 public:
     explicit TfRelLancamentoReceberAntecipacao(QObject* owner = nullptr);
     // The batch figures from the first row of the titles list: the dates, the account, the
     // interest, the sending cost, the total and the rate; the cost of the operation is the
     // interest plus the sending cost, the net received the total less that cost.
-    void PreencheLote();
+    void PreencheLote() override;
 };
 
-class TfRelLancamentoReceberAntecipacaoCabecalho : public TfFormBaseRelatorio {
+class TfRelLancamentoReceberAntecipacaoCabecalho : public TfFormBaseRelatorio, public IAntecipacaoPeriodo {
     Q_OBJECT
 public:
     explicit TfRelLancamentoReceberAntecipacaoCabecalho(QObject* owner = nullptr);
-    // The three totals of the form's query page, as shown there.
-    void SetTotais(const QString& quantidade, const QString& lote, const QString& juros);
+    void SetTotais(const QString& quantidade, const QString& lote, const QString& juros) override;
 };

@@ -79,22 +79,21 @@ void TfRelLancamentosAPagarPagamentos::SetCabecalho(const QStringList& linhas)
 
 void TfRelLancamentosAPagarPagamentos::Mostra(QWidget* parent, TClientDataSet& l, TClientDataSet& pagamentos)
 {
-    TfRelLancamentosAPagarPagamentos rel;
-    rel.dsRel.SetDataSet(&pagamentos);
+    dsRel.SetDataSet(&pagamentos);
     const Money devido = rlp::TotalDevido(l);
     const Money pago = rlp::Dinheiro(l, "TOTAL_PAGO");
-    rel.SetCabecalho({QStringLiteral("ID : ") + rlp::Texto(l, "ID") + QStringLiteral("   Cód. Fornecedor : ")
-                          + rlp::Texto(l, "ID_FORNECEDOR") + QStringLiteral("   Tipo Documento : ")
-                          + rlp::Texto(l, "TIPODEDOCUMENTOS"),
-                      QStringLiteral("Fornecedor : ") + rlp::Texto(l, "NOMEFANTASIA") + QStringLiteral("   Parcela : ")
-                          + rlp::Texto(l, "PARCELA") + QStringLiteral(" / ") + rlp::Texto(l, "PARCELA_DE")
-                          + QStringLiteral("   Vencimento : ") + rlp::Data(l, "DT_VENCIMENTO"),
-                      QStringLiteral("Valor Parcela : ") + rlp::Reais(rlp::Dinheiro(l, "VALOR")) + QStringLiteral("   Total a Pagar : ")
-                          + rlp::Reais(devido) + QStringLiteral("   Total Pago : ") + rlp::Reais(pago)
-                          + QStringLiteral("   Saldo : ") + rlp::Reais(devido - pago) + QStringLiteral("   Últ. Pagto. : ")
-                          + rlp::Data(l, "DT_ULT_PAGTO")});
+    SetCabecalho({QStringLiteral("ID : ") + rlp::Texto(l, "ID") + QStringLiteral("   Cód. Fornecedor : ")
+                      + rlp::Texto(l, "ID_FORNECEDOR") + QStringLiteral("   Tipo Documento : ")
+                      + rlp::Texto(l, "TIPODEDOCUMENTOS"),
+                  QStringLiteral("Fornecedor : ") + rlp::Texto(l, "NOMEFANTASIA") + QStringLiteral("   Parcela : ")
+                      + rlp::Texto(l, "PARCELA") + QStringLiteral(" / ") + rlp::Texto(l, "PARCELA_DE")
+                      + QStringLiteral("   Vencimento : ") + rlp::Data(l, "DT_VENCIMENTO"),
+                  QStringLiteral("Valor Parcela : ") + rlp::Reais(rlp::Dinheiro(l, "VALOR")) + QStringLiteral("   Total a Pagar : ")
+                      + rlp::Reais(devido) + QStringLiteral("   Total Pago : ") + rlp::Reais(pago)
+                      + QStringLiteral("   Saldo : ") + rlp::Reais(devido - pago) + QStringLiteral("   Últ. Pagto. : ")
+                      + rlp::Data(l, "DT_ULT_PAGTO")});
     const int atual = pagamentos.RecNo();
-    rel.Preview(rel.RLReport(), parent);
+    Preview(RLReport(), parent);
     if (atual > 0) pagamentos.SetRecNo(atual);
 }
 

@@ -6,20 +6,20 @@
 // the document number or, for the "Nº Nota" choice, the note number in the last column.
 #pragma once
 
+#include "formparts/RelatoriosFinanceiros.h"
 #include "formparts/uFormBaseRelatorio.h"
 
 class TClientDataSet;
 class QWidget;
 
-class TfRelLancamentosAPagarPagamentos : public TfFormBaseRelatorio {
+class TfRelLancamentosAPagarPagamentos : public TfFormBaseRelatorio, public IPagamentosAPagar {
     Q_OBJECT
 public:
     explicit TfRelLancamentosAPagarPagamentos(QObject* owner = nullptr);
     // The header lines above the payments.
     void SetCabecalho(const QStringList& linhas);
 
-    // Previews the payments of the payable current in `lancamento` (`pagamentos` holds them).
-    static void Mostra(QWidget* parent, TClientDataSet& lancamento, TClientDataSet& pagamentos);
+    void Mostra(QWidget* parent, TClientDataSet& lancamento, TClientDataSet& pagamentos) override;
     // Previews the receipt of the payment current in `pagamentos` (two copies, the first
     // "1ª Via - Fornecedor:"). The supplier's name is the payable's NOMEFANTASIA unless given.
     static void Recibo(QWidget* parent, TClientDataSet& lancamento, TClientDataSet& pagamentos,

@@ -6,12 +6,12 @@
 
 #include <QDate>
 
+#include "formparts/RelatoriosFinanceiros.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelLancamentosAReceber : public TfFormBaseRelatorio {
+class TfRelLancamentosAReceber : public TfFormBaseRelatorio, public ILancamentosAReceber {
     Q_OBJECT
 public:
     explicit TfRelLancamentosAReceber(QObject* owner = nullptr);
-    // "Período de : dd/mm/yyyy à dd/mm/yyyy  - Filtro de Documento : ...  - Filtro de Saldo : ..."
-    void SetSubTitulo(const QDate& inicio, const QDate& fim, const QString& filtroDocumento, const QString& filtroSaldo);
+    void SetSubTitulo(const QDate& inicio, const QDate& fim, const QString& filtroDocumento, const QString& filtroSaldo) override;
 };

@@ -31,6 +31,10 @@ QString ValorExtenso(double valor);
 QString ValorExtensoReais(const Money& valor);
 QString ValorExtensoReais(double valor);
 
+// The amount line of a printed cheque: 23 blanks, the amount in words in brackets, a blank
+// and 73 asterisks, the whole cut to 140 characters.
+QString LinhaExtensoCheque(const QString& extenso);
+
 // The value cut `casas` digits after the decimal separator of its text (FloatToStr,
 // 15 significant digits); a value whose text has no decimal part stays as it is.
 double TruncarValor(int casas, double valor);

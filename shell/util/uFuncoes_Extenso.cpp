@@ -240,3 +240,10 @@ QString ValorExtensoReais(double valor)
     }
     return valorExtensoReais(reais, int(centavos));
 }
+
+QString LinhaExtensoCheque(const QString& extenso)
+{
+    return (QString(23, QLatin1Char(' ')) + QLatin1Char('(') + extenso + QStringLiteral(") ") + QString(73, QLatin1Char('*'))
+            + QLatin1Char(' '))
+        .left(140);
+}

@@ -113,6 +113,28 @@ TEST_F(ControleCheques, AnticipationOfOneChequeGivesThirtyDaysAndAnInterestOfThi
     EXPECT_FALSE(f->NaPaginaCadastro());
 }
 
+// An anticipated cheque prints on the anticipation's own layout, and the period's list names the
+// kind of operation chosen.
+TEST_F(ControleCheques, TheAnticipationAndThePeriodPrintTheOperation)
+{
+    chequeEm(QDate(2026, 4, 9), "1000.00", 1);
+    auto f = abreForm<TfControleChequeExterno>("ac_chext_depant");
+    grava(*f, false, QDate(2026, 3, 10), "3,00");
+    consulta(f->dtpInicioCons, f->dtpFimCons, QDate(2026, 3, 1), QDate(2026, 3, 31), f->bbLocalizar);
+    ASSERT_EQ(f->DsPrinc()->RecordCount(), 1);
+    f->ac_visualizar->trigger();
+    ASSERT_EQ(f->pcCheques->currentWidget(), f->tsAntecipado);
+    f->ac_imprimir->trigger();
+    EXPECT_TRUE(viu("Data da Antecipação :10/03/2026")) << textos.join('|').toStdString();
+    EXPECT_EQ(textos.value(textos.indexOf("Até 30 dias :") + 1), "R$ 1.000,00");
+
+    f->ac_cancelar->trigger();
+    textos.clear();
+    f->sbRelatorioControle->click();
+    EXPECT_TRUE(viu("Período de : 01/03/2026 à 31/03/2026  - Todos os tipos de operações")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("1.000,00")) << textos.join('|').toStdString();
+}
+
 TEST_F(ControleCheques, DepositWithNothingMarkedStillOpensTheHeaderAndASecondDepositJoinsTheOperation)
 {
     chequeEm(kHoje.addDays(10), "100.00", 1);
@@ -357,6 +379,37 @@ TEST_F(ControleTitulos, ReversingAllRemovesTheOperationWhileItsHeaderStays)
     EXPECT_EQ(value("select count(*) from LANCAMENTO_A_RECEBER where ANTECIPADO = 'S'").toInt(), 0);
     EXPECT_EQ(f->DsPrinc()->RecordCount(), 0);
     EXPECT_EQ(cabecalhos(DepositosAntecipacoes::kTipoTitulo), 1);
+}
+
+// Titles issued on 01/04/2026: 200,00 due in 30 days and 1.000,00 in 70. The anticipation's
+// print puts each in its term band with an average term of 50 days; the period's list shows the
+// operation with its two titles and its gross.
+TEST_F(ControleTitulos, TheAnticipationAndThePeriodPrintTheirTermsAndTotals)
+{
+    receber(QDate(2026, 5, 1), "200.00");
+    receber(QDate(2026, 6, 10), "1000.00");
+    auto f = abreForm<TfControleTituloBancarios>("ac_controletitulos");
+    grava(*f, kHoje);
+    f->bbLocalizar->click();
+    ASSERT_EQ(f->DsPrinc()->RecordCount(), 1);
+    f->ac_visualizar->trigger();
+    ASSERT_EQ(f->pcTitulos->currentWidget(), f->tsAntecipacao);
+    f->ac_imprimir->trigger();
+    ASSERT_FALSE(textos.isEmpty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(textos.contains("Data da Antecipação :" + kHoje.toString("dd/MM/yyyy"))) << textos.join('|').toStdString();
+    EXPECT_EQ(textos.value(textos.indexOf("Até 30 dias :") + 1), "R$ 200,00");
+    EXPECT_EQ(textos.value(textos.indexOf("de 61 à 90 dias :") + 1), "R$ 1.000,00");
+    EXPECT_EQ(textos.count("R$ 0,00"), 6);
+    EXPECT_TRUE(textos.contains("Média do prazo : 50,0")) << textos.join('|').toStdString();
+
+    f->ac_cancelar->trigger();
+    textos.clear();
+    f->sbRelatorioControle->click();
+    const QString periodo = textos.join('|');
+    EXPECT_TRUE(periodo.contains("Período de : " + f->dtpInicioCons->date().toString("dd/MM/yyyy") + " à "
+                                 + f->dtpFimCons->date().toString("dd/MM/yyyy")))
+        << periodo.toStdString();
+    EXPECT_TRUE(periodo.contains("Quantidade de Operações : 1|Total : 2|1.200,00")) << periodo.toStdString();
 }
 
 TEST_F(ControleTitulos, AFailureInTheSaveLeavesNoTitleFlaggedAndOpensNoHeader)

@@ -94,17 +94,6 @@ TEST_F(ChequesInternos, PostDatedLineOnlyForACheqeDueAfterToday)
     EXPECT_EQ(TextsOf(doc, "RLDBAssinadoPor"), QStringList{"Cheque assinado por : JOAO DIRETOR"});
 }
 
-TEST(ChequeImpresso, AmountLineIsBracketedStarredAndCutTo140)
-{
-    const QString curta = TfRelCopiaChequeInterno::LinhaExtenso("cem reais");
-    EXPECT_EQ(curta.size(), 23 + 11 + 1 + 73 + 1);
-    EXPECT_TRUE(curta.startsWith(QString(23, ' ') + "(cem reais) ***"));
-    EXPECT_TRUE(curta.endsWith("* "));
-    const QString longa = TfRelCopiaChequeInterno::LinhaExtenso(QString(200, 'x'));
-    EXPECT_EQ(longa.size(), 140);
-    EXPECT_FALSE(longa.contains('*'));
-}
-
 TEST_F(ChequesInternos, BankTitleOperationsDiscountRateAndItsZeroGrossCase)
 {
     auto lista = [](const std::vector<QVariantList>& linhas) {

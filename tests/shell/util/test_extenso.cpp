@@ -115,3 +115,14 @@ TEST(ValorExtensoReais, ZeroEErroDeFaixa)
     EXPECT_TRUE(maior.startsWith(QString::fromUtf8("NOVECENTOS E NOVENTA E NOVE TRILHÕES, "))) << maior.toStdString();
     EXPECT_TRUE(maior.endsWith(QStringLiteral("NOVECENTOS E NOVENTA E NOVE REAIS")));
 }
+
+TEST(ChequeImpresso, AmountLineIsBracketedStarredAndCutTo140)
+{
+    const QString curta = LinhaExtensoCheque("cem reais");
+    EXPECT_EQ(curta.size(), 23 + 11 + 1 + 73 + 1);
+    EXPECT_TRUE(curta.startsWith(QString(23, ' ') + "(cem reais) ***"));
+    EXPECT_TRUE(curta.endsWith("* "));
+    const QString longa = LinhaExtensoCheque(QString(200, 'x'));
+    EXPECT_EQ(longa.size(), 140);
+    EXPECT_FALSE(longa.contains('*'));
+}
