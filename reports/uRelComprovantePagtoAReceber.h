@@ -7,13 +7,13 @@
 // value labels of both copies and previews one layout modally.
 #pragma once
 
+#include "formparts/RelatoriosCadastros.h"
 #include "formparts/uFormBaseRelatorio.h"
 
-class TfRelComprovantePagtoAReceber : public TfFormBaseRelatorio {
+// The layouts' enumeration (Comprovante, Recibo, Clinica) is IComprovantePagamento's.
+class TfRelComprovantePagtoAReceber : public TfFormBaseRelatorio, public IComprovantePagamento {
     Q_OBJECT
 public:
-    enum TLayout { Comprovante = 1, Recibo = 2, Clinica = 3 };
-
     explicit TfRelComprovantePagtoAReceber(QObject* owner = nullptr);
 
     // The value labels of one copy by their base name (rlID, rlParcela ... rlTipoPagto, rlSaldo, rlTipoDocPago).
@@ -24,11 +24,11 @@ public:
     static QString NomeNaVia(const QString& nomeBase, int via, TLayout layout = Comprovante);
     // Sets the same text on the label of both copies; a label the layout prints as a blank line
     // (the payment of RLReport2) keeps its line.
-    void SetCampo(const QString& nomeBase, const QString& texto, TLayout layout = Comprovante);
+    void SetCampo(const QString& nomeBase, const QString& texto, TLayout layout = Comprovante) override;
     // The label of one copy (1 or 2).
     ReportControl& Campo(const QString& nomeBase, int via, TLayout layout = Comprovante);
     Report& RLReport2() { return Layout(QStringLiteral("RLReport2")); }
     Report& RLReport3() { return Layout(QStringLiteral("RLReport3")); }
-    Report& Layout(TLayout layout);
+    Report& Layout(TLayout layout) override;
     using TfFormBaseRelatorio::Layout;
 };

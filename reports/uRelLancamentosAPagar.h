@@ -6,12 +6,13 @@
 // the document number or, for the "Nº Nota" choice, the note number in the last column.
 #pragma once
 
+#include "formparts/RelatoriosCadastros.h"
 #include "formparts/uFormBaseRelatorio.h"
 
 class TClientDataSet;
 class QWidget;
 
-class TfRelLancamentosAPagarPagamentos : public TfFormBaseRelatorio {
+class TfRelLancamentosAPagarPagamentos : public TfFormBaseRelatorio, public IPagamentosAPagar {
     Q_OBJECT
 public:
     explicit TfRelLancamentosAPagarPagamentos(QObject* owner = nullptr);
@@ -24,6 +25,11 @@ public:
     // "1ª Via - Fornecedor:"). The supplier's name is the payable's NOMEFANTASIA unless given.
     static void Recibo(QWidget* parent, TClientDataSet& lancamento, TClientDataSet& pagamentos,
                        const QString& nomeFornecedor = QString());
+    void ImprimeRecibo(QWidget* parent, TClientDataSet& lancamento, TClientDataSet& pagamentos,
+                       const QString& nomeFornecedor = QString()) override
+    {
+        Recibo(parent, lancamento, pagamentos, nomeFornecedor);
+    }
 };
 
 class TfRelLancamentosAPagar : public TfFormBaseRelatorio {
