@@ -11,9 +11,8 @@
 #include "formparts/CadastroControles.h"
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "data/reports/uDMRelClient.h"
+#include "formparts/Relatorios.h"
 #include "formparts/uFormBaseRelatorio.h"
-#include "reports/uRelClientes.h"
-#include "reports/uRelFichaCliente.h"
 #include "shell/WaitWindow.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
@@ -182,10 +181,12 @@ void Imprime(QWidget* owner, bool naPaginaCadastro, TClientDataSet* cons, TClien
         }
         // The grid does not follow the list while the report walks it.
         TPosicaoPreservada posicao(*cons);
-        TfRelClientes rel(owner);
-        rel.rlTextoDetalhado().caption.clear();
-        rel.dsRel.SetDataSet(cons);
-        rel.Preview(rel.RLReportCompletaNascimento(), owner);
+        auto rel = Relatorios::Cria(QStringLiteral("TfRelClientes"), owner);
+        if (!rel) return;
+        Report& nascimento = rel->Layout(QStringLiteral("RLReportCompletaNascimento"));
+        nascimento.control(QStringLiteral("rlTextoDetalhado")).caption.clear();
+        rel->dsRel.SetDataSet(cons);
+        rel->Preview(nascimento, owner);
         return;
     }
     const int id = principal.Active() && !principal.IsEmpty() ? principal.FieldByName(QStringLiteral("ID")).AsInteger() : IdSelecionado(cons);
@@ -210,8 +211,7 @@ void Imprime(QWidget* owner, bool naPaginaCadastro, TClientDataSet* cons, TClien
             return;
         }
     }
-    TfRelFichaCliente ficha(owner);
-    ficha.Preview(ficha.RLReport(), owner);
+    if (auto ficha = Relatorios::Cria(QStringLiteral("TfRelFichaCliente"), owner)) ficha->Preview(ficha->RLReport(), owner);
 }
 
 void CopiaEndereco(TClientDataSet& ds, const QString& de, const QString& para)

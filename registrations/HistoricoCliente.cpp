@@ -41,9 +41,9 @@
 #include "registrations/ReimpressaoBoleto.h"
 #include "registrations/uCadClienteFilhos.h"
 #include "registrations/uConsultaHistoricoCobranca.h"
-#include "reports/uRelReciboAluguel.h"
-#include "reports/uRelClienteAcompanhamento.h"
-#include "reports/uRelComprovantePagtoAReceber.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosCadastros.h"
+#include "formparts/RelatoriosFinanceiros.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uSenhaMaster.h"
@@ -479,21 +479,24 @@ void TPainelAcompanhamentoCliente::btnRelatorioClick()
         return;
     }
     TPosicaoPreservada posicao(*ds);
-    TfRelClienteAcompanhamento rel(this);
-    rel.dsRel.SetDataSet(ds);
+    auto rel = Relatorios::Cria(QStringLiteral("TfRelClienteAcompanhamento"), this);
+    if (!rel) return;
+    rel->dsRel.SetDataSet(ds);
+    // The header's value labels.
+    auto cabecalho = [&rel](const QString& nome, const QString& texto) { rel->RLReport().control(nome).caption = texto; };
     const QString formato = QStringLiteral("dd/MM/yyyy");
-    rel.SetCabecalho(QStringLiteral("rlPeriodo"), QStringLiteral("Período de :") + dtpInicio->date().toString(formato)
-                                                      + QStringLiteral(" à ") + dtpFim->date().toString(formato));
-    rel.SetCabecalho(QStringLiteral("rlNome"), DadoCliente("NOME"));
-    rel.SetCabecalho(QStringLiteral("rlEndereco"), DadoCliente("ENDERECO") + QStringLiteral("  Nº ") + DadoCliente("ENDERECONUM")
-                                                       + QStringLiteral(" Bairro :") + DadoCliente("BAIRRO"));
-    rel.SetCabecalho(QStringLiteral("rlCidade"), NomeMunicipio ? NomeMunicipio() : QString());
-    rel.SetCabecalho(QStringLiteral("rlUF"), DadoCliente("UF"));
-    rel.SetCabecalho(QStringLiteral("rlCEP"), DadoCliente("CEP"));
-    rel.SetCabecalho(QStringLiteral("rlTelefone"), DadoCliente("FONE1"));
-    rel.SetCabecalho(QStringLiteral("rlCelular"), DadoCliente("CELULAR1"));
-    rel.SetCabecalho(QStringLiteral("rlEmail"), DadoCliente("EMAIL1"));
-    rel.Preview(rel.RLReport(), this);
+    cabecalho(QStringLiteral("rlPeriodo"), QStringLiteral("Período de :") + dtpInicio->date().toString(formato)
+                                           + QStringLiteral(" à ") + dtpFim->date().toString(formato));
+    cabecalho(QStringLiteral("rlNome"), DadoCliente("NOME"));
+    cabecalho(QStringLiteral("rlEndereco"), DadoCliente("ENDERECO") + QStringLiteral("  Nº ") + DadoCliente("ENDERECONUM")
+                                            + QStringLiteral(" Bairro :") + DadoCliente("BAIRRO"));
+    cabecalho(QStringLiteral("rlCidade"), NomeMunicipio ? NomeMunicipio() : QString());
+    cabecalho(QStringLiteral("rlUF"), DadoCliente("UF"));
+    cabecalho(QStringLiteral("rlCEP"), DadoCliente("CEP"));
+    cabecalho(QStringLiteral("rlTelefone"), DadoCliente("FONE1"));
+    cabecalho(QStringLiteral("rlCelular"), DadoCliente("CELULAR1"));
+    cabecalho(QStringLiteral("rlEmail"), DadoCliente("EMAIL1"));
+    rel->Preview(rel->RLReport(), this);
 }
 
 // ------------------------------------------------------------------ "Histórico Contas a Receber"
@@ -971,8 +974,8 @@ void TPainelReceberCliente::btnReciboClick()
             hc::Aviso(QStringLiteral("Nenhum registro a ser visualizado."));
             return;
         }
-        TfRelReciboAluguel rel;
-        rel.Preview(pago ? rel.RLReport2() : rel.RLReport1(), this);
+        if (auto rel = Relatorios::Cria(QStringLiteral("TfRelReciboAluguel"), nullptr))
+            rel->Preview(rel->Layout(pago ? QStringLiteral("RLReport2") : QStringLiteral("RLReport1")), this);
         return;
     }
     if (opcoes_.reciboDeCobranca && !hc::Vazio(ds) && hc::Vazio(pg)) {
@@ -985,29 +988,30 @@ void TPainelReceberCliente::btnReciboClick()
     }
     const QString m = QStringLiteral("#,##0.00");
     // The clinic edition of the general form prints the clinic's arrangement.
-    const auto layout = opcoes_.reciboDeCobranca && DMClient->bModuloClinica ? TfRelComprovantePagtoAReceber::Clinica
-                                                                             : TfRelComprovantePagtoAReceber::Comprovante;
-    TfRelComprovantePagtoAReceber rel;
+    const auto layout = opcoes_.reciboDeCobranca && DMClient->bModuloClinica ? IComprovantePagamento::Clinica
+                                                                             : IComprovantePagamento::Comprovante;
+    auto rel = Relatorios::Cria<IComprovantePagamento>(QStringLiteral("TfRelComprovantePagtoAReceber"), nullptr);
+    if (!rel) return;
     // The instalment paid: its own id and its parcel of the document.
-    rel.SetCampo(QStringLiteral("rlID"), hc::Texto(*ds, "ID"), layout);
-    rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(*ds, "PARCELA") + QStringLiteral("/") + hc::Texto(*ds, "PARCELA_DE"), layout);
+    rel->SetCampo(QStringLiteral("rlID"), hc::Texto(*ds, "ID"), layout);
+    rel->SetCampo(QStringLiteral("rlParcela"), hc::Texto(*ds, "PARCELA") + QStringLiteral("/") + hc::Texto(*ds, "PARCELA_DE"), layout);
     // A document's receipt names the document (a buffet order's number); the client's, the client.
-    rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(opcoes_.numNota > 0 ? opcoes_.numNota : IdCliente()), layout);
-    rel.SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"), layout);
-    rel.SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(*ds, "DT_VENCIMENTO"), layout);
-    rel.SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(m, hc::Dinheiro(*ds, "VALOR")), layout);
-    rel.SetCampo(QStringLiteral("rlDataPagamento"), hc::DataCurta(*pg, "DT_PAGAMENTO"), layout);
-    rel.SetCampo(QStringLiteral("rlValorPago"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR")), layout);
-    rel.SetCampo(QStringLiteral("rlDesconto"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_DESCONTO")), layout);
-    rel.SetCampo(QStringLiteral("rlJuros"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_JUROS")), layout);
-    rel.SetCampo(QStringLiteral("rlMulta"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_MULTA")), layout);
-    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"), layout);
+    rel->SetCampo(QStringLiteral("rlIDCliente"), QString::number(opcoes_.numNota > 0 ? opcoes_.numNota : IdCliente()), layout);
+    rel->SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"), layout);
+    rel->SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(*ds, "DT_VENCIMENTO"), layout);
+    rel->SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(m, hc::Dinheiro(*ds, "VALOR")), layout);
+    rel->SetCampo(QStringLiteral("rlDataPagamento"), hc::DataCurta(*pg, "DT_PAGAMENTO"), layout);
+    rel->SetCampo(QStringLiteral("rlValorPago"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR")), layout);
+    rel->SetCampo(QStringLiteral("rlDesconto"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_DESCONTO")), layout);
+    rel->SetCampo(QStringLiteral("rlJuros"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_JUROS")), layout);
+    rel->SetCampo(QStringLiteral("rlMulta"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_MULTA")), layout);
+    rel->SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"), layout);
     // The balance this payment left (later payments do not change its receipt).
-    rel.SetCampo(QStringLiteral("rlSaldo"),
+    rel->SetCampo(QStringLiteral("rlSaldo"),
                  FormatCurr(m, BaixaReceber::SaldoAposPagamento(pg->FieldByName(QStringLiteral("ID")).AsInteger())), layout);
-    rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + hc::Texto(*pg, "lookupTipoPagamento"), layout);
+    rel->SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + hc::Texto(*pg, "lookupTipoPagamento"), layout);
     TPosicaoPreservada posicao(*pg);
-    rel.Preview(rel.Layout(layout), this);
+    rel.form->Preview(rel->Layout(layout), this);
 }
 
 void TPainelReceberCliente::reciboDeCobranca()
@@ -1019,17 +1023,18 @@ void TPainelReceberCliente::reciboDeCobranca()
         return;
     TClientDataSet& ds = *DMClient2->cdsLancamento_A_Receber;
     const QString m = QStringLiteral("#,##0.00");
-    const auto layout = TfRelComprovantePagtoAReceber::Recibo;
-    TfRelComprovantePagtoAReceber rel;
-    rel.SetCampo(QStringLiteral("rlID"), hc::Texto(ds, "ID"), layout);
-    rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(ds, "PARCELA") + QStringLiteral("/") + hc::Texto(ds, "PARCELA_DE"), layout);
-    rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(IdCliente()), layout);
-    rel.SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"), layout);
-    rel.SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(ds, "DT_VENCIMENTO"), layout);
-    rel.SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(m, hc::Dinheiro(ds, "VALOR")), layout);
-    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"), layout);
-    rel.SetCampo(QStringLiteral("rlSaldo"), FormatCurr(m, hc::Dinheiro(ds, "xSaldo")), layout);
-    rel.Preview(rel.Layout(layout), this);
+    const auto layout = IComprovantePagamento::Recibo;
+    auto rel = Relatorios::Cria<IComprovantePagamento>(QStringLiteral("TfRelComprovantePagtoAReceber"), nullptr);
+    if (!rel) return;
+    rel->SetCampo(QStringLiteral("rlID"), hc::Texto(ds, "ID"), layout);
+    rel->SetCampo(QStringLiteral("rlParcela"), hc::Texto(ds, "PARCELA") + QStringLiteral("/") + hc::Texto(ds, "PARCELA_DE"), layout);
+    rel->SetCampo(QStringLiteral("rlIDCliente"), QString::number(IdCliente()), layout);
+    rel->SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"), layout);
+    rel->SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(ds, "DT_VENCIMENTO"), layout);
+    rel->SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(m, hc::Dinheiro(ds, "VALOR")), layout);
+    rel->SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"), layout);
+    rel->SetCampo(QStringLiteral("rlSaldo"), FormatCurr(m, hc::Dinheiro(ds, "xSaldo")), layout);
+    rel.form->Preview(rel->Layout(layout), this);
 }
 
 void TPainelReceberCliente::ac_reimprimirBoletoExecute()

@@ -25,8 +25,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
-#include "reports/uRelClienteNumProntuario.h"
-#include "reports/uRelOSCupomResumidoPeriodo.h"
+#include "formparts/Relatorios.h"
 #include "formparts/uVisualizaItensOS.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/pasMensagem.h"
@@ -226,9 +225,10 @@ void TPainelOrdensServicoCliente::btnRelatorioClick()
     }
     const hc::TotaisDocumentos t = hc::Totaliza(ds);
     const QString m = QStringLiteral("#,##0.00");
-    TRelOSCupomResumidoPeriodo rel(this);
-    rel.dsRel.SetDataSet(ds);
-    Report& r = rel.RLReport();
+    auto rel = Relatorios::Cria(QStringLiteral("TRelOSCupomResumidoPeriodo"), this);
+    if (!rel) return;
+    rel->dsRel.SetDataSet(ds);
+    Report& r = rel->RLReport();
     r.control(QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período da OS : ") + primeira.toString(QStringLiteral("dd/MM/yyyy"))
                                                      + QStringLiteral(" à ") + ultima.toString(QStringLiteral("dd/MM/yyyy"));
     r.control(QStringLiteral("rlTotalBruto")).caption = FormatCurr(m, t.bruto);
@@ -246,7 +246,7 @@ void TPainelOrdensServicoCliente::btnRelatorioClick()
     r.control(QStringLiteral("RLMemo")).lines = tipos;
     r.control(QStringLiteral("RLMemoValor")).lines = valores;
     TPosicaoPreservada posicao(*ds);
-    rel.Preview(r, this);
+    rel->Preview(r, this);
 }
 
 // ------------------------------------------------------------------ "Tratamentos"
@@ -483,9 +483,10 @@ void TPainelProntuarioCliente::btnImprimirClick()
     TClientDataSet* ds = DM_Client_Clinica()->cdsCL_CLiente_NUm_Prontuario;
     if (hc::Vazio(ds)) return;
     TPosicaoPreservada posicao(*ds);
-    TfrmRelClienteNumProntuario rel(this);
-    rel.dsRel.SetDataSet(ds);
-    rel.Preview(rel.RLReport(), this);
+    auto rel = Relatorios::Cria(QStringLiteral("TfrmRelClienteNumProntuario"), this);
+    if (!rel) return;
+    rel->dsRel.SetDataSet(ds);
+    rel->Preview(rel->RLReport(), this);
 }
 
 // ------------------------------------------------------------------ "Fidelidade"

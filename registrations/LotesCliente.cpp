@@ -25,7 +25,7 @@
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
 #include "formparts/uParamRelDinamico.h"
-#include "reports/RelLotesImpressao.h"
+#include "formparts/RelatoriosCadastros.h"
 #include "formparts/uFormBaseRelatorio.h"
 #include "shell/base/FormBaseHooks.h"
 
@@ -434,5 +434,5 @@ void TPainelLotesCliente::btnRelatorioClick()
     }
     // The tab's own totals go to the report as they stand.
     TPosicaoPreservada posicao(*ds);
-    rel_lotes::ImprimirListaLotes(this, totais_, true);
+    RelatoriosCadastros::ImprimirListaLotes(this, totais_, true);
 }

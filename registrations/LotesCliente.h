@@ -9,7 +9,7 @@
 #pragma once
 
 #include "registrations/HistoricoCliente.h"
-#include "reports/RelLotesImpressao.h"
+#include "data/lots/TotaisLotes.h"
 
 class QGridLayout;
 class QLabel;

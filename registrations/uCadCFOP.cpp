@@ -4,7 +4,6 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "data/reports/uDMRelClient.h"
-#include "reports/uRelCFOP.h"
 #include "shell/base/DBControls.h"
 
 #include <QGroupBox>
@@ -125,8 +124,9 @@ void TfCadCFOP::ac_salvarExecute()
 void TfCadCFOP::ac_imprimirExecute()
 {
     ImprimeCadastro([this](bool ficha) {
-        TfRelCFOP rel(this);
+        auto rel = Relatorios::Cria<TfRelCadastro>(QStringLiteral("TfRelCFOP"), this);
+        if (!rel) return;
         const QString codigo = DsPrinc()->FieldByName(QStringLiteral("ID")).AsString();
-        ImprimeRelCadastro(rel, ficha, [codigo](int) { return RelClient().SelecionaCFOPID(codigo); });
+        ImprimeRelCadastro(*rel, ficha, [codigo](int) { return RelClient().SelecionaCFOPID(codigo); });
     });
 }

@@ -21,11 +21,9 @@
 #include "registrations/uCadClienteTipo.h"
 #include "registrations/uImportaClientes.h"
 #include "data/reports/uDMRelClient.h"
-#include "reports/uRelCupomResumidoPeriodo.h"
+#include "formparts/Relatorios.h"
 #include "formparts/uVisualizaItensCupom.h"
 #include "data/Transacao.h"
-#include "reports/uRelClientes.h"
-#include "reports/uRelFichaCliente.h"
 #include "shell/FormFactory.h"
 #include "shell/WaitWindow.h"
 #include "shell/base/DBControls.h"
@@ -976,8 +974,9 @@ void TfCadClienteDizimista::btnRelCuponsClick(int tab)
     }
     const int id = DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger();
     TPosicaoPreservada posicao(ds);
-    TfRelCupomResumidoPeriodo rel(this);
-    Report& layout = tab == tsTrocas ? rel.Layout(QStringLiteral("RLRelTrocas")) : rel.RLReport();
+    auto rel = Relatorios::Cria(QStringLiteral("TfRelCupomResumidoPeriodo"), this);
+    if (!rel) return;
+    Report& layout = tab == tsTrocas ? rel->Layout(QStringLiteral("RLRelTrocas")) : rel->RLReport();
     const bool trocas = tab == tsTrocas;
     layout.control(trocas ? QStringLiteral("RLMemo3") : QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período Geral - Cliente :") + QString::number(id) +
                                                           QStringLiteral("-") + DsPrinc()->FieldByName(QStringLiteral("NOME")).AsString();
@@ -991,7 +990,7 @@ void TfCadClienteDizimista::btnRelCuponsClick(int tab)
     historico_cliente::LinhasPagamento(pagamentos ? DMClient->sds_Con_2Camadas : nullptr, tipos, valores, 10);
     layout.control(trocas ? QStringLiteral("RLMemo4") : QStringLiteral("RLMemo")).lines = tipos;
     layout.control(trocas ? QStringLiteral("RLMemo5") : QStringLiteral("RLMemoValor")).lines = valores;
-    rel.Preview(layout, this);
+    rel->Preview(layout, this);
 }
 
 // ------------------------------------------------------------------ exchange credit

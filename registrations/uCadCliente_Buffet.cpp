@@ -20,8 +20,6 @@
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "registrations/uCadClienteTipo.h"
 #include "data/reports/uDMRelClient.h"
-#include "reports/uRelClientes.h"
-#include "reports/uRelFichaCliente.h"
 #include "shell/WaitWindow.h"
 #include "shell/pasMensagem.h"
 #include "shell/base/DBControls.h"

@@ -22,11 +22,9 @@
 #include "platform/Formats.h"
 #include "formparts/ProdutosComum.h"
 #include "data/reports/uDMRelClient.h"
-#include "reports/uRelFichaFornec.h"
-#include "reports/uRelFornecedorAcompanhamento.h"
-#include "reports/uRelLancamentosAPagar.h"
-#include "reports/uRelNotaFiscalResumidoPeriodo.h"
-#include "reports/uRelProdutosGiro.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosCadastros.h"
+#include "formparts/RelatoriosFinanceiros.h"
 #include "shell/FormFactory.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/uFormBaseConsulta.h"
@@ -1228,8 +1226,7 @@ void TfCadFornecedor::ac_imprimirExecute()
             return;
         }
         TPosicaoPreservada posicao(*cons_);
-        TfRelFichaFornec rel(this);
-        rel.Preview(QStringLiteral("RLReportLista"), this);
+        if (auto rel = Relatorios::Cria(QStringLiteral("TfRelFichaFornec"), this)) rel->Preview(QStringLiteral("RLReportLista"), this);
         return;
     }
     bool achou = false;
@@ -1241,8 +1238,7 @@ void TfCadFornecedor::ac_imprimirExecute()
         aviso(kNenhumVisualizar);
         return;
     }
-    TfRelFichaFornec rel(this);
-    rel.Preview(rel.RLReport(), this);
+    if (auto rel = Relatorios::Cria(QStringLiteral("TfRelFichaFornec"), this)) rel->Preview(rel->RLReport(), this);
 }
 
 // ------------------------------------------------------------------ "Acompanhamento"
@@ -1359,20 +1355,23 @@ void TfCadFornecedor::btnRelAcompanhamentoClick()
         return;
     }
     TPosicaoPreservada posicao(*ds);
-    TfRelFornecedorAcompanhamento rel(this);
-    rel.dsRel.SetDataSet(ds);
-    rel.SetCabecalho(QStringLiteral("rlPeriodo"), QStringLiteral("Período de :") + dataTexto(dtpAcompInicio->date()) + QStringLiteral(" à ")
-                                                      + dataTexto(dtpAcompFim->date()));
-    rel.SetCabecalho(QStringLiteral("rlNome"), textoFornecedor("NOMEFANTASIA"));
-    rel.SetCabecalho(QStringLiteral("rlEndereco"), textoFornecedor("ENDERECO") + QStringLiteral("  Nº ") + textoFornecedor("ENDERECONUM")
-                                                       + QStringLiteral(" Bairro :") + textoFornecedor("BAIRRO"));
-    rel.SetCabecalho(QStringLiteral("rlCidade"), textoFornecedor("CIDADE"));
-    rel.SetCabecalho(QStringLiteral("rlUF"), textoFornecedor("UF"));
-    rel.SetCabecalho(QStringLiteral("rlCEP"), textoFornecedor("CEP"));
-    rel.SetCabecalho(QStringLiteral("rlTelefone"), textoFornecedor("FONE1"));
-    rel.SetCabecalho(QStringLiteral("rlCelular"), textoFornecedor("CELULAR1"));
-    rel.SetCabecalho(QStringLiteral("rlEmail"), textoFornecedor("EMAIL1"));
-    rel.Preview(rel.RLReport(), this);
+    auto rel = Relatorios::Cria(QStringLiteral("TfRelFornecedorAcompanhamento"), this);
+    if (!rel) return;
+    rel->dsRel.SetDataSet(ds);
+    // The header's value labels.
+    auto cabecalho = [&rel](const QString& nome, const QString& texto) { rel->RLReport().control(nome).caption = texto; };
+    cabecalho(QStringLiteral("rlPeriodo"), QStringLiteral("Período de :") + dataTexto(dtpAcompInicio->date()) + QStringLiteral(" à ")
+                                               + dataTexto(dtpAcompFim->date()));
+    cabecalho(QStringLiteral("rlNome"), textoFornecedor("NOMEFANTASIA"));
+    cabecalho(QStringLiteral("rlEndereco"), textoFornecedor("ENDERECO") + QStringLiteral("  Nº ") + textoFornecedor("ENDERECONUM")
+                                                + QStringLiteral(" Bairro :") + textoFornecedor("BAIRRO"));
+    cabecalho(QStringLiteral("rlCidade"), textoFornecedor("CIDADE"));
+    cabecalho(QStringLiteral("rlUF"), textoFornecedor("UF"));
+    cabecalho(QStringLiteral("rlCEP"), textoFornecedor("CEP"));
+    cabecalho(QStringLiteral("rlTelefone"), textoFornecedor("FONE1"));
+    cabecalho(QStringLiteral("rlCelular"), textoFornecedor("CELULAR1"));
+    cabecalho(QStringLiteral("rlEmail"), textoFornecedor("EMAIL1"));
+    rel->Preview(rel->RLReport(), this);
 }
 
 // ------------------------------------------------------------------ "Histórico de Notas"
@@ -1428,11 +1427,13 @@ void TfCadFornecedor::btnRelNotasClick()
         return;
     }
     TPosicaoPreservada posicao(*ds);
-    TfRelNotaFiscalResumidoPeriodo rel(this);
-    rel.dsRel.SetDataSet(ds);
-    rel.SetPeriodo(QStringLiteral("Período Geral - Filtro pelo Fornecedor : ") + QString::number(idFornecedor()) + QStringLiteral("-")
-                   + textoFornecedor("NOMEFANTASIA"));
-    rel.Preview(rel.RLReport(), this);
+    auto rel = Relatorios::Cria(QStringLiteral("TfRelNotaFiscalResumidoPeriodo"), this);
+    if (!rel) return;
+    rel->dsRel.SetDataSet(ds);
+    rel->RLReport().control(QStringLiteral("rlPeriodo")).caption = QStringLiteral("Período Geral - Filtro pelo Fornecedor : ")
+                                                                   + QString::number(idFornecedor()) + QStringLiteral("-")
+                                                                   + textoFornecedor("NOMEFANTASIA");
+    rel->Preview(rel->RLReport(), this);
 }
 
 void TfCadFornecedor::GridNotasDblClick()
@@ -1621,7 +1622,7 @@ void TfCadFornecedor::btnReciboClick()
         aviso(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
         return;
     }
-    TfRelLancamentosAPagarPagamentos::Recibo(this, *DMClient2->cdsLancamento_A_Pagar, *pg, textoFornecedor("NOMEFANTASIA"));
+    ImpressoesFinanceiras::ReciboAPagar(this, *DMClient2->cdsLancamento_A_Pagar, *pg, textoFornecedor("NOMEFANTASIA"));
 }
 
 void TfCadFornecedor::ac_recalcularExecute()
@@ -1678,9 +1679,12 @@ void TfCadFornecedor::btnRelGiroClick()
         return;
     }
     TPosicaoPreservada posicao(*ds);
-    TfRelProdutosGiro rel(this);
-    rel.SetPeriodo(QStringLiteral("Período de : ") + dataTexto(dtpGiroInicio->date()) + QStringLiteral(" à ") + dataTexto(dtpGiroFim->date()),
-                   QStringLiteral("Pertence ao Fornecedor : ") + QString::number(idFornecedor()) + QStringLiteral("-")
-                       + textoFornecedor("RAZAOSOCIAL"));
-    rel.Preview(rel.RLReport(), this);
+    auto rel = Relatorios::Cria(QStringLiteral("TfRelProdutosGiro"), this);
+    if (!rel) return;
+    Report& r = rel->RLReport();
+    r.control(QStringLiteral("rlPeriodo")).caption =
+        QStringLiteral("Período de : ") + dataTexto(dtpGiroInicio->date()) + QStringLiteral(" à ") + dataTexto(dtpGiroFim->date());
+    r.control(QStringLiteral("rlFornecedor")).caption =
+        QStringLiteral("Pertence ao Fornecedor : ") + QString::number(idFornecedor()) + QStringLiteral("-") + textoFornecedor("RAZAOSOCIAL");
+    rel->Preview(r, this);
 }

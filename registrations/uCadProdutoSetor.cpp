@@ -9,8 +9,8 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "formparts/ProdutosComum.h"
+#include "formparts/Relatorios.h"
 #include "data/reports/uDMRelClient.h"
-#include "reports/uRelFichaProdutosSetor.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/uFormBaseConsulta.h"
 
@@ -391,25 +391,26 @@ void TfCadProdutoSetor::ac_subpadraoimprimirExecute()
         ShowMessage(kNenhumRegistroVisualizar);
         return;
     }
-    TfRelFichaProdutosSetor rel(this);
-    rel.Preview(QStringLiteral("RLReportSubSetor"), this);
+    if (auto rel = Relatorios::Cria(QStringLiteral("TfRelFichaProdutosSetor"), this))
+        rel->Preview(QStringLiteral("RLReportSubSetor"), this);
 }
 
 void TfCadProdutoSetor::ac_imprimirExecute()
 {
     ImprimeCadastro([this](bool ficha) {
         produtos_comum::TEsperaProdutos espera(100);
-        TfRelFichaProdutosSetor rel(this);
+        auto rel = Relatorios::Cria(QStringLiteral("TfRelFichaProdutosSetor"), this);
+        if (!rel) return;
         if (ficha) {
             if (!RelClient().SelecionaProdutosSetorID(DsPrinc()->FieldByName(QStringLiteral("IDSETOR")).AsInteger())) {
                 BringApplicationToFront();
                 ShowMessage(kNenhumRegistroVisualizar);
                 return;
             }
-            rel.dsRel.SetDataSet(RelClient().cdsRelFichaProdutosSetor);
+            rel->dsRel.SetDataSet(RelClient().cdsRelFichaProdutosSetor);
         } else {
-            rel.dsRel.SetDataSet(DsPrinc());
+            rel->dsRel.SetDataSet(DsPrinc());
         }
-        rel.Preview(rel.RLReport(), this);
+        rel->Preview(rel->RLReport(), this);
     });
 }

@@ -18,8 +18,7 @@
 #include "formparts/uConsultaFornecedor.h"
 #include "formparts/uConsultaSetorSubSetor.h"
 #include "data/reports/uDMRelClient.h"
-#include "reports/uRelNotaDetalhadoPeriodo.h"
-#include "reports/uRelProdutosListagem.h"
+#include "formparts/Relatorios.h"
 #include "shell/base/DBControls.h"
 #include "shell/uSenhaMaster.h"
 
@@ -1058,10 +1057,12 @@ void TfCadProduto_buffet::btRelatorioNFClick()
         ShowMessage(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
         return;
     }
-    TfRelNotaDetalhadoPeriodo rel(this);
-    rel.rlPeriodoItemCompra().caption = QStringLiteral("Período de :") + dtInicio->date().toString(QStringLiteral("dd/MM/yyyy"))
+    auto rel = Relatorios::Cria(QStringLiteral("TfRelNotaDetalhadoPeriodo"), this);
+    if (!rel) return;
+    Report& itemCompra = rel->Layout(QStringLiteral("RLReportItemCompra"));
+    itemCompra.control(QStringLiteral("rlPeriodoItemCompra")).caption = QStringLiteral("Período de :") + dtInicio->date().toString(QStringLiteral("dd/MM/yyyy"))
         + QStringLiteral(" à ") + dtFim->date().toString(QStringLiteral("dd/MM/yyyy"));
-    rel.Preview(QStringLiteral("RLReportItemCompra"), this);
+    rel->Preview(itemCompra, this);
 }
 
 // ------------------------------------------------------------------ print
@@ -1076,7 +1077,8 @@ void TfCadProduto_buffet::ac_imprimirExecute()
         return;
     }
     TPosicaoPreservada posicao(*ds);
-    TfRelProdutosListagem rel(this);
-    rel.dsRelCadProduto.SetDataSet(ds);
-    rel.Preview(QStringLiteral("RLReportCadConsulta"), this);
+    auto rel = Relatorios::Cria(QStringLiteral("TfRelProdutosListagem"), this);
+    if (!rel) return;
+    rel->Fonte(QStringLiteral("dsRelCadProduto"))->SetDataSet(ds);
+    rel->Preview(QStringLiteral("RLReportCadConsulta"), this);
 }

@@ -16,13 +16,11 @@
 #include "data/lots/uDMLoteamentoClient.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/LotesCliente.h"
-#include "reports/RelLotesImpressao.h"
+#include "data/lots/TotaisLotes.h"
 #include "data/reports/uDMRelClient.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosCadastros.h"
 #include "formparts/uParamRelDinamico.h"
-#include "reports/uRelConsignadoVendedor.h"
-#include "reports/uRelCupomResumidoPeriodo.h"
-#include "reports/uRelProdutosListagem.h"
-#include "reports/uRelVendedor_Regiao.h"
 #include "formparts/uVisualizaItensCupom.h"
 #include "shell/FormFactory.h"
 #include "shell/WaitWindow.h"
@@ -466,7 +464,7 @@ void TfCadVendedor::btnRelLotesClick()
 {
     if (!DMLoteamentoClient) return;
     // The tab's totals as they stand; the salesperson form offers the first two prints.
-    rel_lotes::ImprimirListaLotes(this, rel_lotes::TTotaisLotes::DaLista(*DMLoteamentoClient->cdsConsulta_LT_Lote), false);
+    RelatoriosCadastros::ImprimirListaLotes(this, rel_lotes::TTotaisLotes::DaLista(*DMLoteamentoClient->cdsConsulta_LT_Lote), false);
 }
 
 void TfCadVendedor::montaAgenda(QWidget* pagina)
@@ -994,37 +992,41 @@ void TfCadVendedor::btnRelConsignadoClick()
     switch (variante) {
     case 0: {
         rel.SelecionaRelVendedorConsignadoResumo(condicoesConsig_, ini, fim);
-        TfRelConsignadoVendedor r(this);
-        r.PreencheTotais(totais, *rel.cdsAuxiliar);
-        r.Preview(r.Layout(QStringLiteral("RLReportDetalhado")), this);
+        auto r = Relatorios::Cria<ITotaisConsignado>(QStringLiteral("TfRelConsignadoVendedor"), this);
+        if (!r) return;
+        r->PreencheTotais(totais, *rel.cdsAuxiliar);
+        r.form->Preview(r.form->Layout(QStringLiteral("RLReportDetalhado")), this);
         break;
     }
     case 1: {
         rel.SelecionaRelVendedorConsignadoItensAgrupado(condicoesConsig_, ini, fim);
         rel.SelecionaRelVendedorConsignadoResumo(condicoesConsig_, ini, fim);
-        TfRelConsignadoVendedorItemAgrupado r(this);
-        r.PreencheTotais(totais, *rel.cdsAuxiliar);
-        r.Preview(r.RLReport(), this);
+        auto r = Relatorios::Cria<ITotaisConsignado>(QStringLiteral("TfRelConsignadoVendedorItemAgrupado"), this);
+        if (!r) return;
+        r->PreencheTotais(totais, *rel.cdsAuxiliar);
+        r.form->Preview(r.form->RLReport(), this);
         break;
     }
     case 2: {
         rel.SelecionaRelVendedorConsignadoItensAgrupado(condicoesConsig_, ini, fim);
-        TfRelProdutosListagem r(this);
-        r.Layout(QStringLiteral("RLListagemSaldo")).control(QStringLiteral("rlTextoConsig")).caption =
-            QStringLiteral("Vendedor :") + nomeVendedor();
-        r.Layout(QStringLiteral("RLListagemSaldo")).control(QStringLiteral("rlTituloConsig")).caption =
+        auto r = Relatorios::Cria(QStringLiteral("TfRelProdutosListagem"), this);
+        if (!r) return;
+        Report& saldo = r->Layout(QStringLiteral("RLListagemSaldo"));
+        saldo.control(QStringLiteral("rlTextoConsig")).caption = QStringLiteral("Vendedor :") + nomeVendedor();
+        saldo.control(QStringLiteral("rlTituloConsig")).caption =
             QStringLiteral("Listagem VIP de Produtos com Preços - ") + titulo + QLatin1Char(' ');
-        r.Preview(r.Layout(QStringLiteral("RLListagemSaldo")), this);
+        r->Preview(saldo, this);
         break;
     }
     default: {
         rel.SelecionaRelVendedorConsignadoItensAgrupado(condicoesConsig_, ini, fim);
-        TfRelProdutosListagemDesc_Com_Consig r(this);
-        ReportControl& texto = r.RLReport().control(QStringLiteral("rlTextoConsig"));
+        auto r = Relatorios::Cria(QStringLiteral("TfRelProdutosListagemDesc_Com_Consig"), this);
+        if (!r) return;
+        ReportControl& texto = r->RLReport().control(QStringLiteral("rlTextoConsig"));
         texto.visible = true;
         texto.caption = QStringLiteral("Vendedor :") + nomeVendedor();
-        r.RLReport().control(QStringLiteral("rlTitulo")).caption = QStringLiteral("Listagem de Produtos com Preços - ") + titulo;
-        r.Preview(r.RLReport(), this);
+        r->RLReport().control(QStringLiteral("rlTitulo")).caption = QStringLiteral("Listagem de Produtos com Preços - ") + titulo;
+        r->Preview(r->RLReport(), this);
         break;
     }
     }
@@ -1081,8 +1083,9 @@ void TfCadVendedor::btnRelCuponsClick()
         return;
     }
     TPosicaoPreservada posicao(ds);
-    TfRelCupomResumidoPeriodo rel(this);
-    rel.RLReport().control(QStringLiteral("RLPeriodo")).caption =
+    auto rel = Relatorios::Cria(QStringLiteral("TfRelCupomResumidoPeriodo"), this);
+    if (!rel) return;
+    rel->RLReport().control(QStringLiteral("RLPeriodo")).caption =
         QStringLiteral("Período Geral - Vendedor :") + QString::number(idVendedor()) + QStringLiteral("-") + nomeVendedor();
     QStringList tipos, valores;
     const bool pagamentos = DMClient->SelecionaCupomPagamentosPeriodo(
@@ -1092,9 +1095,9 @@ void TfCadVendedor::btnRelCuponsClick()
     // The summaries' one layout of the payment lines: an amount wider than its column is printed
     // whole, never cut to a smaller figure.
     historico_cliente::LinhasPagamento(pagamentos ? DMClient->sds_Con_2Camadas : nullptr, tipos, valores, 10);
-    rel.RLReport().control(QStringLiteral("RLMemo")).lines = tipos;
-    rel.RLReport().control(QStringLiteral("RLMemoValor")).lines = valores;
-    rel.Preview(rel.RLReport(), this);
+    rel->RLReport().control(QStringLiteral("RLMemo")).lines = tipos;
+    rel->RLReport().control(QStringLiteral("RLMemoValor")).lines = valores;
+    rel->Preview(rel->RLReport(), this);
 }
 
 // ------------------------------------------------------------------ regions
@@ -1115,7 +1118,8 @@ void TfCadVendedor::GridRegioesClick()
 
 void TfCadVendedor::btnRelRegiaoClick()
 {
-    TfRelVendedor_Regiao::ImprimeRegioesVendedor(this, DMClient2->cdsVendedor_Regiao);
+    if (auto rel = Relatorios::Cria<IRegioesVendedor>(QStringLiteral("TfRelVendedor_Regiao"), this))
+        rel->ImprimeRegioesDoVendedor(this, DMClient2->cdsVendedor_Regiao);
 }
 
 // ------------------------------------------------------------------ agenda and orders

@@ -4,13 +4,14 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
+#include "formparts/Relatorios.h"
+#include "formparts/RelatoriosCadastros.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/Clock.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
-#include "reports/uRelVendedor_Regiao.h"
 #include "shell/WaitWindow.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
@@ -325,7 +326,8 @@ void TfCadVendedor_Regiao::ac_imprimirExecute()
     TfFormBase::ac_imprimirExecute();
     TClientDataSet* ds = DsPrinc();
     TPosicaoPreservada posicao(*ds);
-    TfRelVendedor_Regiao::ImprimeRegioesCadastro(this, ds);
+    if (auto rel = Relatorios::Cria<IRegioesVendedor>(QStringLiteral("TfRelVendedor_Regiao"), this))
+        rel->ImprimeRegioesDoCadastro(this, ds);
 }
 
 void TfCadVendedor_Regiao::navega(const std::function<void()>& mover)

@@ -30,26 +30,6 @@ qreal XDaColuna(const std::vector<TColunaLote>& colunas, const QString& campo, q
 }
 }  // namespace
 
-TTotaisLotes TTotaisLotes::DaLista(TClientDataSet& lotes)
-{
-    TTotaisLotes t;
-    if (!lotes.Active()) return t;
-    const TBookmark marca = lotes.GetBookmark();
-    lotes.DisableControls();
-    for (lotes.First(); !lotes.Eof(); lotes.Next()) {
-        const Money valor = lotes.FieldByName(QStringLiteral("VALOR_LOTE")).AsMoney();
-        ++t.quantidade;
-        t.total += valor;
-        if (lotes.FieldByName(QStringLiteral("STATUS")).AsString().trimmed().toUpper() == QLatin1String("V")) {
-            ++t.vendidos;
-            t.totalVendido += valor;
-        }
-    }
-    lotes.GotoBookmark(marca);
-    lotes.EnableControls();
-    return t;
-}
-
 QStringList Variantes(bool comValores)
 {
     QStringList l{QStringLiteral("Impressão - Simples conferencia"), QStringLiteral("Impressão - Análise Administrativa")};

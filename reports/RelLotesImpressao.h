@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "platform/Money.h"
+#include "data/lots/TotaisLotes.h"
 
 class QWidget;
 class ReportBand;
@@ -15,18 +15,7 @@ class TClientDataSet;
 
 namespace rel_lotes {
 
-// ---- the opener
-// The lot tab's totals over its loaded list: lots and their value, those sold (status "V") and
-// their value; the rest is what is not sold.
-struct TTotaisLotes {
-    int quantidade = 0, vendidos = 0;
-    Money total, totalVendido;
-    int aVender() const { return quantidade - vendidos; }
-    Money totalAVender() const { return total - totalVendido; }
-    // The totals of every row of `lotes` (its position kept).
-    static TTotaisLotes DaLista(TClientDataSet& lotes);
-};
-
+// ---- the opener (the tab's totals: data/lots/TotaisLotes.h)
 enum Variante { kConferencia, kAnalise, kAnaliseValores };
 // "Impressão - Simples conferencia", "Impressão - Análise Administrativa" and, for the client
 // form, "Impressão - Análise Administrativa "Valores"".

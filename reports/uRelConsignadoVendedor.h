@@ -12,6 +12,7 @@
 
 #include <QStringList>
 
+#include "formparts/RelatoriosCadastros.h"
 #include "formparts/uFormBaseRelatorio.h"
 
 class TClientDataSet;
@@ -22,23 +23,23 @@ class TClientDataSet;
 // without a text adds no line to the operation memo only.
 void PreencheResumoConsignado(Report& r, const QStringList& totais, TClientDataSet& resumo);
 
-class TfRelConsignadoVendedor : public TfFormBaseRelatorio {
+class TfRelConsignadoVendedor : public TfFormBaseRelatorio, public ITotaisConsignado {
     Q_OBJECT
 public:
     explicit TfRelConsignadoVendedor(QObject* owner = nullptr);
     TRLDataSource dsItens{QStringLiteral("dsItens")};
-    void PreencheTotais(const QStringList& totais, TClientDataSet& resumo);
+    void PreencheTotais(const QStringList& totais, TClientDataSet& resumo) override;
 
 private:
     // One consignment's header, items and totals; the administrative one adds the costs.
     void umConsignado(Report& r, const QString& sufixo, const QString& titulo, bool administrativo);
 };
 
-class TfRelConsignadoVendedorItemAgrupado : public TfFormBaseRelatorio {
+class TfRelConsignadoVendedorItemAgrupado : public TfFormBaseRelatorio, public ITotaisConsignado {
     Q_OBJECT
 public:
     explicit TfRelConsignadoVendedorItemAgrupado(QObject* owner = nullptr);
-    void PreencheTotais(const QStringList& totais, TClientDataSet& resumo);
+    void PreencheTotais(const QStringList& totais, TClientDataSet& resumo) override;
 };
 
 class TfRelProdutosListagemDesc_Com_Consig : public TfFormBaseRelatorio {

@@ -21,6 +21,12 @@ public:
     explicit TfRelProdutosListagem(QObject* owner = nullptr);
     TRLDataSource dsRelCadProduto{QStringLiteral("dsRelCadProduto")};
     TRLDataSource dsResumoConsignadoVendedor{QStringLiteral("dsResumoConsignadoVendedor")};
+    TRLDataSource* Fonte(const QString& name) override
+    {
+        for (TRLDataSource* s : {&dsRelCadProduto, &dsResumoConsignadoVendedor})
+            if (s->Name().compare(name, Qt::CaseInsensitive) == 0) return s;
+        return TfFormBaseRelatorio::Fonte(name);
+    }
     Report& RLReportSimples() { return Layout(QStringLiteral("RLReportSimples")); }
     Report& RLReportVIP() { return Layout(QStringLiteral("RLReportVIP")); }
 };

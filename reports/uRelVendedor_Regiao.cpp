@@ -157,6 +157,18 @@ bool semLinha(TClientDataSet* ds) { return !ds || !ds->Active() || ds->IsEmpty()
 
 void TfRelVendedor_Regiao::ImprimeRegioesCadastro(QWidget* owner, TClientDataSet* cdsVendedor_Regiao)
 {
+    TfRelVendedor_Regiao rel(owner);
+    rel.ImprimeRegioesDoCadastro(owner, cdsVendedor_Regiao);
+}
+
+void TfRelVendedor_Regiao::ImprimeRegioesVendedor(QWidget* owner, TClientDataSet* cdsVendedor_Regiao)
+{
+    TfRelVendedor_Regiao rel(owner);
+    rel.ImprimeRegioesDoVendedor(owner, cdsVendedor_Regiao);
+}
+
+void TfRelVendedor_Regiao::ImprimeRegioesDoCadastro(QWidget* owner, TClientDataSet* cdsVendedor_Regiao)
+{
     if (semLinha(cdsVendedor_Regiao)) {
         ShowMessage(QStringLiteral("Atenção...") + '\n' + QStringLiteral("Nenhum registro a ser visuzalizado."));
         return;
@@ -168,8 +180,7 @@ void TfRelVendedor_Regiao::ImprimeRegioesCadastro(QWidget* owner, TClientDataSet
     const SqlFragment where = fragmentoDaLinha(cdsVendedor_Regiao, variante == 0 || variante == 2);
     if (variante < 2) {
         RelClient().SelectionaRegiaoVendedor(where, TDMRelClient::OrdemRegiaoVendedor());
-        TfRelVendedor_Regiao rel(owner);
-        rel.Preview(rel.Layout(QStringLiteral("RlRegiaoSimples")), owner);
+        Preview(Layout(QStringLiteral("RlRegiaoSimples")), owner);
         return;
     }
     TfrmParamPeriodo periodo(owner);
@@ -182,13 +193,12 @@ void TfRelVendedor_Regiao::ImprimeRegioesCadastro(QWidget* owner, TClientDataSet
     const QString fim = DateToStr(TDateTime(dFim));
     // A failing query has shown its message; the report still opens (empty).
     RelClient().SelectionaRegiaoVendedor(where, TDMRelClient::OrdemRegiaoVendedor(), dInicio, dFim);
-    TfRelVendedor_Regiao rel(owner);
-    rel.RLReport().control(QStringLiteral("RLLabel4")).caption +=
+    RLReport().control(QStringLiteral("RLLabel4")).caption +=
         QStringLiteral(" - Período das Vendas de: ") + inicio + QStringLiteral(" até ") + fim;
-    rel.Preview(rel.RLReport(), owner);
+    Preview(RLReport(), owner);
 }
 
-void TfRelVendedor_Regiao::ImprimeRegioesVendedor(QWidget* owner, TClientDataSet* cdsVendedor_Regiao)
+void TfRelVendedor_Regiao::ImprimeRegioesDoVendedor(QWidget* owner, TClientDataSet* cdsVendedor_Regiao)
 {
     // A salesperson without regions has nothing to print.
     if (semLinha(cdsVendedor_Regiao)) {
@@ -199,6 +209,5 @@ void TfRelVendedor_Regiao::ImprimeRegioesVendedor(QWidget* owner, TClientDataSet
     if (variante < 0) return;
     RelClient().SelectionaRegiaoVendedor(fragmentoDaLinha(cdsVendedor_Regiao, variante == 0),
                                          TDMRelClient::OrdemRegiaoVendedor());
-    TfRelVendedor_Regiao rel(owner);
-    rel.Preview(rel.RLReport(), owner);
+    Preview(RLReport(), owner);
 }

@@ -8,12 +8,13 @@
 #include <QSet>
 
 #include "platform/Money.h"
+#include "formparts/RelatoriosCadastros.h"
 #include "formparts/uFormBaseRelatorio.h"
 
 class QWidget;
 class TClientDataSet;
 
-class TfRelVendedor_Regiao : public TfFormBaseRelatorio {
+class TfRelVendedor_Regiao : public TfFormBaseRelatorio, public IRegioesVendedor {
     Q_OBJECT
 public:
     explicit TfRelVendedor_Regiao(QObject* owner = nullptr);
@@ -27,6 +28,9 @@ public:
     // The "Relatório Região" button of the salesperson form: one region or every
     // region of the row's salesperson, with the totals over all dates.
     static void ImprimeRegioesVendedor(QWidget* owner, TClientDataSet* cdsVendedor_Regiao);
+    // The same two prints on this report.
+    void ImprimeRegioesDoCadastro(QWidget* owner, TClientDataSet* cdsVendedor_Regiao) override;
+    void ImprimeRegioesDoVendedor(QWidget* owner, TClientDataSet* cdsVendedor_Regiao) override;
 
 private:
     // The salesperson's sums: each municipality once, whatever regions it lies in.

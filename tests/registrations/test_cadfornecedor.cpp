@@ -464,6 +464,26 @@ TEST_F(FornecedorAcompanhamento, TheFiltersThePeriodAndTheCompany)
     EXPECT_EQ(f->focusWidget(), f->dtpAcompInicio);
 }
 
+// The follow-up print lists the conversations shown, under the period and the supplier.
+TEST_F(FornecedorAcompanhamento, ThePrintCarriesThePeriodAndTheSupplier)
+{
+    Insere(1, 5, "2026-05-14", "Atendimento", "Suporte");
+    auto f = Abre();
+    MostraAba(*f, 10, TfCadFornecedor::tabAcompanhamento);
+    ASSERT_EQ(Quantidade(*f), 1);
+    CapturaRelatorios();
+    f->btnRelAcompanhamento->click();
+    ASSERT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+    auto textos = [this](const char* nome) {
+        QStringList t;
+        for (const ReportItem* it : docs[0].itemsOf(QString::fromLatin1(nome))) t << it->text.trimmed();
+        return t;
+    };
+    EXPECT_EQ(textos("rlPeriodo"), QStringList{"Período de :14/05/2026 à 14/05/2026"});
+    EXPECT_EQ(textos("rlNome"), QStringList{"ALFA DISTRIBUIDORA"});
+    EXPECT_TRUE(docs[0].texts().contains("conversa 1")) << docs[0].texts().join('|').toStdString();
+}
+
 TEST_F(FornecedorAcompanhamento, InsertThroughTheDialogChecksAndAlterRewritesTheUser)
 {
     auto f = Abre();

@@ -15,6 +15,8 @@
 #include "finance/PainelPagamentoPagar.h"
 #include "finance/uLancamentosAPagarBaixa.h"
 #include "finance/uLancamentosAPagarCad.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
 #include "registrations/uCadFornecedor.h"
 #include "shell/base/uFormBaseConsulta.h"
 
@@ -260,6 +262,31 @@ TEST_F(FornecedorPagar, AnAlterationAfterAnotherStationPaidKeepsThatPayment)
         EXPECT_EQ(value("select NUM_DOCUMENTO from LANCAMENTO_A_PAGAR where ID = ?", {id}).toString(),
                   c.grava ? QString::fromLatin1(c.documento) : QStringLiteral("NF-1"));
         EXPECT_EQ(value("select QTD_PAGTOS from LANCAMENTO_A_PAGAR where ID = ?", {id}).toInt(), 1);
+    }
+}
+
+// "Recibo" previews the receipt of the payment chosen, in the supplier's name, on both copies.
+TEST_F(FornecedorPagar, TheReceiptOfAPaymentNamesTheSupplier)
+{
+    const int id = pagar(kHoje);
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "40.00"), nullptr)) << mensagens().join('|').toStdString();
+    auto f = Abre();
+    Seleciona(id);
+    f->CarregaPagamentos();
+    ASSERT_EQ(DMClient2->cdsLancamento_A_Pagar_PG->RecordCount(), 1);
+    std::vector<ReportDocument> docs;
+    outro = [&docs](QDialog* d) {
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) docs.push_back(p->document());
+        return int(QDialog::Accepted);
+    };
+    f->btnRecibo->click();
+    ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
+    const QStringList textos = docs[0].texts();
+    EXPECT_TRUE(textos.contains("1ª Via - Fornecedor:")) << textos.join('|').toStdString();
+    for (const char* via : {"rlNomeCliente", "rlNomeCliente2"}) {
+        QStringList nomes;
+        for (const ReportItem* it : docs[0].itemsOf(QString::fromLatin1(via))) nomes << it->text.trimmed();
+        EXPECT_EQ(nomes, QStringList{"FORNEC"}) << via;
     }
 }
 

@@ -2,8 +2,15 @@
 // carried into the cities, and deletion with the cities and the receipts rule.
 #include "VendedoresFixture.h"
 
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
+#include "data/uDMClient.h"
+#include "formparts/TRadioGroup.h"
+#include "formparts/uParamRelDinamico.h"
+#include "registrations/uCadVendedor.h"
 #include "registrations/uCadVendedor_Regiao.h"
 #include "shell/base/DBControls.h"
 
@@ -200,6 +207,51 @@ TEST_F(CadRegiao, DeletingACityAsksFirst)
     dialogs->answers.push_back(IDYES);
     f->ac_cid_excluir->trigger();
     EXPECT_EQ(Cidades("where ID_REGIAO = 10"), QStringList());
+}
+
+// The region form's print and the salesperson form's "Relatório Região" preview the regions of
+// the row's salesperson: one region or all of them as the operator picks, never another
+// salesperson's.
+TEST_F(CadRegiao, BothFormsPrintTheRegionsOfTheRowsSalesperson)
+{
+    Cidade(11, 1, 7, 3509502);  // a region is listed with its cities
+    int variante = 0;
+    dialogs->onShowModal = [this, &variante](QDialog* d) {
+        if (auto* v = qobject_cast<TfParamRelDinamico*>(d)) {
+            v->rgTipoParam->SetItemIndex(variante);
+            v->bbOK->click();
+            return 1;
+        }
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) docs.push_back(p->document());
+        return 1;
+    };
+    // The region list names its regions in RLDBNomeRegiaoSimples, the totals layout in RLDBNomeRegiao.
+    auto regioes = [this](const char* campo) {
+        QStringList r;
+        for (const ReportItem* it : docs.back().itemsOf(campo)) r << it->text.trimmed();
+        return r;
+    };
+    {
+        auto f = AbreRegiao(10);
+        variante = 1;  // every region of the salesperson
+        f->ac_imprimir->trigger();
+        ASSERT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+        EXPECT_EQ(regioes("RLDBNomeRegiaoSimples"), (QStringList{"CAPITAL", "INTERIOR"}));
+    }
+    auto v = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(v->DsPrinc()->Locate("ID", 7));
+    v->ac_visualizar->trigger();
+    v->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabRegiao);
+    QApplication::processEvents();
+    ASSERT_EQ(v->GridRegioes->model()->rowCount(), 2);
+    // The operator clicks the second region, INTERIOR.
+    const QModelIndex segunda = v->GridRegioes->model()->index(1, 0);
+    QTest::mouseClick(v->GridRegioes->viewport(), Qt::LeftButton, {}, v->GridRegioes->visualRect(segunda).center());
+    ASSERT_EQ(DMClient2->cdsVendedor_Regiao->FieldByName("ID").AsInteger(), 11);
+    variante = 0;  // the selected region alone
+    v->btnRelRegiao->click();
+    ASSERT_EQ(docs.size(), 2u) << Mensagens().toStdString();
+    EXPECT_EQ(regioes("RLDBNomeRegiao"), QStringList{"INTERIOR"});
 }
 
 }  // namespace
