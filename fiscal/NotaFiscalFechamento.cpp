@@ -48,6 +48,28 @@ void moveEstoque(const TNota& n, const QString& sinal, TResultado& r)
         if (executa(sql, {i.quantidade.toSqlText(4), i.idProduto, n.idEmpresa}) == 0) r.avisos << avisoEstoque(i.idProduto);
 }
 
+// The items the form read are the note's as stored: another station may have changed them while
+// the closing's windows were open. A closing or a reopening never moves the stock of a list the
+// note no longer holds; it stops, and its unit writes nothing.
+void confereItens(const TNota& n)
+{
+    QSqlQuery q(conexao());
+    UnidadeVenda::Executa(q, QStringLiteral("select ID, ID_PRODUTO, QUANTIDADE from NOTAFISCAL_ITEM where ID_NOTAFISCAL = ? "
+                                            "order by ID"),
+                          {n.id});
+    QList<aj::TCustoItem> lidos = n.itens;
+    std::sort(lidos.begin(), lidos.end(), [](const aj::TCustoItem& a, const aj::TCustoItem& b) { return a.id < b.id; });
+    int i = 0;
+    bool iguais = true;
+    while (iguais && q.next()) {
+        iguais = i < lidos.size() && lidos[i].id == q.value(0).toInt() && lidos[i].idProduto == q.value(1).toInt()
+                 && lidos[i].quantidade == dinheiro(q.value(2));
+        ++i;
+    }
+    q.finish();
+    if (!iguais || i != lidos.size()) throw ERecusa{TomaRegistro::TextoRegistroAlterado()};
+}
+
 // The order lines of a product, with the multiplier of their unit (1 when it has none), what
 // each has delivered and what it still has to receive.
 struct ItemPedido {
@@ -220,6 +242,7 @@ TResultado Fecha(const TFechamento& f)
                     {f.agora, n.id})
             == 0)
             throw ERecusa{QStringLiteral("Atenção... \rNota validada, não pode ser alterado.")};
+        confereItens(n);
         // 2. The payment lines of the payment step replace what the note had.
         if (n.entrada) {
             executa(QStringLiteral("delete from NOTAFISCALPAGAMENTO where ID_NOTAFISCAL = ?"), {n.id});
@@ -297,6 +320,7 @@ TResultado Reabre(const TReabertura& rb)
             const QString motivo = MotivoRecusaReabertura(n, situacao);
             if (!motivo.isEmpty()) throw ERecusa{motivo};
         }
+        confereItens(n);
         if (rb.movimentaEstoque) moveEstoque(n, n.entrada ? QStringLiteral("-") : QStringLiteral("+"), r);
         if (n.entrada) {
             if (!DMClient->ExcluirRegNotaFiscalPagamentos(n.id, n.idUsuario)

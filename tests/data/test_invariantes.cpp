@@ -339,17 +339,34 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
           "1, 1, '2026-02-10', 'A', 'N', 1000, 150, 80, 0, 30, 1000)"},
          "ID=8 ID_EMPRESA=1 TOTALBRUTO=1000 TOTAL_ADICIONAL_PESSOA=150 TOTAL_ADICIONAL_CARDAPIO=80 ACRESCIMO=0 DESCONTO=30 "
          "TOTALLIQUIDO=1000"},
-        // Product 0 was counted at 10 and moved by nothing else than a sale of 2 and an entry of
-        // 3: its stock is 11, not 7.
-        {"o estoque de cada produto é o do seu último balanço mais os cupons e as notas fechados que o movimentam",
+        // Product 0, written by hand, was counted at 10 and moved by nothing else than a sale of 2
+        // and an entry of 3: its stock is 11, not 7. Product 5's row started at 0, was sold 2 and
+        // adjusted from -2 to 10: it holds 9. Product 6, in at 3 and counted at 5, and product 7,
+        // in at 4 and zeroed by that count (a line counted 0), add up; count 2, marked closed
+        // without a closing (its line unmarked), moved nothing.
+        {"o estoque de cada produto é a sua abertura mais os ajustes e os balanços, cupons e notas fechados que o movimentam",
          {"update CFOP set MOV_ESTOQUE = 'S' where ID in ('5.102', '1.102')",
           "update or insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, ULTIMOBALANCO) values (1, 0, 7, 10) "
           "matching (ID_EMPRESA, ID_PRODUTO)",
-          cupomFechado(1, "20", "0", "0", "20"), "update CUPOMFISCAL set ID_CFOP = '5.102' where IDCUPOM = 1",
-          itemCupom(1, 1, "2", "10", "0"), nota(1, "E", "1", "1", "E"),
-          "update NOTAFISCAL set STATUS_NOTA = 'V', ID_CFOP = '1.102' where ID = 1", itemNota(1, 1, "30", "0", "0", "0"),
-          "update NOTAFISCAL_ITEM set QUANTIDADE = 3 where ID_NOTAFISCAL = 1", totaisNota(1, "30", "0", "0", "30")},
-         "ID_EMPRESA=1 ID_PRODUTO=0 ESTOQUE=7 ULTIMOBALANCO=10 CUPONS=-2 NOTAS=3"},
+          "insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, ULTIMOBALANCO) values (1, 5, 9, 10)",
+          "insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, ULTIMOBALANCO) values (1, 6, 5, 5)",
+          "insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, ULTIMOBALANCO) values (1, 7, 0, 0)",
+          cupomFechado(1, "40", "0", "0", "40"), "update CUPOMFISCAL set ID_CFOP = '5.102' where IDCUPOM = 1",
+          itemCupom(1, 1, "2", "10", "0"), itemCupom(2, 1, "2", "10", "0"), "update CUPOMITEM set ID_PRODUTO = 5 where ID = 2",
+          nota(1, "E", "1", "1", "E"), "update NOTAFISCAL set STATUS_NOTA = 'V', ID_CFOP = '1.102' where ID = 1",
+          itemNota(1, 1, "30", "0", "0", "0"), itemNota(2, 1, "30", "0", "0", "0"), itemNota(3, 1, "40", "0", "0", "0"),
+          "update NOTAFISCAL_ITEM set QUANTIDADE = 3 where ID in (1, 2)",
+          "update NOTAFISCAL_ITEM set ID_PRODUTO = 6 where ID = 2",
+          "update NOTAFISCAL_ITEM set ID_PRODUTO = 7, QUANTIDADE = 4 where ID = 3", totaisNota(1, "100", "0", "0", "100"),
+          "insert into PRODUTOAJUSTAESTOQUE (ID, ID_EMPRESA, ID_PRODUTO, ID_USUARIO, QUANTIDADE, OBS, ESTOQUEANTERIOR) "
+          "values (1, 1, 5, 1, 10, 'INVENTARIO', -2)",
+          "insert into BALANCO (IDBALANCO, ID_EMPRESA, ID_USUARIO, DATA, VALIDADO) values (1, 1, 1, '2026-02-10', 'S')",
+          "insert into BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, ESTOQUEDIA, STATUS) values (1, 6, 5, 3, 'B')",
+          "insert into BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, ESTOQUEDIA, STATUS) values (1, 7, 0, 4, 'X')",
+          "insert into BALANCO (IDBALANCO, ID_EMPRESA, ID_USUARIO, DATA, VALIDADO) values (2, 1, 1, '2026-02-11', 'S')",
+          "insert into BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, ESTOQUEDIA) values (2, 7, 9, 0)"},
+         "ID_EMPRESA=1 ID_PRODUTO=0 ESTOQUE=7 ABERTURA=10 AJUSTES=0 BALANCOS=0 CUPONS=-2 NOTAS=3; ID_EMPRESA=1 ID_PRODUTO=5 "
+         "ESTOQUE=9 ABERTURA=0 AJUSTES=12 BALANCOS=0 CUPONS=-2 NOTAS=0"},
         // Item 2 took 10 pieces and counts 6 sold and 5 returned; item 1 still holds 2 of its 10.
         {"um item consignado ao vendedor não tem mais peças vendidas e devolvidas do que as que levou",
          {kVendedorConsignado, itemConsignado(1, "10", "8", "0"), itemConsignado(2, "10", "5", "6"),

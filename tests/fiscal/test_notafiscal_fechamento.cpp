@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "data/ConfiguracoesGerais.h"
+#include "data/TomaRegistro.h"
 #include "fiscal/NotaFiscalFechamento.h"
 #include "fiscal/uNotaFiscal_QtdParcelasFatura.h"
 #include "platform/Screenshot.h"
@@ -320,6 +321,34 @@ TEST_F(NotaFiscalFechamentoTest, ANoteClosedAtAnotherStationIsNotClosedAgain)
     EXPECT_EQ(custo(1), Money(8));
     EXPECT_EQ(count("NOTAFISCALPAGAMENTO"), 0);
     EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 0);
+    EXPECT_TRUE(contas().isEmpty());
+}
+
+// While this station's closing asks for the payment lines, another station changes the note's
+// items (product 1 now 5 pieces): the closing took its list before, and moving the stock of 2
+// pieces would leave the closed note saying 5. It refuses, and nothing is written.
+TEST_F(NotaFiscalFechamentoTest, ItemsChangedAtAnotherStationDuringTheClosingStopIt)
+{
+    TfNotaFiscal& f = naNota();
+    janelas({{kBoleto, "100"}}, 3);
+    const auto responde = dialogs.service->onShowModal;
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao");
+    dialogs.service->onShowModal = [&outra, responde](QDialog* d) {
+        if (qobject_cast<TfFormBaseEfetuaPagamento*>(d)) {
+            QSqlQuery q(outra);
+            EXPECT_TRUE(q.exec("update NOTAFISCAL_ITEM set QUANTIDADE = 5, VALOR_TOTAL = 150 where ID_NOTAFISCAL = 10 and ID = 1"))
+                << q.lastError().text().toStdString();
+        }
+        return responde(d);
+    };
+    dialogs.service->shown.clear();
+    fecha(f);
+    EXPECT_EQ(mensagens().filter(TomaRegistro::TextoRegistroAlterado()).size(), 1) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(status(), "E");
+    EXPECT_EQ(estoque(1), Money(10));
+    EXPECT_EQ(estoque(2), Money(10));
+    EXPECT_EQ(custo(1), Money(8));
+    EXPECT_EQ(count("NOTAFISCALPAGAMENTO"), 0);
     EXPECT_TRUE(contas().isEmpty());
 }
 

@@ -132,6 +132,9 @@ TEST_P(NotaFiscalNFeEstacoes, TwoClosingsOfOneProductsOutgoingNotesBothLowerItsS
                                 "STATUS_NOTA, TIPO_OPERACAO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA) values (%1, 1, 50, "
                                 "'5.102', 5, 1, '0000000%1', '001', 'E', 'S', '2026-03-10', '2026-03-10', '10:00:00')")
                      .arg(id));
+    // The notes' items as stored: 3 units of product 1 on note 11, 2 on note 12.
+    db->Exec({"insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) values (1, 11, 1, '5.102', 3)",
+              "insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) values (1, 12, 1, '5.102', 2)"});
 
     // Station B closes note 11 (3 units) and keeps its transaction open a moment, holding the
     // product's stock row, while this station closes note 12 (2 units).

@@ -2,6 +2,7 @@
 // the nine required checks in their order, the price locks, the photo limit, and the product
 // with its suppliers, photo, stock rows and minimum stock written together at Salvar.
 #include "ProdutosFormFixture.h"
+#include "tests/support/DocumentosDeTeste.h"
 #include "tests/support/FalhaNaEscrita.h"
 
 #include <QBuffer>
@@ -596,8 +597,11 @@ TEST_F(CadProduto, DeletingAProductTakesItsStockAndSupplierRowsOrIsRefusedWhileI
     Produto(8, "TORTA", "N", "S", 900, {{1, "10", "12"}, {2, "10", "12"}});
     Liga(7, 31);
     Liga(8, 31);
+    // Its 5 pieces of company 2 brought in, then adjusted to 3.
+    Exec(korva::test::EntradaDoEstoqueInicial({8}, 2));
     Exec("INSERT INTO PRODUTOAJUSTAESTOQUE (ID_EMPRESA, ID_PRODUTO, ID_USUARIO, QUANTIDADE, OBS, ESTOQUEANTERIOR) "
          "VALUES (2, 8, 1, 3, 'acerto', 5)");
+    Exec("UPDATE PRODUTOESTOQUE SET ESTOQUE = 3 WHERE ID_PRODUTO = 8 AND ID_EMPRESA = 2");
     auto f = AbreProduto();
     ASSERT_TRUE(f->DsPrinc()->Locate("ID", 8));
     dialogs->clear();

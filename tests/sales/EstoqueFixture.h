@@ -19,6 +19,7 @@
 #include "shell/base/FormBaseHooks.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/DigestoDeTeste.h"
+#include "tests/support/DocumentosDeTeste.h"
 
 namespace estoque_teste {
 
@@ -119,6 +120,25 @@ protected:
              "VALORTOTAL, ID_CFOP) values (1, ?, 1, ?, ?, 1, 0, 0, ?, '5.102')",
              {cupom, produto, pecas, pecas});
         exec("update PRODUTOESTOQUE set ESTOQUE = ESTOQUE - ? where ID_PRODUTO = ? and ID_EMPRESA = 1", {pecas, produto});
+    }
+    // Pieces of a product received from a supplier: a closed purchase note (`nota`) of one item
+    // whose CFOP moves stock, and the stock it brought, as its closing leaves them.
+    void recebidas(int nota, int produto, int pecas)
+    {
+        exec("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, SERIE, "
+             "DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_NOTA, TIPO_OPERACAO, STATUS_NOTA) values (?, 1, 0, "
+             "'1.102', 0, 1, ?, '1', ?, ?, '10:00:00', 'E', 'E', 'V')",
+             {nota, QString::number(nota), kHoje, kHoje});
+        exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) values (1, ?, ?, '1.102', ?)",
+             {nota, produto, pecas});
+        exec("update PRODUTOESTOQUE set ESTOQUE = ESTOQUE + ? where ID_PRODUTO = ? and ID_EMPRESA = 1", {pecas, produto});
+    }
+    // The stock the fixture's rows of company 1 hold (of these products, or all), brought in by
+    // one purchase note as the program would have: a test that adjusts or counts them then
+    // finds every movement recorded.
+    void estoqueInicialRecebido(const QList<int>& produtos = {})
+    {
+        for (const QString& s : korva::test::EntradaDoEstoqueInicial(produtos)) exec(s);
     }
     // A product ready for a consignment: its CST set.
     void produtoCompleto(int id, const QString& codbar, const QString& custo, const QString& venda, const QString& estoqueInicial,

@@ -20,6 +20,7 @@ protected:
     {
         EstoqueTest::SetUp();
         produtoCompleto(1, "111", "2", "5", "10");
+        estoqueInicialRecebido();
     }
     // A new adjustment of product 1 to `quantidade` with the reason `obs`, found by its identifier.
     std::unique_ptr<TfAjustaEstoque> preenche(const QString& quantidade, const QString& obs)
@@ -55,11 +56,11 @@ TEST_F(AjustaEstoque, TenToSevenKeepsBothAndTheDatabaseStockBeforeIsTheOneStored
     EXPECT_EQ(lista.FieldByName("xDiferenca").AsMoney(), Money(-3));  // as the difference line said
     EXPECT_EQ(inteiro("select count(*) from LOG where ACAO = 'I'"), 1);
 
-    // The stock changed by another station after the product was shown: the record keeps
-    // what the database had when it was saved.
+    // The stock changed by another station after the product was shown (two pieces received
+    // there): the record keeps what the database had when it was saved.
     f.reset();
     auto g = preenche("2", "CONTAGEM");
-    defineEstoque(1, "9");
+    recebidas(81, 1, 2);
     g->ac_salvar->trigger();
     EXPECT_EQ(linhas("select ESTOQUEANTERIOR, QUANTIDADE from PRODUTOAJUSTAESTOQUE order by ID"), QStringList({"10|7", "9|2"}));
     EXPECT_EQ(estoque(1), Money(2));

@@ -33,6 +33,7 @@ protected:
         produtoCompleto(3, "333", "1", "2", "0");
         produtoCompleto(4, "444", "1", "2", "6", {1, 2});
         defineEstoque(4, "9", 2);
+        estoqueInicialRecebido();
     }
     std::unique_ptr<TfBalanco> novo()
     {
@@ -147,6 +148,22 @@ TEST_F(Balanco, ClosingSetsTheCountedStockMarksTheUncountedAndZeroesTheRest)
     EXPECT_EQ(itens().size(), 3);
 }
 
+// Two pieces sold between the scan and the closing: the line keeps the stock the closing
+// replaced (3 - 2 = 1), not the one the scan saw, so that the count moved the stock by 5 - 1.
+TEST_F(Balanco, TheStockOfTheDayIsTheStockTheClosingReplaced)
+{
+    auto f = novo();
+    digitaInsert(f->EdtCodigoBarra, "5");
+    digitaEnter(f->EdtCodigoBarra, "111");
+    ASSERT_EQ(itens(), QStringList({"1|5|3|"})) << mensagens().join('|').toStdString();
+    vendidas(80, 1, 2);
+    dialogs->clear();
+    f->sbFecharBalanco->click();
+    ASSERT_EQ(mensagens().value(0), "Balanço Gravado e Fechado com sucesso.") << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(itens(), QStringList({"1|5|1|B", "2|0|4|X", "4|0|6|X"}));
+    EXPECT_EQ(estoque(1), Money(5));
+}
+
 // Prices changed between the scan and the closing: the closing keeps the lines' prices of
 // now, and the header's totals are those lines' (5 x 6.00 and 5 x 2.50), not the scan's.
 TEST_F(Balanco, TheClosedCountsTotalsAreThoseOfItsLines)
@@ -199,8 +216,10 @@ TEST_F(Balanco, ACountedProductWithoutAStockRowGetsOneWithItsCount)
     auto f = novo();
     digitaInsert(f->EdtCodigoBarra, "7");
     digitaEnter(f->EdtCodigoBarra, "222");
+    // The company never held the product: no stock row, and none of it came in.
     exec("delete from PRODUTOESTOQUEDIARIO where ID_PRODUTO = 2 and ID_EMPRESA = 1");
     exec("delete from PRODUTOESTOQUE where ID_PRODUTO = 2 and ID_EMPRESA = 1");
+    exec("delete from NOTAFISCAL_ITEM where ID_NOTAFISCAL = ? and ID_PRODUTO = 2", {korva::test::kNotaEstoqueInicial});
     dialogs->clear();
     f->sbFecharBalanco->click();
     EXPECT_EQ(mensagens().value(0), "Balanço Gravado e Fechado com sucesso.") << dialogs->texts().join('|').toStdString();

@@ -117,4 +117,27 @@ QStringList PagamentoDasParcelas(const QList<int>& ids, int empresa, int tipoPag
                 .arg(parcelas, aReceber, onde)};
 }
 
+QStringList EntradaDoEstoqueInicial(const QList<int>& produtos, int empresa, int nota)
+{
+    QString onde = QStringLiteral("pe.ID_EMPRESA = %1 and pe.ESTOQUE > 0 and not exists (select 1 from PRODUTOAJUSTAESTOQUE a "
+                                  "where a.ID_EMPRESA = pe.ID_EMPRESA and a.ID_PRODUTO = pe.ID_PRODUTO) and not exists (select 1 "
+                                  "from BALANCOITEM bi join BALANCO b on b.IDBALANCO = bi.IDBALANCO where b.ID_EMPRESA = "
+                                  "pe.ID_EMPRESA and bi.ID_PRODUTO = pe.ID_PRODUTO)")
+                        .arg(empresa);
+    if (!produtos.isEmpty()) {
+        QStringList lista;
+        for (int id : produtos) lista << QString::number(id);
+        onde += QStringLiteral(" and pe.ID_PRODUTO in (%1)").arg(lista.join(QLatin1Char(',')));
+    }
+    return {QStringLiteral("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, "
+                           "SERIE, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_NOTA, TIPO_OPERACAO, STATUS_NOTA) "
+                           "values (%1, %2, 0, '1.102', 0, 1, '%1', '1', '2026-01-01', '2026-01-01', '08:00:00', 'E', 'E', 'V')")
+                .arg(nota)
+                .arg(empresa),
+            QStringLiteral("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) select pe.ID_PRODUTO, "
+                           "%1, pe.ID_PRODUTO, '1.102', pe.ESTOQUE from PRODUTOESTOQUE pe where %2")
+                .arg(nota)
+                .arg(onde)};
+}
+
 }  // namespace korva::test

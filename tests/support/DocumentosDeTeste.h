@@ -41,4 +41,15 @@ QStringList TotaisDoDocumento(Documento documento, const QList<int>& ids = {}, i
 inline constexpr int kTipoPagamentoCrediario = 990;
 QStringList PagamentoDasParcelas(const QList<int>& ids = {}, int empresa = 1, int tipoPagamento = kTipoPagamentoCrediario);
 
+// A stock row a fixture writes holds a stock that no movement brought. The books check starts
+// such a row at its ULTIMOBALANCO (and leaves it unchecked while that is null) until an
+// adjustment or a count touches it; from then on it starts at 0, as a row the program made, and
+// every movement must be recorded. A fixture whose rows a test adjusts or counts brings their
+// stock in as the program would: one closed purchase note `nota` of the company, of CFOP 1.102
+// (which moves stock), dated 2026-01-01, with an item of each row's stock, for the rows of these
+// products (or all) that hold stock and that no adjustment or count touched yet. The fixture runs
+// it once its rows hold the stock the test starts from, before anything moves them.
+inline constexpr int kNotaEstoqueInicial = 990;
+QStringList EntradaDoEstoqueInicial(const QList<int>& produtos = {}, int empresa = 1, int nota = kNotaEstoqueInicial);
+
 }  // namespace korva::test

@@ -197,27 +197,36 @@ const QList<Invariante>& Invariantes()
          "select ID, ID_EMPRESA, TOTALBRUTO, TOTAL_ADICIONAL_PESSOA, TOTAL_ADICIONAL_CARDAPIO, ACRESCIMO, DESCONTO, TOTALLIQUIDO "
          "from BUFFET_INF_PEDIDO where coalesce(TOTALLIQUIDO, 0) <> coalesce(TOTALBRUTO, 0) + coalesce(TOTAL_ADICIONAL_PESSOA, 0) + "
          "coalesce(TOTAL_ADICIONAL_CARDAPIO, 0) + coalesce(ACRESCIMO, 0) - coalesce(DESCONTO, 0) order by ID"},
-        // A product's stock is what its last count or adjustment set (a new stock row starts at
-        // 0), moved by the closed receipts (a sale takes, an exchange gives back) and the closed
-        // notes (an entry gives, an exit takes) whose CFOP moves stock. A product counted or
-        // adjusted is checked while no document moved it: the check has no clock to tell the
-        // documents before its count from those after. A stock row without the quantity of a
-        // count (written by hand) has no opening to start from.
-        {"o estoque de cada produto é o do seu último balanço mais os cupons e as notas fechados que o movimentam",
-         "select pe.ID_EMPRESA, pe.ID_PRODUTO, pe.ESTOQUE, pe.ULTIMOBALANCO, coalesce(c.MOVIMENTO, 0) as CUPONS, "
-         "coalesce(n.MOVIMENTO, 0) as NOTAS from PRODUTOESTOQUE pe left join (select ci.ID_EMPRESA, ci.ID_PRODUTO, "
-         "sum(case when c.TIPO_OPERACAO = 'T' then coalesce(ci.QUANTIDADE, 0) else -coalesce(ci.QUANTIDADE, 0) end) as MOVIMENTO "
-         "from CUPOMITEM ci join CUPOMFISCAL c on c.IDCUPOM = ci.IDCUPOM and c.ID_EMPRESA = ci.ID_EMPRESA join CFOP f on "
-         "f.ID = c.ID_CFOP where trim(c.VALIDADO) = 'S' and trim(f.MOV_ESTOQUE) = 'S' group by 1, 2) c on c.ID_EMPRESA = "
-         "pe.ID_EMPRESA and c.ID_PRODUTO = pe.ID_PRODUTO left join (select n.ID_EMPRESA, ni.ID_PRODUTO, sum(case when "
-         "n.TIPO_OPERACAO = 'E' then coalesce(ni.QUANTIDADE, 0) else -coalesce(ni.QUANTIDADE, 0) end) as MOVIMENTO from "
-         "NOTAFISCAL_ITEM ni join NOTAFISCAL n on n.ID = ni.ID_NOTAFISCAL join CFOP f on f.ID = n.ID_CFOP where "
-         "trim(n.STATUS_NOTA) = 'V' and trim(f.MOV_ESTOQUE) = 'S' group by 1, 2) n on n.ID_EMPRESA = pe.ID_EMPRESA and "
-         "n.ID_PRODUTO = pe.ID_PRODUTO where pe.ULTIMOBALANCO is not null and pe.ESTOQUE <> pe.ULTIMOBALANCO + "
-         "coalesce(c.MOVIMENTO, 0) + coalesce(n.MOVIMENTO, 0) and ((c.ID_PRODUTO is null and n.ID_PRODUTO is null) or (not "
-         "exists (select 1 from PRODUTOAJUSTAESTOQUE a where a.ID_EMPRESA = pe.ID_EMPRESA and a.ID_PRODUTO = pe.ID_PRODUTO) "
-         "and not exists (select 1 from BALANCOITEM bi join BALANCO b on b.IDBALANCO = bi.IDBALANCO where b.ID_EMPRESA = "
-         "pe.ID_EMPRESA and bi.ID_PRODUTO = pe.ID_PRODUTO and trim(b.VALIDADO) = 'S'))) order by 1, 2"},
+        // A product's stock is its opening moved by everything that wrote it: each adjustment by
+        // what it set less the stock it replaced, each closed count by what its closing set less
+        // the stock of the day, line by line (the lines the closing marked: "B" counted, "X" not
+        // counted and zeroed), the closed receipts (a sale takes, an exchange gives back) and the
+        // closed notes (an entry gives, an exit takes) whose CFOP moves stock. No order in time is
+        // needed: every absolute write records the stock it replaced. A stock row the program
+        // makes starts at 0; one written by hand starts at its ULTIMOBALANCO while no adjustment
+        // or count touched it, and at 0 once one did (ULTIMOBALANCO is then that write's quantity,
+        // not an opening): a fixture whose rows an adjustment or a count later touches brings
+        // their stock in as the program would (tests/support/DocumentosDeTeste.h). A row written by
+        // hand without the quantity of a count, and never touched, has no opening to start from.
+        {"o estoque de cada produto é a sua abertura mais os ajustes e os balanços, cupons e notas fechados que o movimentam",
+         "select pe.ID_EMPRESA, pe.ID_PRODUTO, pe.ESTOQUE, iif(a.ID_PRODUTO is null and b.ID_PRODUTO is null, pe.ULTIMOBALANCO, 0) "
+         "as ABERTURA, coalesce(a.MOVIMENTO, 0) as AJUSTES, coalesce(b.MOVIMENTO, 0) as BALANCOS, coalesce(c.MOVIMENTO, 0) as "
+         "CUPONS, coalesce(n.MOVIMENTO, 0) as NOTAS from PRODUTOESTOQUE pe left join (select ID_EMPRESA, ID_PRODUTO, "
+         "sum(QUANTIDADE - ESTOQUEANTERIOR) as MOVIMENTO from PRODUTOAJUSTAESTOQUE group by 1, 2) a on a.ID_EMPRESA = "
+         "pe.ID_EMPRESA and a.ID_PRODUTO = pe.ID_PRODUTO left join (select b.ID_EMPRESA, bi.ID_PRODUTO, sum(bi.QUANTIDADE - "
+         "coalesce(bi.ESTOQUEDIA, 0)) as MOVIMENTO from BALANCOITEM bi join BALANCO b on b.IDBALANCO = bi.IDBALANCO where "
+         "trim(b.VALIDADO) = 'S' and trim(bi.STATUS) in ('B', 'X') group by 1, 2) b on b.ID_EMPRESA = pe.ID_EMPRESA and b.ID_PRODUTO = pe.ID_PRODUTO left join "
+         "(select ci.ID_EMPRESA, ci.ID_PRODUTO, sum(case when c.TIPO_OPERACAO = 'T' then coalesce(ci.QUANTIDADE, 0) else "
+         "-coalesce(ci.QUANTIDADE, 0) end) as MOVIMENTO from CUPOMITEM ci join CUPOMFISCAL c on c.IDCUPOM = ci.IDCUPOM and "
+         "c.ID_EMPRESA = ci.ID_EMPRESA join CFOP f on f.ID = c.ID_CFOP where trim(c.VALIDADO) = 'S' and trim(f.MOV_ESTOQUE) = "
+         "'S' group by 1, 2) c on c.ID_EMPRESA = pe.ID_EMPRESA and c.ID_PRODUTO = pe.ID_PRODUTO left join (select n.ID_EMPRESA, "
+         "ni.ID_PRODUTO, sum(case when n.TIPO_OPERACAO = 'E' then coalesce(ni.QUANTIDADE, 0) else -coalesce(ni.QUANTIDADE, 0) "
+         "end) as MOVIMENTO from NOTAFISCAL_ITEM ni join NOTAFISCAL n on n.ID = ni.ID_NOTAFISCAL join CFOP f on f.ID = "
+         "n.ID_CFOP where trim(n.STATUS_NOTA) = 'V' and trim(f.MOV_ESTOQUE) = 'S' group by 1, 2) n on n.ID_EMPRESA = "
+         "pe.ID_EMPRESA and n.ID_PRODUTO = pe.ID_PRODUTO where (a.ID_PRODUTO is not null or b.ID_PRODUTO is not null or "
+         "pe.ULTIMOBALANCO is not null) and pe.ESTOQUE <> iif(a.ID_PRODUTO is null and b.ID_PRODUTO is null, pe.ULTIMOBALANCO, "
+         "0) + coalesce(a.MOVIMENTO, 0) + coalesce(b.MOVIMENTO, 0) + coalesce(c.MOVIMENTO, 0) + coalesce(n.MOVIMENTO, 0) "
+         "order by 1, 2"},
         // A consigned item's pieces: those taken are those sold, returned and still held.
         {"um item consignado ao vendedor não tem mais peças vendidas e devolvidas do que as que levou",
          "select ID_VENDEDORCONSIGNADO, ID, QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO from VENDEDORCONSIGNADO_ITEM where "

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "data/Transacao.h"
+#include "tests/support/DocumentosDeTeste.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -323,8 +324,12 @@ TEST_F(EstoqueTest, DailyStockKindsAndAdjustments)
     EXPECT_EQ(DMClient2->cdsTipoEstoqueDia->FieldByName("xCredito_Debito").AsString(), "Débito");
     EXPECT_EQ(DMClient2->cdsTipoEstoqueDia->FieldByName("xAtivo").AsString(), "Sim");
     produto(1, "1", "1", "2");
+    // Six pieces brought in, then the adjustment that set them to 4.
+    defineEstoque(1, "6");
+    db->Exec(korva::test::EntradaDoEstoqueInicial({1}));
     db->Exec("INSERT INTO PRODUTOAJUSTAESTOQUE (ID, ID_EMPRESA, ID_PRODUTO, ID_USUARIO, QUANTIDADE, OBS, ESTOQUEANTERIOR) "
              "VALUES (1, 1, 1, 1, 4, 'quebra', 6)");
+    defineEstoque(1, "4");
     ASSERT_TRUE(DMClient->LocalizaProdutoAjusteEstoque(1));
     EXPECT_EQ(DMClient->cdsProdutoAjustaEstoque->FieldByName("xDiferenca").AsMoney(), Money(-2));  // 6 set to 4
 }
