@@ -3,6 +3,7 @@
 #include "shell/FormFactory.h"
 #include "events/RegistroEventos.h"
 #include "finance/RegistroFinanceiro.h"
+#include "lots/RegistroLotes.h"
 #include "reports/RegistroRelatorios.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "finance/uCadPlano_Conta.h"
@@ -79,7 +80,6 @@
 #include "shell/uLog.h"
 #include "shell/uSobreSistema.h"
 #include "shell/uUpdate.h"
-#include "lots/uTransferirLoteCliente.h"
 #include "reports/uParamRelCheque_Externo.h"
 #include "reports/uParamRelCobranca.h"
 #include "reports/uParamRelCaixaTesouraria.h"
@@ -169,6 +169,8 @@ void RegistraFormularios()
     RegistraFormsSeguranca();
     // The money dialogs the client, supplier, sale, invoice and buffet forms open by name.
     RegistraFormulariosFinanceiro();
+    // The lot-contract windows the client forms open (the lot transfer among them).
+    RegistraFormulariosLotes();
     RegistraRelatorios();
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Canal_Contato"), [](QWidget* o) { return new TfCad_CRM_Canal_Contato(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Grau_Parentesco"), [](QWidget* o) { return new TfCad_CRM_Grau_Parentesco(o); });
@@ -206,8 +208,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresas_SMS"), [](QWidget* o) { return new TfCadEmpresas_SMS(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });
-    // The lot transfer, opened by the transfer button of the general client form's lot tab.
-    FormFactory::RegisterForm(QStringLiteral("TfTransferirLoteCliente"), [](QWidget* o) { return new TfTransferirLoteCliente(o); });
     // The buffet module: packages, halls, themes, event types, menus and the bookings.
     RegistraFormulariosEventos();
     FormFactory::RegisterForm(QStringLiteral("TFCabecalhoImpressoraTermica"), [](QWidget* o) { return new TFCabecalhoImpressoraTermica(o); });

@@ -5,7 +5,7 @@
 #include "data/uDMServer.h"
 #include "lots/WS_IGPM.h"
 #include "data/lots/uDMLoteamentoClient.h"
-#include "lots/uDM_Client_Clinica.h"
+#include "data/lots/uDM_Client_Clinica.h"
 #include "data/lots/uDM_Imob_Client.h"
 #include "data/reports/uDMRelClient.h"
 

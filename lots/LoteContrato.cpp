@@ -7,57 +7,10 @@
 #include <QLineEdit>
 
 #include "data/uDMClient.h"
-#include "lots/RefinanciamentoSql.h"
 #include "data/lots/uDMLoteamentoClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Exceptions.h"
 #include "platform/ValidateEdit.h"
-
-std::optional<LoteDoDocumento> LeLoteDoDocumento(const QString& numDocumento)
-{
-    const QString d = numDocumento;
-    if (d.size() < 8 || !d.at(1).isDigit()) return std::nullopt;
-    LoteDoDocumento l;
-    l.idEmpreendimento = d.at(1).digitValue();
-    l.quadra = d.mid(4, 1).trimmed();
-    l.numeroLote = d.mid(7, 3).trimmed();
-    if (l.quadra.isEmpty() || l.numeroLote.isEmpty()) return std::nullopt;
-    return l;
-}
-
-QString MensagemDocumentoSemLote(const QString& numDocumento)
-{
-    return QStringLiteral("Atenção...\nO Nº do Documento \"%1\" não identifica o Empreendimento, a Quadra e o Lote.")
-        .arg(numDocumento.trimmed());
-}
-
-std::optional<LoteDoDocumento> LeLoteDoLancamento(int idLancamento, int idEmpresa, const QString& numDocumento)
-{
-    if (DMLoteamentoClient && idLancamento > 0) {
-        try {
-            const std::vector<refinanciamento_sql::Linha> v = refinanciamento_sql::Consulta(
-                QStringLiteral("select first 1 V.ID_LOTE, V.ID_EMPREENDIMENTO, L.QUADRA, L.LOTE_NUM, L.TAXA_FINANCIAMENTO from "
-                               "LT_LOTE_LANCAMENTO_A_RECEBER V left join LT_LOTE L on L.ID = V.ID_LOTE and L.ID_EMPRESA = "
-                               "V.ID_EMPRESA and L.ID_EMPREENDIMENTO = V.ID_EMPREENDIMENTO where V.ID_LANCAMENTO_A_RECEBER = ? "
-                               "and V.ID_EMPRESA = ?"),
-                {idLancamento, idEmpresa});
-            if (!v.empty()) {
-                const refinanciamento_sql::Linha& r = v.front();
-                LoteDoDocumento l;
-                l.idLote = r.value(QStringLiteral("ID_LOTE")).toInt();
-                l.idEmpreendimento = r.value(QStringLiteral("ID_EMPREENDIMENTO")).toInt();
-                l.quadra = r.value(QStringLiteral("QUADRA")).toString().trimmed();
-                l.numeroLote = r.value(QStringLiteral("LOTE_NUM")).toString().trimmed();
-                l.taxa = r.value(QStringLiteral("TAXA_FINANCIAMENTO")).toDouble();
-                l.doVinculo = true;
-                return l;
-            }
-        } catch (const EKorva&) {
-            // The document number is the fallback.
-        }
-    }
-    return LeLoteDoDocumento(numDocumento);
-}
 
 TfLoteContratoBase::TfLoteContratoBase(QWidget* parent, const QString& nome, const QString& caption)
     : TfFormBaseLancamentos(parent)
@@ -132,20 +85,6 @@ QLabel* TfLoteContratoBase::rotulo(const char* nome)
     l->setWordWrap(true);
     form_->addRow(l);
     return l;
-}
-
-std::optional<int> LeLoteDaNota(const QString& numNota)
-{
-    const QString lote = numNota.trimmed().mid(1, 5);
-    if (lote.isEmpty()) return std::nullopt;
-    for (const QChar c : lote)
-        if (!c.isDigit()) return std::nullopt;
-    return lote.toInt();
-}
-
-QString MensagemNotaSemLote(const QString& numNota)
-{
-    return QStringLiteral("Atenção...\nO Nº da Nota \"%1\" do contrato não identifica o Lote.").arg(numNota.trimmed());
 }
 
 namespace lote_contrato {

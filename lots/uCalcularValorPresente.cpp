@@ -332,3 +332,26 @@ void TfCalcularValorPresente::bbImpressaoClick()
                           + (quitacao_ ? QStringLiteral("\"Quitação\"") : QStringLiteral("\"Amortização\"")));
     rel.form->Preview(r, this);
 }
+
+void TfCalcularValorPresente::DefineParcela(const Parcela& p)
+{
+    LMensagem->setText(p.mensagem);
+    bPagar_Baixar = false;
+    bInserir = false;
+    id_Empreendimento = p.lote.idEmpreendimento;
+    EditTaxaDeJuros->SetValue(p.taxaJuros);
+    EditParcelaApartir->SetValue(double(p.parcela));
+    EditParcelasRestante->SetValue(double(p.restantes));
+    EditValorParcela->SetValue(p.valorParcela);
+    sNomeCliente = p.nomeCliente;
+    lblCliente->setText(p.lote.cliente);
+    lblParcelaDe->setText(p.parcelaDe);
+    sQuadra = p.lote.quadra;
+    sNumero_Lote = p.lote.numeroLote;
+    iNum_Nota_Lancamento = p.numNota;
+    iID_Cliente = p.idCliente;
+    iID_Empresa = p.idEmpresa;
+    if (p.taxaIGPM) EditTaxaDeIGPM->SetValue(*p.taxaIGPM);
+    if (p.indiceIGPM) EdtIndiceIGMP->SetValue(*p.indiceIGPM);
+    IDUsuario = p.idUsuario;
+}

@@ -5,13 +5,14 @@
 // receivables list (TDMClient2::cdsLancamento_A_Receber) and writes nothing itself.
 #pragma once
 
+#include "formparts/DialogosLotes.h"
 #include "lots/LoteContrato.h"
 #include "platform/Money.h"
 
 class QCheckBox;
 class QPushButton;
 
-class TfCalcularValorPresente : public TfLoteContratoBase {
+class TfCalcularValorPresente : public TfLoteContratoBase, public ICalculoValorPresente {
     Q_OBJECT
 public:
     explicit TfCalcularValorPresente(QWidget* parent = nullptr);
@@ -37,6 +38,8 @@ public:
     int iID_Empresa = 0;
     int iPrimeira_Parcela_LoteAberto = 0;
     int EsperaMs = 400;
+
+    void DefineParcela(const Parcela& p) override;
 
     bool Quitacao() const { return quitacao_; }
     int TotalParcelas() const { return total_; }

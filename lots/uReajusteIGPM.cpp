@@ -147,3 +147,22 @@ void TfReajusteIGPM::bbCancelarClick()
     TfLoteContratoBase::bbCancelarClick();
     bConfirmar = false;
 }
+
+void TfReajusteIGPM::DefineParcela(const Parcela& p)
+{
+    LMensagem->setText(p.mensagem);
+    bPagar_Baixar = false;
+    bInserir = false;
+    EditTaxaDeJuros->SetValue(p.taxaJuros);
+    EditParcelaInicio->SetValue(double(p.parcelaInicio));
+    EditParcelaFim->SetValue(double(p.parcelaFim));
+    lblCliente->setText(p.lote.cliente);
+    id_Cliente = p.idCliente;
+    id_Empreendimento = p.lote.idEmpreendimento;
+    sQuadra = p.lote.quadra;
+    sNumero_Lote = p.lote.numeroLote;
+    sNumDocumentoFiltro = p.numDocumentoFiltro;
+    iNum_Nota = p.numNota;
+    dValor_Anterior = p.valorAnterior;
+    IDUsuario = p.idUsuario;
+}

@@ -5,6 +5,7 @@
 // the rentals switch on only rent receivables ('A') change. The caller reads bConfirmar.
 #pragma once
 
+#include "formparts/DialogosLotes.h"
 #include "lots/LoteContrato.h"
 #include "platform/Money.h"
 
@@ -12,7 +13,7 @@ class QComboBox;
 class QDateEdit;
 class QPushButton;
 
-class TfReajusteIGPM : public TfLoteContratoBase {
+class TfReajusteIGPM : public TfLoteContratoBase, public IReajusteIGPM {
     Q_OBJECT
 public:
     explicit TfReajusteIGPM(QWidget* parent = nullptr);
@@ -31,6 +32,9 @@ public:
     QString sNumDocumentoFiltro;
     QString iNum_Nota;
     Money dValor_Anterior;
+
+    void DefineParcela(const Parcela& p) override;
+    bool Confirmou() const override { return bConfirmar; }
 
     void btnCarregarClick();
     void edtPercentualExit();

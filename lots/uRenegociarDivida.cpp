@@ -328,3 +328,21 @@ void TfRenegociarDivida::bbImpressaoClick()
         TValidateEdit::Texto(edtTotalRenegociado->AsMoney() - EditSaldoRestantePeriodoParcela->AsMoney(), 2).remove(QLatin1Char('.')));
     rel.form->Preview(r, this);
 }
+
+void TfRenegociarDivida::DefineParcelas(const Parcelas& p)
+{
+    iNum_Nota = p.numNota;
+    EditParcelaApartir->SetValue(double(p.aPartir));
+    EditParcelaAte->SetValue(double(p.ate));
+    EditQtdParcelasRenegociar->SetValue(double(p.quantidade));
+    EditValorParcela->SetValue(p.valorParcela);
+    lblCliente->setText(p.lote.cliente);
+    lblParcelaDe->setText(p.parcelaDe);
+    id_Empreendimento = p.lote.idEmpreendimento;
+    iID_Lote = p.idLote;
+    sQuadra = p.lote.quadra;
+    sNumero_Lote = p.lote.numeroLote;
+    EditSaldoRestante->SetValue(p.saldoRestante);
+    EditTaxaDeJuros->SetValue(p.taxaJuros);
+    IDUsuario = p.idUsuario;
+}

@@ -9,6 +9,7 @@
 
 #include <QDate>
 
+#include "formparts/DialogosLotes.h"
 #include "lots/LoteContrato.h"
 #include "platform/Money.h"
 
@@ -16,7 +17,7 @@ class QComboBox;
 class QDateEdit;
 class QPushButton;
 
-class TfRenegociarDivida : public TfLoteContratoBase {
+class TfRenegociarDivida : public TfLoteContratoBase, public IRenegociacao {
     Q_OBJECT
 public:
     explicit TfRenegociarDivida(QWidget* parent = nullptr);
@@ -46,6 +47,8 @@ public:
     // new instalment (reset when a window is created).
     static int EmpresaCobranca;
     static Money JurosParcela;
+
+    void DefineParcelas(const Parcelas& p) override;
 
     void CalcularQtdParcelas();
     void CalcularSaldoPeriodo();

@@ -191,35 +191,16 @@ void TfTransferirLoteCliente::bbGravarClick()
     accept();
 }
 
-bool AbrirTransferirLoteCliente(QWidget* owner, int iIdCliente, const QString& sNomeCliente)
+void TfTransferirLoteCliente::DefineLote(const Lote& l)
 {
-    if (!DMLoteamentoClient || !DMClient) return false;
-    TClientDataSet& lotes = *DMLoteamentoClient->cdsConsulta_LT_Lote;
-    if (!lotes.Active() || lotes.IsEmpty()) {
-        ShowMessage(QStringLiteral("Atenção...\nNenhum Registro para ser Transferido."));
-        return false;
-    }
-    const Money saldo = lotes.FieldByName(QStringLiteral("xValorAReceber")).AsMoney();
-    if (saldo <= Money()) {
-        ShowMessage(QStringLiteral("Atenção...\nNão existe saldo para ser transferido."));
-        return false;
-    }
-    {
-        TfTransferirLoteCliente f(owner);
-        f.LMensagem->setText(QStringLiteral("Transferir Lote"));
-        f.bPagar_Baixar = false;
-        f.bInserir = false;
-        f.lblCliente->setText(QString::number(iIdCliente) + QStringLiteral("-") + sNomeCliente);
-        f.iId_Empreendimento = lotes.FieldByName(QStringLiteral("ID_EMPREENDIMENTO")).AsInteger();
-        f.sQuadra = lotes.FieldByName(QStringLiteral("QUADRA")).AsString();
-        f.sNumero_Lote = lotes.FieldByName(QStringLiteral("LOTE_NUM")).AsString();
-        f.iID = lotes.FieldByName(QStringLiteral("ID")).AsInteger();
-        f.iId_Cliente = iIdCliente;
-        f.edtSaldo->SetValue(saldo);
-        Dialogs().ShowModal(&f);
-    }
-    DMLoteamentoClient->SelecionarConsulta_LT_Lotes(
-        SqlFragment(QStringLiteral(" and L.ID_EMPRESA=? and CLI.ID=? Order By  E.ID,L.ID,L.QUADRA,L.LOTE_NUM"),
-                    {DMClient->idEmpresa_DM, iIdCliente}));
-    return true;
+    LMensagem->setText(QStringLiteral("Transferir Lote"));
+    bPagar_Baixar = false;
+    bInserir = false;
+    lblCliente->setText(l.lote.cliente);
+    iId_Empreendimento = l.lote.idEmpreendimento;
+    sQuadra = l.lote.quadra;
+    sNumero_Lote = l.lote.numeroLote;
+    iID = l.idLote;
+    iId_Cliente = l.idCliente;
+    edtSaldo->SetValue(l.saldo);
 }

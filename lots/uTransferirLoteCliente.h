@@ -4,11 +4,12 @@
 // records the transfer with the open balance and the note; all in one transaction. Paid and
 // partly paid instalments stay with the former buyer.
 //
-// Opened by the transfer button of the general client form's lot tab through
-// AbrirTransferirLoteCliente, which checks the chosen lot, fills the public fields, shows the
-// window modally and reloads the client's lots.
+// Opened by name by the transfer button of the general client form's lot tab through
+// AbrirTransferirLoteCliente (formparts/DialogosLotes.h), which checks the chosen lot, hands it
+// over (DefineLote), shows the window modally and reloads the client's lots.
 #pragma once
 
+#include "formparts/DialogosLotes.h"
 #include "shell/base/uFormBaseLancamentos.h"
 
 class QLabel;
@@ -17,7 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TValidateEdit;
 
-class TfTransferirLoteCliente : public TfFormBaseLancamentos {
+class TfTransferirLoteCliente : public TfFormBaseLancamentos, public ITransferenciaLote {
     Q_OBJECT
 public:
     explicit TfTransferirLoteCliente(QWidget* parent = nullptr);
@@ -38,14 +39,10 @@ public:
     TValidateEdit* edtSaldo = nullptr;
     QPlainTextEdit* MemoObs = nullptr;
 
+    void DefineLote(const Lote& l) override;
+
 public Q_SLOTS:
     void FormShow() override;
     void bbGravarClick() override;  // "Processar"
     void bbLocalizaClienteClick();
 };
-
-// The lot tab's transfer button: the current row of the lots module's cdsConsulta_LT_Lote is the
-// chosen lot of the client (iIdCliente, sNomeCliente). Refuses an empty list and a lot without
-// open balance; otherwise shows the window and reloads the client's lots. True when the window
-// was shown.
-bool AbrirTransferirLoteCliente(QWidget* owner, int iIdCliente, const QString& sNomeCliente);

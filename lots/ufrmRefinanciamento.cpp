@@ -599,3 +599,30 @@ void TfrmRefinanciamento::BitBtn3Click()
     poe("rlParcApartir", EditParcelaApartir->text());
     rel.form->Preview(r, this);
 }
+
+void TfrmRefinanciamento::DefineContrato(const Contrato& c)
+{
+    LMensagem->setText(c.mensagem);
+    EditTaxaDeJuros->SetValue(c.taxa);
+    edtTaxaAplicar->SetValue(c.taxa);
+    EditParcelaApartir->SetValue(double(c.parcela));
+    iParcela_De_geral = c.parcelaDeGeral;
+    iParcelaRestante = c.restantes;
+    EditParcelasRestante->SetValue(double(c.restantes));
+    EditValorParcela->SetValue(c.valorParcela);
+    iID_Usuario = c.idUsuario;
+    iID_TipoDocumento = c.idTipoDocumento;
+    sNomeCliente = c.nomeCliente;
+    lblCliente->setText(c.lote.cliente);
+    lblParcelaDe->setText(c.parcelaDe);
+    id_Empreendimento = c.lote.idEmpreendimento;
+    iID_Lote = c.idLote;
+    sQuadra = c.lote.quadra;
+    sNumero_Lote = c.lote.numeroLote;
+    iNum_Nota_Lancamento = c.numNota;
+    iID_Cliente = c.idCliente;
+    iID_Empresa = c.idEmpresa;
+    EditValorFinanciado->SetValue(c.valorFinanciado);
+    edtTaxaUlt_IGPM->SetValue(c.ultimoIGPM);
+    edtAnoMesIGPM_Aplicado->setText(c.anoMesIGPM);
+}

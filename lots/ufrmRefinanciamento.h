@@ -12,6 +12,7 @@
 #include <QString>
 #include <vector>
 
+#include "formparts/DialogosLotes.h"
 #include "platform/Money.h"
 
 class QDateEdit;
@@ -65,7 +66,7 @@ bool TaxaValida(const TValidateEdit& caixa);
 
 }  // namespace refinanciamento
 
-class TfrmRefinanciamento : public QDialog {
+class TfrmRefinanciamento : public QDialog, public IRefinanciamento {
     Q_OBJECT
 public:
     explicit TfrmRefinanciamento(QWidget* parent = nullptr);
@@ -118,6 +119,8 @@ public:
 
     TClientDataSet* cdsPrice = nullptr;
     QTableView* GridPrice = nullptr;
+
+    void DefineContrato(const Contrato& c) override;
 
     // The named operations.
     void Preencher_Tabela_Price();

@@ -24,9 +24,9 @@
 #include "data/uDMServer.h"
 #include "data/finance/EstornoLancamento.h"
 #include "formparts/DialogosFinanceiros.h"
-#include "lots/uCalcularValorPresente.h"
+#include "formparts/DialogosLotes.h"
+#include "data/lots/LoteDoDocumento.h"
 #include "data/lots/uDM_Imob_Client.h"
-#include "lots/uReajusteIGPM.h"
 #include "platform/ValidateEdit.h"
 #include "formparts/uCadAcompanhamentoCliente.h"
 #include "data/uDMCRM_Client.h"
@@ -873,28 +873,30 @@ void TPainelReceberCliente::btnValorPresenteClick()
     QString quadra, lote;
     if (!loteDoDocumento(empreendimento, quadra, lote)) return;
     {
-        TfCalcularValorPresente dlg(this);
-        dlg.LMensagem->setText(QStringLiteral("Calculo VPL"));
-        dlg.bInserir = false;
-        dlg.bPagar_Baixar = false;
-        dlg.EditTaxaDeJuros->SetValue(1.0);
+        DialogoLote<ICalculoValorPresente> dlg = DialogosLotes::Cria<ICalculoValorPresente>(
+            DialogosLotes::kCalcularValorPresente, QStringLiteral("Calcular o Valor Presente Liquido"), this);
+        if (!dlg) return;
+        ICalculoValorPresente::Parcela p;
+        p.mensagem = QStringLiteral("Calculo VPL");
+        p.taxaJuros = 1.0;
         const int parcela = ds->FieldByName(QStringLiteral("PARCELA")).AsInteger();
         const int de = ds->FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
-        dlg.EditParcelaApartir->SetValue(double(parcela));
-        dlg.EditParcelasRestante->SetValue(double(de - parcela + 1));
-        dlg.EditValorParcela->SetValue(hc::Dinheiro(*ds, "VALOR"));
+        p.parcela = parcela;
+        p.restantes = de - parcela + 1;
+        p.valorParcela = hc::Dinheiro(*ds, "VALOR");
         // What the window needs to find the sale's instalments and hand on the payment.
-        dlg.iNum_Nota_Lancamento = hc::Texto(*ds, "NUM_NOTA");
-        dlg.iID_Cliente = ds->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
-        dlg.iID_Empresa = ds->FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
-        dlg.sNomeCliente = DadoCliente("NOME");
-        dlg.lblCliente->setText(QString::number(IdCliente()) + QStringLiteral("-") + DadoCliente("NOME"));
-        dlg.lblParcelaDe->setText(QStringLiteral("Parcela: ") + QString::number(parcela) + QStringLiteral("/") + QString::number(de));
-        dlg.id_Empreendimento = empreendimento;
-        dlg.sQuadra = quadra;
-        dlg.sNumero_Lote = lote;
-        dlg.IDUsuario = DMClient->IDUsuario;
-        Dialogs().ShowModal(&dlg);
+        p.numNota = hc::Texto(*ds, "NUM_NOTA");
+        p.idCliente = ds->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+        p.idEmpresa = ds->FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+        p.nomeCliente = DadoCliente("NOME");
+        p.lote.cliente = QString::number(IdCliente()) + QStringLiteral("-") + DadoCliente("NOME");
+        p.parcelaDe = QStringLiteral("Parcela: ") + QString::number(parcela) + QStringLiteral("/") + QString::number(de);
+        p.lote.idEmpreendimento = empreendimento;
+        p.lote.quadra = quadra;
+        p.lote.numeroLote = lote;
+        p.idUsuario = DMClient->IDUsuario;
+        dlg.dados->DefineParcela(p);
+        Dialogs().ShowModal(dlg.janela.get());
     }
     mostraSaldoEm(id);
 }
@@ -913,25 +915,27 @@ void TPainelReceberCliente::btnReajusteClick()
     if (!loteDoDocumento(empreendimento, quadra, lote)) return;
     bool confirmou = false;
     {
-        TfReajusteIGPM dlg(this);
-        dlg.LMensagem->setText(QStringLiteral("Reajuste Anual IGP-M"));
-        dlg.bPagar_Baixar = false;
-        dlg.bInserir = false;
-        dlg.EditTaxaDeJuros->SetValue(1.0);
+        DialogoLote<IReajusteIGPM> dlg =
+            DialogosLotes::Cria<IReajusteIGPM>(DialogosLotes::kReajusteIGPM, QStringLiteral("Reajuste IGP-M"), this);
+        if (!dlg) return;
+        IReajusteIGPM::Parcela p;
+        p.mensagem = QStringLiteral("Reajuste Anual IGP-M");
+        p.taxaJuros = 1.0;
         const int parcela = ds->FieldByName(QStringLiteral("PARCELA")).AsInteger();
-        dlg.EditParcelaInicio->SetValue(double(parcela));
-        dlg.EditParcelaFim->SetValue(double(parcela + 12));
-        dlg.lblCliente->setText(QString::number(IdCliente()) + QStringLiteral("-") + DadoCliente("NOME"));
-        dlg.id_Cliente = ds->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
-        dlg.id_Empreendimento = empreendimento;
-        dlg.sQuadra = quadra;
-        dlg.sNumero_Lote = lote;
-        dlg.sNumDocumentoFiltro = hc::Texto(*ds, "NUM_DOCUMENTO");
-        dlg.iNum_Nota = hc::Texto(*ds, "NUM_NOTA");
-        dlg.dValor_Anterior = hc::Dinheiro(*ds, "VALOR");
-        dlg.IDUsuario = DMClient->IDUsuario;
-        Dialogs().ShowModal(&dlg);
-        confirmou = dlg.bConfirmar;
+        p.parcelaInicio = parcela;
+        p.parcelaFim = parcela + 12;
+        p.lote.cliente = QString::number(IdCliente()) + QStringLiteral("-") + DadoCliente("NOME");
+        p.idCliente = ds->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+        p.lote.idEmpreendimento = empreendimento;
+        p.lote.quadra = quadra;
+        p.lote.numeroLote = lote;
+        p.numDocumentoFiltro = hc::Texto(*ds, "NUM_DOCUMENTO");
+        p.numNota = hc::Texto(*ds, "NUM_NOTA");
+        p.valorAnterior = hc::Dinheiro(*ds, "VALOR");
+        p.idUsuario = DMClient->IDUsuario;
+        dlg.dados->DefineParcela(p);
+        Dialogs().ShowModal(dlg.janela.get());
+        confirmou = dlg.dados->Confirmou();
     }
     if (confirmou) mostraSaldoEm(id);
 }

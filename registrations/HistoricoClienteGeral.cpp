@@ -17,7 +17,7 @@
 #include "data/events/uDM_Eventos_Client.h"
 #include "data/uDMServer.h"
 #include "data/uDMClient.h"
-#include "lots/uDM_Client_Clinica.h"
+#include "data/lots/uDM_Client_Clinica.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"

@@ -10,20 +10,15 @@
 
 #include "data/uDMClient.h"
 #include "data/finance/BaixaLancamento.h"
-#include "lots/LoteContrato.h"
-#include "lots/uCalcularValorPresente.h"
-#include "lots/uConsultaRefinanciamento.h"
+#include "data/lots/LoteDoDocumento.h"
 #include "data/lots/uDMLoteamentoClient.h"
-#include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
-#include "lots/uRenegociarDivida.h"
-#include "lots/ufrmRefinanciamento.h"
 #include "platform/ValidateEdit.h"
-#include "lots/uTransferirLoteCliente.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
+#include "formparts/DialogosLotes.h"
 #include "formparts/uParamRelDinamico.h"
 #include "formparts/RelatoriosCadastros.h"
 #include "formparts/uFormBaseRelatorio.h"
@@ -222,22 +217,26 @@ void Renegocia(TPainelReceberCliente& r)
         if (DMClient->bModuloLoteamento && !loteDaParcela(ds, lote)) return;
         const int parcela = ds.FieldByName(QStringLiteral("PARCELA")).AsInteger();
         const int de = ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
-        TfRenegociarDivida dlg(&r);
-        dlg.iNum_Nota = nota;
-        dlg.EditParcelaApartir->SetValue(double(parcela));
-        dlg.EditParcelaAte->SetValue(double(de));
-        dlg.EditQtdParcelasRenegociar->SetValue(double(de - parcela + 1));
-        dlg.EditValorParcela->SetValue(hc::Dinheiro(ds, "VALOR"));
-        dlg.lblCliente->setText(nomeCliente(r));
-        dlg.lblParcelaDe->setText(parcelaDe(ds));
-        dlg.id_Empreendimento = lote.idEmpreendimento;
-        dlg.iID_Lote = lote.idLote;
-        dlg.sQuadra = lote.quadra;
-        dlg.sNumero_Lote = lote.numeroLote;
-        dlg.EditSaldoRestante->SetValue(somaSaldos(ds));
-        dlg.EditTaxaDeJuros->SetValue(0.0);
-        dlg.IDUsuario = DMClient->IDUsuario;
-        Dialogs().ShowModal(&dlg);
+        DialogoLote<IRenegociacao> dlg =
+            DialogosLotes::Cria<IRenegociacao>(DialogosLotes::kRenegociarDivida, QStringLiteral("Renegociação"), &r);
+        if (!dlg) return;
+        IRenegociacao::Parcelas p;
+        p.numNota = nota;
+        p.aPartir = parcela;
+        p.ate = de;
+        p.quantidade = de - parcela + 1;
+        p.valorParcela = hc::Dinheiro(ds, "VALOR");
+        p.lote.cliente = nomeCliente(r);
+        p.parcelaDe = parcelaDe(ds);
+        p.lote.idEmpreendimento = lote.idEmpreendimento;
+        p.idLote = lote.idLote;
+        p.lote.quadra = lote.quadra;
+        p.lote.numeroLote = lote.numeroLote;
+        p.saldoRestante = somaSaldos(ds);
+        p.taxaJuros = 0.0;
+        p.idUsuario = DMClient->IDUsuario;
+        dlg.dados->DefineParcelas(p);
+        Dialogs().ShowModal(dlg.janela.get());
     }
     r.MostraSaldoEm(id);
 }
@@ -253,28 +252,30 @@ void QuitaAmortiza(TPainelReceberCliente& r)
     {
         const int parcela = ds.FieldByName(QStringLiteral("PARCELA")).AsInteger();
         const int de = ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
-        TfCalcularValorPresente dlg(&r);
-        dlg.LMensagem->setText(QStringLiteral("Calculo VPL"));
-        dlg.bPagar_Baixar = false;
-        dlg.bInserir = false;
-        dlg.id_Empreendimento = lote.idEmpreendimento;
+        DialogoLote<ICalculoValorPresente> dlg = DialogosLotes::Cria<ICalculoValorPresente>(
+            DialogosLotes::kCalcularValorPresente, QStringLiteral("Calcular o Valor Presente Liquido"), &r);
+        if (!dlg) return;
+        ICalculoValorPresente::Parcela p;
+        p.mensagem = QStringLiteral("Calculo VPL");
+        p.lote.idEmpreendimento = lote.idEmpreendimento;
         // The rate of the sale's own lot.
-        dlg.EditTaxaDeJuros->SetValue(lote.taxa);
-        dlg.EditParcelaApartir->SetValue(double(parcela));
-        dlg.EditParcelasRestante->SetValue(double(de - parcela + 1));
-        dlg.EditValorParcela->SetValue(hc::Dinheiro(ds, "VALOR"));
-        dlg.sNomeCliente = r.DadoCliente("NOME");
-        dlg.lblCliente->setText(nomeCliente(r));
-        dlg.lblParcelaDe->setText(parcelaDe(ds));
-        dlg.sQuadra = lote.quadra;
-        dlg.sNumero_Lote = lote.numeroLote;
-        dlg.iNum_Nota_Lancamento = hc::Texto(ds, "NUM_NOTA");
-        dlg.iID_Cliente = ds.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
-        dlg.iID_Empresa = ds.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
-        dlg.EditTaxaDeIGPM->SetValue(0.0);
-        dlg.EdtIndiceIGMP->SetValue(0.0);
-        dlg.IDUsuario = DMClient->IDUsuario;
-        Dialogs().ShowModal(&dlg);
+        p.taxaJuros = lote.taxa;
+        p.parcela = parcela;
+        p.restantes = de - parcela + 1;
+        p.valorParcela = hc::Dinheiro(ds, "VALOR");
+        p.nomeCliente = r.DadoCliente("NOME");
+        p.lote.cliente = nomeCliente(r);
+        p.parcelaDe = parcelaDe(ds);
+        p.lote.quadra = lote.quadra;
+        p.lote.numeroLote = lote.numeroLote;
+        p.numNota = hc::Texto(ds, "NUM_NOTA");
+        p.idCliente = ds.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+        p.idEmpresa = ds.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+        p.taxaIGPM = 0.0;
+        p.indiceIGPM = 0.0;
+        p.idUsuario = DMClient->IDUsuario;
+        dlg.dados->DefineParcela(p);
+        Dialogs().ShowModal(dlg.janela.get());
     }
     r.MostraSaldoEm(id);
 }
@@ -315,33 +316,35 @@ void Refinancia(TPainelReceberCliente& r)
         }
         const int parcela = ds.FieldByName(QStringLiteral("PARCELA")).AsInteger();
         const int de = ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
-        TfrmRefinanciamento dlg(&r);
-        dlg.LMensagem->setText(QStringLiteral("Refinanciamento"));
-        dlg.EditTaxaDeJuros->SetValue(taxa);
-        dlg.edtTaxaAplicar->SetValue(taxa);
-        dlg.EditParcelaApartir->SetValue(double(parcela));
-        dlg.iParcela_De_geral = de;
-        dlg.iParcelaRestante = de - parcela + 1;
-        dlg.EditParcelasRestante->SetValue(double(de - parcela + 1));
-        dlg.EditValorParcela->SetValue(hc::Dinheiro(ds, "VALOR"));
-        dlg.iID_Usuario = DMClient->IDUsuario;
-        dlg.iID_TipoDocumento = ds.FieldByName(QStringLiteral("ID_TIPO_DOCUMENTO")).AsInteger();
-        dlg.sNomeCliente = r.DadoCliente("NOME");
-        dlg.lblCliente->setText(nomeCliente(r));
-        dlg.lblParcelaDe->setText(parcelaDe(ds));
-        dlg.id_Empreendimento = empreendimento;
+        DialogoLote<IRefinanciamento> dlg =
+            DialogosLotes::Cria<IRefinanciamento>(DialogosLotes::kRefinanciamento, QStringLiteral("Refinanciamento"), &r);
+        if (!dlg) return;
+        IRefinanciamento::Contrato c;
+        c.mensagem = QStringLiteral("Refinanciamento");
+        c.taxa = taxa;
+        c.parcela = parcela;
+        c.parcelaDeGeral = de;
+        c.restantes = de - parcela + 1;
+        c.valorParcela = hc::Dinheiro(ds, "VALOR");
+        c.idUsuario = DMClient->IDUsuario;
+        c.idTipoDocumento = ds.FieldByName(QStringLiteral("ID_TIPO_DOCUMENTO")).AsInteger();
+        c.nomeCliente = r.DadoCliente("NOME");
+        c.lote.cliente = nomeCliente(r);
+        c.parcelaDe = parcelaDe(ds);
+        c.lote.idEmpreendimento = empreendimento;
         // The lot of the sale's link row (the number itself may not carry it).
-        dlg.iID_Lote = idLote;
-        dlg.sQuadra = hc::Texto(l, "QUADRA");
-        dlg.sNumero_Lote = hc::Texto(l, "LOTE_NUM");
-        dlg.iNum_Nota_Lancamento = ds.FieldByName(QStringLiteral("NUM_NOTA")).AsInteger();
-        dlg.iID_Cliente = ds.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
-        dlg.iID_Empresa = ds.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
-        dlg.EditValorFinanciado->SetValue(hc::Dinheiro(l, "VALOR_LOTE"));
+        c.idLote = idLote;
+        c.lote.quadra = hc::Texto(l, "QUADRA");
+        c.lote.numeroLote = hc::Texto(l, "LOTE_NUM");
+        c.numNota = ds.FieldByName(QStringLiteral("NUM_NOTA")).AsInteger();
+        c.idCliente = ds.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+        c.idEmpresa = ds.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+        c.valorFinanciado = hc::Dinheiro(l, "VALOR_LOTE");
         TField* igpm = ds.FindField(QStringLiteral("xPercReajusteIGPM"));
-        dlg.edtTaxaUlt_IGPM->SetValue(igpm && !igpm->IsNull() ? igpm->AsFloat() : 0.0);
-        dlg.edtAnoMesIGPM_Aplicado->setText(mesAnterior(hc::Texto(ds, "MES_ANO_REAJUSTE")));
-        Dialogs().ShowModal(&dlg);
+        c.ultimoIGPM = igpm && !igpm->IsNull() ? igpm->AsFloat() : 0.0;
+        c.anoMesIGPM = mesAnterior(hc::Texto(ds, "MES_ANO_REAJUSTE"));
+        dlg.dados->DefineContrato(c);
+        Dialogs().ShowModal(dlg.janela.get());
     }
     r.MostraSaldoEm(id);
 }
@@ -353,10 +356,7 @@ void HistoricoRefinanciamento(TPainelReceberCliente& r)
         return;
     }
     const int id = r.IdAtual();
-    {
-        TfConsultaRefinanciamento janela(&r);
-        Dialogs().ShowModal(&janela);
-    }
+    DialogosLotes::Mostra(DialogosLotes::kConsultaRefinanciamento, QStringLiteral("Refinanciamento / Renegociações Ocorridas"), &r);
     r.SoltaFiltroLote();
     r.MostraSaldoEm(id);
 }
@@ -367,8 +367,7 @@ void DemonstrativoQuitacao(TPainelReceberCliente& r)
         hc::Aviso(QStringLiteral("Atenção...\nNenhum Lote a ser visualizado."));
         return;
     }
-    TfMostrar_Dados_Lotes_QuitadosAmortizados janela(&r);
-    Dialogs().ShowModal(&janela);
+    DialogosLotes::Mostra(DialogosLotes::kLotesQuitadosAmortizados, QStringLiteral("Dados de Lotes Quitados / Amortizados"), &r);
 }
 
 }  // namespace lotes_cliente

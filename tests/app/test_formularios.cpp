@@ -269,7 +269,8 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
     TfPrincipal& p = Start();
     p.resize(1366, 768);
     for (const char* classe : {"TfLancamentosAReceber_BaixaEmLote", "TfLancamentosAPagar_BaixaEmLote", "TfIntegraWeb_Korva_Municipios",
-                               "TfTransferirLoteCliente", "TfSMSMassa", "TfParamRelLancamentosAReceber",
+                               "TfTransferirLoteCliente", "TfCalcularValorPresente", "TfReajusteIGPM", "TfRenegociarDivida",
+                               "TfrmRefinanciamento", "TfConsultaRefinanciamento", "TfMostrar_Dados_Lotes_QuitadosAmortizados", "TfSMSMassa", "TfParamRelLancamentosAReceber",
                                "TfParamRelLancamentosAPagar", "TfParamRelCupomVenda", "TfParamRelCaixaTesouraria", "TfParamRelAcompanhamentoCliente",
                                "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
                                "TfParamRelAniversariantes", "TfParamRelProdutos", "TfParamRelCheque_Externo", "TfParamRelCobranca",

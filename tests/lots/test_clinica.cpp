@@ -2,7 +2,7 @@
 // treatment's money with their audit rows and the cash rule, and the error dialog of its routines.
 #include "tests/finance/CaixaFixture.h"
 
-#include "lots/uDM_Client_Clinica.h"
+#include "data/lots/uDM_Client_Clinica.h"
 #include "platform/ClientDataSet.h"
 
 namespace {

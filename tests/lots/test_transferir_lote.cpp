@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <functional>
 
+#include "formparts/DialogosLotes.h"
 #include "lots/uTransferirLoteCliente.h"
 #include "platform/ValidateEdit.h"
 

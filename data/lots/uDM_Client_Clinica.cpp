@@ -1,4 +1,4 @@
-#include "lots/uDM_Client_Clinica.h"
+#include "data/lots/uDM_Client_Clinica.h"
 
 #include <memory>
 
