@@ -4,6 +4,7 @@
 #include "events/RegistroEventos.h"
 #include "finance/RegistroFinanceiro.h"
 #include "lots/RegistroLotes.h"
+#include "registrations/RegistroCadastros.h"
 #include "reports/RegistroRelatorios.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "finance/uCadPlano_Conta.h"
@@ -29,7 +30,6 @@
 #include "registrations/uCadMunicipio.h"
 #include "registrations/uCadTipoDocumento.h"
 #include "registrations/uCadBanco.h"
-#include "registrations/uCadCliente_Buffet.h"
 #include "registrations/uCadClienteDizimista.h"
 #include "registrations/uCadEmpresa.h"
 #include "formparts/uConsultaCliente.h"
@@ -145,7 +145,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCadBancoContas"), [](QWidget* o) { return new TfCadBancoContas(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadTalaoCheque"), [](QWidget* o) { return new TfCadTalaoCheque(o); });
     FormFactory::RegisterForm(QStringLiteral("TfLancamentosAReceber"), [](QWidget* o) { return new TfLancamentosAReceber(o); });
-    FormFactory::RegisterForm(QStringLiteral("TfCadCliente_Buffet"), [](QWidget* o) { return new TfCadCliente_Buffet(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresa"), [](QWidget* o) { return new TfCadEmpresa(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadClienteDizimista"), [](QWidget* o) { return new TfCadClienteDizimista(o); });
     // The general client form opens from "&Clientes" of the client lookup; its municipality
@@ -171,6 +170,8 @@ void RegistraFormularios()
     RegistraFormulariosFinanceiro();
     // The lot-contract windows the client forms open (the lot transfer among them).
     RegistraFormulariosLotes();
+    // The buffet client form and the client analysis, which the sale and buffet forms open by name.
+    RegistraFormulariosCadastros();
     RegistraRelatorios();
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Canal_Contato"), [](QWidget* o) { return new TfCad_CRM_Canal_Contato(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Grau_Parentesco"), [](QWidget* o) { return new TfCad_CRM_Grau_Parentesco(o); });

@@ -21,7 +21,7 @@
 #include "formparts/Relatorios.h"
 #include "formparts/RelatoriosEventos.h"
 #include "formparts/uConsultaCliente.h"
-#include "registrations/HistoricoCliente.h"
+#include "formparts/AuxiliaresPainel.h"
 #include "shell/ProgressGuard.h"
 #include "shell/WaitWindow.h"
 #include "shell/base/DBControls.h"

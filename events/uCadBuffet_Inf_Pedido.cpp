@@ -22,7 +22,7 @@
 #include "formparts/CadastroControles.h"
 #include "formparts/Relatorios.h"
 #include "formparts/RelatoriosEventos.h"
-#include "registrations/HistoricoCliente.h"
+#include "formparts/AuxiliaresPainel.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/DBControls.h"
 #include "shell/uPrincipal.h"

@@ -18,9 +18,9 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
+#include "formparts/DialogosCadastros.h"
 #include "formparts/Relatorios.h"
 #include "formparts/RelatoriosEventos.h"
-#include "registrations/uAnaliseClienteCompleta.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
@@ -179,11 +179,7 @@ void TfCadBuffet_Inf_Pedido::MostrarAnaliseCliente()
         DBLCBoxCliente->setFocus();
         return;
     }
-    TfAnaliseClienteCompleta analise(this);
-    analise.iID_Cliente = c.FieldByName(QStringLiteral("ID")).AsInteger();
-    analise.iID_Empresa = emp;
-    analise.PreencheCabecalho(c);
-    Dialogs().ShowModal(&analise);
+    DialogosCadastros::MostraAnaliseCliente(this, c, emp);
 }
 
 void TfCadBuffet_Inf_Pedido::bbCompletarCadastroClienteClick()

@@ -6,7 +6,7 @@
 
 #include <QDate>
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QDateEdit;
 class QPushButton;

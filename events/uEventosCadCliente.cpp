@@ -1,9 +1,10 @@
 #include "events/uEventosCadCliente.h"
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
+#include "formparts/DialogosCadastros.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
-#include "registrations/uCadCliente_Buffet.h"
+#include "shell/FormFactory.h"
 
 #include <QDialog>
 #include <QVBoxLayout>
@@ -32,7 +33,12 @@ bool CompletarCadastroClienteBuffet(QWidget* owner, int idCliente)
     auto janela = std::make_unique<QDialog>(owner);
     auto* lay = new QVBoxLayout(janela.get());
     lay->setContentsMargins(0, 0, 0, 0);
-    auto* form = new TfCadCliente_Buffet(janela.get());
+    // The buffet client form, created by its class name.
+    QWidget* form = FormFactory::Create(DialogosCadastros::kCadastroClienteBuffet, janela.get());
+    if (!form) {
+        ShowMessage(FormFactory::MensagemIndisponivel(QStringLiteral("Cliente")));
+        return false;
+    }
     form->setWindowFlags(Qt::Widget);
     lay->addWidget(form);
     janela->setWindowTitle(form->windowTitle());

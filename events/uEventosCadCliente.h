@@ -9,5 +9,5 @@ class QWidget;
 // client, sets TDMClient::bModuloEventes_AlterarClientePelaAgenda, shows the buffet client
 // form modally (it starts altering the client and closes after Salvar or Cancelar), frees
 // it and clears the flag again, also when the form fails. False (after the message) when
-// the client is not in the current company.
+// the client is not in the current company or the form is not registered in the form factory.
 bool CompletarCadastroClienteBuffet(QWidget* owner, int idCliente);

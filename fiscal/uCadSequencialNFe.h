@@ -4,7 +4,7 @@
 // three; a number already registered for the company and series is refused.
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class TfCadSequencialNFe : public TfCadTabela {
     Q_OBJECT

@@ -30,7 +30,7 @@
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "platform/ClientDataSet.h"
-#include "registrations/HistoricoCliente.h"
+#include "formparts/AuxiliaresPainel.h"
 #include "sales/PesquisaVendas.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"

@@ -3,7 +3,7 @@
 // password changed on the provider's service. The password is never shown in clear.
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QLabel;
 class QLineEdit;

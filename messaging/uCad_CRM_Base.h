@@ -4,7 +4,7 @@
 // edit, and for some of them a save that refuses an empty description.
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class TfCad_CRM_Base : public TfCadTabela {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "data/uDMClient.h"
-#include "registrations/HistoricoCliente.h"
+#include "formparts/AuxiliaresPainel.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"

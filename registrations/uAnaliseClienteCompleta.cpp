@@ -294,6 +294,13 @@ TfAnaliseClienteCompleta::TfAnaliseClienteCompleta(QWidget* owner) : QDialog(own
     connect(gridCheques, &QTableView::clicked, this, [this] { RunHandler([this] { gridChequesCellClick(); }); });
 }
 
+void TfAnaliseClienteCompleta::DefineCliente(int idCliente, int idEmpresa, TClientDataSet& linha)
+{
+    iID_Cliente = idCliente;
+    iID_Empresa = idEmpresa;
+    PreencheCabecalho(linha);
+}
+
 void TfAnaliseClienteCompleta::PreencheCabecalho(TClientDataSet& c)
 {
     auto t = [&c](const char* f) {

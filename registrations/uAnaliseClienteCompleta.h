@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "formparts/DialogosCadastros.h"
 #include "platform/Money.h"
 
 class QFrame;
@@ -20,7 +21,7 @@ class QTabWidget;
 class QTableView;
 class TClientDataSet;
 
-class TfAnaliseClienteCompleta : public QDialog {
+class TfAnaliseClienteCompleta : public QDialog, public IAnaliseCliente {
     Q_OBJECT
 public:
     explicit TfAnaliseClienteCompleta(QWidget* owner = nullptr);
@@ -80,6 +81,8 @@ public:
 
     // The header from the current row of a client search (cdsConsCliente's columns).
     void PreencheCabecalho(TClientDataSet& cliente);
+    // IAnaliseCliente: iID_Cliente, iID_Empresa and the header from `linha`.
+    void DefineCliente(int idCliente, int idEmpresa, TClientDataSet& linha) override;
 
     // How long the closing message stays (ms); tests shorten it.
     static int& EsperaConclusaoMs();

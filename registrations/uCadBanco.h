@@ -2,7 +2,7 @@
 // that bank accounts and cheques name.
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class TfCadBanco : public TfCadTabela {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // when a new row is saved.
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class TfCadCFOP : public TfCadTabela {
     Q_OBJECT

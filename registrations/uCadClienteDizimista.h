@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QAction;
 class QComboBox;

@@ -1,7 +1,7 @@
 // Client types (CLIENTETIPO, shared by every company): every client names one.
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class TfCadClienteTipo : public TfCadTabela {
     Q_OBJECT

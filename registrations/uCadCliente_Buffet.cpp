@@ -1,6 +1,6 @@
 #include "registrations/uCadCliente_Buffet.h"
 #include "registrations/ClienteComum.h"
-#include "registrations/AcoesAbasHistorico.h"
+#include "formparts/AcoesAbasHistorico.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/SqlFragment.h"

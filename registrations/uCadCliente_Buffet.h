@@ -18,7 +18,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QCheckBox;
 class TCartoesAgenda;

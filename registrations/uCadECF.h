@@ -1,7 +1,7 @@
 // Fiscal printers (ECF, shared) of older installations: a table row, no device is driven.
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class TfCadECF : public TfCadTabela {
     Q_OBJECT

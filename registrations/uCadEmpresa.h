@@ -14,7 +14,7 @@
 #include <QByteArray>
 
 #include "platform/ClientDataSet.h"
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QLabel;
 class QLineEdit;

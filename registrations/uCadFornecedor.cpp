@@ -1,5 +1,5 @@
 #include "registrations/uCadFornecedor.h"
-#include "registrations/AcoesAbasHistorico.h"
+#include "formparts/AcoesAbasHistorico.h"
 #include "registrations/HistoricoCliente.h"
 #include "data/uLog.h"
 #include "data/Transacao.h"

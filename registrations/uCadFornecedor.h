@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/SqlFragment.h"
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QAction;
 class QDateEdit;

@@ -2,7 +2,7 @@
 // in cdsFornecedorTipo, the dataset the supplier-type lookup also fills.
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class TfCadFornecedorTipo : public TfCadTabela {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // ICMS rates (ICMS, shared).
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class TfCadICMS : public TfCadTabela {
     Q_OBJECT

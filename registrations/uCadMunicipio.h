@@ -1,7 +1,7 @@
 // Municipalities (MUNICIPIO, shared; cdsMunicipio of the main client data module), by name.
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class TfCadMunicipio : public TfCadTabela {
     Q_OBJECT

@@ -4,7 +4,7 @@
 // from the sub-sector bar of the register page.
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QAction;
 class QToolBar;

@@ -1,7 +1,7 @@
 // Product brands and makers (PRODUTO_MARCA, shared by every company).
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class TfCadProduto_Marca : public TfCadTabela {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // (ID_FISCO_IBPT, required here and chosen through the IBPT lookup).
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QToolButton;
 

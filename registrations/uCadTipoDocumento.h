@@ -2,7 +2,7 @@
 // second client data module).
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class TfCadTipoDocumento : public TfCadTabela {
     Q_OBJECT

@@ -2,6 +2,8 @@
 #include "registrations/ClienteComum.h"
 #include "data/uDMClient.h"
 #include "data/reports/uDMRelClient.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
 #include "shell/base/DBControls.h"
 
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 // means of one payment line and what the sales and finance modules do with its amount.
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QGroupBox;
 class QLabel;

@@ -3,7 +3,7 @@
 // document another carrier already has is told when the field is left.
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QGridLayout;
 

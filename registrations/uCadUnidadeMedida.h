@@ -2,7 +2,7 @@
 // by every company, on the base of the small registration tables (TfCadTabela).
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class TfCadUnidadeMedida : public TfCadTabela {
     Q_OBJECT

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "data/SqlFragment.h"
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QComboBox;
 class QDateEdit;

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QAction;
 class QLabel;

@@ -5,7 +5,7 @@
 // (FORMACALCULO) are read by FormaCalculo (data/finance/FormaCalculo.h).
 #pragma once
 
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 
 class QComboBox;
 class QGroupBox;

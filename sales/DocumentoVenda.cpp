@@ -34,7 +34,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
-#include "registrations/HistoricoCliente.h"
+#include "formparts/AuxiliaresPainel.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/PesquisaVendas.h"
 #include "sales/VendaValores.h"

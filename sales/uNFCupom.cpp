@@ -18,8 +18,8 @@
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "formparts/CadastroControles.h"
-#include "registrations/HistoricoCliente.h"
-#include "registrations/uAnaliseClienteCompleta.h"
+#include "formparts/AuxiliaresPainel.h"
+#include "formparts/DialogosCadastros.h"
 #include "sales/DocumentoVenda.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/PesquisaVendas.h"
@@ -1704,11 +1704,7 @@ void TfNFCupom::MostrarAnaliseDoCliente()
         DBEditIDCliente->setFocus();
         return;
     }
-    TfAnaliseClienteCompleta analise(this);
-    analise.iID_Cliente = c.FieldByName(QStringLiteral("ID")).AsInteger();
-    analise.iID_Empresa = DMClient->idEmpresa_DM;
-    analise.PreencheCabecalho(c);
-    Dialogs().ShowModal(&analise);
+    DialogosCadastros::MostraAnaliseCliente(this, c, DMClient->idEmpresa_DM);
 }
 
 void TfNFCupom::sbAnaliseClienteClick()

@@ -29,7 +29,7 @@
 #include "shell/pasMensagem.h"
 #include "shell/util/uFuncoes.h"
 #include "formparts/CadastroControles.h"
-#include "registrations/HistoricoClienteGeral.h"
+#include "formparts/ResumoDocumentos.h"
 #include "shell/base/DBControls.h"
 
 namespace cupom_impressao {

@@ -22,7 +22,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/HistoricoCliente.h"
+#include "formparts/AuxiliaresPainel.h"
 #include "sales/PesquisaVendas.h"
 #include "sales/stock/LeitorCodigoBarra.h"
 #include "sales/taxes/NFCupomItemCalculo.h"

@@ -1,4 +1,4 @@
-#include "registrations/uCadTabela.h"
+#include "formparts/uCadTabela.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
