@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -465,6 +466,10 @@ TPainelReceberCliente::TPainelReceberCliente(QWidget* pai, TClientDataSet* clien
     connect(btnMostrarSaldado, &QPushButton::clicked, this, [this] { RunHandler([this] { Mostra(vrSaldado); }); });
     connect(btnMostrarTudo, &QPushButton::clicked, this, [this] { RunHandler([this] { Mostra(vrTudo); }); });
     connect(GridReceber, &QTableView::clicked, this, [this] { RunHandler([this] { CarregaPagamentos(); }); });
+    // A row reached by the keyboard shows its own payments too, not those of the row clicked
+    // before (the receipt and the reversal act on the payments shown).
+    connect(GridReceber->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { RunHandler([this] { CarregaPagamentos(); }); });
     Totaliza();
 }
 

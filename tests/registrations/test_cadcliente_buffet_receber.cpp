@@ -377,4 +377,35 @@ TEST_F(ClienteBuffetReceber, ATitleSettledWithADiscountIsRefusedAgainAndItsRever
     EXPECT_EQ(ids(), QList<int>{id});
 }
 
+// The payments under the receivables are those of the row in view however it was reached: a
+// row reached by the keyboard after another was clicked shows its own, and the receipt printed
+// then names that row's instalment with its own payment, never another's.
+TEST_F(ClienteBuffetReceber, ARowReachedByTheKeyboardShowsItsOwnPayments)
+{
+    const QDate venc = kHoje.addDays(-10);
+    QList<int> titulos;
+    for (const char* valor : {"100.00", "200.00"}) {
+        const int id = titulo(venc, valor);
+        BaixaReceber::Pagamento pg = pagamento(id, venc, kHoje);
+        pg.valor = Money::parse("10.00");
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pg));
+        titulos << id;
+    }
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    TClientDataSet& pagamentos = *DMClient2->cdsLancamento_A_Receber_PG;
+    seleciona(titulos[0]);
+    const int linha = lista().RecNo() - 1;
+    emit p.GridReceber->clicked(p.GridReceber->model()->index(linha, 0));
+    ASSERT_EQ(pagamentos.FieldByName("ID_LANCAMENTO_A_RECEBER").AsInteger(), titulos[0]);
+    // One row down, as the arrow key moves.
+    const int outra = linha == 0 ? 1 : linha - 1;
+    p.GridReceber->setCurrentIndex(p.GridReceber->model()->index(outra, 0));
+    QApplication::processEvents();
+    const int naTela = lista().FieldByName("ID").AsInteger();
+    ASSERT_EQ(naTela, titulos[1]);
+    ASSERT_FALSE(pagamentos.IsEmpty());
+    EXPECT_EQ(pagamentos.FieldByName("ID_LANCAMENTO_A_RECEBER").AsInteger(), naTela);
+}
+
 }  // namespace cliente_buffet_receber
