@@ -1,7 +1,6 @@
 #include "formparts/DialogosCadastros.h"
 
 #include <QDialog>
-#include <memory>
 
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"
@@ -11,15 +10,10 @@ namespace DialogosCadastros {
 
 bool MostraAnaliseCliente(QWidget* dono, TClientDataSet& cliente, int empresa)
 {
-    std::unique_ptr<QWidget> janela(FormFactory::Create(kAnaliseCliente, dono));
-    auto* analise = dynamic_cast<IAnaliseCliente*>(janela.get());
-    auto* dialogo = qobject_cast<QDialog*>(janela.get());
-    if (!analise || !dialogo) {
-        ShowMessage(FormFactory::MensagemIndisponivel(QStringLiteral("Análise Cliente")));
-        return false;
-    }
-    analise->DefineCliente(cliente.FieldByName(QStringLiteral("ID")).AsInteger(), empresa, cliente);
-    Dialogs().ShowModal(dialogo);
+    auto analise = FormFactory::CriaComInterface<QDialog, IAnaliseCliente>(kAnaliseCliente, QStringLiteral("Análise Cliente"), dono);
+    if (!analise) return false;
+    analise.dados->DefineCliente(cliente.FieldByName(QStringLiteral("ID")).AsInteger(), empresa, cliente);
+    Dialogs().ShowModal(analise.janela.get());
     return true;
 }
 

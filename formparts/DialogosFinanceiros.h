@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "shell/FormFactory.h"
 #include "shell/base/uFormBaseLancamentos.h"
 
 class QWidget;
@@ -96,25 +97,19 @@ public:
 
 // A dialog created by name: the window (freed with this) and the interface it implements.
 template <class I>
-struct DialogoFinanceiro {
-    std::unique_ptr<TfFormBaseLancamentos> janela;
-    I* dados = nullptr;
-    explicit operator bool() const { return dados != nullptr; }
-    TfFormBaseLancamentos* operator->() const { return janela.get(); }
-};
+using DialogoFinanceiro = FormularioPorNome<TfFormBaseLancamentos, I>;
 
 namespace DialogosFinanceiros {
 // The entry dialog registered under `classe`, owned by `dono`; null (the message of a module
 // not available, named by `caption`, shown) when there is none.
-TfFormBaseLancamentos* Cria(const QString& classe, const QString& caption, QWidget* dono);
+inline TfFormBaseLancamentos* Cria(const QString& classe, const QString& caption, QWidget* dono)
+{
+    return FormFactory::CriaComo<TfFormBaseLancamentos>(classe, caption, dono);
+}
 
 template <class I>
 DialogoFinanceiro<I> Cria(const QString& classe, const QString& caption, QWidget* dono)
 {
-    DialogoFinanceiro<I> d;
-    d.janela.reset(Cria(classe, caption, dono));
-    d.dados = dynamic_cast<I*>(d.janela.get());
-    if (!d.dados) d.janela.reset();
-    return d;
+    return FormFactory::CriaComInterface<TfFormBaseLancamentos, I>(classe, caption, dono);
 }
 }  // namespace DialogosFinanceiros

@@ -8,21 +8,6 @@
 
 namespace DialogosLotes {
 
-QDialog* Cria(const QString& classe, const QString& caption, QWidget* dono)
-{
-    if (!FormFactory::HasForm(classe)) {
-        ShowMessage(FormFactory::MensagemIndisponivel(caption));
-        return nullptr;
-    }
-    QWidget* w = FormFactory::Create(classe, dono);
-    auto* d = qobject_cast<QDialog*>(w);
-    if (!d) {
-        delete w;
-        ShowMessage(FormFactory::MensagemIndisponivel(caption));
-    }
-    return d;
-}
-
 bool Mostra(const QString& classe, const QString& caption, QWidget* dono)
 {
     std::unique_ptr<QDialog> janela(Cria(classe, caption, dono));

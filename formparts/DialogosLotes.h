@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/Money.h"
+#include "shell/FormFactory.h"
 
 class QWidget;
 
@@ -140,25 +141,20 @@ public:
 
 // A window created by name: the window (freed with this) and the interface it implements.
 template <class I>
-struct DialogoLote {
-    std::unique_ptr<QDialog> janela;
-    I* dados = nullptr;
-    explicit operator bool() const { return dados != nullptr; }
-};
+using DialogoLote = FormularioPorNome<QDialog, I>;
 
 namespace DialogosLotes {
 // The window registered under `classe`, owned by `dono`; null (the message of a module not
 // available, named by `caption`, shown) when there is none.
-QDialog* Cria(const QString& classe, const QString& caption, QWidget* dono);
+inline QDialog* Cria(const QString& classe, const QString& caption, QWidget* dono)
+{
+    return FormFactory::CriaComo<QDialog>(classe, caption, dono);
+}
 
 template <class I>
 DialogoLote<I> Cria(const QString& classe, const QString& caption, QWidget* dono)
 {
-    DialogoLote<I> d;
-    d.janela.reset(Cria(classe, caption, dono));
-    d.dados = dynamic_cast<I*>(d.janela.get());
-    if (!d.dados) d.janela.reset();
-    return d;
+    return FormFactory::CriaComInterface<QDialog, I>(classe, caption, dono);
 }
 
 // The window registered under `classe` shown modally; false (after the message) when there is none.

@@ -18,7 +18,7 @@ void Registra(const QString& classe, Criador criador) { tabela().insert(classe, 
 
 bool Registrado(const QString& classe) { return tabela().contains(classe); }
 
-void AvisaIndisponivel(const QString& classe) { ShowMessage(FormFactory::MensagemIndisponivel(classe)); }
+void AvisaIndisponivel(const QString& classe) { FormFactory::AvisaIndisponivel(classe); }
 
 std::unique_ptr<TfFormBaseRelatorio> Cria(const QString& classe, QObject* dono)
 {

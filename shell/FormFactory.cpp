@@ -1,5 +1,7 @@
 #include "shell/FormFactory.h"
 
+#include "platform/DialogService.h"
+
 #include <QDialog>
 #include <map>
 
@@ -32,6 +34,8 @@ TActionHandler ActionHandler(const QString& nomeAcao)
     auto it = handlers().find(nomeAcao);
     return it == handlers().end() ? TActionHandler() : it->second;
 }
+
+void AvisaIndisponivel(const QString& caption) { ShowMessage(MensagemIndisponivel(caption)); }
 
 QString MensagemIndisponivel(const QString& caption)
 {
