@@ -16,8 +16,6 @@ QHash<QString, Criador>& tabela()
 
 void Registra(const QString& classe, Criador criador) { tabela().insert(classe, std::move(criador)); }
 
-bool Registrado(const QString& classe) { return tabela().contains(classe); }
-
 void AvisaIndisponivel(const QString& classe) { FormFactory::AvisaIndisponivel(classe); }
 
 std::unique_ptr<TfFormBaseRelatorio> Cria(const QString& classe, QObject* dono)

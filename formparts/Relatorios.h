@@ -18,7 +18,6 @@ using Criador = std::function<TfFormBaseRelatorio*(QObject* dono)>;
 
 // Registers (or replaces) the report created under `classe`.
 void Registra(const QString& classe, Criador criador);
-bool Registrado(const QString& classe);
 
 // The report registered under `classe`, owned by `dono`; null (the message of a module not
 // available shown) when there is none.

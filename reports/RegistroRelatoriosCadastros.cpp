@@ -10,9 +10,7 @@
 #include "reports/uRelClienteNumProntuario.h"
 #include "reports/uRelClientes.h"
 #include "reports/uRelClientesTipo.h"
-#include "reports/uRelComprovantePagtoAReceber.h"
 #include "reports/uRelConsignadoVendedor.h"
-#include "reports/uRelCupomResumidoPeriodo.h"
 #include "reports/uRelECF.h"
 #include "reports/uRelEmpresa.h"
 #include "reports/uRelFichaCliente.h"
@@ -22,15 +20,11 @@
 #include "reports/uRelFornecedorAcompanhamento.h"
 #include "reports/uRelFornecedorTipo.h"
 #include "reports/uRelICMS.h"
-#include "reports/uRelLancamentosAPagar.h"
 #include "reports/uRelMunicipios.h"
 #include "reports/uRelNotaDetalhadoPeriodo.h"
-#include "reports/uRelNotaFiscalResumidoPeriodo.h"
-#include "reports/uRelOSCupomResumidoPeriodo.h"
 #include "reports/uRelProdutoNCN.h"
 #include "reports/uRelProdutosGiro.h"
 #include "reports/uRelProdutosListagem.h"
-#include "reports/uRelReciboAluguel.h"
 #include "reports/uRelTipoDocumento.h"
 #include "reports/uRelTipoPagamento.h"
 #include "reports/uRelTransportadora.h"
@@ -68,19 +62,5 @@ void RegistraRelatoriosCadastros()
     Relatorios::Registra(QStringLiteral("TfRelVendedor"), [](QObject* o) { return new TfRelVendedor(o); });
     Relatorios::Registra(QStringLiteral("TfRelVendedor_Regiao"), [](QObject* o) { return new TfRelVendedor_Regiao(o); });
     Relatorios::Registra(QStringLiteral("TfrmRelClienteNumProntuario"), [](QObject* o) { return new TfrmRelClienteNumProntuario(o); });
-    Relatorios::Registra(QStringLiteral("TRelOSCupomResumidoPeriodo"), [](QObject* o) { return new TRelOSCupomResumidoPeriodo(o); });
-    // Also printed by the money, sale or fiscal forms: the first group to come registers them.
-    if (!Relatorios::Registrado(QStringLiteral("TfRelComprovantePagtoAReceber")))
-        Relatorios::Registra(QStringLiteral("TfRelComprovantePagtoAReceber"), [](QObject* o) { return new TfRelComprovantePagtoAReceber(o); });
-    if (!Relatorios::Registrado(QStringLiteral("TfRelConsignadoVendedor")))
-        Relatorios::Registra(QStringLiteral("TfRelConsignadoVendedor"), [](QObject* o) { return new TfRelConsignadoVendedor(o); });
-    if (!Relatorios::Registrado(QStringLiteral("TfRelCupomResumidoPeriodo")))
-        Relatorios::Registra(QStringLiteral("TfRelCupomResumidoPeriodo"), [](QObject* o) { return new TfRelCupomResumidoPeriodo(o); });
-    if (!Relatorios::Registrado(QStringLiteral("TfRelLancamentosAPagarPagamentos")))
-        Relatorios::Registra(QStringLiteral("TfRelLancamentosAPagarPagamentos"), [](QObject* o) { return new TfRelLancamentosAPagarPagamentos(o); });
-    if (!Relatorios::Registrado(QStringLiteral("TfRelNotaFiscalResumidoPeriodo")))
-        Relatorios::Registra(QStringLiteral("TfRelNotaFiscalResumidoPeriodo"), [](QObject* o) { return new TfRelNotaFiscalResumidoPeriodo(o); });
-    if (!Relatorios::Registrado(QStringLiteral("TfRelReciboAluguel")))
-        Relatorios::Registra(QStringLiteral("TfRelReciboAluguel"), [](QObject* o) { return new TfRelReciboAluguel(o); });
     RelatoriosCadastros::RegistraImpressaoLotes(&rel_lotes::ImprimirListaLotes);
 }

@@ -4,7 +4,6 @@
 #include "formparts/Relatorios.h"
 #include "formparts/RelatoriosEventos.h"
 #include "reports/uRelAgendamentoEventos.h"
-#include "reports/uRelCheque_Externo_Lista.h"
 #include "reports/uRelComprovanteValorPresente.h"
 #include "reports/uRelEventosListas.h"
 #include "reports/uRelEventosPedidoResumidoPeriodo.h"
@@ -16,11 +15,8 @@ void RegistraRelatoriosEventos()
     using namespace RelatoriosEventos;
     Relatorios::Registra(kAgendamento, [](QObject* o) { return new TfRelAgendamentoEventos(o); });
     Relatorios::Registra(kCardapioAdicional, [](QObject* o) { return new TfRelBuffe_inf_Cardapio_Adic(o); });
-    // The received cheques' list and the lot statements are also printed by other groups' forms.
-    if (!Relatorios::Registrado(kChequesRecebidos))
-        Relatorios::Registra(kChequesRecebidos, [](QObject* o) { return new TfRelCheque_Externo_Lista(o); });
-    if (!Relatorios::Registrado(kComprovanteValorPresente))
-        Relatorios::Registra(kComprovanteValorPresente, [](QObject* o) { return new TfRelComprovanteValorPresente(o); });
+    // The received cheques' list (kChequesRecebidos), printed by the money forms too, is registered by theirs.
+    Relatorios::Registra(kComprovanteValorPresente, [](QObject* o) { return new TfRelComprovanteValorPresente(o); });
     Relatorios::Registra(kLocalSalao, [](QObject* o) { return new TfRelEventoLocalSalaoLista(o); });
     Relatorios::Registra(kTema, [](QObject* o) { return new TfRelEventoTemaLista(o); });
     Relatorios::Registra(kTipoEvento, [](QObject* o) { return new TfRelEventoTipoLista(o); });

@@ -27,13 +27,12 @@ void RegistraRelatoriosFinanceiros()
     Relatorios::Registra(QStringLiteral("TfRelChequeInternoTalao"), [](QObject* o) { return new TfRelChequeInternoTalao(o); });
     Relatorios::Registra(QStringLiteral("TfRelCheque_Externo_Deposito_Antecipado"),
                          [](QObject* o) { return new TfRelCheque_Externo_Deposito_Antecipado(o); });
-    // The received cheques' listing (the buffet order prints it too), the payment receipt and the
-    // rent receipt (the client's history prints them too) are registered once.
-    if (!Relatorios::Registrado(QStringLiteral("TfRelCheque_Externo_Lista")))
-        Relatorios::Registra(QStringLiteral("TfRelCheque_Externo_Lista"), [](QObject* o) { return new TfRelCheque_Externo_Lista(o); });
-    if (!Relatorios::Registrado(QStringLiteral("TfRelComprovantePagtoAReceber")))
-        Relatorios::Registra(QStringLiteral("TfRelComprovantePagtoAReceber"),
-                             [](QObject* o) { return new TfRelComprovantePagtoAReceber(o); });
+    // The received cheques' listing (the buffet order prints it too), the payment receipt, the
+    // rent receipt and a payable's payments (the client's and supplier's forms print them too) are
+    // registered here only.
+    Relatorios::Registra(QStringLiteral("TfRelCheque_Externo_Lista"), [](QObject* o) { return new TfRelCheque_Externo_Lista(o); });
+    Relatorios::Registra(QStringLiteral("TfRelComprovantePagtoAReceber"),
+                         [](QObject* o) { return new TfRelComprovantePagtoAReceber(o); });
     Relatorios::Registra(QStringLiteral("TfRelControleCheques"), [](QObject* o) { return new TfRelControleCheques(o); });
     Relatorios::Registra(QStringLiteral("TfRelControleTitulosBancarios"), [](QObject* o) { return new TfRelControleTitulosBancarios(o); });
     Relatorios::Registra(QStringLiteral("TfRelCopiaChequeInterno"), [](QObject* o) { return new TfRelCopiaChequeInterno(o); });
@@ -47,8 +46,7 @@ void RegistraRelatoriosFinanceiros()
     Relatorios::Registra(QStringLiteral("TfRelLancamentosAReceberPagamentos"),
                          [](QObject* o) { return new TfRelLancamentosAReceberPagamentos(o); });
     Relatorios::Registra(QStringLiteral("TfRelPlanoDeContas"), [](QObject* o) { return new TfRelPlanoDeContas(o); });
-    if (!Relatorios::Registrado(QStringLiteral("TfRelReciboAluguel")))
-        Relatorios::Registra(QStringLiteral("TfRelReciboAluguel"), [](QObject* o) { return new TfRelReciboAluguel(o); });
+    Relatorios::Registra(QStringLiteral("TfRelReciboAluguel"), [](QObject* o) { return new TfRelReciboAluguel(o); });
     Relatorios::Registra(QStringLiteral("TfRelTitulos_Bancario_Antecipado"),
                          [](QObject* o) { return new TfRelTitulos_Bancario_Antecipado(o); });
 
