@@ -340,6 +340,9 @@ public:
     // Stores the pending changes of the instalments: the form's alter right, a value not
     // below what was paid, the instalments' total unchanged, one "U" audit row each.
     void sbSalvarAlteacaoVencimentosClick();
+    // The receipt's instalments read again (true when it has any) and the payments of the first
+    // shown under them; with none, no payments (never those of an instalment seen before).
+    bool carregaParcelasEPagamentos();
     // Settles the selected instalment through the settlement dialog.
     void sbPagarAReceberClick();
 
@@ -351,9 +354,6 @@ public:
     void sbInverterClick();
     // A click in the instalments grid: the clicked one's payments; in "Gerar Boleto" its mark.
     void JvDBUltimGrid2CellClick(int linha, int coluna);
-    // The receipt's instalments read again (true when it has any) and the payments of the first
-    // shown under them; with none, no payments (never those of an instalment seen before).
-    bool carregaParcelasEPagamentos();
     // Registers the marked instalments at the account the operator picks and writes the
     // remittance file, as one unit (BoletosCupom::GeraRemessa).
     void btnGerarRemessaClick();

@@ -66,16 +66,6 @@ void TfNFCupom::sbMarcarClick() { marca(*this, MarcacaoLista::Acao::Todos, btnGe
 void TfNFCupom::sbDesmarcarClick() { marca(*this, MarcacaoLista::Acao::Nenhum, btnGerarRemessa, sbImprimirBoleto); }
 void TfNFCupom::sbInverterClick() { marca(*this, MarcacaoLista::Acao::Inverter, btnGerarRemessa, sbImprimirBoleto); }
 
-bool TfNFCupom::carregaParcelasEPagamentos()
-{
-    const bool ha = DMClient2->SelecionarLancamento_Receber_Cupom(DBEditIDCupom->text().toInt(), DBEditIDCliente->text().toInt());
-    TClientDataSet& r = receber();
-    if (ha) r.First();
-    DMClient2->SelecionarLancamento_Receber_Cupom_PG(ha && r.Active() && !r.IsEmpty() ? r.FieldByName(QStringLiteral("ID")).AsInteger() : -1,
-                                                     DMClient->idEmpresa_DM);
-    return ha;
-}
-
 void TfNFCupom::JvDBUltimGrid2CellClick(int linha, int coluna)
 {
     TClientDataSet& r = receber();

@@ -185,6 +185,16 @@ void TfNFCupom::montaAbaParcelas(QVBoxLayout* aba, QHBoxLayout* botoes)
     });
 }
 
+bool TfNFCupom::carregaParcelasEPagamentos()
+{
+    const bool ha = DMClient2->SelecionarLancamento_Receber_Cupom(DBEditIDCupom->text().toInt(), DBEditIDCliente->text().toInt());
+    TClientDataSet& r = parcelas();
+    if (ha) r.First();
+    DMClient2->SelecionarLancamento_Receber_Cupom_PG(ha && r.Active() && !r.IsEmpty() ? r.FieldByName(QStringLiteral("ID")).AsInteger() : -1,
+                                                     DMClient->idEmpresa_DM);
+    return ha;
+}
+
 void TfNFCupom::sbSalvarAlteacaoVencimentosClick()
 {
     TClientDataSet& r = parcelas();
