@@ -12,6 +12,8 @@
 #include "finance/uCadCheque_Externo_Venda.h"
 #include "registrations/HistoricoCliente.h"
 #include "shell/base/DBControls.h"
+#include "platform/Screenshot.h"
+#include <QApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
@@ -1051,6 +1053,39 @@ protected:
         return Value(QStringLiteral("select ID from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = %1").arg(tipo)).toInt();
     }
 };
+
+// The two money tabs of an order closed with cash and a cheque fit a 1366 x 768 screen with the
+// order's rows listed; with KORVA_SHOTS set each is saved as a picture, so that their captions and
+// layout can be compared between two versions of the program.
+TEST_F(PedidoFinanceiroAbas, TheMoneyTabsOfAClosedOrderKeepTheScreenSize)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    ComChequeAVista();
+    f->bbFecharPedido->click();
+    ASSERT_EQ(Pedido20()[0].toString().trimmed(), "F") << dialogs->texts().join('|').toStdString();
+    dialogs->clear();
+    f->show();
+    QApplication::processEvents();
+    f->resize(1366, 768);
+    QApplication::processEvents();
+    const struct {
+        QWidget* aba;
+        TClientDataSet* linhas;
+        const char* foto;
+    } abas[] = {{f->tshReceber, DMClient2->cdsLancamento_A_Receber, "pedido_buffet_contas_a_receber"},
+                {f->tshCheques, DMClient->cdsCheque_Externo, "pedido_buffet_cheques"}};
+    for (const auto& a : abas) {
+        SCOPED_TRACE(a.foto);
+        f->PaginaExtra->setCurrentWidget(a.aba);
+        QApplication::processEvents();
+        EXPECT_EQ(QStringLiteral("%1 x %2").arg(f->width()).arg(f->height()), "1366 x 768");
+        ASSERT_TRUE(a.linhas->Active());
+        EXPECT_EQ(a.linhas->RecordCount(), a.aba == f->tshReceber ? 2 : 1);
+        SaveScreenshot(f.get(), QString::fromLatin1(a.foto));
+    }
+    EXPECT_FALSE(dialogs->sawText("Erro SQL")) << dialogs->texts().join('|').toStdString();
+}
 
 TEST_F(PedidoFinanceiroAbas, TheReceivablesTabListsTheOrdersReceivablesAndRefusesWhatWouldLoseMoney)
 {
