@@ -170,7 +170,8 @@ void RegistraFormularios()
     RegistraFormulariosFinanceiro();
     // The lot-contract windows the client forms open (the lot transfer among them).
     RegistraFormulariosLotes();
-    // The buffet client form and the client analysis, which the sale and buffet forms open by name.
+    // The buffet client form and the client analysis, which the sale and buffet forms open by name,
+    // and the client's receivables and cheques panels of the buffet order's money tabs.
     RegistraFormulariosCadastros();
     RegistraRelatorios();
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Canal_Contato"), [](QWidget* o) { return new TfCad_CRM_Canal_Contato(o); });

@@ -24,8 +24,8 @@ class QTableView;
 class TDBCheckBoxSN;
 class TDBComboLookup;
 class TDBMemo;
-class TPainelReceberCliente;
-class TPainelChequesCliente;
+class IPainelReceberCliente;
+class IPainelChequesCliente;
 
 class TfCadBuffet_Inf_Pedido : public TfFormBase {
     Q_OBJECT
@@ -134,14 +134,16 @@ public:
     // ---- money of the order (uCadBuffet_Inf_Pedido_Financeiro.cpp)
     QPushButton* sbGerarVencimentoAdicional = nullptr;  // "Gerar Contas do Adicional"
     QPushButton* sbTrocarPacote = nullptr;              // "Trocar Pacote"
-    // "Contas a Receber": the shared receivables panel over the order's number and client.
+    // "Contas a Receber": the client forms' receivables panel, created by name, over the order's
+    // number and client (null, the tab telling the module is not available, when not registered).
     QLabel* lblCabecalhoReceber = nullptr;
-    TPainelReceberCliente* PainelReceber = nullptr;
+    IPainelReceberCliente* PainelReceber = nullptr;
     // The panel's totals label (value, paid and balance).
     QLabel* LTotaisLancamentosAReceber = nullptr;
-    // "Cheques ": the shared cheques panel over the order's number and client.
+    // "Cheques ": the client forms' cheques panel, created by name, over the order's number and
+    // client (null, the tab telling the module is not available, when not registered).
     QLabel* lblCabecalhoCheques = nullptr;
-    TPainelChequesCliente* PainelCheques = nullptr;
+    IPainelChequesCliente* PainelCheques = nullptr;
     QPushButton* sbVincularChequeNaVenda = nullptr;   // "&Vincular Cheques na Venda"
     QPushButton* sbImprimirCheques = nullptr;         // "Imprimir Cheques do Pedido"
     // The sums of the last cheque print by days to the due date (eight ranges).

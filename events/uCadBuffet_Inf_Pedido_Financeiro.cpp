@@ -25,9 +25,9 @@
 #include "events/uBuffet_inf_FecharPedido.h"
 #include "events/uCadAgendamento_Enventos.h"
 #include "formparts/DialogosFinanceiros.h"
+#include "formparts/PaineisContasCliente.h"
 #include "formparts/Relatorios.h"
 #include "formparts/RelatoriosEventos.h"
-#include "registrations/HistoricoCliente.h"
 #include "data/uLog.h"
 #include "data/SqlFragment.h"
 #include "platform/ClientDataSet.h"
@@ -111,7 +111,11 @@ void TfCadBuffet_Inf_Pedido::MontaFinanceiro()
     lblCabecalhoReceber = new QLabel(tshReceber);
     lblCabecalhoReceber->setObjectName(QStringLiteral("lblCabecalhoReceber"));
     v->addWidget(lblCabecalhoReceber);
-    TPainelReceberCliente::Opcoes o;
+    // The client forms' receivables panel, by name: without it the tab only tells so.
+    QWidget* receber = nullptr;
+    PainelReceber = PaineisContasCliente::Cria<IPainelReceberCliente>(PaineisContasCliente::kReceber,
+                                                                      QStringLiteral("Contas a Receber"), tshReceber, receber);
+    IPainelReceberCliente::OpcoesDocumento o;
     o.tipoLancamento = QStringLiteral("P");
     o.saldoNoTotal = true;
     o.alteraSomenteComSaldo = true;
@@ -125,20 +129,20 @@ void TfCadBuffet_Inf_Pedido::MontaFinanceiro()
         return false;
     };
     o.aposAlteracao = [this] {
-        const TPainelReceberCliente::Visao visao = PainelReceber->VisaoAtual();
+        const IPainelReceberCliente::Visao visao = PainelReceber->VisaoAtual();
         CalcularDiferencaPedidoFinanceiro();
         PainelReceber->Mostra(visao);
     };
-    PainelReceber = new TPainelReceberCliente(tshReceber, clientePedido_, o);
-    // Present value, readjustment and the lot filter belong to lot sales.
-    for (QWidget* w : std::initializer_list<QWidget*>{PainelReceber->btnValorPresente, PainelReceber->btnReajuste,
-                                                      PainelReceber->edtFiltroLote, PainelReceber->btnFiltrarLote})
-        w->hide();
-    if (QWidget* rotulo = PainelReceber->edtFiltroLote->parentWidget())
-        for (QLabel* l : rotulo->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            if (l->text() == QStringLiteral("Filtro por Lote :")) l->hide();
-    LTotaisLancamentosAReceber = PainelReceber->lblTotais;
-    v->addWidget(rolagem(tshReceber, PainelReceber), 1);
+    if (PainelReceber) {
+        PainelReceber->DefineCliente(clientePedido_);
+        PainelReceber->DefineOpcoesDocumento(o);
+        // Present value, readjustment and the lot filter belong to lot sales.
+        PainelReceber->EscondeLote();
+        LTotaisLancamentosAReceber = PainelReceber->RotuloTotais();
+        v->addWidget(rolagem(tshReceber, receber), 1);
+    } else {
+        v->addWidget(receber, 1);
+    }
 
     // "Cheques "
     PaginaExtra->setTabText(PaginaExtra->indexOf(tshCheques), QStringLiteral("Cheques "));
@@ -157,9 +161,17 @@ void TfCadBuffet_Inf_Pedido::MontaFinanceiro()
     topo->addWidget(sbVincularChequeNaVenda);
     topo->addWidget(sbImprimirCheques);
     c->addLayout(topo);
-    PainelCheques = new TPainelChequesCliente(tshCheques, clientePedido_);
-    PainelCheques->colunaNumero = QStringLiteral("NUM_PEDIDO");
-    c->addWidget(rolagem(tshCheques, PainelCheques), 1);
+    // The client forms' cheques panel, by name: without it the tab only tells so.
+    QWidget* cheques = nullptr;
+    PainelCheques = PaineisContasCliente::Cria<IPainelChequesCliente>(PaineisContasCliente::kCheques, QStringLiteral("Cheques"),
+                                                                      tshCheques, cheques);
+    if (PainelCheques) {
+        PainelCheques->DefineCliente(clientePedido_);
+        PainelCheques->DefineColunaNumero(QStringLiteral("NUM_PEDIDO"));
+        c->addWidget(rolagem(tshCheques, cheques), 1);
+    } else {
+        c->addWidget(cheques, 1);
+    }
     connect(sbVincularChequeNaVenda, &QPushButton::clicked, this, [this] { RunHandler([this] { sbVincularChequeNaVendaClick(); }); });
     connect(sbImprimirCheques, &QPushButton::clicked, this, [this] { RunHandler([this] { sbImprimirChequesClick(); }); });
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int i) {
@@ -175,10 +187,7 @@ void TfCadBuffet_Inf_Pedido::habilitaFinanceiro(bool fechado)
 {
     if (sbGerarVencimentoAdicional) sbGerarVencimentoAdicional->setVisible(fechado);
     if (sbTrocarPacote) sbTrocarPacote->setVisible(fechado);
-    if (PainelReceber) {
-        PainelReceber->btnInserir->setVisible(fechado);
-        PainelReceber->btnExcluir->setVisible(fechado);
-    }
+    if (PainelReceber) PainelReceber->MostraInclusaoExclusao(fechado);
     if (sbVincularChequeNaVenda) sbVincularChequeNaVenda->setEnabled(fechado);
     if (sbImprimirCheques) sbImprimirCheques->setEnabled(fechado);
 }
@@ -197,8 +206,8 @@ void TfCadBuffet_Inf_Pedido::carregaClientePedido()
                           + (d.Active() && !d.IsEmpty() ? DateToStr(TDateTime::fromDate(d.FieldByName(QStringLiteral("DATA")).AsDate())) : QString());
     lblCabecalhoReceber->setText(texto);
     lblCabecalhoCheques->setText(texto);
-    PainelReceber->SetNumNota(id > 0 ? id : -2);
-    PainelCheques->numNota = id > 0 ? id : -2;
+    if (PainelReceber) PainelReceber->SetNumNota(id > 0 ? id : -2);
+    if (PainelCheques) PainelCheques->SetNumNota(id > 0 ? id : -2);
 }
 
 void TfCadBuffet_Inf_Pedido::tbsContasAReceberShow()
@@ -207,7 +216,7 @@ void TfCadBuffet_Inf_Pedido::tbsContasAReceberShow()
     carregaClientePedido();
     HabilitarStatusPedido();
     CalcularDiferencaPedidoFinanceiro();
-    PainelReceber->Mostra(TPainelReceberCliente::vrTudo);
+    if (PainelReceber) PainelReceber->Mostra(IPainelReceberCliente::vrTudo);
 }
 
 void TfCadBuffet_Inf_Pedido::tbsChequesShow()
@@ -215,7 +224,7 @@ void TfCadBuffet_Inf_Pedido::tbsChequesShow()
     BarraBotoesConsultaAbas();
     carregaClientePedido();
     HabilitarStatusPedido();
-    PainelCheques->Carrega();
+    if (PainelCheques) PainelCheques->Carrega();
 }
 
 void TfCadBuffet_Inf_Pedido::sbVincularChequeNaVendaClick()
@@ -243,7 +252,7 @@ void TfCadBuffet_Inf_Pedido::sbVincularChequeNaVendaClick()
         dlg.dados->DefineVenda(venda);
         Dialogs().ShowModal(dlg.janela.get());
     }
-    PainelCheques->Carrega();
+    if (PainelCheques) PainelCheques->Carrega();
 }
 
 void TfCadBuffet_Inf_Pedido::sbImprimirChequesClick()
@@ -681,7 +690,7 @@ void TfCadBuffet_Inf_Pedido::CalcularDiferencaPedidoFinanceiro()
                    QStringLiteral("Modulo - Pedido Buffet"), kVermelho);
     }
     // The totals label of the list just selected, by the panel's one routine.
-    PainelReceber->Totaliza();
+    if (PainelReceber) PainelReceber->Totaliza();
 }
 
 void TfCadBuffet_Inf_Pedido::sbAlteraDataContratoClick() { alteraData(false); }

@@ -19,6 +19,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "data/ExclusaoAuditada.h"
 #include "data/uDMClient.h"
@@ -414,7 +415,8 @@ TPainelReceberCliente::TPainelReceberCliente(QWidget* pai, TClientDataSet* clien
     b->addStretch();
     v->addWidget(BarraBotoes);
     auto* f = new QHBoxLayout;
-    f->addWidget(new QLabel(QStringLiteral("Filtro por Lote :"), this));
+    lblFiltroLote = new QLabel(QStringLiteral("Filtro por Lote :"), this);
+    f->addWidget(lblFiltroLote);
     edtFiltroLote = new QLineEdit(this);
     edtFiltroLote->setObjectName(QStringLiteral("edtFiltroLote"));
     edtFiltroLote->setMaximumWidth(160);
@@ -510,6 +512,24 @@ void TPainelReceberCliente::Mostra(Visao visao)
     if (!ve) lblTotais->setText(QStringLiteral("Seu perfil não tem permissão para consultar contas à receber."));
     if (!hc::Vazio(ds)) ds->First();
     CarregaPagamentos();
+}
+
+void TPainelReceberCliente::DefineOpcoesDocumento(const OpcoesDocumento& opcoes)
+{
+    static_cast<OpcoesDocumento&>(opcoes_) = opcoes;
+    Totaliza();
+}
+
+void TPainelReceberCliente::MostraInclusaoExclusao(bool visiveis)
+{
+    btnInserir->setVisible(visiveis);
+    btnExcluir->setVisible(visiveis);
+}
+
+void TPainelReceberCliente::EscondeLote()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{btnValorPresente, btnReajuste, lblFiltroLote, edtFiltroLote, btnFiltrarLote})
+        w->hide();
 }
 
 void TPainelReceberCliente::MostraAoEntrar()

@@ -20,6 +20,7 @@
 #include "data/SqlFragment.h"
 #include "platform/Money.h"
 #include "formparts/AuxiliaresPainel.h"
+#include "formparts/PaineisContasCliente.h"
 #include "shell/base/FormBaseHooks.h"
 
 class QAction;
@@ -127,12 +128,13 @@ private:
 };
 
 // "Histórico Contas a Receber": the client's receivables of the current company in one of
-// three views, with the payments of the selected one.
-class TPainelReceberCliente : public TPainelHistoricoCliente {
+// three views, with the payments of the selected one. Registered by name for the buffet order's
+// tab (formparts/PaineisContasCliente.h).
+class TPainelReceberCliente : public TPainelHistoricoCliente, public IPainelReceberCliente {
     Q_OBJECT
 public:
-    enum Visao { vrSaldo = 0, vrSaldado, vrTudo };
-    struct Opcoes {
+    // What a document's tab sets (OpcoesDocumento) and what a client form builds the panel with.
+    struct Opcoes : OpcoesDocumento {
         // The caption before the sum of VALOR in the totals label.
         QString rotuloTotal = QStringLiteral("Total Valor : ");
         // The receivables grid: field and title, in order.
@@ -148,19 +150,6 @@ public:
         // The lot filter stays on the list across the three views and the reloads, until a
         // lot-contract action lifts it (SoltaFiltroLote) or the tab is shown again.
         bool filtroLoteFica = false;
-        // Only the receivables of one document (NUM_NOTA; -1: any) and, when `tipoLancamento` is
-        // given, of that origin letter: new ones take its number, which the entry dialog shows
-        // fixed, and that letter (empty: the dialog's own).
-        int numNota = -1;
-        QString tipoLancamento;
-        // The balance still to receive after the paid total in the totals label.
-        bool saldoNoTotal = false;
-        // A settled receivable is not altered.
-        bool alteraSomenteComSaldo = false;
-        // Asked before the settlement dialog (after the plan account): false stops it.
-        std::function<bool()> antesDePagar;
-        // Runs after a receivable was inserted, altered, paid, deleted or a payment reversed.
-        std::function<void()> aposAlteracao;
     };
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente);
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente, Opcoes opcoes);
@@ -174,7 +163,8 @@ public:
     QPushButton* btnPagar = nullptr;
     QPushButton* btnValorPresente = nullptr;
     QPushButton* btnReajuste = nullptr;
-    QLineEdit* edtFiltroLote = nullptr;         // "Filtro por Lote :"
+    QLabel* lblFiltroLote = nullptr;            // "Filtro por Lote :"
+    QLineEdit* edtFiltroLote = nullptr;
     QPushButton* btnFiltrarLote = nullptr;
     QTableView* GridReceber = nullptr;
     QMenu* PopupReceber = nullptr;
@@ -188,15 +178,21 @@ public:
     // The bar the buttons sit in, for a form that adds its own.
     QWidget* BarraBotoes = nullptr;
 
-    Visao VisaoAtual() const { return visao_; }
+    void DefineCliente(TClientDataSet* cliente) override { cliente_ = cliente; }
+    // The document's options; the totals label follows them.
+    void DefineOpcoesDocumento(const OpcoesDocumento& opcoes) override;
+    Visao VisaoAtual() const override { return visao_; }
     // The document whose receivables are shown (-1: any).
-    void SetNumNota(int numNota) { opcoes_.numNota = numNota; }
+    void SetNumNota(int numNota) override { opcoes_.numNota = numNota; }
     // Loads the view (the buttons of the other two enabled) and the payments of its first row.
-    void Mostra(Visao visao);
+    void Mostra(Visao visao) override;
     // The tab shown: "Mostrar Saldo" with the lot filter cleared.
     void MostraAoEntrar();
     void CarregaPagamentos();
-    void Totaliza();
+    void Totaliza() override;
+    QLabel* RotuloTotais() const override { return lblTotais; }
+    void MostraInclusaoExclusao(bool visiveis) override;
+    void EscondeLote() override;
     // Keeps the listed rows whose NUM_DOCUMENTO contains the lot text (upper case).
     void FiltraLote();
     // Lifts a lot filter that stays (Opcoes::filtroLoteFica); the list is read again afterwards.
@@ -234,8 +230,9 @@ private:
 
 // "Histórico Cheque(s) Cliente": the client's received cheques with the passing-on, return
 // and return-payment data of the selected one and the account it was deposited or
-// anticipated in. All read-only.
-class TPainelChequesCliente : public TPainelHistoricoCliente {
+// anticipated in. All read-only. Registered by name for the buffet order's tab
+// (formparts/PaineisContasCliente.h).
+class TPainelChequesCliente : public TPainelHistoricoCliente, public IPainelChequesCliente {
     Q_OBJECT
 public:
     TPainelChequesCliente(QWidget* pai, TClientDataSet* cliente);
@@ -256,7 +253,10 @@ public:
     int numNota = -1;
     QString colunaNumero = QStringLiteral("NUM_NOTA");
 
-    void Carrega();
+    void DefineCliente(TClientDataSet* cliente) override { cliente_ = cliente; }
+    void DefineColunaNumero(const QString& coluna) override { colunaNumero = coluna; }
+    void SetNumNota(int n) override { numNota = n; }
+    void Carrega() override;
     // The details of the selected cheque.
     void CarregaDetalhes();
     void ContaDaOperacao();

@@ -1,5 +1,6 @@
-// The registration windows that other form folders open by class name (formparts/DialogosCadastros.h),
-// registered in the form factory. The program's form table and the set-up of the tests that reach
+// The registration windows that other form folders open by class name (formparts/DialogosCadastros.h)
+// and the client's receivables and cheques panels (formparts/PaineisContasCliente.h), registered in
+// the form factory. The program's form table and the set-up of the tests that reach
 // these windows call it; a routine rather than a static object, which a static library may drop.
 #pragma once
 

@@ -13,6 +13,10 @@
 #include "registrations/HistoricoCliente.h"
 #include "shell/base/DBControls.h"
 #include "platform/Screenshot.h"
+#include "formparts/PaineisContasCliente.h"
+#include "registrations/RegistroCadastros.h"
+#include "shell/FormFactory.h"
+#include <QLabel>
 #include <QApplication>
 #include <QAction>
 #include <QComboBox>
@@ -105,6 +109,9 @@ protected:
     int Pagamentos() { return Linhas("LANCAMENTO_A_RECEBER_PG", "ID_EMPRESA = 1"); }
     int Movimentos() { return Linhas("CAIXA_MOVIMENTO", "ID_EMPRESA = 1 and ID <> 0"); }
     QVariantList Pedido20() { return Rows("select STATUS_PEDIDO, DATA_FECHAMENTO from BUFFET_INF_PEDIDO where ID = 20").front(); }
+    // The receivables panel of the "Contas a Receber" tab (the client forms' own, created by name),
+    // with the buttons a user clicks.
+    TPainelReceberCliente& Painel() { return dynamic_cast<TPainelReceberCliente&>(*f->PainelReceber); }
     // Closes order 20 through its button (the dialogs driven as the test set them) with the
     // failure armed at each of the closing's writes in turn: after each failed run nothing
     // stayed, the order is not closed and the user was told once, after the question, and
@@ -1087,6 +1094,35 @@ TEST_F(PedidoFinanceiroAbas, TheMoneyTabsOfAClosedOrderKeepTheScreenSize)
     EXPECT_FALSE(dialogs->sawText("Erro SQL")) << dialogs->texts().join('|').toStdString();
 }
 
+// The order's money tabs are the client forms' panels, created by name: without them registered
+// the order still opens and closes, and each tab tells that its module is not available.
+TEST_F(PedidoFinanceiroAbas, WithoutTheClientPanelsTheOrderStillClosesAndItsMoneyTabsSayTheModuleIsNotAvailable)
+{
+    FormFactory::UnregisterForm(PaineisContasCliente::kReceber);
+    FormFactory::UnregisterForm(PaineisContasCliente::kCheques);
+    struct Registra {
+        ~Registra() { RegistraFormulariosCadastros(); }
+    } registra;
+    Fechado();
+    EXPECT_EQ(Receber().size(), 2u);
+    const struct {
+        QWidget* aba;
+        const char* aviso;
+    } abas[] = {
+        {f->tshReceber, "Atenção...\nO módulo \"Contas a Receber\" ainda não está disponível nesta versão do sistema."},
+        {f->tshCheques, "Atenção...\nO módulo \"Cheques\" ainda não está disponível nesta versão do sistema."},
+    };
+    for (const auto& a : abas) {
+        SCOPED_TRACE(a.aviso);
+        f->PaginaExtra->setCurrentWidget(a.aba);
+        EXPECT_EQ(f->PaginaExtra->currentWidget(), a.aba);
+        auto* aviso = a.aba->findChild<QLabel*>("lblModuloIndisponivel");
+        ASSERT_TRUE(aviso);
+        EXPECT_EQ(aviso->text(), QString::fromUtf8(a.aviso));
+    }
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+}
+
 TEST_F(PedidoFinanceiroAbas, TheReceivablesTabListsTheOrdersReceivablesAndRefusesWhatWouldLoseMoney)
 {
     Fechado();
@@ -1101,20 +1137,20 @@ TEST_F(PedidoFinanceiroAbas, TheReceivablesTabListsTheOrdersReceivablesAndRefuse
     EXPECT_FALSE(lr->Locate("ID", 9100));
     EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
               "Total Valor : R$ 500,00           Total Pago :R$ 300,00           Saldo à Receber :R$ 200,00");
-    EXPECT_TRUE(f->PainelReceber->btnInserir->isVisibleTo(f.get()));
+    EXPECT_TRUE(Painel().btnInserir->isVisibleTo(f.get()));
     // The cash receivable has its payment: it is not deleted.
     ASSERT_TRUE(lr->Locate("ID", IdTipo(1)));
     dialogs->supervisorPasswords = {kSenhaSupervisor};
-    f->PainelReceber->btnExcluir->click();
+    Painel().btnExcluir->click();
     EXPECT_TRUE(dialogs->sawText("Este lançamento possui pagamentos e não pode ser excluído."));
     EXPECT_EQ(Receber().size(), 2u);
     // Another operator's payment is not reversed, even before the password.
     Exec("update LANCAMENTO_A_RECEBER_PG set ID_USUARIO = 1");
     ASSERT_TRUE(lr->Locate("ID", IdTipo(1)));
-    f->PainelReceber->CarregaPagamentos();
+    Painel().CarregaPagamentos();
     dialogs->clear();
     dialogs->supervisorPasswords = {kSenhaSupervisor};
-    f->PainelReceber->btnEstornar->click();
+    Painel().btnEstornar->click();
     EXPECT_TRUE(dialogs->sawText("O USUÁRIO que baixou (Usuário Id:1) não é o mesmo que esta tentando Estornar."));
     EXPECT_TRUE(dialogs->sawText(">>>Observação...\nAbra o Caixo do Usuário Id:1para efetuar o procedimento de Estorno."));
     EXPECT_EQ(Pagamentos(), 1);
@@ -1158,10 +1194,10 @@ TEST_F(PedidoFinanceiroAbas, TheBalanceToReceiveIsWhatTheReceivablesStillOweAfte
               "Total Valor : R$ 500,00           Total Pago :R$ 450,00           Saldo à Receber :R$ 45,00");
     // Net total 500,00 against receivables of 500,00: no difference is told.
     EXPECT_FALSE(dialogs->sawText("Diferença Pedido vs Financeiro"));
-    f->PainelReceber->btnMostrarSaldado->click();
+    Painel().btnMostrarSaldado->click();
     EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
               "Total Valor : R$ 400,00           Total Pago :R$ 390,00           Saldo à Receber :R$ 0,00");
-    f->PainelReceber->btnMostrarSaldo->click();
+    Painel().btnMostrarSaldo->click();
     EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
               "Total Valor : R$ 100,00           Total Pago :R$ 60,00           Saldo à Receber :R$ 45,00");
 }
@@ -1175,13 +1211,13 @@ TEST_F(PedidoFinanceiroAbas, AnotherSalesReceivableWithTheOrdersNumberStaysOutOf
          "'2026-03-01', 10)");
     f->PaginaExtra->setCurrentWidget(f->tshReceber);
     TClientDataSet* lr = DMClient2->cdsLancamento_A_Receber;
-    for (QPushButton* visao : {f->PainelReceber->btnMostrarSaldo, f->PainelReceber->btnMostrarSaldado, f->PainelReceber->btnMostrarTudo}) {
+    for (QPushButton* visao : {Painel().btnMostrarSaldo, Painel().btnMostrarSaldado, Painel().btnMostrarTudo}) {
         SCOPED_TRACE(visao->text().toStdString());
         if (visao->isEnabled()) visao->click();
         ASSERT_TRUE(lr->Active());
         EXPECT_FALSE(lr->Locate("ID", 9101));
     }
-    f->PainelReceber->btnMostrarTudo->click();
+    Painel().btnMostrarTudo->click();
     EXPECT_EQ(lr->RecordCount(), 2);
     EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
               "Total Valor : R$ 500,00           Total Pago :R$ 300,00           Saldo à Receber :R$ 200,00");
@@ -1220,7 +1256,7 @@ TEST_F(PedidoFinanceiroAbas, AReceivableInsertedInTheTabBelongsToTheOrder)
         d.lookupVendedor->setCurrentIndex(d.lookupVendedor->findData(1));
         d.bbGravar->click();
     });
-    f->PainelReceber->btnInserir->click();
+    Painel().btnInserir->click();
     EXPECT_TRUE(dialogs->sawText("Registro inserido com sucesso."));
     EXPECT_EQ(Linhas("LANCAMENTO_A_RECEBER", "NUM_NOTA = 20 and ID_CLIENTE = 3 and TIPO_LANCAMENTO = 'P' and VALOR = 50"), 1);
     // 550.00 against 500.00: the comparison reports it.
@@ -1529,7 +1565,7 @@ TEST_F(PedidoFinanceiroAbas, AChangedDueDateWritesItsAuditRowAndASettledOneIsNot
     ASSERT_TRUE(lr->Locate("ID", IdTipo(1)));
     bool mostrou = false;
     Conduz<TfLancamentosAReceberCad>([&mostrou](TfLancamentosAReceberCad&) { mostrou = true; });
-    f->PainelReceber->btnAlterar->click();
+    Painel().btnAlterar->click();
     EXPECT_TRUE(dialogs->sawText("Vencimento já Pago/Saldado, não é permitido Alteração neste registro."));
     EXPECT_FALSE(mostrou);
 
@@ -1540,7 +1576,7 @@ TEST_F(PedidoFinanceiroAbas, AChangedDueDateWritesItsAuditRowAndASettledOneIsNot
         d.edtVencimento->setDate(nova);
         d.bbGravar->click();
     });
-    f->PainelReceber->btnAlterar->click();
+    Painel().btnAlterar->click();
     EXPECT_EQ(Value(QStringLiteral("select DT_VENCIMENTO from LANCAMENTO_A_RECEBER where ID = %1").arg(IdTipo(7))).toDate(), nova);
     EXPECT_EQ(Linhas("LOG", "ACAO = 'U' and TABELA = 'Lancamento_A_Receber'"), 1);
 }
@@ -1591,7 +1627,7 @@ TEST_F(PedidoFinanceiroAbas, ACashDayClosedSinceStopsTheReopeningAndTheSettlemen
     bool mostrou = false;
     Conduz<TfLancamentosAReceberBaixa>([&mostrou](TfLancamentosAReceberBaixa&) { mostrou = true; });
     dialogs->clear();
-    f->PainelReceber->btnPagar->click();
+    Painel().btnPagar->click();
     EXPECT_TRUE(dialogs->sawText("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!"));
     EXPECT_FALSE(mostrou);
 }
