@@ -57,6 +57,7 @@
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/IntegradorFiscalProprio.h"
+#include "fiscal/RegistroAcoesFiscaisCupom.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "fiscal/uImportaXMLNfe.h"
 #include "fiscal/uVisualizaItensNota.h"
@@ -223,6 +224,8 @@ void RegistraFormularios()
     // The component behind it: the program's own integrator, with the receipts it issues.
     IntegradorFiscalProprio::Instalar();
     TfNFCupom::RegistrarNoIntegradorFiscal();
+    // The receipt form's fiscal actions, which its buttons, menus and keys run by name.
+    RegistraAcoesFiscaisCupom();
     TfNotaFiscal::RegistrarNoIntegradorFiscal();
     // The import of supplier NF-e files, opened from the invoice and receipt forms.
     FormFactory::RegisterForm(QStringLiteral("TfrmImportaXMLNfe"), [](QWidget* o) { return new TfrmImportaXMLNfe(o); });

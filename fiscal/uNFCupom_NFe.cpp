@@ -24,12 +24,14 @@
 #include "data/Transacao.h"
 #include "data/uDMServer.h"
 #include "fiscal/EmissaoNFe.h"
+#include "fiscal/RegistroAcoesFiscaisCupom.h"
 #include "fiscal/IntegradorFiscalProprio.h"
 #include "fiscal/PainelCartaCorrecao.h"
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "platform/ClientDataSet.h"
+#include "formparts/AcoesFiscaisCupom.h"
 #include "formparts/AuxiliaresPainel.h"
 #include "sales/PesquisaVendas.h"
 #include "platform/Clock.h"
@@ -1260,4 +1262,43 @@ void TfNFCupom::GerartextoNFeVriasNotas1Click()
 void TfNFCupom::ImportarXMLNFe1Click()
 {
     abreJanelaFiscal(this, "TfrmImportaXMLNfe", QStringLiteral("Importa XML NF-e"), "sTipoNota", QStringLiteral("C"));
+}
+
+// ====================================================================== registration
+
+void RegistraAcoesFiscaisCupom()
+{
+    namespace af = AcoesFiscaisCupom;
+    const auto registra = [](const QString& nome, void (TfNFCupom::*acao)()) {
+        af::Registra(nome, [acao](QWidget& w) {
+            if (auto* f = qobject_cast<TfNFCupom*>(&w)) (f->*acao)();
+        });
+    };
+    registra(af::kEmitirNFCe, &TfNFCupom::sbEmitirNFCeClick);
+    registra(af::kEmitirNFe, &TfNFCupom::sbEmitirNFeClick);
+    registra(af::kEmitirContingencia, &TfNFCupom::btnEmitirNFeContigenciaClick);
+    registra(af::kPreVisualizar, &TfNFCupom::btnPreVisualizarClick);
+    registra(af::kVerificar, &TfNFCupom::btnLoteProcClick);
+    registra(af::kVisualizarDANFE, &TfNFCupom::bbReimprimirDANFEClick);
+    registra(af::kCancelar, &TfNFCupom::bbCancelarNFeClick);
+    registra(af::kInutilizar, &TfNFCupom::btnInutilizarClick);
+    registra(af::kGerarTXT, &TfNFCupom::ac_GerarNFeExecute);
+    registra(af::kGerarTextoVariasNotas, &TfNFCupom::GerartextoNFeVriasNotas1Click);
+    registra(af::kImportarXML, &TfNFCupom::ImportarXMLNFe1Click);
+    registra(af::kAjustarNumero, &TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click);
+    registra(af::kImportarExplicacaoCFOP, &TfNFCupom::ImportarExplicaodaCFOP1Click);
+    registra(af::kCarregarCartasCorrecao, &TfNFCupom::CarregarCartasCorrecao);
+    registra(af::kInserirCCe, &TfNFCupom::BtnInserirCCeClick);
+    registra(af::kAlterarCCe, &TfNFCupom::btnAlterarCCeClick);
+    registra(af::kExcluirCCe, &TfNFCupom::btnExcluirCCeClick);
+    registra(af::kSalvarCCe, &TfNFCupom::sbSalvarCCeClick);
+    registra(af::kCancelarCCe, &TfNFCupom::sbCancelarCCeClick);
+    registra(af::kEnviarCCe, &TfNFCupom::ebEnviarCCeClick);
+    registra(af::kVisualizarCCe, &TfNFCupom::spbVisualizarCCEClick);
+    // The letters' panel goes on the page's own row, where the form puts the referenced receipts after it.
+    af::Registra(af::kMontaCartaCorrecao, [](QWidget& w) {
+        auto* f = qobject_cast<TfNFCupom*>(&w);
+        if (!f) return;
+        if (auto* pagina = qobject_cast<QHBoxLayout*>(f->tshTotais->layout())) f->montaCartaCorrecao(pagina);
+    });
 }

@@ -194,13 +194,14 @@ QTableView* CriaGradePagamentos(QWidget* pai, TClientDataSet* pagamentos, int al
 // surcharge with its rate, the total and the change. Returns the net total.
 Money MostraResumo(const Resumo& r, QLabel* lblQtdPecas, TClientDataSet& doc, const Money& subTotal, const Money& pecas);
 
-// A button that runs the form's handler as the toolbar's actions run theirs.
-template <class F>
-void Liga(F* form, QAbstractButton* b, void (F::*h)())
+// A button that runs the form's handler (a member of the form, or a routine given the form) as
+// the toolbar's actions run theirs.
+template <class F, class H>
+void Liga(F* form, QAbstractButton* b, H h)
 {
     QObject::connect(b, &QAbstractButton::clicked, form, [form, h] {
         QPointer<F> self(form);
-        RunHandler([form, h] { (form->*h)(); });
+        RunHandler([form, h] { std::invoke(h, *form); });
         if (self) self->AtualizaAcoes();
     });
 }

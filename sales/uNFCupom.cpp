@@ -18,6 +18,7 @@
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "formparts/CadastroControles.h"
+#include "formparts/AcoesFiscaisCupom.h"
 #include "formparts/AuxiliaresPainel.h"
 #include "formparts/DialogosCadastros.h"
 #include "sales/DocumentoVenda.h"
@@ -494,11 +495,11 @@ void TfNFCupom::montaCadastro()
     PopupSeqNFE = new QMenu(this);
     PopupSeqNFE->setObjectName(QStringLiteral("PopupSeqNFE"));
     connect(PopupSeqNFE->addAction(QStringLiteral("Ajustar número dessa NF-e (Será o próximo valor da sequência)")),
-            &QAction::triggered, this, [this] { RunHandler([this] { AjustarnmerodessaNFeSeroprximovalordasequencia1Click(); }); });
+            &QAction::triggered, this, [this] { RunHandler([this] { acaoFiscal(AcoesFiscaisCupom::kAjustarNumero); }); });
     PopupMenuExplicacao = new QMenu(this);
     PopupMenuExplicacao->setObjectName(QStringLiteral("PopupMenuExplicacao"));
     connect(PopupMenuExplicacao->addAction(QStringLiteral("Importar Explicação da CFOP")), &QAction::triggered, this,
-            [this] { RunHandler([this] { ImportarExplicaodaCFOP1Click(); }); });
+            [this] { RunHandler([this] { acaoFiscal(AcoesFiscaisCupom::kImportarExplicacaoCFOP); }); });
     connect(bbFuncoesAdmin, &QPushButton::clicked, this, [this] { PopupSeqNFE->popup(QCursor::pos()); });
 
     // "Contas à Receber": the instalments, their edit panel and payments (montaAbaParcelas)
@@ -528,8 +529,10 @@ void TfNFCupom::montaCadastro()
     connect(cBoxModelFrete, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
         if (editando(cupom()) && i >= 0) define(cupom(), "TIPO_FRETE", cBoxModelFrete->itemData(i));
     });
-    auto* tot = new QHBoxLayout(tshTotais);
-    montaCartaCorrecao(tot);
+    // The page's row: the correction letters' panel, which the fiscal folder builds, then the
+    // referenced receipts.
+    new QHBoxLayout(tshTotais);
+    acaoFiscal(AcoesFiscaisCupom::kMontaCartaCorrecao);
     montaReferenciados();
 
     // The form's own actions and keys.
@@ -546,29 +549,35 @@ void TfNFCupom::montaCadastro()
     liga(sbReabrirCupom, &TfNFCupom::ReabrirCupom);
     liga(sbDescAcresc, &TfNFCupom::sbDescAcrescClick);
     liga(sbImportaConsignado, &TfNFCupom::ImportarConsignado);
-    liga(sbEmitirNFCe, &TfNFCupom::sbEmitirNFCeClick);
-    liga(sbEmitirNFe, &TfNFCupom::sbEmitirNFeClick);
-    liga(bbEmitirContingencia, &TfNFCupom::btnEmitirNFeContigenciaClick);
-    liga(bbPreVisualizarNFe, &TfNFCupom::btnPreVisualizarClick);
-    liga(bbVerificarNFe, &TfNFCupom::btnLoteProcClick);
-    liga(bbReimprimirDANFE, &TfNFCupom::bbReimprimirDANFEClick);
-    liga(bbCancelarNFe, &TfNFCupom::bbCancelarNFeClick);
-    liga(bbInutilizarNFe, &TfNFCupom::btnInutilizarClick);
-    liga(BtnInserirCCe, &TfNFCupom::BtnInserirCCeClick);
-    liga(btnAlterarCCe, &TfNFCupom::btnAlterarCCeClick);
-    liga(btnExcluirCCe, &TfNFCupom::btnExcluirCCeClick);
-    liga(sbSalvarCCe, &TfNFCupom::sbSalvarCCeClick);
-    liga(sbCancelarCCe, &TfNFCupom::sbCancelarCCeClick);
-    liga(ebEnviarCCe, &TfNFCupom::ebEnviarCCeClick);
-    liga(bbVisualizarCCe, &TfNFCupom::spbVisualizarCCEClick);
-    connect(ac_GerarNFe, &QAction::triggered, this, [this] { RunHandler([this] { ac_GerarNFeExecute(); }); });
+    // The fiscal buttons run the fiscal folder's actions by name.
+    auto ligaFiscal = [this](QAbstractButton* b, const QString& acao) {
+        documento_venda::Liga(this, b, [acao](TfNFCupom& f) { f.acaoFiscal(acao); });
+    };
+    namespace af = AcoesFiscaisCupom;
+    ligaFiscal(sbEmitirNFCe, af::kEmitirNFCe);
+    ligaFiscal(sbEmitirNFe, af::kEmitirNFe);
+    ligaFiscal(bbEmitirContingencia, af::kEmitirContingencia);
+    ligaFiscal(bbPreVisualizarNFe, af::kPreVisualizar);
+    ligaFiscal(bbVerificarNFe, af::kVerificar);
+    ligaFiscal(bbReimprimirDANFE, af::kVisualizarDANFE);
+    ligaFiscal(bbCancelarNFe, af::kCancelar);
+    ligaFiscal(bbInutilizarNFe, af::kInutilizar);
+    ligaFiscal(BtnInserirCCe, af::kInserirCCe);
+    ligaFiscal(btnAlterarCCe, af::kAlterarCCe);
+    ligaFiscal(btnExcluirCCe, af::kExcluirCCe);
+    ligaFiscal(sbSalvarCCe, af::kSalvarCCe);
+    ligaFiscal(sbCancelarCCe, af::kCancelarCCe);
+    ligaFiscal(ebEnviarCCe, af::kEnviarCCe);
+    ligaFiscal(bbVisualizarCCe, af::kVisualizarCCe);
+    connect(ac_GerarNFe, &QAction::triggered, this, [this] { RunHandler([this] { acaoFiscal(af::kGerarTXT); }); });
     if (PopupMenuExportar) {
         connect(PopupMenuExportar->addAction(QStringLiteral("Gerar NF-e em texto Integração")), &QAction::triggered, this,
-                [this] { RunHandler([this] { ac_GerarNFeExecute(); }); });
+                [this] { RunHandler([this] { acaoFiscal(af::kGerarTXT); }); });
         ac_GerarTextoVariasNotas = PopupMenuExportar->addAction(QStringLiteral("Gerar NF-e em texto Várias Notas"));
-        connect(ac_GerarTextoVariasNotas, &QAction::triggered, this, [this] { RunHandler([this] { GerartextoNFeVriasNotas1Click(); }); });
+        connect(ac_GerarTextoVariasNotas, &QAction::triggered, this,
+                [this] { RunHandler([this] { acaoFiscal(af::kGerarTextoVariasNotas); }); });
         ac_ImportarXMLNFe = PopupMenuExportar->addAction(QStringLiteral("Importar XML/TXT NF-e"));
-        connect(ac_ImportarXMLNFe, &QAction::triggered, this, [this] { RunHandler([this] { ImportarXMLNFe1Click(); }); });
+        connect(ac_ImportarXMLNFe, &QAction::triggered, this, [this] { RunHandler([this] { acaoFiscal(af::kImportarXML); }); });
     }
     liga(bbLocalizaCliente, &TfNFCupom::bbLocalizaClienteClick);
     liga(sbAnaliseCliente, &TfNFCupom::sbAnaliseClienteClick);
@@ -743,9 +752,9 @@ void TfNFCupom::FormKeyDown(int key)
     // F8 to F12 act only while the receipt is being entered or edited.
     if (key < Qt::Key_F8 || key > Qt::Key_F12 || !editando(cupom())) return;
     switch (key) {
-    case Qt::Key_F8: sbEmitirNFCeClick(); break;
+    case Qt::Key_F8: acaoFiscal(AcoesFiscaisCupom::kEmitirNFCe); break;
     case Qt::Key_F9: ImportarConsignado(); break;
-    case Qt::Key_F10: sbEmitirNFeClick(); break;
+    case Qt::Key_F10: acaoFiscal(AcoesFiscaisCupom::kEmitirNFe); break;
     case Qt::Key_F11: sbDescAcrescClick(); break;
     case Qt::Key_F12: FecharCupom(); break;
     default: break;
@@ -1203,7 +1212,7 @@ void TfNFCupom::abaMudou(int index)
     } else if (aba == tshTotais) {
         const int id = DBEditIDCupom->text().toInt();
         DMClient2->SelecionaCupomFiscaisRefPorID(id, DMClient->idEmpresa_DM);
-        CarregarCartasCorrecao();
+        acaoFiscal(AcoesFiscaisCupom::kCarregarCartasCorrecao);
     } else if (aba == tshDifal) {
         DMClient2->SelecionaCupomItemDifal(DBEditIDCupom->text().toInt(), DMClient->idEmpresa_DM);
     }
@@ -1682,6 +1691,8 @@ void TfNFCupom::CarregarDadosCliente()
         PaginaExtra->setTabVisible(5, true);
     }
 }
+
+bool TfNFCupom::acaoFiscal(const QString& nome) { return AcoesFiscaisCupom::Executa(nome, *this); }
 
 bool TfNFCupom::VerificarSituacaoCliente(int iID_Empresa, int iID_Cliente)
 {

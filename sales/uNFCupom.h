@@ -7,8 +7,9 @@
 //
 // The search page lists the receipts of the form's mode and company (cdsCupomRel), the
 // data page shows one receipt (cdsCupomFiscal) with six sub-tabs. The routines that item
-// entry, totals, payment, closing and emission bring are virtual hooks here, empty until
-// those parts are wired in.
+// entry, totals, payment and closing bring are virtual hooks here, empty until those parts
+// are wired in. The fiscal documents' routines are defined by the fiscal folder, and the form
+// runs them by name (formparts/AcoesFiscaisCupom.h), so that this folder links nothing of it.
 #pragma once
 
 #include <QString>
@@ -195,13 +196,11 @@ public:
     void sbDescAcrescClick();                           // the button and F11
     TNFCupomTotais& Totais() { return totais_; }
 
-    // ---- hooks of the parts that come with item entry, payment, closing and emission
+    // ---- hooks of the parts that come with item entry, payment and closing
     virtual void SelecionarDadosPagto_CupomAtual();     // payment lines of the loaded receipt
     virtual void Funcao_da_Troca_Devolucao();            // exchange credit of the client
     virtual bool VerificarCamposObrigatorios();          // receipt checks before saving
     virtual void ImportarConsignado();                  // F9: consigned items
-    virtual void sbEmitirNFCeClick();                   // F8: always the integrator window
-    virtual void sbEmitirNFeClick();                    // F10: the window FORMA_EMITIR_NFE picks
     virtual void FecharCupom() { sbFecharCupomClick(); }     // F12: close the receipt
     virtual void ReabrirCupom() { sbReabrirCupomClick(); }   // reopen a closed receipt
     virtual void EntrarItemCodBarra();                  // Enter in the bar-code field (EdtCodigoBarraKeyPress)
@@ -242,7 +241,10 @@ public:
     // The available exchange credit of the client (Funcao_da_Troca_Devolucao).
     QLabel* labelDescricaoFornecedor = nullptr;
 
-    // ---- fiscal documents (fiscal/uNFCupom_NFe.cpp)
+    // ---- fiscal documents (fiscal/uNFCupom_NFe.cpp), which the form's buttons, menus and keys
+    // run by name (formparts/AcoesFiscaisCupom.h; RegistraAcoesFiscaisCupom registers them)
+    void sbEmitirNFCeClick();              // F8: always the integrator window
+    void sbEmitirNFeClick();               // F10: the window FORMA_EMITIR_NFE picks
     // The buttons and the TXT action, each by the window its setting picks.
     void btnEmitirNFeContigenciaClick();   // FORMA_VISUALIZAR_PREDANFE
     void btnPreVisualizarClick();          // FORMA_VISUALIZAR_PREDANFE
@@ -448,6 +450,9 @@ public Q_SLOTS:
     bool GravaDependentes() override;
 
 private:
+    // Runs the fiscal folder's action `nome` on this form (formparts/AcoesFiscaisCupom.h): false,
+    // after the message of a module not available, when it is not registered.
+    bool acaoFiscal(const QString& nome);
     void montaConsulta();
     void mostraBotoesComDireitos();
     void montaCadastro();

@@ -5,12 +5,18 @@
 #include "tests/support/TextoLongoNaTabela.h"
 #include "platform/DataSetProvider.h"
 
+#include <QAction>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <tuple>
 
+#include "fiscal/RegistroAcoesFiscaisCupom.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
+#include "formparts/AcoesFiscaisCupom.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "shell/FormFactory.h"
 #include "shell/base/FormBaseHooks.h"
@@ -910,6 +916,85 @@ TEST_F(NFCupomNFe, TheFiscalWindowsOpenByClassName)
     FormFactory::UnregisterForm("TfrmImportaXMLNfe");
     FormFactory::UnregisterForm("TfrmGerarTXTVariasNotas");
     dialogs.service->onShowModal = anterior;
+}
+
+// The receipt's fiscal buttons, menu entries, page and keys run the fiscal folder's actions by name,
+// each its own (stand-ins note them here); the correction letters' panel is built by the fiscal
+// folder's action on the page of the totals; a name nobody registered only says so.
+TEST_F(NFCupomNFe, EachFiscalButtonMenuAndKeyRunsItsOwnFiscalAction)
+{
+    namespace af = AcoesFiscaisCupom;
+    // The real actions come back for the tests after this one.
+    struct Restaura {
+        ~Restaura() { RegistraAcoesFiscaisCupom(); }
+    } restaura;
+    TfNFCupom& f = carregado("", "E", "N");
+    ASSERT_NE(f.gbCartaCorrecao, nullptr);
+    EXPECT_TRUE(f.tshTotais->isAncestorOf(f.gbCartaCorrecao));
+    EXPECT_TRUE(f.tshTotais->isAncestorOf(f.ebEnviarCCe));
+
+    QList<QPair<QString, QWidget*>> rodadas;
+    for (const QString& nome :
+         {af::kEmitirNFCe, af::kEmitirNFe, af::kEmitirContingencia, af::kPreVisualizar, af::kVerificar, af::kVisualizarDANFE,
+          af::kCancelar, af::kInutilizar, af::kGerarTXT, af::kGerarTextoVariasNotas, af::kImportarXML, af::kAjustarNumero,
+          af::kImportarExplicacaoCFOP, af::kCarregarCartasCorrecao, af::kInserirCCe, af::kAlterarCCe, af::kExcluirCCe,
+          af::kSalvarCCe, af::kCancelarCCe, af::kEnviarCCe, af::kVisualizarCCe})
+        af::Registra(nome, [&rodadas, nome](QWidget& w) { rodadas.append({nome, &w}); });
+    const auto clica = [](QAbstractButton* b) {
+        b->setEnabled(true);
+        b->click();
+    };
+    const auto exportar = [&f](const char* legenda) {
+        for (QAction* a : f.PopupMenuExportar->actions())
+            if (a->text() == QString::fromUtf8(legenda)) return a->trigger();
+        ADD_FAILURE() << legenda;
+    };
+    const std::pair<const char*, std::function<void()>> casos[] = {
+        {"sbEmitirNFCeClick", [&] { clica(f.sbEmitirNFCe); }},
+        {"sbEmitirNFeClick", [&] { clica(f.sbEmitirNFe); }},
+        {"btnEmitirNFeContigenciaClick", [&] { clica(f.bbEmitirContingencia); }},
+        {"btnPreVisualizarClick", [&] { clica(f.bbPreVisualizarNFe); }},
+        {"btnLoteProcClick", [&] { clica(f.bbVerificarNFe); }},
+        {"bbReimprimirDANFEClick", [&] { clica(f.bbReimprimirDANFE); }},
+        {"bbCancelarNFeClick", [&] { clica(f.bbCancelarNFe); }},
+        {"btnInutilizarClick", [&] { clica(f.bbInutilizarNFe); }},
+        {"BtnInserirCCeClick", [&] { clica(f.BtnInserirCCe); }},
+        {"btnAlterarCCeClick", [&] { clica(f.btnAlterarCCe); }},
+        {"btnExcluirCCeClick", [&] { clica(f.btnExcluirCCe); }},
+        {"sbSalvarCCeClick", [&] { clica(f.sbSalvarCCe); }},
+        {"sbCancelarCCeClick", [&] { clica(f.sbCancelarCCe); }},
+        {"ebEnviarCCeClick", [&] { clica(f.ebEnviarCCe); }},
+        {"spbVisualizarCCEClick", [&] { clica(f.bbVisualizarCCe); }},
+        {"ac_GerarNFeExecute", [&] { f.ac_GerarNFe->trigger(); }},
+        {"ac_GerarNFeExecute", [&] { exportar("Gerar NF-e em texto Integração"); }},
+        {"GerartextoNFeVriasNotas1Click", [&] { exportar("Gerar NF-e em texto Várias Notas"); }},
+        {"ImportarXMLNFe1Click", [&] { exportar("Importar XML/TXT NF-e"); }},
+        {"AjustarnmerodessaNFeSeroprximovalordasequencia1Click", [&] { f.PopupSeqNFE->actions().value(0)->trigger(); }},
+        {"ImportarExplicaodaCFOP1Click", [&] { f.PopupMenuExplicacao->actions().value(0)->trigger(); }},
+        {"CarregarCartasCorrecao", [&] { f.PaginaExtra->setCurrentWidget(f.tshTotais); }},
+    };
+    for (const auto& [nome, gesto] : casos) {
+        rodadas.clear();
+        gesto();
+        ASSERT_EQ(rodadas.size(), 1) << nome;
+        EXPECT_EQ(rodadas[0].first.toStdString(), nome);
+        EXPECT_EQ(rodadas[0].second, &f) << nome;
+    }
+    // F8 and F10 while the receipt is being edited.
+    f.bbLocalizar->click();
+    lista().Locate("IDCUPOM", 900);
+    f.ac_alterar->trigger();
+    ASSERT_EQ(cupom().State(), TDataSetState::dsEdit) << mensagens().join(" | ").toStdString();
+    for (const auto& [tecla, nome] : {std::pair{Qt::Key_F8, "sbEmitirNFCeClick"}, std::pair{Qt::Key_F10, "sbEmitirNFeClick"}}) {
+        rodadas.clear();
+        f.FormKeyDown(tecla);
+        ASSERT_EQ(rodadas.size(), 1) << nome;
+        EXPECT_EQ(rodadas[0].first.toStdString(), nome);
+    }
+    cupom().Cancel();
+
+    EXPECT_FALSE(af::Executa(QStringLiteral("EmitirNFSe"), f));
+    EXPECT_EQ(dialogs->lastText(), QStringLiteral("Atenção...\nO módulo \"EmitirNFSe\" ainda não está disponível nesta versão do sistema."));
 }
 
 }  // namespace
