@@ -6,6 +6,7 @@
 #include "lots/RegistroLotes.h"
 #include "registrations/RegistroCadastros.h"
 #include "reports/RegistroRelatorios.h"
+#include "sales/RegistroVendas.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "finance/uCadPlano_Conta.h"
 #include "finance/uCaixa.h"
@@ -172,6 +173,8 @@ void RegistraFormularios()
     RegistraFormulariosLotes();
     // The buffet client form and the client analysis, which the sale and buffet forms open by name.
     RegistraFormulariosCadastros();
+    // The entry note's payment step, which the invoice's closing opens by name.
+    RegistraFormulariosVendas();
     RegistraRelatorios();
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Canal_Contato"), [](QWidget* o) { return new TfCad_CRM_Canal_Contato(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Grau_Parentesco"), [](QWidget* o) { return new TfCad_CRM_Grau_Parentesco(o); });
