@@ -6,6 +6,7 @@
 #include "lots/RegistroLotes.h"
 #include "registrations/RegistroCadastros.h"
 #include "reports/RegistroRelatorios.h"
+#include "sales/RegistroVendas.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "finance/uCadPlano_Conta.h"
 #include "finance/uCaixa.h"
@@ -174,6 +175,8 @@ void RegistraFormularios()
     // The buffet client form and the client analysis, which the sale and buffet forms open by name,
     // and the client's receivables and cheques panels of the buffet order's money tabs.
     RegistraFormulariosCadastros();
+    // The entry note's payment step, which the invoice's closing opens by name.
+    RegistraFormulariosVendas();
     RegistraRelatorios();
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Canal_Contato"), [](QWidget* o) { return new TfCad_CRM_Canal_Contato(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Grau_Parentesco"), [](QWidget* o) { return new TfCad_CRM_Grau_Parentesco(o); });

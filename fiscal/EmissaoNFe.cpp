@@ -9,10 +9,10 @@
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
-#include "sales/DocumentoVenda.h"
+#include "sales/rules/CampoDocumento.h"
 #include "platform/IniFile.h"
 #include "nfe/transmission/ZUZuNFeNotasFiscais.h"
-#include "sales/NFCupomFiscal.h"
+#include "sales/rules/NFCupomFiscal.h"
 
 namespace EmissaoNFe {
 

@@ -10,7 +10,7 @@
 #include "data/uLog.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
-#include "sales/UnidadeVenda.h"
+#include "sales/rules/UnidadeVenda.h"
 
 namespace NotaFiscalFechamento {
 

@@ -9,8 +9,8 @@
 #include "data/fiscal/SequenciaNFe.h"
 #include "data/sales/VendasComum.h"
 #include "platform/Exceptions.h"
-#include "sales/NFCupomFiscal.h"
-#include "sales/NFCupomRotinas.h"
+#include "sales/rules/NFCupomFiscal.h"
+#include "sales/rules/NFCupomRotinas.h"
 
 namespace NotaFiscalNFe {
 

@@ -5,8 +5,8 @@
 #include "data/fiscal/FiscalComum.h"
 #include "data/fiscal/SequenciaNFe.h"
 #include "data/sales/VendasComum.h"
-#include "sales/NFCupomRotinas.h"
-#include "sales/VendaValores.h"
+#include "sales/rules/NFCupomRotinas.h"
+#include "sales/rules/VendaValores.h"
 
 namespace NotaFiscalRotinas {
 

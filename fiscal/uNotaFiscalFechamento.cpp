@@ -17,6 +17,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "formparts/DialogosFinanceiros.h"
+#include "formparts/DialogosVendas.h"
 #include "fiscal/NotaFiscalCampos.h"
 #include "fiscal/NotaFiscalFechamento.h"
 #include "fiscal/uNotaFiscal_QtdParcelasFatura.h"
@@ -26,7 +27,6 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "sales/uNFEntradaEfetuaPagto.h"
 #include "shell/base/DBControls.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/FormBaseHooks.h"
@@ -181,14 +181,13 @@ void TfNotaFiscal::sbFecharNotaClick()
     // 4. The payment step of an incoming note, collected only.
     if (entrada) {
         DMClient->SelecionaNotaFiscaPagamento(f.nota.id);
-        TfNFEntradaEfetuaPagto pagamento(this);
-        pagamento.bSomenteColetar = true;
-        pagamento.IdVenda = f.nota.id;
-        pagamento.sID = QStringLiteral("ID_NOTAFISCAL");
-        pagamento.TotalVenda = f.nota.custo.totalNota.roundedHalfUp(2);
-        Dialogs().ShowModal(&pagamento);
-        if (pagamento.CupomCancelado) return;
-        for (const auto& l : pagamento.LinhasColetadas) f.pagamentos << fe::TLinhaPagamento{l.idTipo, l.valor};
+        DialogoVenda<IPagamentoNotaEntrada> pagamento = DialogosVendas::Cria<IPagamentoNotaEntrada>(
+            DialogosVendas::kPagamentoNotaEntrada, QStringLiteral("Efetua Pagamento para Finalizar a Compra"), this);
+        if (!pagamento) return;
+        pagamento.dados->DefineNota(f.nota.id, f.nota.custo.totalNota.roundedHalfUp(2));
+        Dialogs().ShowModal(pagamento.janela.get());
+        if (!pagamento.dados->Concluido()) return;
+        for (const auto& l : pagamento.dados->Linhas()) f.pagamentos << fe::TLinhaPagamento{l.idTipo, l.valor};
     }
 
     // 11 (asked first). The payables of an incoming note: their count and plan account.

@@ -41,8 +41,8 @@
 #include "shell/base/DBControls.h"
 #include "shell/util/uFuncoes.h"
 #include "platform/Money.h"
-#include "sales/NFCupomFiscal.h"
-#include "sales/NFCupomRotinas.h"
+#include "sales/rules/NFCupomFiscal.h"
+#include "sales/rules/NFCupomRotinas.h"
 
 namespace nf_emissao {
 

@@ -14,7 +14,7 @@
 #include "data/fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/StatusNFe.h"
-#include "sales/NFCupomRotinas.h"
+#include "sales/rules/NFCupomRotinas.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "platform/Clock.h"

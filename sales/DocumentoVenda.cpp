@@ -35,21 +35,15 @@
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "formparts/AuxiliaresPainel.h"
-#include "sales/NFCupomRotinas.h"
-#include "sales/PesquisaVendas.h"
-#include "sales/VendaValores.h"
+#include "sales/rules/NFCupomRotinas.h"
+#include "formparts/PesquisaVendas.h"
+#include "sales/rules/VendaValores.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/uFormBase.h"
 
 namespace documento_venda {
 
 // ====================================================================== the document's dataset
-
-QString texto(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
-    return f ? f->AsString() : QString();
-}
 
 Money valor(TClientDataSet& ds, const char* campo)
 {

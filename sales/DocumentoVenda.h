@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "data/SqlFragment.h"
+#include "formparts/PesquisaVendas.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Money.h"
-#include "sales/PesquisaVendas.h"
+#include "sales/rules/CampoDocumento.h"
 #include "shell/base/FormBaseHooks.h"
 
 class QComboBox;
@@ -44,8 +45,7 @@ using Colunas = std::vector<std::pair<const char*, const char*>>;
 
 // ---- the document's dataset
 
-// The field's text; empty when the dataset is closed or empty or has no such field.
-QString texto(TClientDataSet& ds, const char* campo);
+// The field's text, texto, is read with the NF-e emission's (sales/rules/CampoDocumento.h).
 // The field's money value; zero when closed, empty, missing or null.
 Money valor(TClientDataSet& ds, const char* campo);
 // Sets the field when the dataset has it.

@@ -1,6 +1,6 @@
 #include "sales/FechamentoCupom.h"
 
-#include "sales/UnidadeVenda.h"
+#include "sales/rules/UnidadeVenda.h"
 
 #include "data/Transacao.h"
 #include "platform/ClientDataSet.h"

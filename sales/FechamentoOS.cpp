@@ -4,7 +4,7 @@
 #include "data/finance/ChequesComum.h"
 #include "data/finance/CaixaDia.h"
 #include "platform/Formats.h"
-#include "sales/UnidadeVenda.h"
+#include "sales/rules/UnidadeVenda.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -13,7 +13,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Money.h"
-#include "sales/NFCupomRotinas.h"
+#include "sales/rules/NFCupomRotinas.h"
 
 namespace TransferenciaOrcamento {
 

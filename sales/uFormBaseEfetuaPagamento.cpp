@@ -23,7 +23,8 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "sales/VendaValores.h"
+#include "formparts/ValorCortado.h"
+#include "sales/rules/VendaValores.h"
 
 using VendaValores::T2;
 

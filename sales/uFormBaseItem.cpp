@@ -19,8 +19,8 @@
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
 #include "formparts/uConsultaProduto.h"
-#include "sales/UDescontoAcrescimo.h"
-#include "sales/VendaValores.h"
+#include "formparts/UDescontoAcrescimo.h"
+#include "sales/rules/VendaValores.h"
 #include "sales/uNFCupomTotais.h"
 #include "shell/base/DBControls.h"
 

@@ -15,10 +15,10 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
-#include "sales/NFCupomFiscal.h"
+#include "sales/rules/NFCupomFiscal.h"
 #include "sales/taxes/UClsCalcNF.h"
-#include "sales/UDescontoAcrescimo.h"
-#include "sales/VendaValores.h"
+#include "formparts/UDescontoAcrescimo.h"
+#include "sales/rules/VendaValores.h"
 
 using namespace UClsCalcNF;
 using VendaValores::R2;

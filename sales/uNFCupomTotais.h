@@ -20,19 +20,10 @@
 #include <vector>
 
 #include "platform/Money.h"
+#include "sales/rules/VendaValores.h"
 
 class TClientDataSet;
 class TDMServer;
-
-// Operations of the discount/surcharge dialog, by their position in its list.
-enum TOperacaoDescontoAcrescimo {
-    opDescontoDinheiro = 0,
-    opDescontoPercentual = 1,
-    opAcrescimoDinheiro = 2,
-    opAcrescimoPercentual = 3,
-    opNenhuma = 4,
-    opCancelarDescontoAcrescimo = 5
-};
 
 // Totals of the receipt list (search page).
 struct TTotaisListaCupons {

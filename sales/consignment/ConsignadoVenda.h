@@ -12,7 +12,7 @@
 
 #include "platform/Money.h"
 #include "sales/taxes/NFCupomItemCalculo.h"
-#include "sales/NFCupomRotinas.h"
+#include "sales/rules/NFCupomRotinas.h"
 #include "sales/TransferenciaOrcamento.h"
 
 namespace ConsignadoVenda {

@@ -14,7 +14,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "formparts/CadastroControles.h"
-#include "sales/PesquisaVendas.h"
+#include "formparts/PesquisaVendas.h"
 #include "data/reports/uDMRelClient.h"
 #include "formparts/uParamRelDinamico.h"
 #include "formparts/Relatorios.h"

@@ -27,7 +27,7 @@
 #include "sales/consignment/ConsignadoVenda.h"
 #include "sales/stock/LeitorCodigoBarra.h"
 #include "sales/taxes/NFCupomItemCalculo.h"
-#include "sales/UDescontoAcrescimo.h"
+#include "formparts/UDescontoAcrescimo.h"
 
 namespace ce = controles_estoque;
 

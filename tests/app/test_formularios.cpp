@@ -285,7 +285,9 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                // the TXT export of several receipts, opened by the receipt form
                                "TfrmGerarTXTVariasNotas",
                                // the import of supplier NF-e files
-                               "TfrmImportaXMLNfe"}) {
+                               "TfrmImportaXMLNfe",
+                               // the entry note's payment step, opened by the invoice's closing
+                               "TfNFEntradaEfetuaPagto"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));

@@ -16,7 +16,7 @@
 #include "formparts/uConsultaFornecedor.h"
 #include "data/reports/uDMRelClient.h"
 #include "sales/consignment/ConsignadoVenda.h"
-#include "sales/NFCupomRotinas.h"
+#include "sales/rules/NFCupomRotinas.h"
 #include "sales/consignment/uConsignadoVendedor.h"
 #include "sales/consignment/uConsignadoVendedorImportar.h"
 

@@ -18,7 +18,7 @@
 #include <QTest>
 
 #include "tests/support/ConsultaClienteRespondida.h"
-#include "sales/NFCupomRotinas.h"
+#include "sales/rules/NFCupomRotinas.h"
 #include "shell/base/DBControls.h"
 #include "formparts/CadastroControles.h"
 

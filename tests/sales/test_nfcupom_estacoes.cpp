@@ -8,7 +8,7 @@
 #include <set>
 
 #include "platform/Exceptions.h"
-#include "sales/NFCupomRotinas.h"
+#include "sales/rules/NFCupomRotinas.h"
 #include "tests/support/DuasEstacoes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"

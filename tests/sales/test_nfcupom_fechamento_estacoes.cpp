@@ -17,7 +17,7 @@
 #include "sales/BoletosCupom.h"
 #include "sales/FechamentoCupom.h"
 #include "sales/FechamentoOS.h"
-#include "sales/NFCupomRotinas.h"
+#include "sales/rules/NFCupomRotinas.h"
 #include "tests/support/DuasEstacoes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"

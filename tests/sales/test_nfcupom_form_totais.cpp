@@ -8,7 +8,7 @@
 #include <QLineEdit>
 
 #include "platform/DataSetProvider.h"
-#include "sales/UDescontoAcrescimo.h"
+#include "formparts/UDescontoAcrescimo.h"
 #include "sales/uNFCupomTotais.h"
 #include "tests/support/FalhaNaEscrita.h"
 #include "tests/support/SemEspera.h"

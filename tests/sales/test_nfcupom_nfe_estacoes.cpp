@@ -8,7 +8,7 @@
 #include <set>
 
 #include "platform/Exceptions.h"
-#include "sales/NFCupomFiscal.h"
+#include "sales/rules/NFCupomFiscal.h"
 #include "tests/support/DocumentosDeTeste.h"
 #include "tests/support/DuasEstacoes.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 
 #include "platform/ClientDataSet.h"
-#include "sales/UDescontoAcrescimo.h"
+#include "formparts/UDescontoAcrescimo.h"
 #include "sales/taxes/UClsCalcNF.h"
 #include "sales/uNFCupomTotais.h"
 #include "tests/support/DocumentosDeTeste.h"

@@ -26,10 +26,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "sales/UDescontoAcrescimo.h"
+#include "formparts/UDescontoAcrescimo.h"
 #include "shell/base/DBControls.h"
 #include "formparts/CadastroControles.h"
-#include "sales/NFCupomFiscal.h"
+#include "sales/rules/NFCupomFiscal.h"
 #include "sales/uOrcamento.h"
 #include "sales/uOrcamento_Item.h"
 #include "sales/uOrcamentoEfetuaPagamento.h"

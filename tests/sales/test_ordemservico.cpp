@@ -21,7 +21,7 @@
 #include "formparts/uParamRelDinamico.h"
 #include "sales/FechamentoCupom.h"
 #include "finance/uCadCheque_Externo_Venda.h"
-#include "sales/UDescontoAcrescimo.h"
+#include "formparts/UDescontoAcrescimo.h"
 #include "sales/uCadOrdemServico.h"
 #include "sales/uFormBaseEfetuaPagamento.h"
 #include "formparts/uVisualizaItensOS.h"

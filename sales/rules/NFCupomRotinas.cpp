@@ -1,4 +1,4 @@
-#include "sales/NFCupomRotinas.h"
+#include "sales/rules/NFCupomRotinas.h"
 
 #include "data/TomaRegistro.h"
 #include "data/SqlParametros.h"

@@ -1,4 +1,4 @@
-#include "sales/UDescontoAcrescimo.h"
+#include "formparts/UDescontoAcrescimo.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "sales/VendaValores.h"
+#include "formparts/ValorCortado.h"
 
 TFDescontoAcrescimo::TFDescontoAcrescimo(QWidget* owner) : QDialog(owner)
 {

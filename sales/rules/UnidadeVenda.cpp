@@ -1,4 +1,4 @@
-#include "sales/UnidadeVenda.h"
+#include "sales/rules/UnidadeVenda.h"
 
 #include <QSqlError>
 #include <QSqlRecord>

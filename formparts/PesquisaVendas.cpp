@@ -1,4 +1,4 @@
-#include "sales/PesquisaVendas.h"
+#include "formparts/PesquisaVendas.h"
 
 #include <algorithm>
 

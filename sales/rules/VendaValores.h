@@ -1,5 +1,8 @@
-// Small money helpers of the sales windows: amounts typed by the operator are cut (not
-// rounded) to two decimals, rates are worked out exactly and cut to two decimals.
+// Small money rules of the sale documents (receipt, quote, service order, invoice): rates are
+// worked out exactly and cut to two decimals, a document's whole discount or surcharge and the
+// deletion of an item are stored with the totals they give. No widget: the refusals go through
+// the dialog service. The reading of an amount typed in an edit, cut to two decimals, is the
+// windows' own (formparts/ValorCortado.h).
 #pragma once
 
 #include <QString>
@@ -9,12 +12,17 @@
 
 class TClientDataSet;
 
-namespace VendaValores {
+// Operations of the discount/surcharge dialog, by their position in its list.
+enum TOperacaoDescontoAcrescimo {
+    opDescontoDinheiro = 0,
+    opDescontoPercentual = 1,
+    opAcrescimoDinheiro = 2,
+    opAcrescimoPercentual = 3,
+    opNenhuma = 4,
+    opCancelarDescontoAcrescimo = 5
+};
 
-// The amount of a typed text ("12,345", "1.234,56", "33.339") cut to two decimals from its
-// digits, so that no digit beyond the second decimal rounds anything. False (v = 0) when the
-// text is empty or not a number.
-bool LeValorCortado(const QString& texto, Money& v);
+namespace VendaValores {
 
 // T2(parte / total x 100): the percentage `parte` is of `total`, cut to two decimals;
 // 0 when `total` is zero.

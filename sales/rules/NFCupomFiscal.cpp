@@ -1,4 +1,4 @@
-#include "sales/NFCupomFiscal.h"
+#include "sales/rules/NFCupomFiscal.h"
 
 #include <QRandomGenerator>
 #include <QSqlError>

@@ -6,7 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "sales/NFCupomRotinas.h"
+#include "sales/rules/NFCupomRotinas.h"
 
 namespace NFCupomFiscal {
 
