@@ -236,6 +236,17 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
         {"cada lançamento do extrato é de um cheque emitido no máximo",
          {kExtrato.arg(558), chequeEmitido(5, "A", 558), chequeEmitido(6, "C", 558)},
          "ID_BANCO_CONTA_EXTRATO=558 CHEQUES=2"},
+        // Account 0 took 100 reconciled on the 1st and owes 30 not reconciled yet on the 3rd: its
+        // balance stored for the 1st and the 3rd is 100; the one for the 5th counted the 30.
+        {"o saldo guardado de cada conta em cada dia é a soma dos lançamentos conciliados até esse dia",
+         {"insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, "
+          "ID_PLANO_CONTA, CONCILIADO) values (560, 0, '2026-02-01', 'DEP', 'DEPOSITO', 100, 0, 'C', 0, 'S')",
+          "insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, "
+          "ID_PLANO_CONTA, CONCILIADO) values (561, 0, '2026-02-03', 'TAR', 'TARIFA', 0, 30, 'D', 0, 'N')",
+          "insert into BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) values (0, '2026-02-01', 100)",
+          "insert into BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) values (0, '2026-02-03', 100)",
+          "insert into BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) values (0, '2026-02-05', 70)"},
+         "ID_BANCO_CONTA=0 DATA=2026-02-05 SALDO=70 LANCAMENTOS=100"},
         {"um dia de caixa fechado guarda a soma dos seus movimentos",
          {"insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO, CREDITO_MOVIMENTO, DEBITO_MOVIMENTO) "
           "values (5, 1, 1, '2026-02-10', 'T', 'S', 10, 0)",

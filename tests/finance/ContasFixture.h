@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include "data/finance/SaldoBancario.h"
+
 namespace contas_teste {
 
 using namespace financas_teste;
@@ -62,6 +64,17 @@ protected:
              {id, conta, data, QString::fromUtf8(descricao), QString::fromLatin1(credito), QString::fromLatin1(debito),
               Money::parse(QString::fromLatin1(credito)).isZero() ? "D" : "C", QString::fromLatin1(conciliado), cheque});
         return id;
+    }
+    // Removes every statement entry of company 1 the way the bank account form does, each
+    // with its day's stored balance recomputed.
+    void excluiExtrato()
+    {
+        QList<int> ids;
+        QSqlQuery q(DMServer->Conexao());
+        q.exec("select e.ID from BANCO_CONTA_EXTRATO e join BANCO_CONTA c on c.ID = e.ID_BANCO_CONTA where c.ID_EMPRESA = 1");
+        while (q.next()) ids << q.value(0).toInt();
+        q.finish();
+        for (int id : ids) ASSERT_TRUE(SaldoBancario::ExcluiLancamento(id, 1)) << id;
     }
     int talao(int conta, int inicio, int fim)
     {

@@ -649,6 +649,10 @@ TEST_F(CaixaForm, TheReportsPrintTheDayItsMovementsAndThePeriod)
     exec("insert into BANCO (ID, CODIGO, NOME) values (1, 1, 'BANCO TESTE')");
     exec("insert into BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, AGENCIA, NUM_CONTA, CORRENTISTA) values (1, 1, 1, '1', '2', 'X')");
     exec("insert into BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) values (1, ?, 70)", {kHoje});
+    // The reconciled deposit that balance comes from, a month before the period printed.
+    exec("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, "
+         "ID_PLANO_CONTA, CONCILIADO) values (1, 1, ?, 'ABERTURA', 'DEPOSITO', 70, 0, 0, 'S')",
+         {kHoje.addMonths(-1)});
     auto f = Abre();
     QStringList textos;
     dialogs->onShowModal = [&](QDialog* d) {

@@ -319,7 +319,8 @@ TEST_F(ChequeDevolvido, ReversingABankPaymentTakesItsStatementCreditWithIt)
         EXPECT_EQ(count(QStringLiteral("BANCO_CONTA_EXTRATO where ID = %1").arg(extrato)), ligado ? 0 : 1);
         EXPECT_EQ(SaldoBancario::SaldoAtual(kConta), ligado ? antes : antes + Money(100));
         EXPECT_EQ(dialogs->sawText("exclua-o no cadastro de contas bancárias"), !ligado) << dialogs->texts().join('|').toStdString();
-        if (!ligado) exec("delete from BANCO_CONTA_EXTRATO where ID = ?", {extrato});
+        // The operator removes the credit at the bank account, as the notice asks.
+        if (!ligado) ASSERT_TRUE(SaldoBancario::ExcluiLancamento(extrato, 1));
     }
 }
 

@@ -182,7 +182,7 @@ TEST_F(Extrato, AValueWithMoreDecimalsThanTheColumnKeepsIsRefusedNotRounded)
     } casos[] = {{"150,5", "150.5"}, {"1.234,56", "1234.56"}, {"150,005", nullptr}, {"1.234,567", nullptr}, {"0,001", nullptr}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.digitado);
-        exec("delete from BANCO_CONTA_EXTRATO");
+        excluiExtrato();
         TfCadBancoContaExtrato dlg;
         dlg.bInserir = true;
         dlg.sSinal = "-";

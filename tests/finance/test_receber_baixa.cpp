@@ -624,7 +624,7 @@ TEST_F(BaixaSemVinculo, WithNoEntryLeftTheOperatorIsAskedAndACashPaymentIsNeverS
 {
     const int id = receber(kHoje);
     const int pg = pagoNoBanco(id);
-    exec("delete from BANCO_CONTA_EXTRATO");
+    excluiExtrato();
     const int avulso = lancamento(kConta, kHoje, "100.00", "0");
 
     dialogs->supervisorPasswords = {kSenha};

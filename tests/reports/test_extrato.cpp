@@ -5,6 +5,7 @@
 #include "PdfTexto.h"
 #include "ReportsFixture.h"
 #include "data/ConfiguracoesGerais.h"
+#include "data/finance/SaldoBancario.h"
 #include "platform/Clock.h"
 #include "platform/ClientDataSet.h"
 #include "formparts/TRadioGroup.h"
@@ -27,6 +28,10 @@ protected:
         Exec("INSERT INTO PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, TIPO) VALUES (7, '2.01', 'DESPESAS', '-', 'A')");
         Saldo(QDate(2026, 2, 27), "500.00");
         Saldo(QDate(2026, 3, 10), "700.00");
+        // The reconciled lines before the period those two balances come from: 500,00 in by the
+        // 27th of February, and out again on the 28th (a day without a stored balance).
+        Linha(20, QDate(2026, 2, 20), "ABERTURA", "SALDO INICIAL", "500.00", "0", "C", 6, 0, "S");
+        Linha(21, QDate(2026, 2, 28), "TRANSF", "TRANSFERENCIA", "0", "500.00", "D", 7, 0, "S");
         Linha(1, QDate(2026, 3, 10), "DEP1", "DEPOSITO", "1000.00", "0", "C", 6, 0, "S");
         Linha(2, QDate(2026, 3, 10), "PG1", "ALUGUEL", "0", "300.00", "D", 7, 0, "S");
         Linha(3, QDate(2026, 3, 11), "DEP2", "SEM SALDO DO DIA", "50.00", "0", "C", 6, 0, "S");
@@ -145,6 +150,9 @@ TEST_F(Extrato, NoStoredDailyBalanceGivesTheMessageAndNoForm)
 TEST_F(Extrato, GroupedVariantsSumTheDayWithReconciledAndUnreconciledLines)
 {
     Saldo(QDate(2026, 3, 12), "420.00");
+    // The reconciled debit that brings the 12th to 420,00, on the 11th (no stored balance,
+    // so listed by no variant).
+    Linha(22, QDate(2026, 3, 11), "TRANSF", "TRANSFERENCIA", "0", "330.00", "D", 7, 0, "S");
     const ReportDocument* doc = Imprime(3);
     ASSERT_TRUE(doc);
     EXPECT_TRUE(doc->texts().contains("Relatório de Extrato Bancário Interno \"Agrupado\"."));
@@ -169,8 +177,10 @@ TEST_F(Extrato, EveryVariantNamesTheBankAndPrintsItsTitlesAndFiguresWhole)
 {
     Exec("UPDATE BANCO SET NOME = 'BANCO ITAU UNIBANCO S.A.' WHERE ID = 1");
     Exec("UPDATE BANCO_CONTA_EXTRATO SET VALOR_CREDITO = 12500.50 WHERE ID = 1");
-    Exec("UPDATE BANCO_CONTA_SALDO_DIA SET SALDO = 12700.50 WHERE DATA = '2026-03-10'");
-    Saldo(QDate(2026, 3, 12), "420.00");
+    // The 10th's stored balance follows its changed deposit (12.200,50) and the 12th gets its
+    // own (12.250,50), as the rebuild of those days writes them.
+    ASSERT_TRUE(SaldoBancario::Recalcula(5, 1, QDate(2026, 3, 10), QDate(2026, 3, 10)));
+    ASSERT_TRUE(SaldoBancario::Recalcula(5, 1, QDate(2026, 3, 12), QDate(2026, 3, 12)));
     const char* const sufixos[] = {"", "2", "PlanoConta", "Agrupado", "AgrupadoPlanoConta"};
     for (int v = 0; v < 5; ++v) {
         const ReportDocument* doc = Imprime(v);
@@ -207,6 +217,7 @@ TEST_F(Extrato, TheAccountsOwnLinesAndOneGroupedLinePerDescription)
     Exec("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, "
          "ID_PLANO_CONTA, NUM_CHEQUE, CONCILIADO) VALUES (90, 6, '2026-03-10', 'X', 'DEPOSITO', 9000, 0, 'C', 6, 0, 'S')");
     Linha(6, QDate(2026, 3, 10), "DEP3", "DEPOSITO", "250.00", "0", "C", 6, 0, "S");
+    ASSERT_TRUE(SaldoBancario::Recalcula(5, 1, QDate(2026, 3, 10), QDate(2026, 3, 10)));  // the 10th takes the new deposit
     const ReportDocument* doc = Imprime(2);
     ASSERT_TRUE(doc);
     // The 10th only (the only day of this account with a stored balance): its three lines.

@@ -51,6 +51,13 @@ protected:
         Exec("INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, IP_PLANO_CONTA) VALUES (1, 1, 1, 2)");
         Exec("INSERT INTO BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) VALUES (1, '2026-03-10', 300)");
         Exec("INSERT INTO BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) VALUES (1, '2026-03-20', 500)");
+        // The reconciled lines those balances come from, on days without a stored balance and on
+        // the placeholder account no chart line of the company reads: 300,00 before the period,
+        // 200,00 more on the 15th.
+        Exec("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, "
+             "ID_PLANO_CONTA, CONCILIADO) VALUES (11, 1, '2026-02-27', 'A1', 'SALDO INICIAL', 300, 0, 0, 'S')");
+        Exec("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, "
+             "ID_PLANO_CONTA, CONCILIADO) VALUES (12, 1, '2026-03-15', 'A2', 'TRANSFERENCIA', 200, 0, 0, 'S')");
         Exec("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, "
              "ID_PLANO_CONTA) VALUES (1, 1, '2026-03-21', 'D1', 'DEPOSITO', 25, 0, 2)");
         f = std::make_unique<TfParamRelPlanoContasAdmin>();

@@ -69,6 +69,15 @@ const QList<Invariante>& Invariantes()
         {"cada lançamento do extrato é de um cheque emitido no máximo",
          "select ID_BANCO_CONTA_EXTRATO, count(*) as CHEQUES from CHEQUE_INTERNO where coalesce(ID_BANCO_CONTA_EXTRATO, 0) <> 0 "
          "group by ID_BANCO_CONTA_EXTRATO having count(*) > 1 order by 1"},
+        // A stored daily balance is the account's reconciled lines up to that day, as the
+        // recompute of a period writes it (and brings the later stored days up to date): a line
+        // written, changed or removed without the recompute leaves a balance the lines deny.
+        {"o saldo guardado de cada conta em cada dia é a soma dos lançamentos conciliados até esse dia",
+         "select s.ID_BANCO_CONTA, s.DATA, s.SALDO, coalesce(l.LANCAMENTOS, 0) as LANCAMENTOS from BANCO_CONTA_SALDO_DIA s "
+         "left join (select s2.ID_BANCO_CONTA, s2.DATA, sum(coalesce(e.VALOR_CREDITO, 0) - coalesce(e.VALOR_DEBITO, 0)) as "
+         "LANCAMENTOS from BANCO_CONTA_SALDO_DIA s2 join BANCO_CONTA_EXTRATO e on e.ID_BANCO_CONTA = s2.ID_BANCO_CONTA and "
+         "e.CONCILIADO = 'S' and e.DATA <= s2.DATA group by 1, 2) l on l.ID_BANCO_CONTA = s.ID_BANCO_CONTA and l.DATA = s.DATA "
+         "where coalesce(s.SALDO, 0) <> coalesce(l.LANCAMENTOS, 0) order by 1, 2"},
         {"um dia de caixa fechado guarda a soma dos seus movimentos",
          "select c.ID, c.ID_EMPRESA, c.CREDITO_MOVIMENTO, coalesce(m.CREDITOS, 0) as CREDITOS, c.DEBITO_MOVIMENTO, "
          "coalesce(m.DEBITOS, 0) as DEBITOS from CAIXA c left join (select ID_CAIXA, ID_EMPRESA, sum(VALOR_CREDITO) as CREDITOS, "

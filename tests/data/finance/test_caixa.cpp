@@ -574,6 +574,16 @@ TEST_F(Caixa, BankSumsAddTheLatestBalanceOfEachAccount)
     };
     for (const auto& s : saldos)
         exec("insert into BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) values (?, ?, ?)", {s.conta, s.data, s.saldo});
+    // The reconciled lines those balances come from, on days without a stored balance and on
+    // another chart account than the statement sum below reads.
+    const struct { int id; int conta; QDate data; const char* credito; } linhas[] = {
+        {11, 901, {2026, 4, 30}, "100.00"}, {12, 901, {2026, 5, 10}, "50.00"}, {13, 901, {2026, 6, 1}, "849.00"},
+        {14, 902, {2026, 4, 30}, "40.10"},  {15, 903, {2026, 4, 30}, "7.00"},
+    };
+    for (const auto& l : linhas)
+        exec("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, "
+             "ID_PLANO_CONTA, CONCILIADO) values (?, ?, ?, 'ABERTURA', 'x', ?, 0, 0, 'S')",
+             {l.id, l.conta, l.data, QString::fromLatin1(l.credito)});
     const QDate d1(2026, 5, 1), d2(2026, 5, 31);
     EXPECT_EQ(DMClient2->SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(d1, d2, 5), Money::parse("190.10"));
     EXPECT_EQ(DMClient2->SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(d1, d2, 5, SqlFragment(" and BC.ID = ?", {902})),

@@ -10,6 +10,7 @@
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
+#include "data/finance/SaldoBancario.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
@@ -592,6 +593,9 @@ TEST_F(Saldos, RebuildingAPeriodWritesTheReconciledBalanceOfEachDayWithLines)
         EXPECT_NO_THROW(t.Commit());
     }
     EXPECT_EQ(saldos(kConta), (QStringList{"3:101.00", "12:100.00"}));
+    // The hand-typed 101 of the 3rd has shown what it had to: the account's books are put
+    // back as the rebuild of that day writes them.
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dia(3), dia(3)));
 }
 
 TEST_F(Saldos, EveryAccountLosesTheBalanceOfADayWhoseLastLineWasRemoved)
@@ -625,10 +629,17 @@ TEST_F(Saldos, AFailingWriteFailsTheRebuildAndChangesNothing)
     EXPECT_TRUE(dialogs->sawText("Erro SQL \"Grava Saldo da Conta Diário \":"));
     EXPECT_EQ(dialogs->progress.last(), "closed:Modulo - Contas Bancárias");
     EXPECT_FALSE(dialogs->progressTexts.join("|").contains("sucesso"));
+    // With the refusal gone, the same rebuild replaces the hand-typed balances it left alone.
+    exec("alter trigger TR_SALDO_TESTE inactive");
+    ASSERT_TRUE(DMClient2->GravaSaldoContaDia(dia(1), dia(10), SqlFragment(" and bc.ID_EMPRESA = ?", {1}), false));
+    EXPECT_EQ(saldos(kConta), (QStringList{"3:100.00", "7:70.00", "12:70.00"}));
 }
 
 TEST_F(Saldos, StatementLinesAndBalancesAreListed)
 {
+    // The balances listed are those the rebuild of the 4th to the 10th writes from the lines
+    // (the 7th, and the 12th after it; the other account's 4th and 20th), not typed ones.
+    ASSERT_TRUE(DMClient2->GravaSaldoContaDia(dia(4), dia(10), SqlFragment(" and bc.ID_EMPRESA = ?", {1}), false));
     ASSERT_TRUE(DMClient2->SelecionaContaBancoExtratoPeriodo(dia(7), dia(7), SqlFragment(" and BCE.ID_BANCO_CONTA = ?", {kConta})));
     TClientDataSet& ds = *DMClient2->cdsBanco_Conta_Extrato;
     ASSERT_EQ(ds.RecordCount(), 2);
