@@ -52,6 +52,8 @@ protected:
              "(1, 1, 10, '5.102', 0, 1, '1', '1', 'V', 'E', '2026-03-02', '2026-03-02', '10:00:00')");
         ItemNota(1, 1, "10", "60");  // 10 balloons bought at 60
         ItemNota(2, 3, "4", "2");    // 4 confetti at 2
+        // The stock typed is what the sales and the purchase left.
+        db->Exec(korva::test::EstoqueDepoisDosDocumentos());
         f = std::make_unique<TfParamRelVendasAdm>();
         f->EsperaVelarimMs = 0;
         f->show();

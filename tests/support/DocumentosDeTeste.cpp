@@ -1,4 +1,5 @@
 #include "tests/support/DocumentosDeTeste.h"
+#include "tests/support/InvariantesDaBase.h"
 
 namespace korva::test {
 
@@ -137,7 +138,28 @@ QStringList EntradaDoEstoqueInicial(const QList<int>& produtos, int empresa, int
             QStringLiteral("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) select pe.ID_PRODUTO, "
                            "%1, pe.ID_PRODUTO, '1.102', pe.ESTOQUE from PRODUTOESTOQUE pe where %2")
                 .arg(nota)
-                .arg(onde)};
+                .arg(onde),
+            // The note brought that stock: the rows started at 0.
+            QStringLiteral("update TESTE_ESTOQUE_INSERIDO s set ESTOQUE = 0 where s.ID_EMPRESA = %1 and exists (select 1 from "
+                           "NOTAFISCAL_ITEM i where i.ID_NOTAFISCAL = %2 and i.ID_PRODUTO = s.ID_PRODUTO)")
+                .arg(empresa)
+                .arg(nota)};
+}
+
+QStringList EstoqueDepoisDosDocumentos(const QList<int>& produtos, int empresa)
+{
+    QString onde = QStringLiteral("pe.ID_EMPRESA = %1").arg(empresa);
+    if (!produtos.isEmpty()) {
+        QStringList lista;
+        for (int id : produtos) lista << QString::number(id);
+        onde += QStringLiteral(" and pe.ID_PRODUTO in (%1)").arg(lista.join(QLatin1Char(',')));
+    }
+    return {QStringLiteral("merge into TESTE_ESTOQUE_INSERIDO s using (select pe.ID_EMPRESA, pe.ID_PRODUTO, pe.ESTOQUE - "
+                           "coalesce(c.MOVIMENTO, 0) - coalesce(n.MOVIMENTO, 0) as ABERTURA from PRODUTOESTOQUE pe %1 where %2) m "
+                           "on s.ID_EMPRESA = m.ID_EMPRESA and s.ID_PRODUTO = m.ID_PRODUTO when matched then update set ESTOQUE = "
+                           "m.ABERTURA when not matched then insert (ID_EMPRESA, ID_PRODUTO, ESTOQUE) values (m.ID_EMPRESA, "
+                           "m.ID_PRODUTO, m.ABERTURA)")
+                .arg(QString::fromUtf8(MovimentoDosDocumentos()), onde)};
 }
 
 }  // namespace korva::test
