@@ -218,8 +218,9 @@ const QList<Invariante>& Invariantes()
         // time is needed: every absolute write records the stock it replaced. A row no adjustment
         // or count touched starts at the stock it was inserted with (the template keeps it in
         // TESTE_ESTOQUE_INSERIDO: the program makes its rows at 0; a fixture writes any stock,
-        // see tests/support/DocumentosDeTeste.h for how its documents and its stock agree); once
-        // one did, at 0, as a row a count makes holds the count's quantity and its line moves it.
+        // see tests/support/DocumentosDeTeste.h for how its documents and its stock agree; a row
+        // the template held before it kept them starts at its ULTIMOBALANCO); once one did, at
+        // 0, as a row a count makes holds the count's quantity and its line moves it.
         {"o estoque de cada produto é a sua abertura mais os ajustes e os balanços, cupons e notas fechados que o movimentam",
          "select pe.ID_EMPRESA, pe.ID_PRODUTO, pe.ESTOQUE, iif(a.ID_PRODUTO is null and b.ID_PRODUTO is null, coalesce(s.ESTOQUE, pe.ULTIMOBALANCO, 0), 0) "
          "as ABERTURA, coalesce(a.MOVIMENTO, 0) as AJUSTES, coalesce(b.MOVIMENTO, 0) as BALANCOS, coalesce(c.MOVIMENTO, 0) as "
