@@ -4,7 +4,6 @@
 // first, the cost correction of an invoice all or nothing, and the returns of a quote.
 #include "tests/data/fiscal/FiscalFixture.h"
 #include "tests/data/sales/LinhasSql.h"
-#include "tests/support/DocumentosDeTeste.h"
 
 #include <QSqlRecord>
 
@@ -219,8 +218,6 @@ TEST_F(PedidoCompraTest, CostCorrectionOfAnInvoiceIsAllOrNothing)
     }
     nota(20, 1, "000000020");
     for (int i = 1; i <= 3; ++i) itemNota(20, i, i, "2", "4");
-    // The stock typed is what the invoice left.
-    db->Exec(korva::test::EstoqueDepoisDosDocumentos());
     // An older correction of this invoice, which the new one replaces.
     ASSERT_TRUE(DMClient->InserirRateioProduto(20, 1, "000000020", "001", QDate(2026, 5, 10), Money(4), Money(), Money(), Money(),
                                                Money(), Money(4), Money(), Money(), Money()));
