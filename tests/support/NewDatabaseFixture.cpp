@@ -30,6 +30,30 @@ UpgradeSettings TemplateUpgradeSettings()
     return s;
 }
 
+// The books check needs the stock a stock row started from. The program makes its rows at 0
+// (or at a count's quantity, which the count's line accounts for); a fixture writes them by hand
+// with any stock. The database keeps, in a table of the tests' own, the stock each row was
+// inserted with: the check reads it as that row's opening.
+void RegistraEstoqueInserido(const QString& arquivo, const QString& user, const QString& password)
+{
+    const QString name = QStringLiteral("test_estoque_inserido");
+    {
+        QSqlDatabase db = AddFirebirdConnection(name, arquivo, user, password);
+        if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
+        for (const char* ddl :
+             {"create table TESTE_ESTOQUE_INSERIDO (ID_EMPRESA integer not null, ID_PRODUTO integer not null, "
+              "ESTOQUE decimal(15,2), primary key (ID_EMPRESA, ID_PRODUTO))",
+              "create trigger TR_TESTE_ESTOQUE_INSERIDO for PRODUTOESTOQUE active after insert position 32000 as "
+              "begin update or insert into TESTE_ESTOQUE_INSERIDO (ID_EMPRESA, ID_PRODUTO, ESTOQUE) values "
+              "(new.ID_EMPRESA, new.ID_PRODUTO, new.ESTOQUE) matching (ID_EMPRESA, ID_PRODUTO); end"}) {
+            QSqlQuery q(db);
+            if (!q.exec(QString::fromLatin1(ddl))) throw std::runtime_error(q.lastError().text().toStdString());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 namespace {
 // The template is shared by every test process of a run (CTest starts one process per test):
 // it lives in the temporary folder under a name made from the layout scripts, so a changed
@@ -58,29 +82,6 @@ QString layoutKey()
 
 struct Template {
     QString mainFile, dbnfeFile;
-    // The books check needs the stock a stock row started from. The program makes its rows at 0
-    // (or at a count's quantity, which the count's line accounts for); a fixture writes them by
-    // hand with any stock. The template keeps, in a table of the tests' own, the stock each row
-    // was inserted with: the check reads it as that row's opening.
-    void registraEstoqueInserido(const QString& user) const
-    {
-        const QString name = QStringLiteral("test_template_estoque");
-        {
-            QSqlDatabase db = AddFirebirdConnection(name, mainFile, user, QString());
-            if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
-            for (const char* ddl :
-                 {"create table TESTE_ESTOQUE_INSERIDO (ID_EMPRESA integer not null, ID_PRODUTO integer not null, "
-                  "ESTOQUE decimal(15,2), primary key (ID_EMPRESA, ID_PRODUTO))",
-                  "create trigger TR_TESTE_ESTOQUE_INSERIDO for PRODUTOESTOQUE active after insert position 32000 as "
-                  "begin update or insert into TESTE_ESTOQUE_INSERIDO (ID_EMPRESA, ID_PRODUTO, ESTOQUE) values "
-                  "(new.ID_EMPRESA, new.ID_PRODUTO, new.ESTOQUE) matching (ID_EMPRESA, ID_PRODUTO); end"}) {
-                QSqlQuery q(db);
-                if (!q.exec(QString::fromLatin1(ddl))) throw std::runtime_error(q.lastError().text().toStdString());
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
     // Built under `user` (any name: the embedded engine takes it as given), who owns every object.
     explicit Template(const QString& user = QStringLiteral("SYSDBA"))
     {
@@ -103,7 +104,7 @@ struct Template {
             QFile::remove(mainFile);
             QFile::remove(dbnfeFile);
             CreateNewDatabase({mainFile, dbnfeFile, user, "masterkey"}, TemplateUpgradeSettings());
-            registraEstoqueInserido(user);
+            RegistraEstoqueInserido(mainFile, user, QString());
             QFile marker(ready);
             if (!marker.open(QIODevice::WriteOnly)) throw std::runtime_error("sem marca do modelo de banco");
         }
