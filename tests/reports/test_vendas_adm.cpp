@@ -339,6 +339,7 @@ TEST_F(VendasAdm, OnlyClosedReceiptsNotCancelledCountAsSold)
     Venda(5, "2026-03-09", "S");
     Exec("UPDATE CUPOMFISCAL SET TIPO_OPERACAO = 'T' WHERE IDCUPOM = 5");
     Item(5, 6, 1, "4", "120", "60");  // an exchange: no sale
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());  // the stock typed is also what these receipts left
     ASSERT_NE(Visualiza(TfParamRelVendasAdm::kMaisVendidos), nullptr) << Juntos(dialogs->texts()).toStdString();
     TClientDataSet& mais = *RelClient().cdsItensMaisVendido;
     EXPECT_EQ(Coluna(mais, "DESCRICAOECF"), (QStringList{"VELA", "BALAO", "CHAPEU"}));
