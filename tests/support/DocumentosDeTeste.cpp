@@ -162,4 +162,22 @@ QStringList EstoqueDepoisDosDocumentos(const QList<int>& produtos, int empresa)
                 .arg(QString::fromUtf8(MovimentoDosDocumentos()), onde)};
 }
 
+QStringList EstoqueDoFechamentoDoCupom(const QList<int>& ids, int empresa, bool reabertura)
+{
+    QStringList lista;
+    for (int id : ids) lista << QString::number(id);
+    // The items of those receipts that move the stock row `pe`: a sale takes, an exchange gives.
+    const QString itens =
+        QStringLiteral("from CUPOMITEM ci join CUPOMFISCAL c on c.IDCUPOM = ci.IDCUPOM and c.ID_EMPRESA = ci.ID_EMPRESA join CFOP f "
+                       "on f.ID = c.ID_CFOP where c.ID_EMPRESA = %1 and c.IDCUPOM in (%2) and trim(f.MOV_ESTOQUE) = 'S' and "
+                       "ci.ID_EMPRESA = pe.ID_EMPRESA and ci.ID_PRODUTO = pe.ID_PRODUTO")
+            .arg(empresa)
+            .arg(lista.join(QLatin1Char(',')));
+    return {QStringLiteral("update PRODUTOESTOQUE pe set pe.ESTOQUE = pe.ESTOQUE %1 (select sum(iif(trim(c.TIPO_OPERACAO) = 'T', "
+                           "-1, 1) * ci.QUANTIDADE) %2) where pe.ID_EMPRESA = %3 and exists (select 1 %2)")
+                .arg(reabertura ? QLatin1Char('+') : QLatin1Char('-'))
+                .arg(itens)
+                .arg(empresa)};
+}
+
 }  // namespace korva::test
