@@ -308,11 +308,16 @@ TEST_F(NotaFiscalFechamentoTest, AFailureAtAnyWriteOfTheClosingLeavesTheNoteAsIt
 
 TEST_F(NotaFiscalFechamentoTest, ANoteClosedAtAnotherStationIsNotClosedAgain)
 {
+    // Product 1 holds 8 pieces before the note: the other station's closing brings its 2 to 10.
+    exec("update PRODUTOESTOQUE set ESTOQUE = 8 where ID_PRODUTO = 1 and ID_EMPRESA = 1");
+    exec(korva::test::EstoqueDepoisDosDocumentos());
     TfNotaFiscal& f = naNota();
-    // The other station's closing, committed while this form still shows the note open.
+    // The other station's closing with its stock, committed while this form still shows the note open.
     QSqlDatabase outra = db->OpenSecondConnection("outra_estacao");
     QSqlQuery q(outra);
-    ASSERT_TRUE(q.exec("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 10")) << q.lastError().text().toStdString();
+    for (const QString& s : QStringList{QStringLiteral("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 10")} +
+                                korva::test::EstoqueDoFechamento(korva::test::Documento::NotaFiscal, {10}))
+        ASSERT_TRUE(q.exec(s)) << q.lastError().text().toStdString();
     janelas({{kBoleto, "100"}}, 3);
     dialogs.service->shown.clear();
     fecha(f);
@@ -448,6 +453,13 @@ TEST_F(NotaFiscalFechamentoTest, ANotePaidSentOrReopenedAtAnotherStationDuringTh
         EXPECT_EQ(contas().size(), 3);
         EXPECT_EQ(estoque(1), fechado);
         EXPECT_EQ(count("LOG where ACAO = 'R'"), 0);
+        // The other station's reopening gave the note's stock back too: written once this
+        // station's writes are read, the stock above compared with the closing's.
+        if (QByteArray(c.statusFinal) == "E") {
+            QSqlQuery q(outra);
+            for (const QString& s : korva::test::EstoqueDoFechamento(korva::test::Documento::NotaFiscal, {10}, 1, true))
+                ASSERT_TRUE(q.exec(s)) << q.lastError().text().toStdString();
+        }
     }
 }
 

@@ -781,7 +781,7 @@ TEST_F(NFCupomReabertura, AReceiptReopenedAtAnotherStationDuringThePasswordIsTol
         // to delete none.
         QSqlQuery q(outra);
         for (const QString& s : QStringList{QStringLiteral("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = 900")} +
-                                    korva::test::EstoqueDoFechamentoDoCupom({900}, 1, true))
+                                    korva::test::EstoqueDoFechamento(korva::test::Documento::Cupom, {900}, 1, true))
             ASSERT_TRUE(q.exec(s)) << q.lastError().text().toStdString();
     };
     reabre(f);

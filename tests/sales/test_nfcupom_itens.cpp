@@ -902,7 +902,7 @@ TEST_F(NFCupomCorrecoes, NoItemGoesIntoOrOutOfAReceiptClosedAtAnotherStation)
             ASSERT_TRUE(q.exec("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 100")) << q.lastError().text().toStdString();
             // Closed with the totals of its items, its items taken from the stock.
             for (const QString& t : korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {100}) +
-                                        korva::test::EstoqueDoFechamentoDoCupom({100}))
+                                        korva::test::EstoqueDoFechamento(korva::test::Documento::Cupom, {100}))
                 ASSERT_TRUE(q.exec(t)) << q.lastError().text().toStdString();
         }
         const QStringList antes = linhas("select ID, ID_PRODUTO, cast(QUANTIDADE as integer) from CUPOMITEM order by IDCUPOM, ID");

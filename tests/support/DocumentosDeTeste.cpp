@@ -162,21 +162,26 @@ QStringList EstoqueDepoisDosDocumentos(const QList<int>& produtos, int empresa)
                 .arg(QString::fromUtf8(MovimentoDosDocumentos()), onde)};
 }
 
-QStringList EstoqueDoFechamentoDoCupom(const QList<int>& ids, int empresa, bool reabertura)
+QStringList EstoqueDoFechamento(Documento documento, const QList<int>& ids, int empresa, bool reabertura)
 {
     QStringList lista;
     for (int id : ids) lista << QString::number(id);
-    // The items of those receipts that move the stock row `pe`: a sale takes, an exchange gives.
+    const bool nota = documento == Documento::NotaFiscal;
+    // The items of those documents that move the stock row `pe`, and what each takes from it.
     const QString itens =
-        QStringLiteral("from CUPOMITEM ci join CUPOMFISCAL c on c.IDCUPOM = ci.IDCUPOM and c.ID_EMPRESA = ci.ID_EMPRESA join CFOP f "
-                       "on f.ID = c.ID_CFOP where c.ID_EMPRESA = %1 and c.IDCUPOM in (%2) and trim(f.MOV_ESTOQUE) = 'S' and "
-                       "ci.ID_EMPRESA = pe.ID_EMPRESA and ci.ID_PRODUTO = pe.ID_PRODUTO")
+        (nota ? QStringLiteral("from NOTAFISCAL_ITEM i join NOTAFISCAL d on d.ID = i.ID_NOTAFISCAL join CFOP f on f.ID = d.ID_CFOP "
+                               "where d.ID_EMPRESA = %1 and d.ID in (%2)")
+              : QStringLiteral("from CUPOMITEM i join CUPOMFISCAL d on d.IDCUPOM = i.IDCUPOM and d.ID_EMPRESA = i.ID_EMPRESA join "
+                               "CFOP f on f.ID = d.ID_CFOP where d.ID_EMPRESA = %1 and d.IDCUPOM in (%2)"))
             .arg(empresa)
-            .arg(lista.join(QLatin1Char(',')));
-    return {QStringLiteral("update PRODUTOESTOQUE pe set pe.ESTOQUE = pe.ESTOQUE %1 (select sum(iif(trim(c.TIPO_OPERACAO) = 'T', "
-                           "-1, 1) * ci.QUANTIDADE) %2) where pe.ID_EMPRESA = %3 and exists (select 1 %2)")
+            .arg(lista.join(QLatin1Char(','))) +
+        QStringLiteral(" and trim(f.MOV_ESTOQUE) = 'S' and d.ID_EMPRESA = pe.ID_EMPRESA and i.ID_PRODUTO = pe.ID_PRODUTO");
+    const QString tira = nota ? QStringLiteral("iif(trim(d.TIPO_OPERACAO) = 'E', -1, 1) * i.QUANTIDADE")
+                              : QStringLiteral("iif(trim(d.TIPO_OPERACAO) = 'T', -1, 1) * i.QUANTIDADE");
+    return {QStringLiteral("update PRODUTOESTOQUE pe set pe.ESTOQUE = pe.ESTOQUE %1 (select sum(%2) %3) where pe.ID_EMPRESA = %4 "
+                           "and exists (select 1 %3)")
                 .arg(reabertura ? QLatin1Char('+') : QLatin1Char('-'))
-                .arg(itens)
+                .arg(tira, itens)
                 .arg(empresa)};
 }
 
