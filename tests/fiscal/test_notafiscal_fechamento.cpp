@@ -453,8 +453,8 @@ TEST_F(NotaFiscalFechamentoTest, ANotePaidSentOrReopenedAtAnotherStationDuringTh
         EXPECT_EQ(contas().size(), 3);
         EXPECT_EQ(estoque(1), fechado);
         EXPECT_EQ(count("LOG where ACAO = 'R'"), 0);
-        // The other station's reopening gave the note's stock back too: written once this
-        // station's writes are read, the stock above compared with the closing's.
+        // The other station's reopening gave the note's stock back too. It is written here, after
+        // the checks, which compare the stock with the closing's to show that this station moved none.
         if (QByteArray(c.statusFinal) == "E") {
             QSqlQuery q(outra);
             for (const QString& s : korva::test::EstoqueDoFechamento(korva::test::Documento::NotaFiscal, {10}, 1, true))
