@@ -417,6 +417,7 @@ TEST_F(NotaFiscalFechamentoTest, ANotePaidSentOrReopenedAtAnotherStationDuringTh
 {
     TfNotaFiscal& f = naNota();
     janelas({{kBoleto, "100"}}, 3);
+    const Money aberto = estoque(1);
     fecha(f);
     ASSERT_EQ(status(), "V");
     ASSERT_EQ(contas().size(), 3);
@@ -438,9 +439,14 @@ TEST_F(NotaFiscalFechamentoTest, ANotePaidSentOrReopenedAtAnotherStationDuringTh
         exec("update LANCAMENTO_A_PAGAR set QTD_PAGTOS = 0, TOTAL_PAGO = 0");
         f.CarregarNotaSelecionada();
         dialogs.service->shown.clear();
+        // The other station's reopening gives the note's stock back, as the program's does.
+        const bool outraReabre = QByteArray(c.statusFinal) == "E";
         dialogs.service->onSupervisor = [&] {
             QSqlQuery q(outra);
             ASSERT_TRUE(q.exec(QString::fromLatin1(c.naOutra))) << q.lastError().text().toStdString();
+            if (outraReabre)
+                for (const QString& s : korva::test::EstoqueDoFechamento(korva::test::Documento::NotaFiscal, {10}, 1, true))
+                    ASSERT_TRUE(q.exec(s)) << q.lastError().text().toStdString();
         };
         reabre(f);
         dialogs.service->onSupervisor = nullptr;
@@ -451,15 +457,10 @@ TEST_F(NotaFiscalFechamentoTest, ANotePaidSentOrReopenedAtAnotherStationDuringTh
         EXPECT_FALSE(mensagens().contains("NOTA FISCAL RE-ABERTA COM SUCESSO !!!"));
         EXPECT_EQ(status(), c.statusFinal);
         EXPECT_EQ(contas().size(), 3);
-        EXPECT_EQ(estoque(1), fechado);
+        // This station moved none: the stock is the closing's, or what the other station's
+        // reopening left.
+        EXPECT_EQ(estoque(1), outraReabre ? aberto : fechado);
         EXPECT_EQ(count("LOG where ACAO = 'R'"), 0);
-        // The other station's reopening gave the note's stock back too. It is written here, after
-        // the checks, which compare the stock with the closing's to show that this station moved none.
-        if (QByteArray(c.statusFinal) == "E") {
-            QSqlQuery q(outra);
-            for (const QString& s : korva::test::EstoqueDoFechamento(korva::test::Documento::NotaFiscal, {10}, 1, true))
-                ASSERT_TRUE(q.exec(s)) << q.lastError().text().toStdString();
-        }
     }
 }
 
