@@ -162,4 +162,27 @@ QStringList EstoqueDepoisDosDocumentos(const QList<int>& produtos, int empresa)
                 .arg(QString::fromUtf8(MovimentoDosDocumentos()), onde)};
 }
 
+QStringList EstoqueDoFechamento(Documento documento, const QList<int>& ids, int empresa, bool reabertura)
+{
+    QStringList lista;
+    for (int id : ids) lista << QString::number(id);
+    const bool nota = documento == Documento::NotaFiscal;
+    // The items of those documents that move the stock row `pe`, and what each takes from it.
+    const QString itens =
+        (nota ? QStringLiteral("from NOTAFISCAL_ITEM i join NOTAFISCAL d on d.ID = i.ID_NOTAFISCAL join CFOP f on f.ID = d.ID_CFOP "
+                               "where d.ID_EMPRESA = %1 and d.ID in (%2)")
+              : QStringLiteral("from CUPOMITEM i join CUPOMFISCAL d on d.IDCUPOM = i.IDCUPOM and d.ID_EMPRESA = i.ID_EMPRESA join "
+                               "CFOP f on f.ID = d.ID_CFOP where d.ID_EMPRESA = %1 and d.IDCUPOM in (%2)"))
+            .arg(empresa)
+            .arg(lista.join(QLatin1Char(','))) +
+        QStringLiteral(" and trim(f.MOV_ESTOQUE) = 'S' and d.ID_EMPRESA = pe.ID_EMPRESA and i.ID_PRODUTO = pe.ID_PRODUTO");
+    const QString tira = nota ? QStringLiteral("iif(trim(d.TIPO_OPERACAO) = 'E', -1, 1) * i.QUANTIDADE")
+                              : QStringLiteral("iif(trim(d.TIPO_OPERACAO) = 'T', -1, 1) * i.QUANTIDADE");
+    return {QStringLiteral("update PRODUTOESTOQUE pe set pe.ESTOQUE = pe.ESTOQUE %1 (select sum(%2) %3) where pe.ID_EMPRESA = %4 "
+                           "and exists (select 1 %3)")
+                .arg(reabertura ? QLatin1Char('+') : QLatin1Char('-'))
+                .arg(tira, itens)
+                .arg(empresa)};
+}
+
 }  // namespace korva::test

@@ -59,4 +59,12 @@ QStringList EntradaDoEstoqueInicial(const QList<int>& produtos = {}, int empresa
 // hand must be changed as the program would (a closed document, an adjustment).
 QStringList EstoqueDepoisDosDocumentos(const QList<int>& produtos = {}, int empresa = 1);
 
+// Another station closing (or reopening) documents written by hand moves their stock as the
+// closing does: for each of these receipts (Documento::Cupom) or notes (Documento::NotaFiscal)
+// of the company whose CFOP moves stock, a sale or an outgoing note takes its items' quantities
+// from their stock rows, an exchange or an incoming note gives them; a reopening (`reabertura`)
+// undoes that. The test runs it on that station's connection beside the status update that
+// closes or reopens them.
+QStringList EstoqueDoFechamento(Documento documento, const QList<int>& ids, int empresa = 1, bool reabertura = false);
+
 }  // namespace korva::test
