@@ -31,6 +31,7 @@
 #include "events/uCalendarioDaAgendaEventos.h"
 #include "platform/Clock.h"
 #include "tests/support/InvariantesDaBase.h"
+#include "tests/support/NewDatabaseFixture.h"
 #include "formparts/CadastroControles.h"
 #include "sales/uNFCupom.h"
 #include "shell/base/DBControls.h"
@@ -188,6 +189,10 @@ void SemanaDoBuffet::SetUp()
     ASSERT_TRUE(PreparaPrimeiroInicio()) << dialogs->texts().join(QStringLiteral(" | ")).toStdString();
     ASSERT_TRUE(dialogs->inputs.empty());
     ASSERT_TRUE(QFile::exists(TDMServer::DefaultDatabasePath()));
+    {
+        const TConnectionParams p = TDMServer::ReadConnectionParams(QStringLiteral("KORVA"));
+        korva::test::RegistraEstoqueInserido(p.database, p.user_name, p.password);
+    }
     Inicia();
 }
 

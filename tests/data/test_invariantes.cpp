@@ -350,11 +350,12 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
           "1, 1, '2026-02-10', 'A', 'N', 1000, 150, 80, 0, 30, 1000)"},
          "ID=8 ID_EMPRESA=1 TOTALBRUTO=1000 TOTAL_ADICIONAL_PESSOA=150 TOTAL_ADICIONAL_CARDAPIO=80 ACRESCIMO=0 DESCONTO=30 "
          "TOTALLIQUIDO=1000"},
-        // Product 0, written by hand, was counted at 10 and moved by nothing else than a sale of 2
-        // and an entry of 3: its stock is 11, not 7. Product 5's row started at 0, was sold 2 and
+        // Product 0, written by hand with 7 (its last count typed as 10), moved by nothing else than
+        // a sale of 2 and an entry of 3: its stock is 8, not 7. Product 5's row started at 0, was sold 2 and
         // adjusted from -2 to 10: it holds 9. Product 6, in at 3 and counted at 5, and product 7,
         // in at 4 and zeroed by that count (a line counted 0), add up; count 2, marked closed
-        // without a closing (its line unmarked), moved nothing.
+        // without a closing (its line unmarked), moved nothing. Product 8's row, written with 4
+        // and never counted, had its stock set to 6 by hand: nothing moved the 2 pieces.
         {"o estoque de cada produto é a sua abertura mais os ajustes e os balanços, cupons e notas fechados que o movimentam",
          {"update CFOP set MOV_ESTOQUE = 'S' where ID in ('5.102', '1.102')",
           "update or insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, ULTIMOBALANCO) values (1, 0, 7, 10) "
@@ -375,9 +376,12 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
           "insert into BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, ESTOQUEDIA, STATUS) values (1, 6, 5, 3, 'B')",
           "insert into BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, ESTOQUEDIA, STATUS) values (1, 7, 0, 4, 'X')",
           "insert into BALANCO (IDBALANCO, ID_EMPRESA, ID_USUARIO, DATA, VALIDADO) values (2, 1, 1, '2026-02-11', 'S')",
-          "insert into BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, ESTOQUEDIA) values (2, 7, 9, 0)"},
-         "ID_EMPRESA=1 ID_PRODUTO=0 ESTOQUE=7 ABERTURA=10 AJUSTES=0 BALANCOS=0 CUPONS=-2 NOTAS=3; ID_EMPRESA=1 ID_PRODUTO=5 "
-         "ESTOQUE=9 ABERTURA=0 AJUSTES=12 BALANCOS=0 CUPONS=-2 NOTAS=0"},
+          "insert into BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, ESTOQUEDIA) values (2, 7, 9, 0)",
+          "insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE) values (1, 8, 4)",
+          "update PRODUTOESTOQUE set ESTOQUE = 6 where ID_EMPRESA = 1 and ID_PRODUTO = 8"},
+         "ID_EMPRESA=1 ID_PRODUTO=0 ESTOQUE=7 ABERTURA=7 AJUSTES=0 BALANCOS=0 CUPONS=-2 NOTAS=3; ID_EMPRESA=1 ID_PRODUTO=5 "
+         "ESTOQUE=9 ABERTURA=0 AJUSTES=12 BALANCOS=0 CUPONS=-2 NOTAS=0; ID_EMPRESA=1 ID_PRODUTO=8 ESTOQUE=6 ABERTURA=4 "
+         "AJUSTES=0 BALANCOS=0 CUPONS=0 NOTAS=0"},
         // Item 2 took 10 pieces and counts 6 sold and 5 returned; item 1 still holds 2 of its 10.
         {"um item consignado ao vendedor não tem mais peças vendidas e devolvidas do que as que levou",
          {kVendedorConsignado, itemConsignado(1, "10", "8", "0"), itemConsignado(2, "10", "5", "6"),

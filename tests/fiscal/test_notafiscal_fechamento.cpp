@@ -308,11 +308,16 @@ TEST_F(NotaFiscalFechamentoTest, AFailureAtAnyWriteOfTheClosingLeavesTheNoteAsIt
 
 TEST_F(NotaFiscalFechamentoTest, ANoteClosedAtAnotherStationIsNotClosedAgain)
 {
+    // Product 1 holds 8 pieces before the note: the other station's closing brings its 2 to 10.
+    exec("update PRODUTOESTOQUE set ESTOQUE = 8 where ID_PRODUTO = 1 and ID_EMPRESA = 1");
+    exec(korva::test::EstoqueDepoisDosDocumentos());
     TfNotaFiscal& f = naNota();
-    // The other station's closing, committed while this form still shows the note open.
+    // The other station's closing with its stock, committed while this form still shows the note open.
     QSqlDatabase outra = db->OpenSecondConnection("outra_estacao");
     QSqlQuery q(outra);
-    ASSERT_TRUE(q.exec("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 10")) << q.lastError().text().toStdString();
+    for (const QString& s : QStringList{QStringLiteral("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 10")} +
+                                korva::test::EstoqueDoFechamento(korva::test::Documento::NotaFiscal, {10}))
+        ASSERT_TRUE(q.exec(s)) << q.lastError().text().toStdString();
     janelas({{kBoleto, "100"}}, 3);
     dialogs.service->shown.clear();
     fecha(f);
@@ -412,6 +417,7 @@ TEST_F(NotaFiscalFechamentoTest, ANotePaidSentOrReopenedAtAnotherStationDuringTh
 {
     TfNotaFiscal& f = naNota();
     janelas({{kBoleto, "100"}}, 3);
+    const Money aberto = estoque(1);
     fecha(f);
     ASSERT_EQ(status(), "V");
     ASSERT_EQ(contas().size(), 3);
@@ -433,9 +439,14 @@ TEST_F(NotaFiscalFechamentoTest, ANotePaidSentOrReopenedAtAnotherStationDuringTh
         exec("update LANCAMENTO_A_PAGAR set QTD_PAGTOS = 0, TOTAL_PAGO = 0");
         f.CarregarNotaSelecionada();
         dialogs.service->shown.clear();
+        // The other station's reopening gives the note's stock back, as the program's does.
+        const bool outraReabre = QByteArray(c.statusFinal) == "E";
         dialogs.service->onSupervisor = [&] {
             QSqlQuery q(outra);
             ASSERT_TRUE(q.exec(QString::fromLatin1(c.naOutra))) << q.lastError().text().toStdString();
+            if (outraReabre)
+                for (const QString& s : korva::test::EstoqueDoFechamento(korva::test::Documento::NotaFiscal, {10}, 1, true))
+                    ASSERT_TRUE(q.exec(s)) << q.lastError().text().toStdString();
         };
         reabre(f);
         dialogs.service->onSupervisor = nullptr;
@@ -446,7 +457,9 @@ TEST_F(NotaFiscalFechamentoTest, ANotePaidSentOrReopenedAtAnotherStationDuringTh
         EXPECT_FALSE(mensagens().contains("NOTA FISCAL RE-ABERTA COM SUCESSO !!!"));
         EXPECT_EQ(status(), c.statusFinal);
         EXPECT_EQ(contas().size(), 3);
-        EXPECT_EQ(estoque(1), fechado);
+        // This station moved none: the stock is the closing's, or what the other station's
+        // reopening left.
+        EXPECT_EQ(estoque(1), outraReabre ? aberto : fechado);
         EXPECT_EQ(count("LOG where ACAO = 'R'"), 0);
     }
 }

@@ -581,6 +581,8 @@ TEST_F(NotaFiscalOpcoes, AValidatedNoteRefusesEveryAdjustment)
     produto(1);
     notaRow(1, "E", "V", QVariant(), kHoje, 50, "000000010", "100", "100");
     item(1, 1, 1, "1", "100", "100", "18");
+    // The product's stock is what the validated note left.
+    exec(korva::test::EstoqueDepoisDosDocumentos());
     TfNotaFiscal& f = abre("Entrada");
     f.bbLocalizarClick();
     ASSERT_TRUE(lista().Locate("ID", 1));

@@ -521,6 +521,8 @@ TEST_F(CadProduto, AnIncomingItemWithTheReturnCfopCountsOnlyAsAnExchange)
     nota(2, "E", "V", "1.202", "2", "10");
     nota(3, "S", "V", "5.102", "3", "20");
     nota(4, "E", "E", "1.102", "1", "10");
+    // The product's stock is what the closed notes left.
+    Exec(korva::test::EstoqueDepoisDosDocumentos());
     auto f = AbreProduto();
     ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
     f->ac_visualizar->trigger();

@@ -64,6 +64,8 @@ protected:
         Item(2, 2, 2, "4", "12");
         Nota(3, 10, "S", "V", "2026-03-07");  // outgoing: never a purchase
         Item(3, 3, 1, "7", "70");
+        // The stock typed is what the closed notes left.
+        db->Exec(korva::test::EstoqueDepoisDosDocumentos());
     }
     void TearDown() override
     {
@@ -163,6 +165,7 @@ TEST_F(ComprasRel, EachPurchaseCountsOnceUnderTheNotesSupplierAndOnlyTheCompanys
     Nota(5, 20, "E", "V", "2026-03-09");
     Item(5, 5, 1, "50", "500");
     Exec("UPDATE NOTAFISCAL SET ID_EMPRESA = 2 WHERE ID = 5");
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());  // the stock typed is also what these notes left
     TfParamRelComprasAdm& f = Compras();
     const ReportDocument* doc = Visualiza(f.bbVisualizar);
     ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
@@ -305,6 +308,7 @@ TEST_F(ComprasRel, SuggestionAboveMinimumAndBoundPercentage)
     f.cboxMostrarAcimaMinimo->setChecked(false);
     f.editValorAcres->setText("abc");
     Exec("UPDATE PRODUTOESTOQUE SET ESTOQUE = 50");
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());  // a stock of 50 after the same notes: nothing moved it
     EXPECT_EQ(Visualiza(f.bbVisualizar), nullptr);
     EXPECT_TRUE(Juntos(dialogs->texts()).contains(QString::fromUtf8("Nenhum registro a ser visualizado para os parâmetros.")))
         << Juntos(dialogs->texts()).toStdString();
@@ -376,6 +380,7 @@ TEST_F(ComprasRel, SuppliersAndProductsNamedAlikeAreSummedApart)
     Item(6, 6, 1, "3", "30");
     Nota(7, 10, "E", "V", "2026-03-11");
     Item(7, 7, 7, "2", "8");
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());  // the stock typed is also what these notes left
     TfParamRelComprasAdm& f = Compras();
     const ReportDocument* doc = Visualiza(f.bbVisualizar);
     ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();

@@ -95,6 +95,8 @@ protected:
         Venda(6, 101, 2, 900, QDate(2026, 3, 13), "16:00:00", "55", "0", "55", ", PDV_CANCELADO", ", 'S'");
         Item(6, 7, 2, "1", "55", "2", "0", "0", "0");
         Pagamento(6, 6, 2, "55");
+        // The stock typed is what the sales and the exchange left.
+        db->Exec(korva::test::EstoqueDepoisDosDocumentos());
 
         f = std::make_unique<TfParamRelCupomVenda>();
         f->EsperaVelarimMs = 0;
@@ -351,6 +353,7 @@ TEST_F(CupomVenda, DetailedListingCountsAReceiptOverTwoPagesOnce)
 {
     Venda(7, 100, 1, 900, QDate(2026, 3, 20), "12:00:00", "800", "3", "801", ", TOTAL_FRETE", ", 4");  // 800 - 3 + 4
     for (int k = 1; k <= 80; ++k) Item(7, 100 + k, 1, "1", "10", "4", "0", "0", "0");
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());  // the stock typed is also what this sale left
     const ReportDocument* doc = Visualiza(V::kListagemDetalhada);
     ASSERT_TRUE(doc) << Erros().toStdString();
     ASSERT_GE(doc->pageCount(), 2);
@@ -405,6 +408,7 @@ TEST_F(CupomVenda, ASalespersonInNoRegionSellsInEveryVariant)
     Venda(7, 100, 3, 900, QDate(2026, 3, 20), "12:00:00", "10", "0", "10");
     Item(7, 8, 1, "1", "10", "4", "0", "0", "0");
     Pagamento(7, 7, 1, "10");
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());  // the stock typed is also what this sale left
 
     const ReportDocument* doc = Visualiza(V::kListagemDetalhada);
     ASSERT_TRUE(doc) << Erros().toStdString();
@@ -439,6 +443,7 @@ TEST_F(CupomVenda, ByTheCashDayTheTotalsAndThePaymentsAreOfTheReceiptsListed)
     Venda(8, 100, 1, 900, QDate(2026, 2, 27), "18:00:00", "40", "0", "38.50", ", DT_CAIXA, DESCONTO_NO_ITEM", ", '2026-03-02', 1.50");
     Item(8, 9, 1, "4", "10", "4", "0", "0", "1.50");
     Pagamento(8, 8, 2, "38.50");
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());  // the stock typed is also what this sale left
     f->cbDT_CAIXA->setChecked(true);
     const ReportDocument* doc = Visualiza(V::kListagemDetalhada);
     ASSERT_TRUE(doc) << Erros().toStdString();
@@ -510,6 +515,7 @@ TEST_F(CupomVenda, PaymentSumsLeaveTheChangeOut)
     Item(9, 10, 1, "3", "10", "4", "0", "0", "0");
     Exec("UPDATE CUPOMFISCAL SET TROCO = 5 WHERE IDCUPOM = 9");
     Pagamento(10, 9, 3, "35");
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());  // the stock typed is also what these sales left
     f->dtpInicio->setDate(QDate(2026, 4, 20));
     f->rgModeloRelatorio->SetItemIndex(V::kListagemSimples);
     f->rgModeloRelatorioClick();

@@ -54,6 +54,8 @@ protected:
         Pagamento(2, 1, 2, "1234.5");
         Pagamento(3, 2, 1, "45");
         Pagamento(4, 3, 1, "70");
+        // The stock typed is what the closed notes left.
+        db->Exec(korva::test::EstoqueDepoisDosDocumentos());
     }
     void TearDown() override
     {
@@ -254,6 +256,7 @@ TEST_F(NotasRel, SectorSumsCountEachItemOnceWhateverTheProductsSuppliers)
     Produto(3, "7890003", "CONFETE", 6, 61, 900);
     Nota(4, 10, "E", "V", "2026-03-08", "50");
     Item(5, 4, 3, "1.102", "5", "10", "50");
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());  // the stock typed is also what this note left
     TfParamRelNotasEntrada& f = Abre("Entrada");
     const ReportDocument* lista = VisualizaModelo(f, 0);
     ASSERT_NE(lista, nullptr) << Juntos(dialogs->texts()).toStdString();

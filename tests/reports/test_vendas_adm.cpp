@@ -52,6 +52,8 @@ protected:
              "(1, 1, 10, '5.102', 0, 1, '1', '1', 'V', 'E', '2026-03-02', '2026-03-02', '10:00:00')");
         ItemNota(1, 1, "10", "60");  // 10 balloons bought at 60
         ItemNota(2, 3, "4", "2");    // 4 confetti at 2
+        // The stock typed is what the sales and the purchase left.
+        db->Exec(korva::test::EstoqueDepoisDosDocumentos());
         f = std::make_unique<TfParamRelVendasAdm>();
         f->EsperaVelarimMs = 0;
         f->show();
@@ -337,6 +339,7 @@ TEST_F(VendasAdm, OnlyClosedReceiptsNotCancelledCountAsSold)
     Venda(5, "2026-03-09", "S");
     Exec("UPDATE CUPOMFISCAL SET TIPO_OPERACAO = 'T' WHERE IDCUPOM = 5");
     Item(5, 6, 1, "4", "120", "60");  // an exchange: no sale
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());  // the stock typed is also what these receipts left
     ASSERT_NE(Visualiza(TfParamRelVendasAdm::kMaisVendidos), nullptr) << Juntos(dialogs->texts()).toStdString();
     TClientDataSet& mais = *RelClient().cdsItensMaisVendido;
     EXPECT_EQ(Coluna(mais, "DESCRICAOECF"), (QStringList{"VELA", "BALAO", "CHAPEU"}));

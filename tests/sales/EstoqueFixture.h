@@ -140,13 +140,23 @@ protected:
     {
         for (const QString& s : korva::test::EntradaDoEstoqueInicial(produtos)) exec(s);
     }
-    // A product ready for a consignment: its CST set.
+    // The stock the fixture's rows of the company hold (of these products, or all) is the one
+    // the test starts from, what the documents written so far left: the books check starts
+    // them there.
+    void estoqueDeAbertura(const QList<int>& produtos = {}, int empresa = 1)
+    {
+        for (const QString& s : korva::test::EstoqueDepoisDosDocumentos(produtos, empresa)) exec(s);
+    }
+    // A product ready for a consignment: its CST set, and the stock it starts with in each company.
     void produtoCompleto(int id, const QString& codbar, const QString& custo, const QString& venda, const QString& estoqueInicial,
                          const QList<int>& empresas = {1})
     {
         produto(id, codbar, custo, venda, empresas);
         exec("update PRODUTO set CST = '000' where ID = ?", {id});
-        for (int e : empresas) defineEstoque(id, estoqueInicial, e);
+        for (int e : empresas) {
+            defineEstoque(id, estoqueInicial, e);
+            estoqueDeAbertura({id}, e);
+        }
     }
     // A trigger that refuses the stock update of one product (its name is returned to drop it).
     void recusaEstoque(int produto)

@@ -33,6 +33,7 @@ protected:
         produtoCompleto(3, "333", "1", "2", "0");
         produtoCompleto(4, "444", "1", "2", "6", {1, 2});
         defineEstoque(4, "9", 2);
+        estoqueDeAbertura({4}, 2);
         estoqueInicialRecebido();
     }
     std::unique_ptr<TfBalanco> novo()

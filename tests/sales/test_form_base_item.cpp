@@ -2,6 +2,7 @@
 // items, the three ways of finding the product at its sale price, the rates of the
 // discount/surcharge choices, saving, and leaving without a row.
 #include "tests/sales/VendasFormsFixture.h"
+#include "tests/support/DocumentosDeTeste.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -32,6 +33,8 @@ protected:
         // A receipt of the same number with more items: it must not number the quote's.
         cupom(500);
         for (int i = 1; i <= 7; ++i) item(500, i, 1, "1", "30");
+        // Product 2 starts at the stock of 7 set above: nothing moved it.
+        db->Exec(korva::test::EstoqueDepoisDosDocumentos());
     }
     std::unique_ptr<TfOrcamento_Item> dialogo()
     {

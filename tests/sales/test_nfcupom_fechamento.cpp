@@ -293,6 +293,8 @@ TEST_F(NFCupomFechamento, TheClosingPrintsTheThermalCopyOnlyThroughAPortThatOpen
         exec("delete from CUPOMPAGAMENTO");
         exec("delete from CUPOMITEM");
         exec("delete from CUPOMFISCAL");
+        // The stock the first closing left is where the second starts.
+        exec(korva::test::EstoqueDepoisDosDocumentos());
         const QString porta = dir.filePath(abre ? "impressora.bin" : "ausente/impressora.bin");
         if (abre) {
             QFile f(porta);
@@ -571,6 +573,8 @@ TEST_F(NFCupomFechamento, AClosedReceiptIsRefusedAtOnce)
 {
     receita();
     exec("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 900");
+    // The stock of 10 is what the closed receipt left.
+    exec(korva::test::EstoqueDepoisDosDocumentos());
     TfNFCupom& f = abre();
     lista().Locate("IDCUPOM", 900);
     f.ac_visualizarExecute();
@@ -773,8 +777,12 @@ TEST_F(NFCupomReabertura, AReceiptReopenedAtAnotherStationDuringThePasswordIsTol
     QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_reabre_cupom");
     dialogs.service->shown.clear();
     dialogs.service->onSupervisor = [&] {
+        // Reopened there, its stock given back; its payment lines stay, so that this station is seen
+        // to delete none.
         QSqlQuery q(outra);
-        ASSERT_TRUE(q.exec("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = 900")) << q.lastError().text().toStdString();
+        for (const QString& s : QStringList{QStringLiteral("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = 900")} +
+                                    korva::test::EstoqueDoFechamento(korva::test::Documento::Cupom, {900}, 1, true))
+            ASSERT_TRUE(q.exec(s)) << q.lastError().text().toStdString();
     };
     reabre(f);
     dialogs.service->onSupervisor = nullptr;

@@ -712,7 +712,8 @@ protected:
         produto(3, "C-3", "30", "10", "10");
     }
     // Receipt 100 of today with items 1, 2, 3 (products 1, 2, 3), a DIFAL row on item 3 and a
-    // consignment link of 3 pieces on items 2 and 3.
+    // consignment link of 3 pieces on items 2 and 3. The stock the products hold is what the
+    // receipts written so far left (a test that edits them after runs that again).
     void cupomDeTresItens(const char* validado = "N", const char* situacao = "E")
     {
         cupomRow(100, "C", validado, situacao);
@@ -731,6 +732,7 @@ protected:
                                 "ID_CUPOM_ITEM, QUANTIDADE) values (50, %1, 100, %1, 3)")
                      .arg(i));
         }
+        exec(korva::test::EstoqueDepoisDosDocumentos());
     }
     // The receipt form with receipt 100 loaded for editing.
     TfNFCupom& edita()
@@ -898,8 +900,9 @@ TEST_F(NFCupomCorrecoes, NoItemGoesIntoOrOutOfAReceiptClosedAtAnotherStation)
         {
             QSqlQuery q(outra);
             ASSERT_TRUE(q.exec("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 100")) << q.lastError().text().toStdString();
-            // Closed with the totals of its items.
-            for (const QString& t : korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {100}))
+            // Closed with the totals of its items, its items taken from the stock.
+            for (const QString& t : korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {100}) +
+                                        korva::test::EstoqueDoFechamento(korva::test::Documento::Cupom, {100}))
                 ASSERT_TRUE(q.exec(t)) << q.lastError().text().toStdString();
         }
         const QStringList antes = linhas("select ID, ID_PRODUTO, cast(QUANTIDADE as integer) from CUPOMITEM order by IDCUPOM, ID");
@@ -960,6 +963,7 @@ TEST_F(NFCupomCorrecoes, TheAdjustmentsRewriteTheShownReceiptsItemsEvenWhenClose
          "'S') matching (ID)");
     exec("update CUPOMFISCAL set ID_CFOP = '5.405' where IDCUPOM = 100");
     exec("update PRODUTO set CST = '0500' where ID = 2");
+    exec(korva::test::EstoqueDepoisDosDocumentos());
     TfNFCupom& f = abre("C");
     ASSERT_TRUE(lista().Locate("IDCUPOM", 100));
     f.ac_visualizar->trigger();
@@ -985,6 +989,7 @@ TEST_F(NFCupomCorrecoes, AnAdjustmentThatFailsAtOneItemChangesNoItem)
     exec("update or insert into CFOP (ID, DESCRICAO, DESCRICAOLONGA, TIPO, OPERACAO) values ('5.405', 'VENDA ST', 'VENDA ST', 'D', "
          "'S') matching (ID)");
     exec("update CUPOMFISCAL set ID_CFOP = '5.405' where IDCUPOM = 100");
+    exec(korva::test::EstoqueDepoisDosDocumentos());
     exec("create exception E_ITEM_RECUSADO 'item recusado'");
     exec("create trigger TR_ITEM_RECUSADO for CUPOMITEM before update as begin "
          "if (new.ID = 2) then exception E_ITEM_RECUSADO; end");
@@ -1013,6 +1018,7 @@ TEST_F(NFCupomCorrecoes, TheAdjustmentsRefuseAReceiptSentToTheTaxAuthority)
         exec("delete from CUPOMFISCAL");
         cupomDeTresItens("S", situacao);
         exec("update CUPOMFISCAL set ID_CFOP = '5.405' where IDCUPOM = 100");
+        exec(korva::test::EstoqueDepoisDosDocumentos());
         TfNFCupom& f = abre("C");
         ASSERT_TRUE(lista().Locate("IDCUPOM", 100));
         f.ac_visualizar->trigger();

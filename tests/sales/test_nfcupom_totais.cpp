@@ -430,6 +430,8 @@ TEST_F(CupomTotais, AClosedReceiptIsNeverRecalculated)
     item(32, 1, 2, "2", "50");
     db->Exec("UPDATE CUPOMFISCAL SET VALIDADO = 'S' WHERE IDCUPOM = 32");
     db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {32}));
+    // The stock of 0 is what the receipt left.
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());
     abreCupom(32);
     TNFCupomTotais t;
     t.vValorLiquido = M("100");

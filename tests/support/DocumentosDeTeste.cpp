@@ -1,4 +1,5 @@
 #include "tests/support/DocumentosDeTeste.h"
+#include "tests/support/InvariantesDaBase.h"
 
 namespace korva::test {
 
@@ -137,7 +138,51 @@ QStringList EntradaDoEstoqueInicial(const QList<int>& produtos, int empresa, int
             QStringLiteral("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) select pe.ID_PRODUTO, "
                            "%1, pe.ID_PRODUTO, '1.102', pe.ESTOQUE from PRODUTOESTOQUE pe where %2")
                 .arg(nota)
-                .arg(onde)};
+                .arg(onde),
+            // The note brought that stock: the rows started at 0.
+            QStringLiteral("update TESTE_ESTOQUE_INSERIDO s set ESTOQUE = 0 where s.ID_EMPRESA = %1 and exists (select 1 from "
+                           "NOTAFISCAL_ITEM i where i.ID_NOTAFISCAL = %2 and i.ID_PRODUTO = s.ID_PRODUTO)")
+                .arg(empresa)
+                .arg(nota)};
+}
+
+QStringList EstoqueDepoisDosDocumentos(const QList<int>& produtos, int empresa)
+{
+    QString onde = QStringLiteral("pe.ID_EMPRESA = %1").arg(empresa);
+    if (!produtos.isEmpty()) {
+        QStringList lista;
+        for (int id : produtos) lista << QString::number(id);
+        onde += QStringLiteral(" and pe.ID_PRODUTO in (%1)").arg(lista.join(QLatin1Char(',')));
+    }
+    return {QStringLiteral("merge into TESTE_ESTOQUE_INSERIDO s using (select pe.ID_EMPRESA, pe.ID_PRODUTO, pe.ESTOQUE - "
+                           "coalesce(c.MOVIMENTO, 0) - coalesce(n.MOVIMENTO, 0) as ABERTURA from PRODUTOESTOQUE pe %1 where %2) m "
+                           "on s.ID_EMPRESA = m.ID_EMPRESA and s.ID_PRODUTO = m.ID_PRODUTO when matched then update set ESTOQUE = "
+                           "m.ABERTURA when not matched then insert (ID_EMPRESA, ID_PRODUTO, ESTOQUE) values (m.ID_EMPRESA, "
+                           "m.ID_PRODUTO, m.ABERTURA)")
+                .arg(QString::fromUtf8(MovimentoDosDocumentos()), onde)};
+}
+
+QStringList EstoqueDoFechamento(Documento documento, const QList<int>& ids, int empresa, bool reabertura)
+{
+    QStringList lista;
+    for (int id : ids) lista << QString::number(id);
+    const bool nota = documento == Documento::NotaFiscal;
+    // The items of those documents that move the stock row `pe`, and what each takes from it.
+    const QString itens =
+        (nota ? QStringLiteral("from NOTAFISCAL_ITEM i join NOTAFISCAL d on d.ID = i.ID_NOTAFISCAL join CFOP f on f.ID = d.ID_CFOP "
+                               "where d.ID_EMPRESA = %1 and d.ID in (%2)")
+              : QStringLiteral("from CUPOMITEM i join CUPOMFISCAL d on d.IDCUPOM = i.IDCUPOM and d.ID_EMPRESA = i.ID_EMPRESA join "
+                               "CFOP f on f.ID = d.ID_CFOP where d.ID_EMPRESA = %1 and d.IDCUPOM in (%2)"))
+            .arg(empresa)
+            .arg(lista.join(QLatin1Char(','))) +
+        QStringLiteral(" and trim(f.MOV_ESTOQUE) = 'S' and d.ID_EMPRESA = pe.ID_EMPRESA and i.ID_PRODUTO = pe.ID_PRODUTO");
+    const QString tira = nota ? QStringLiteral("iif(trim(d.TIPO_OPERACAO) = 'E', -1, 1) * i.QUANTIDADE")
+                              : QStringLiteral("iif(trim(d.TIPO_OPERACAO) = 'T', -1, 1) * i.QUANTIDADE");
+    return {QStringLiteral("update PRODUTOESTOQUE pe set pe.ESTOQUE = pe.ESTOQUE %1 (select sum(%2) %3) where pe.ID_EMPRESA = %4 "
+                           "and exists (select 1 %3)")
+                .arg(reabertura ? QLatin1Char('+') : QLatin1Char('-'))
+                .arg(tira, itens)
+                .arg(empresa)};
 }
 
 }  // namespace korva::test

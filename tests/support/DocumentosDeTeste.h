@@ -42,14 +42,29 @@ inline constexpr int kTipoPagamentoCrediario = 990;
 QStringList PagamentoDasParcelas(const QList<int>& ids = {}, int empresa = 1, int tipoPagamento = kTipoPagamentoCrediario);
 
 // A stock row a fixture writes holds a stock that no movement brought. The books check starts
-// such a row at its ULTIMOBALANCO (and leaves it unchecked while that is null) until an
-// adjustment or a count touches it; from then on it starts at 0, as a row the program made, and
-// every movement must be recorded. A fixture whose rows a test adjusts or counts brings their
-// stock in as the program would: one closed purchase note `nota` of the company, of CFOP 1.102
-// (which moves stock), dated 2026-01-01, with an item of each row's stock, for the rows of these
-// products (or all) that hold stock and that no adjustment or count touched yet. The fixture runs
-// it once its rows hold the stock the test starts from, before anything moves them.
+// a row at the stock it was inserted with until an adjustment or a count touches it; from then on
+// it starts at 0, as a row the program made, and every movement must be recorded. A fixture whose
+// rows a test adjusts or counts brings their stock in as the program would: one closed purchase
+// note `nota` of the company, of CFOP 1.102 (which moves stock), dated 2026-01-01, with an item of
+// each row's stock, for the rows of these products (or all) that hold stock and that no
+// adjustment or count touched yet; those rows then start at 0. The fixture runs it once its rows
+// hold the stock the test starts from, before anything moves them.
 inline constexpr int kNotaEstoqueInicial = 990;
 QStringList EntradaDoEstoqueInicial(const QList<int>& produtos = {}, int empresa = 1, int nota = kNotaEstoqueInicial);
+
+// A fixture that writes closed receipts and notes by hand beside stock rows describes the stock
+// left after them: the rows of these products (or all) of the company start at that stock plus
+// what those documents took and less what they brought. The fixture runs it once its documents
+// and stock are written, before the test drives the program; a stock the test changes later by
+// hand must be changed as the program would (a closed document, an adjustment).
+QStringList EstoqueDepoisDosDocumentos(const QList<int>& produtos = {}, int empresa = 1);
+
+// Another station closing (or reopening) documents written by hand moves their stock as the
+// closing does: for each of these receipts (Documento::Cupom) or notes (Documento::NotaFiscal)
+// of the company whose CFOP moves stock, a sale or an outgoing note takes its items' quantities
+// from their stock rows, an exchange or an incoming note gives them; a reopening (`reabertura`)
+// undoes that. The test runs it on that station's connection beside the status update that
+// closes or reopens them.
+QStringList EstoqueDoFechamento(Documento documento, const QList<int>& ids, int empresa = 1, bool reabertura = false);
 
 }  // namespace korva::test

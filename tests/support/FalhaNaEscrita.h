@@ -36,7 +36,7 @@ public:
         executa(QStringLiteral("create table FALHA_ESCRITAS_FEITAS (TABELA varchar(63))"));
         const QString tabelas = QStringLiteral(
             "select trim(RDB$RELATION_NAME) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
-            "and RDB$VIEW_BLR is null and RDB$RELATION_TYPE = 0 and RDB$RELATION_NAME <> 'FALHA_ESCRITAS_FEITAS'");
+            "and RDB$VIEW_BLR is null and RDB$RELATION_TYPE = 0 and RDB$RELATION_NAME not in ('FALHA_ESCRITAS_FEITAS', 'TESTE_ESTOQUE_INSERIDO')");
         // All the triggers in one transaction.
         executa(QStringLiteral("execute block as declare variable t varchar(63); declare variable n integer = 0; begin "
                                "for %1 into :t do begin n = n + 1; "

@@ -10,6 +10,18 @@ namespace {
 bool desligadas = false;
 
 // A payment's trace in the cash book or a bank statement, for both kinds of title.
+// What the closed receipts (a sale takes, an exchange gives back) and the closed notes (an entry
+// gives, an exit takes) whose CFOP moves stock moved of each stock row `pe`: c.MOVIMENTO and
+// n.MOVIMENTO, null where none did.
+#define KORVA_MOVIMENTO_DOS_DOCUMENTOS                                                                \
+    "left join (select ci.ID_EMPRESA, ci.ID_PRODUTO, sum(case when c.TIPO_OPERACAO = 'T' then coalesce(ci.QUANTIDADE, 0) " \
+    "else -coalesce(ci.QUANTIDADE, 0) end) as MOVIMENTO from CUPOMITEM ci join CUPOMFISCAL c on c.IDCUPOM = ci.IDCUPOM and " \
+    "c.ID_EMPRESA = ci.ID_EMPRESA join CFOP f on f.ID = c.ID_CFOP where trim(c.VALIDADO) = 'S' and trim(f.MOV_ESTOQUE) = " \
+    "'S' group by 1, 2) c on c.ID_EMPRESA = pe.ID_EMPRESA and c.ID_PRODUTO = pe.ID_PRODUTO left join (select n.ID_EMPRESA, " \
+    "ni.ID_PRODUTO, sum(case when n.TIPO_OPERACAO = 'E' then coalesce(ni.QUANTIDADE, 0) else -coalesce(ni.QUANTIDADE, 0) " \
+    "end) as MOVIMENTO from NOTAFISCAL_ITEM ni join NOTAFISCAL n on n.ID = ni.ID_NOTAFISCAL join CFOP f on f.ID = " \
+    "n.ID_CFOP where trim(n.STATUS_NOTA) = 'V' and trim(f.MOV_ESTOQUE) = 'S' group by 1, 2) n on n.ID_EMPRESA = " \
+    "pe.ID_EMPRESA and n.ID_PRODUTO = pe.ID_PRODUTO"
 #define KORVA_TRACO_CAIXA(TABELA)                                                                   \
     "select pg.ID, pg.ID_EMPRESA, pg.ID_CAIXA_MOVIMENTO from " TABELA " pg "                        \
     "where pg.ID_CAIXA_MOVIMENTO <> 0 and not exists (select 1 from CAIXA_MOVIMENTO m "             \
@@ -37,6 +49,8 @@ QString texto(const QVariant& v)
     return v.toString().trimmed();
 }
 }  // namespace
+
+const char* MovimentoDosDocumentos() { return KORVA_MOVIMENTO_DOS_DOCUMENTOS; }
 
 const QList<Invariante>& Invariantes()
 {
@@ -209,32 +223,24 @@ const QList<Invariante>& Invariantes()
         // A product's stock is its opening moved by everything that wrote it: each adjustment by
         // what it set less the stock it replaced, each closed count by what its closing set less
         // the stock of the day, line by line (the lines the closing marked: "B" counted, "X" not
-        // counted and zeroed), the closed receipts (a sale takes, an exchange gives back) and the
-        // closed notes (an entry gives, an exit takes) whose CFOP moves stock. No order in time is
-        // needed: every absolute write records the stock it replaced. A stock row the program
-        // makes starts at 0; one written by hand starts at its ULTIMOBALANCO while no adjustment
-        // or count touched it, and at 0 once one did (ULTIMOBALANCO is then that write's quantity,
-        // not an opening): a fixture whose rows an adjustment or a count later touches brings
-        // their stock in as the program would (tests/support/DocumentosDeTeste.h). A row written by
-        // hand without the quantity of a count, and never touched, has no opening to start from.
+        // counted and zeroed), the closed receipts and notes whose CFOP moves stock. No order in
+        // time is needed: every absolute write records the stock it replaced. A row no adjustment
+        // or count touched starts at the stock it was inserted with (the template keeps it in
+        // TESTE_ESTOQUE_INSERIDO: the program makes its rows at 0; a fixture writes any stock,
+        // see tests/support/DocumentosDeTeste.h for how its documents and its stock agree; a row
+        // the template held before it kept them starts at its ULTIMOBALANCO); once one did, at
+        // 0, as a row a count makes holds the count's quantity and its line moves it.
         {"o estoque de cada produto é a sua abertura mais os ajustes e os balanços, cupons e notas fechados que o movimentam",
-         "select pe.ID_EMPRESA, pe.ID_PRODUTO, pe.ESTOQUE, iif(a.ID_PRODUTO is null and b.ID_PRODUTO is null, pe.ULTIMOBALANCO, 0) "
+         "select pe.ID_EMPRESA, pe.ID_PRODUTO, pe.ESTOQUE, iif(a.ID_PRODUTO is null and b.ID_PRODUTO is null, coalesce(s.ESTOQUE, pe.ULTIMOBALANCO, 0), 0) "
          "as ABERTURA, coalesce(a.MOVIMENTO, 0) as AJUSTES, coalesce(b.MOVIMENTO, 0) as BALANCOS, coalesce(c.MOVIMENTO, 0) as "
-         "CUPONS, coalesce(n.MOVIMENTO, 0) as NOTAS from PRODUTOESTOQUE pe left join (select ID_EMPRESA, ID_PRODUTO, "
+         "CUPONS, coalesce(n.MOVIMENTO, 0) as NOTAS from PRODUTOESTOQUE pe left join TESTE_ESTOQUE_INSERIDO s on "
+         "s.ID_EMPRESA = pe.ID_EMPRESA and s.ID_PRODUTO = pe.ID_PRODUTO left join (select ID_EMPRESA, ID_PRODUTO, "
          "sum(QUANTIDADE - ESTOQUEANTERIOR) as MOVIMENTO from PRODUTOAJUSTAESTOQUE group by 1, 2) a on a.ID_EMPRESA = "
          "pe.ID_EMPRESA and a.ID_PRODUTO = pe.ID_PRODUTO left join (select b.ID_EMPRESA, bi.ID_PRODUTO, sum(bi.QUANTIDADE - "
          "coalesce(bi.ESTOQUEDIA, 0)) as MOVIMENTO from BALANCOITEM bi join BALANCO b on b.IDBALANCO = bi.IDBALANCO where "
-         "trim(b.VALIDADO) = 'S' and trim(bi.STATUS) in ('B', 'X') group by 1, 2) b on b.ID_EMPRESA = pe.ID_EMPRESA and b.ID_PRODUTO = pe.ID_PRODUTO left join "
-         "(select ci.ID_EMPRESA, ci.ID_PRODUTO, sum(case when c.TIPO_OPERACAO = 'T' then coalesce(ci.QUANTIDADE, 0) else "
-         "-coalesce(ci.QUANTIDADE, 0) end) as MOVIMENTO from CUPOMITEM ci join CUPOMFISCAL c on c.IDCUPOM = ci.IDCUPOM and "
-         "c.ID_EMPRESA = ci.ID_EMPRESA join CFOP f on f.ID = c.ID_CFOP where trim(c.VALIDADO) = 'S' and trim(f.MOV_ESTOQUE) = "
-         "'S' group by 1, 2) c on c.ID_EMPRESA = pe.ID_EMPRESA and c.ID_PRODUTO = pe.ID_PRODUTO left join (select n.ID_EMPRESA, "
-         "ni.ID_PRODUTO, sum(case when n.TIPO_OPERACAO = 'E' then coalesce(ni.QUANTIDADE, 0) else -coalesce(ni.QUANTIDADE, 0) "
-         "end) as MOVIMENTO from NOTAFISCAL_ITEM ni join NOTAFISCAL n on n.ID = ni.ID_NOTAFISCAL join CFOP f on f.ID = "
-         "n.ID_CFOP where trim(n.STATUS_NOTA) = 'V' and trim(f.MOV_ESTOQUE) = 'S' group by 1, 2) n on n.ID_EMPRESA = "
-         "pe.ID_EMPRESA and n.ID_PRODUTO = pe.ID_PRODUTO where (a.ID_PRODUTO is not null or b.ID_PRODUTO is not null or "
-         "pe.ULTIMOBALANCO is not null) and pe.ESTOQUE <> iif(a.ID_PRODUTO is null and b.ID_PRODUTO is null, pe.ULTIMOBALANCO, "
-         "0) + coalesce(a.MOVIMENTO, 0) + coalesce(b.MOVIMENTO, 0) + coalesce(c.MOVIMENTO, 0) + coalesce(n.MOVIMENTO, 0) "
+         "trim(b.VALIDADO) = 'S' and trim(bi.STATUS) in ('B', 'X') group by 1, 2) b on b.ID_EMPRESA = pe.ID_EMPRESA and b.ID_PRODUTO = pe.ID_PRODUTO "
+         KORVA_MOVIMENTO_DOS_DOCUMENTOS " where pe.ESTOQUE <> iif(a.ID_PRODUTO is null and b.ID_PRODUTO is null, "
+         "coalesce(s.ESTOQUE, pe.ULTIMOBALANCO, 0), 0) + coalesce(a.MOVIMENTO, 0) + coalesce(b.MOVIMENTO, 0) + coalesce(c.MOVIMENTO, 0) + coalesce(n.MOVIMENTO, 0) "
          "order by 1, 2"},
         // A consigned item's pieces: those taken are those sold, returned and still held.
         {"um item consignado ao vendedor não tem mais peças vendidas e devolvidas do que as que levou",

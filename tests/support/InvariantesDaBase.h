@@ -18,6 +18,10 @@ struct Invariante {
 // Every rule the check applies, in the order it reports them.
 const QList<Invariante>& Invariantes();
 
+// The joins that bring to each stock row `pe` what the closed receipts and notes moved of it
+// (c.MOVIMENTO, n.MOVIMENTO; null where none did), as the stock rule reads them.
+const char* MovimentoDosDocumentos();
+
 // The rows of the database that break a rule: one line per rule broken, "rule: row; row; ...".
 QStringList VerificaInvariantes(QSqlDatabase db);
 

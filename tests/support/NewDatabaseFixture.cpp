@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
 #include <filesystem>
 #include <stdexcept>
@@ -27,6 +28,30 @@ UpgradeSettings TemplateUpgradeSettings()
     // of a real installation has tests of its own.
     s.municipiosIbge = false;
     return s;
+}
+
+// The books check needs the stock a stock row started from. The program makes its rows at 0
+// (or at a count's quantity, which the count's line accounts for); a fixture writes them by hand
+// with any stock. The database keeps, in a table of the tests' own, the stock each row was
+// inserted with: the check reads it as that row's opening.
+void RegistraEstoqueInserido(const QString& arquivo, const QString& user, const QString& password)
+{
+    const QString name = QStringLiteral("test_estoque_inserido");
+    {
+        QSqlDatabase db = AddFirebirdConnection(name, arquivo, user, password);
+        if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
+        for (const char* ddl :
+             {"create table TESTE_ESTOQUE_INSERIDO (ID_EMPRESA integer not null, ID_PRODUTO integer not null, "
+              "ESTOQUE decimal(15,2), primary key (ID_EMPRESA, ID_PRODUTO))",
+              "create trigger TR_TESTE_ESTOQUE_INSERIDO for PRODUTOESTOQUE active after insert position 32000 as "
+              "begin update or insert into TESTE_ESTOQUE_INSERIDO (ID_EMPRESA, ID_PRODUTO, ESTOQUE) values "
+              "(new.ID_EMPRESA, new.ID_PRODUTO, new.ESTOQUE) matching (ID_EMPRESA, ID_PRODUTO); end"}) {
+            QSqlQuery q(db);
+            if (!q.exec(QString::fromLatin1(ddl))) throw std::runtime_error(q.lastError().text().toStdString());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 namespace {
@@ -51,7 +76,7 @@ QString layoutKey()
     h.addData(kTemplateAdminPassword);
     h.addData(kTemplateSupervisorPassword);
     // Changes of the new-database routine itself (seed rows, generators) make a new template too.
-    h.addData("seed-5");
+    h.addData("seed-6");
     return QString::fromLatin1(h.result().toHex().left(16));
 }
 
@@ -79,6 +104,7 @@ struct Template {
             QFile::remove(mainFile);
             QFile::remove(dbnfeFile);
             CreateNewDatabase({mainFile, dbnfeFile, user, "masterkey"}, TemplateUpgradeSettings());
+            RegistraEstoqueInserido(mainFile, user, QString());
             QFile marker(ready);
             if (!marker.open(QIODevice::WriteOnly)) throw std::runtime_error("sem marca do modelo de banco");
         }

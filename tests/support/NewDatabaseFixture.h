@@ -20,6 +20,10 @@ constexpr const char* kTemplateAdminPassword = "admin-teste";
 constexpr const char* kTemplateSupervisorPassword = "supervisor-teste";
 
 // Paths of the template's main and stored-XML files, built on first call.
+// Makes the database keep the stock each stock row is inserted with (the books check's opening
+// of a row); the template has it, a database made otherwise runs it once made.
+void RegistraEstoqueInserido(const QString& arquivo, const QString& user, const QString& password);
+
 const QString& TemplateMainFile();
 const QString& TemplateDbNfeFile();
 // The template of the tests on the test server: the same layout built once per run by the

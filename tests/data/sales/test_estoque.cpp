@@ -26,6 +26,77 @@ protected:
                      .arg(produto)
                      .arg(empresa));
     }
+    // The stock the rows of these products (or all) of the company hold is the one the test
+    // starts from: the books check starts them there.
+    void abertura(const QList<int>& produtos = {}, int empresa = 1)
+    {
+        db->Exec(korva::test::EstoqueDepoisDosDocumentos(produtos, empresa));
+    }
+    // The stock routines are steps of an operation whose record its caller writes in the same
+    // transaction. A test that drives one alone writes that record beside it, as the caller
+    // would, so that the books still say where each stock came from:
+    // a closed sale receipt `cupom` of company 1 whose CFOP moves stock, of `pecas` pieces at
+    // 1.00 (a sale's closing takes them off with "-"),
+    void vendaFechada(int cupom, int produto, const QString& pecas)
+    {
+        db->Exec({QStringLiteral("update CFOP set MOV_ESTOQUE = 'S' where ID = '5.102'"),
+                  QStringLiteral("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
+                                 "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, TIPO_OPERACAO, TOTALBRUTO, DESCONTO, ACRESCIMO, "
+                                 "DESCONTO_NO_ITEM, ACRESCIMO_NO_ITEM, TOTALLIQUIDO) values (%1, 1, 1, 1, 1, 1, '5.102', 1, 0, "
+                                 "'2026-05-12', '10:00:00', 'S', 'C', %2, 0, 0, 0, 0, %2)")
+                      .arg(cupom)
+                      .arg(pecas),
+                  QStringLiteral("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORDESCONTO, "
+                                 "VALORACRESCIMO, VALORTOTAL, ID_CFOP) values (1, %1, 1, %2, %3, 1, 0, 0, %3, '5.102')")
+                      .arg(cupom)
+                      .arg(produto)
+                      .arg(pecas)});
+    }
+    // a closed purchase note `nota` of company 1, of CFOP 1.102, of `pecas` pieces (its closing
+    // brings them in with "+"),
+    void entradaFechada(int nota, int produto, const QString& pecas)
+    {
+        db->Exec({QStringLiteral("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, "
+                                 "SERIE, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_NOTA, TIPO_OPERACAO, STATUS_NOTA) "
+                                 "values (%1, 1, 0, '1.102', 0, 1, '%1', '1', '2026-05-12', '2026-05-12', '10:00:00', 'E', 'E', 'V')")
+                      .arg(nota),
+                  QStringLiteral("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) values (1, %1, %2, "
+                                 "'1.102', %3)")
+                      .arg(nota)
+                      .arg(produto)
+                      .arg(pecas)});
+    }
+    // the adjustment row of company 1 that set the product's stock to `quantidade` over the
+    // stock `anterior` it replaced (the adjustment form's),
+    void ajusteFeito(int id, int produto, const QString& quantidade, const QString& anterior)
+    {
+        db->Exec(QStringLiteral("insert into PRODUTOAJUSTAESTOQUE (ID, ID_EMPRESA, ID_PRODUTO, ID_USUARIO, QUANTIDADE, OBS, "
+                                "ESTOQUEANTERIOR) values (%1, 1, %2, 1, %3, 'contagem', %4)")
+                     .arg(id)
+                     .arg(produto)
+                     .arg(quantidade, anterior));
+    }
+    // and a closed count `balanco` of company 1 with its lines: product, quantity set, stock of
+    // the day it replaced and status ("B" counted, "X" not counted and zeroed).
+    struct LinhaDoBalanco {
+        int produto;
+        const char* quantidade;
+        const char* estoqueDia;
+        const char* status;
+    };
+    void balancoFechado(int balanco, const QList<LinhaDoBalanco>& linhas)
+    {
+        QStringList sql{QStringLiteral("insert into BALANCO (IDBALANCO, ID_EMPRESA, ID_USUARIO, DATA, VALIDADO) values (%1, 1, 1, "
+                                       "'2026-05-12', 'S')")
+                            .arg(balanco)};
+        for (const LinhaDoBalanco& l : linhas)
+            sql << QStringLiteral("insert into BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, PRECOCUSTO, PRECOVENDA, ESTOQUEDIA, "
+                                  "STATUS) values (%1, %2, %3, 1, 2, %4, '%5')")
+                       .arg(balanco)
+                       .arg(l.produto)
+                       .arg(QLatin1String(l.quantidade), QLatin1String(l.estoqueDia), QLatin1String(l.status));
+        db->Exec(sql);
+    }
     // A trigger that refuses the stock row of `produto` when the condition holds.
     void recusaEstoque(int produto, const QString& quando, const QString& condicao)
     {
@@ -42,9 +113,12 @@ TEST_F(EstoqueTest, MovementAddsOrSubtractsAndMayGoBelowZero)
 {
     produto(1, "1", "1", "2");
     defineEstoque(1, "2");
+    abertura({1});
     ASSERT_TRUE(DMClient->AlteraEstoque(1, 1, Money(3), "-"));
+    vendaFechada(1, 1, "3");
     EXPECT_EQ(estoque(1), Money(-1));
     ASSERT_TRUE(DMClient->AlteraEstoque(1, 1, Money::parse("1.5"), "+"));
+    entradaFechada(1, 1, "1.5");
     EXPECT_EQ(estoque(1), Money::parse("0.5"));
     EXPECT_TRUE(dialogs->shown.empty());
 }
@@ -54,6 +128,7 @@ TEST_F(EstoqueTest, MovementWithoutStockRowOrWithAnotherSignChangesNothingAndSay
     empresa(2);
     produto(1, "1", "1", "2");
     defineEstoque(1, "4");
+    abertura({1});
     EXPECT_FALSE(DMClient->AlteraEstoque(1, 2, Money(3), "-"));
     EXPECT_EQ(dialogs->lastText(), "Atenção... o Produto ID : 1 não tem estoque na Empresa ID : 2.\nO estoque não foi alterado.");
     EXPECT_FALSE(DMClient->AlteraEstoque(9, 1, Money(3), "+"));
@@ -71,6 +146,7 @@ TEST_F(EstoqueTest, StockRowsAreMadeOnlyWhereMissing)
     empresa(3);
     produto(1, "1", "1", "2", {1});
     defineEstoque(1, "7");
+    abertura({1});
     ASSERT_TRUE(DMClient->CriarEstoqueProduto(1, 1, Money(9), Money(9), Money(9), Money(9), 0, 1, "S", "S"));
     EXPECT_EQ(estoque(1), Money(7));
     EXPECT_EQ(dinheiro(valor("select PRVENDA from PRODUTOESTOQUE where ID_EMPRESA = 1")), Money(2));
@@ -105,6 +181,7 @@ TEST_F(EstoqueTest, InitialStockCopiesTheModelCompanysRowsAllOrNothing)
     for (int id = 1; id <= 5; ++id) produto(id, QString::number(id), "10", "20", {TDMClient::kEmpresaModeloEstoque});
     produto(6, "6", "10", "20", {1});  // only in another company: gets no row
     db->Exec("update PRODUTOESTOQUE set ESTOQUE = 8, PRVENDA = 21, PRVIAGEM = 22, ATIVO = 'N' where ID_PRODUTO = 2");
+    abertura({2}, TDMClient::kEmpresaModeloEstoque);
     DMClient->idEmpresa_DM = 2;
 
     recusaEstoque(4, "INSERT", "NEW.ID_EMPRESA = 2");
@@ -132,6 +209,8 @@ TEST_F(EstoqueTest, CountCloseIsAllOrNothing)
         produto(id, QString::number(id), "1", "2");
         defineEstoque(id, QString::number(id * 10));
     }
+    // The count sets them: their stock came in as the program brings it.
+    db->Exec(korva::test::EntradaDoEstoqueInicial());
     const std::vector<TDMClient::TItemContado> contados = {{1, Money(7)}, {2, Money(8)}, {3, Money(9)}, {4, Money(6)}};
     recusaEstoque(3, "UPDATE", "NEW.ESTOQUE <> 0");
     EXPECT_FALSE(DMClient->AtualizaEstoqueBalanco(1, contados));
@@ -143,6 +222,7 @@ TEST_F(EstoqueTest, CountCloseIsAllOrNothing)
     Clock::SetFixed(QDateTime(QDate(2026, 3, 4), QTime(15, 30)));
     ASSERT_TRUE(DMClient->AtualizaEstoqueBalanco(1, contados));
     Clock::SetFixed(QDateTime());
+    balancoFechado(1, {{1, "7", "10", "B"}, {2, "8", "20", "B"}, {3, "9", "30", "B"}, {4, "6", "40", "B"}, {5, "0", "50", "X"}});
     EXPECT_EQ(estoque(1), Money(7));
     EXPECT_EQ(estoque(3), Money(9));
     EXPECT_EQ(estoque(5), Money(0));  // not counted
@@ -160,9 +240,12 @@ TEST_F(EstoqueTest, SingleAdjustmentAndZeroing)
     empresa(2);
     produto(1, "1", "1", "2", {1, 2});
     defineEstoque(1, "5", 2);
+    abertura({1}, 2);
     ASSERT_TRUE(DMClient->AjustaEstoque(1, 1, Money::parse("12.5")));
+    ajusteFeito(1, 1, "12.5", "0");
     EXPECT_EQ(estoque(1), Money::parse("12.5"));
     ASSERT_TRUE(DMClient->ZerarTodoEstoqueEmpresaCorrente(1));
+    balancoFechado(1, {{1, "0", "12.5", "X"}});
     EXPECT_EQ(estoque(1), Money(0));
     // The zero is the product's last count now, not the 12.5 the stock no longer holds.
     EXPECT_EQ(dinheiro(valor("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 1 and ID_EMPRESA = 1")), Money(0));
@@ -183,6 +266,7 @@ TEST_F(EstoqueTest, ACountedProductWithoutAStockRowGetsOne)
     produto(6, "6", "1.50", "3", {2});
     produto(7, "7", "2", "5", {2});
     ASSERT_TRUE(DMClient->AjustaEstoque(6, 1, Money::parse("4.5"))) << dialogs->texts().join('|').toStdString();
+    ajusteFeito(1, 6, "4.5", "0");
     EXPECT_EQ(estoque(6), Money::parse("4.5"));
     EXPECT_EQ(dinheiro(valor("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 6 and ID_EMPRESA = 1")), Money::parse("4.5"));
     EXPECT_EQ(dinheiro(valor("select PRVENDA from PRODUTOESTOQUE where ID_PRODUTO = 6 and ID_EMPRESA = 1")), Money(3));
@@ -190,6 +274,7 @@ TEST_F(EstoqueTest, ACountedProductWithoutAStockRowGetsOne)
     EXPECT_EQ(estoque(6, 2), Money(0));
 
     ASSERT_TRUE(DMClient->AtualizaEstoqueBalanco(1, {{6, Money(2)}, {7, Money(8)}}));
+    balancoFechado(1, {{6, "2", "4.5", "B"}, {7, "8", "0", "B"}});
     EXPECT_EQ(estoque(6), Money(2));
     EXPECT_EQ(estoque(7), Money(8));
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
@@ -284,6 +369,8 @@ TEST_F(EstoqueTest, LastEntryDateCountsNoDraftOrCancelledInvoice)
                                  "VALUES (%1, 1, 0, '1.101', 0, 1, '00000000%1', '001', '%2', '%2', '10:00:00', 'E', 'E', '%3', '%4')")
                       .arg(n.id).arg(QLatin1String(n.data), QLatin1String(n.status), QLatin1String(n.cancelada)),
                   QStringLiteral("INSERT INTO NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) VALUES (1, %1, 1, '1.101', 1)").arg(n.id)});
+    // The stock typed is what the invoices left.
+    abertura({1});
     ASSERT_TRUE(DMClient->Aplica_Data_Ultima_Entrada_Estoque(1, 1, QDate(2026, 5, 1)));
     EXPECT_EQ(valor("select DT_ULTIMA_ENTRADA from PRODUTO where ID = 1").toDate(), QDate(2026, 5, 10));
     EXPECT_TRUE(dialogs->shown.empty());
@@ -432,6 +519,7 @@ TEST_F(EstoqueServidorTest, TwoStationsSellingTheSameProductLoseNoSale)
 {
     produto(1, "1", "1", "2");
     defineEstoque(1, "10");
+    abertura({1});
     TDMServer servidor2;
     TDMClient estacao2(&servidor2);
     // Both sell one after the other: every sale is in the stock.
@@ -456,6 +544,11 @@ TEST_F(EstoqueServidorTest, TwoStationsSellingTheSameProductLoseNoSale)
         }
     }
     EXPECT_EQ(estoque(1), Money(0));
+    // Each sale was a receipt's closing.
+    vendaFechada(1, 1, "2");
+    vendaFechada(2, 1, "3");
+    vendaFechada(3, 1, "1");
+    vendaFechada(4, 1, "4");
 }
 
 }  // namespace

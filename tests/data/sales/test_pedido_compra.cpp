@@ -4,6 +4,7 @@
 // first, the cost correction of an invoice all or nothing, and the returns of a quote.
 #include "tests/data/fiscal/FiscalFixture.h"
 #include "tests/data/sales/LinhasSql.h"
+#include "tests/support/DocumentosDeTeste.h"
 
 #include <QSqlRecord>
 
@@ -213,11 +214,13 @@ TEST_F(PedidoCompraTest, CostCorrectionOfAnInvoiceIsAllOrNothing)
     for (int p = 1; p <= 3; ++p) {
         produto(p);
         exec("INSERT INTO PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, PRVENDA, ID_PRODUTOSETOR, "
-             "ID_PRODUTOSUBSETOR, ATIVO) VALUES (1, ?, 0, 1, 1, 2, 0, 1, 'S')",
+             "ID_PRODUTOSUBSETOR, ATIVO) VALUES (1, ?, 2, 1, 1, 2, 0, 1, 'S')",
              {p});
     }
     nota(20, 1, "000000020");
     for (int i = 1; i <= 3; ++i) itemNota(20, i, i, "2", "4");
+    // The 2 pieces of each product in stock are those the closed invoice brought.
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());
     // An older correction of this invoice, which the new one replaces.
     ASSERT_TRUE(DMClient->InserirRateioProduto(20, 1, "000000020", "001", QDate(2026, 5, 10), Money(4), Money(), Money(), Money(),
                                                Money(), Money(4), Money(), Money(), Money()));

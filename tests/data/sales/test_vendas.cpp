@@ -629,6 +629,8 @@ TEST_F(VendasTest, SumsAndTurnover)
     item(100, 2, 1, "1.5", "10", 1, ", PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO", ", 2, 0, 0");
     item(101, 1, 1, "1", "5", 1, ", PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO", ", 2, 0, 0");
     db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {100}));
+    // The stock of 0 is what the closed receipt left.
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());
     Money bruto, liquido, custo, pecas;
     double quantidade = -1;
     ASSERT_TRUE(DMClient->PegaSomaCupom(SqlFragment(" and CU.ID_EMPRESA = ?", {1}), bruto, liquido, custo, pecas, quantidade));
@@ -651,6 +653,7 @@ TEST_F(VendasTest, SumsAndTurnover)
     // An item written without discount, surcharge or cost is still part of the turnover.
     item(100, 3, 1, "2", "10", 1, ", PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO", ", null, null, null");
     db->Exec(korva::test::TotaisDoDocumento(korva::test::Documento::Cupom, {100}));
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos());
     ASSERT_TRUE(DMClient->GiroSaidaProduto_Cupom(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(" and CI.ID_PRODUTO = ?", {1}),
                                                  qtd, vendaCusto, vendaLiquida));
     EXPECT_EQ(std::make_tuple(qtd, vendaCusto, vendaLiquida), std::make_tuple(m("6.5"), Money(9), Money(63)));
