@@ -1,5 +1,7 @@
 #include "tests/support/Catalogue.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -115,12 +117,16 @@ bool TriggerExists(QSqlDatabase db, const QString& t)
     return ScalarQuery(db, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = '%1'").arg(t)).isValid();
 }
 
+// The table (and its trigger, named after it) the test template adds for the books check.
+constexpr const char* kEstoqueInseridoDosTestes = "TESTE_ESTOQUE_INSERIDO";
+
 QStringList UserTables(QSqlDatabase db)
 {
     QSqlQuery q = catalogueRun(db, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                          "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
     QStringList out;
-    while (q.next()) out << q.value(0).toString();
+    while (q.next())
+        if (q.value(0).toString() != QLatin1String(kEstoqueInseridoDosTestes)) out << q.value(0).toString();
     return out;
 }
 
@@ -187,6 +193,11 @@ QStringList CatalogueDump(QSqlDatabase db)
                        .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                             q.value(4).toString(), QString::fromUtf8(q.value(5).toByteArray()).simplified());
     }
+    // The tests' own record of the stock each stock row was inserted with (the template's) is not
+    // the program's layout.
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const QString& l) { return l.contains(QLatin1String(kEstoqueInseridoDosTestes)); }),
+              out.end());
     out.sort();
     return out;
 }

@@ -9,7 +9,6 @@ namespace korva::test {
 namespace {
 bool desligadas = false;
 
-// A payment's trace in the cash book or a bank statement, for both kinds of title.
 // What the closed receipts (a sale takes, an exchange gives back) and the closed notes (an entry
 // gives, an exit takes) whose CFOP moves stock moved of each stock row `pe`: c.MOVIMENTO and
 // n.MOVIMENTO, null where none did.
@@ -22,6 +21,7 @@ bool desligadas = false;
     "end) as MOVIMENTO from NOTAFISCAL_ITEM ni join NOTAFISCAL n on n.ID = ni.ID_NOTAFISCAL join CFOP f on f.ID = " \
     "n.ID_CFOP where trim(n.STATUS_NOTA) = 'V' and trim(f.MOV_ESTOQUE) = 'S' group by 1, 2) n on n.ID_EMPRESA = " \
     "pe.ID_EMPRESA and n.ID_PRODUTO = pe.ID_PRODUTO"
+// A payment's trace in the cash book or a bank statement, for both kinds of title.
 #define KORVA_TRACO_CAIXA(TABELA)                                                                   \
     "select pg.ID, pg.ID_EMPRESA, pg.ID_CAIXA_MOVIMENTO from " TABELA " pg "                        \
     "where pg.ID_CAIXA_MOVIMENTO <> 0 and not exists (select 1 from CAIXA_MOVIMENTO m "             \

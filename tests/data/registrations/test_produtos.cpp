@@ -1,5 +1,6 @@
 // The product data routines against a new database of the current layout.
 #include "tests/data/registrations/ProdutosFixture.h"
+#include "tests/support/DocumentosDeTeste.h"
 #include "tests/support/FalhaNaEscrita.h"
 
 #include <functional>
@@ -178,6 +179,7 @@ TEST_F(ProdutosTest, CompanySearchTakesTheStockRowsPricesAndCallerConditions)
     empresa(2);
     produto(1, "111", "10", "20", {1, 2});
     db->Exec("update PRODUTOESTOQUE set PRVENDA = 25, ESTOQUE = 3 where ID_EMPRESA = 2");
+    db->Exec(korva::test::EstoqueDepoisDosDocumentos({}, 2));  // the stock the search starts from
     ASSERT_TRUE(DMClient->LocalizaProdutoEmpresa(SqlFragment(" and PE.ID_EMPRESA = ? and P.CODBAR = ?", {2, "111"})));
     TClientDataSet& ds = *DMClient->cdsConsProduto;
     EXPECT_EQ(ds.RecordCount(), 1);
