@@ -202,6 +202,17 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
         {"o total pago de cada conta a pagar é a soma dos seus pagamentos",
          {pagar(7, "100", "100"), pago(1, 7, "60")},
          "ID=7 ID_EMPRESA=1 TOTAL_PAGO=100 SOMA_PAGAMENTOS=60"},
+        // Receivable 7 took 110 on a value of 100 with 5 of interest; receivable 8, 103 of 100 with
+        // 5 of fees less 2 of discount, is settled to the cent. Payable 7 took 101 of 100.
+        {"o total pago de cada conta a receber não passa do seu valor com os encargos e o desconto",
+         {receber(7, "100", "110"), recebido(1, 7, "110"), "update LANCAMENTO_A_RECEBER set TOTAL_JUROS = 5 where ID = 7",
+          receber(8, "100", "103"), recebido(2, 8, "103"),
+          "update LANCAMENTO_A_RECEBER set TOTAL_HONORARIOS = 5, TOTAL_DESCONTO = 2 where ID = 8"},
+         "ID=7 ID_EMPRESA=1 VALOR=100 TOTAL_JUROS=5 TOTAL_MULTA=null TOTAL_OUTROS=null TOTAL_HONORARIOS=null "
+         "TOTAL_DESCONTO=null TOTAL_PAGO=110"},
+        {"o total pago de cada conta a pagar não passa do seu valor com os encargos e o desconto",
+         {pagar(7, "100", "101"), pago(1, 7, "101")},
+         "ID=7 ID_EMPRESA=1 VALOR=100 TOTAL_JUROS=null TOTAL_MULTA=null TOTAL_OUTROS=null TOTAL_DESCONTO=null TOTAL_PAGO=101"},
         {"todo pagamento recebido é de uma conta a receber que existe",
          {recebido(4, 99, "10")},
          "ID=4 ID_EMPRESA=1 ID_LANCAMENTO_A_RECEBER=99"},

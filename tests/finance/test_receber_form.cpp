@@ -1,6 +1,7 @@
 // The accounts-receivable form driven through its actions: the search with its filters
 // and totals, the settlement in place, the reversal, the deletion, the recomputation, the
 // edit and the three prints.
+#include "tests/support/InvariantesDaBase.h"
 #include "tests/finance/ReceberFixture.h"
 #include <QTest>
 
@@ -154,7 +155,10 @@ TEST_F(ReceberForm, PeriodSearchRefusesStartAfterEndAndAppliesTheFilters)
     const QDate d1 = kHoje.addDays(-20), d2 = kHoje.addDays(-10);
     const int aberto = titulo(d1, "100.00");
     const int pago = titulo(d1, "100.00", kCliente, 1, "DOC-2", "100.00");
-    // Overpaid by fees typed at a settlement: a negative balance counts as settled.
+    // Overpaid by fees typed at a settlement: a negative balance counts as settled. The settlement
+    // refuses such a payment now; an older database may hold one, which is the case here: the
+    // check of the database at the end is left out.
+    korva::test::DesligaInvariantes();
     const int comHonorarios = titulo(d2, "100.00", 301, 2, "DOC-3", "150.00", "40.00");
     const int boleto = titulo(d2, "80.00", 301, 2, "DOC-4");
     titulo(kHoje.addDays(-30), "10.00");

@@ -2,6 +2,7 @@
 // the shared panel's payment and reversal as on the buffet form, the collection receipt of an
 // instalment without payments, and the reprint of a bank slip with its refusals in order and
 // the model it fills from the account, the company and the client.
+#include "tests/support/InvariantesDaBase.h"
 #include "tests/finance/ReceberFixture.h"
 
 #include <QApplication>
@@ -259,6 +260,9 @@ TEST_F(ClienteDizimistaReceber, TheReprintRefusesInOrderAndAnOutsideBankPrintsNo
 TEST_F(ClienteDizimistaReceber, ANegativeBalanceIsReprintedWithTheAccountsCompanysAndClientsData)
 {
     const QDate venc(2026, 6, 20);
+    // Paid 10 over what it owed, as an older database may hold it (the settlement refuses it): how
+    // that balance is reprinted is the case, the check of the database at the end is left out.
+    korva::test::DesligaInvariantes();
     const int id = comBoleto(venc, "150.00", "160.00");  // overpaid: -10
     auto f = abre();
     TPainelReceberCliente& p = *f->PainelReceber;
@@ -426,7 +430,7 @@ TEST_F(ClienteDizimistaReceber, AFailingOpenViewIsToldAfterTheDataModulesMessage
     const QStringList t = dialogs->texts();
     ASSERT_EQ(t.size(), 2) << t.join("|").toStdString();
     EXPECT_TRUE(t[0].startsWith("Erro SQL")) << t[0].toStdString();
-    EXPECT_EQ(t[1], "Ocorreu um erro ao mostrar o saldo do cliente!");
+    EXPECT_EQ(t[1], "Ocorreu um erro ao mostrar o saldo do cliente!");    exec("alter table LANCAMENTO_A_RECEBER alter column TOTAL_HONORARIOS_X to TOTAL_HONORARIOS");
 }
 
 TEST_F(ClienteDizimistaReceber, TheRentalsEditionPaysAndReversesTheOwnersShareAndPrintsTheRentReceipt)

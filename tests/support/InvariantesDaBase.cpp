@@ -59,6 +59,17 @@ const QList<Invariante>& Invariantes()
          KORVA_TOTAL_PAGO("LANCAMENTO_A_RECEBER", "LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER")},
         {"o total pago de cada conta a pagar é a soma dos seus pagamentos",
          KORVA_TOTAL_PAGO("LANCAMENTO_A_PAGAR", "LANCAMENTO_A_PAGAR_PG", "ID_LANCAMENTO_A_PAGAR")},
+        // What the payments add up to (each its principal with the charges it paid, less its
+        // discount) settles at the most the title's value with the charges and the discount its
+        // payments brought (and, for a receivable, its collection fees).
+        {"o total pago de cada conta a receber não passa do seu valor com os encargos e o desconto",
+         "select ID, ID_EMPRESA, VALOR, TOTAL_JUROS, TOTAL_MULTA, TOTAL_OUTROS, TOTAL_HONORARIOS, TOTAL_DESCONTO, TOTAL_PAGO "
+         "from LANCAMENTO_A_RECEBER where coalesce(TOTAL_PAGO, 0) > VALOR + coalesce(TOTAL_JUROS, 0) + coalesce(TOTAL_MULTA, 0) "
+         "+ coalesce(TOTAL_OUTROS, 0) + coalesce(TOTAL_HONORARIOS, 0) - coalesce(TOTAL_DESCONTO, 0) order by ID"},
+        {"o total pago de cada conta a pagar não passa do seu valor com os encargos e o desconto",
+         "select ID, ID_EMPRESA, VALOR, TOTAL_JUROS, TOTAL_MULTA, TOTAL_OUTROS, TOTAL_DESCONTO, TOTAL_PAGO from LANCAMENTO_A_PAGAR "
+         "where coalesce(TOTAL_PAGO, 0) > VALOR + coalesce(TOTAL_JUROS, 0) + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_OUTROS, 0) "
+         "- coalesce(TOTAL_DESCONTO, 0) order by ID"},
         {"todo pagamento recebido é de uma conta a receber que existe",
          KORVA_PAGAMENTO_ORFAO("LANCAMENTO_A_RECEBER", "LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER")},
         {"todo pagamento feito é de uma conta a pagar que existe",
