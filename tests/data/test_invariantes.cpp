@@ -71,6 +71,11 @@ const QString kExtrato = QStringLiteral("insert into BANCO_CONTA_EXTRATO (ID, ID
                                         "VALOR_DEBITO, TIPO, ID_PLANO_CONTA) values (%1, 0, '2026-02-10', 'CH', 'CHEQUE', 0, 55, 'D', 0)");
 const QString kDeposito = QStringLiteral("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
                                          "ID_BANCO_CONTA, DATA_DEPOSITO) values (%1, 1, 1, 0, '2026-02-01')");
+const QString kDevolucao = QStringLiteral("insert into CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
+                                          "DATA_DEVOLUCAO, VALOR, TOTAL_PAGO, QUITADO) values (%1, 1, 1, '2026-02-12', 100, %2, 'N')");
+const QString kPagamentoDevolvido = QStringLiteral("insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, "
+                                                   "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, "
+                                                   "DT_PAGAMENTO, VALOR) values (%1, %2, 1, 1, 1, 0, 0, 1, '2026-02-15', %3)");
 const QString kAntecipacaoCheque = QStringLiteral("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
                                                   "ID_BANCO_CONTA, DATA_ANTECIPADO) values (%1, 1, 1, 0, '2026-02-01')");
 const QString kLote = QStringLiteral("insert into LANCAMENTO_ANTECIPACAO (ID, ID_BANCO_CONTA, ID_EMPRESA, ID_USUARIO) values (3, 0, 1, 1)");
@@ -274,6 +279,15 @@ TEST(Invariantes, EachRuleBrokenIsReportedInItsWordsWithItsRows)
         {"todo cheque recebido com depósito está marcado depositado",
          {cheque(6, "N", "N"), kDeposito.arg(6)},
          "ID_CHEQUE_EXTERNO=6 ID_EMPRESA=1 CH_DEPOSITADO=N"},
+        // Cheque 6 came back from the bank but is not marked; cheque 7, marked, has 30 of its 100
+        // paid in two payments while its return says 40.
+        {"todo cheque recebido com devolução está marcado devolvido",
+         {cheque(6, "N", "N"), kDevolucao.arg(6).arg(0)},
+         "ID_CHEQUE_EXTERNO=6 ID_EMPRESA=1 CH_DEVOLVIDO=N"},
+        {"o total pago de cada cheque devolvido é a soma dos seus pagamentos",
+         {cheque(7, "N", "N"), "update CHEQUE_EXTERNO set CH_DEVOLVIDO = 'S' where ID = 7", kDevolucao.arg(7).arg(40),
+          kPagamentoDevolvido.arg(1).arg(7).arg(10), kPagamentoDevolvido.arg(2).arg(7).arg(20)},
+         "ID_CHEQUE_EXTERNO=7 ID_EMPRESA=1 TOTAL_PAGO=40 SOMA_PAGAMENTOS=30"},
         {"todo cheque recebido com antecipação está marcado antecipado",
          {cheque(6, "N", "N"), kAntecipacaoCheque.arg(6)},
          "ID_CHEQUE_EXTERNO=6 ID_EMPRESA=1 CH_ANTECIPADO=N"},

@@ -121,6 +121,15 @@ const QList<Invariante>& Invariantes()
          "select d.ID_CHEQUE_EXTERNO, d.ID_EMPRESA, c.CH_DEPOSITADO from CHEQUE_EXTERNO_DEPOSITADO d join CHEQUE_EXTERNO c "
          "on c.ID = d.ID_CHEQUE_EXTERNO and c.ID_EMPRESA = d.ID_EMPRESA where coalesce(c.CH_DEPOSITADO, 'N') <> 'S' "
          "order by d.ID_CHEQUE_EXTERNO"},
+        {"todo cheque recebido com devolução está marcado devolvido",
+         "select d.ID_CHEQUE_EXTERNO, d.ID_EMPRESA, c.CH_DEVOLVIDO from CHEQUE_EXTERNO_DEVOLVIDO d join CHEQUE_EXTERNO c "
+         "on c.ID = d.ID_CHEQUE_EXTERNO and c.ID_EMPRESA = d.ID_EMPRESA where coalesce(c.CH_DEVOLVIDO, 'N') <> 'S' "
+         "order by d.ID_CHEQUE_EXTERNO"},
+        {"o total pago de cada cheque devolvido é a soma dos seus pagamentos",
+         "select d.ID_CHEQUE_EXTERNO, d.ID_EMPRESA, d.TOTAL_PAGO, coalesce(p.SOMA, 0) as SOMA_PAGAMENTOS from "
+         "CHEQUE_EXTERNO_DEVOLVIDO d left join (select ID_CHEQUE_EXTERNO, ID_EMPRESA, sum(VALOR) as SOMA from "
+         "CHEQUE_EXTERNO_DEV_PAGTO group by 1, 2) p on p.ID_CHEQUE_EXTERNO = d.ID_CHEQUE_EXTERNO and p.ID_EMPRESA = "
+         "d.ID_EMPRESA where coalesce(d.TOTAL_PAGO, 0) <> coalesce(p.SOMA, 0) order by d.ID_CHEQUE_EXTERNO"},
         {"todo cheque recebido com antecipação está marcado antecipado",
          "select a.ID_CHEQUE_EXTERNO, a.ID_EMPRESA, c.CH_ANTECIPADO from CHEQUE_EXTERNO_ANTECIPADO a join CHEQUE_EXTERNO c "
          "on c.ID = a.ID_CHEQUE_EXTERNO and c.ID_EMPRESA = a.ID_EMPRESA where coalesce(c.CH_ANTECIPADO, 'N') <> 'S' "
