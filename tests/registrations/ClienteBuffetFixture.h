@@ -107,6 +107,7 @@ protected:
                             "%5, 0, 0, 0, '%6', 0)")
                  .arg(idCheque).arg(empresa).arg(Clock::Today().addDays(-20).toString(Qt::ISODate), valor, quitado ? valor : QStringLiteral("0"),
                       quitado ? QStringLiteral("S") : QStringLiteral("N")));
+        Exec(korva::test::PagamentosDoTotalPagoDevolvido({idCheque}, empresa));
     }
     void Config(const QString& set)
     {

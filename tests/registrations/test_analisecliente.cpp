@@ -80,6 +80,7 @@ TEST_F(AnaliseCliente, TheVerdictFollowsWhatIsOverdueOrReturnedUnpaid)
     for (const Caso& c : casos) {
         Exec("DELETE FROM LANCAMENTO_A_RECEBER_PG");
         Exec("DELETE FROM LANCAMENTO_A_RECEBER");
+        Exec("DELETE FROM CHEQUE_EXTERNO_DEV_PAGTO");
         Exec("DELETE FROM CHEQUE_EXTERNO_DEVOLVIDO");
         Exec("DELETE FROM CHEQUE_EXTERNO WHERE ID > 0");
         c.fixture();
@@ -136,6 +137,7 @@ TEST_F(AnaliseCliente, TheOwedTotalsAreWhatIsStillOwedNotTheFaceValues)
     Cheque(1, 3, hoje().addDays(-30), "500.00", "NNNS");
     Devolucao(1, "500.00", false);
     Exec("UPDATE CHEQUE_EXTERNO_DEVOLVIDO SET TOTAL_PAGO = 470, TOTAL_JUROS = 20 WHERE ID_CHEQUE_EXTERNO = 1");  // 50,00 owed
+    Exec(korva::test::PagamentosDoTotalPagoDevolvido({1}));
     auto a = Analisa();
     EXPECT_EQ(a->lblContaReceberVencido->text(), "R$ 115,00 | 002,0") << Mensagens().toStdString();
     EXPECT_EQ(a->lblContaReceberVencer->text(), "R$ 210,00 | 001");

@@ -193,6 +193,7 @@ TEST_F(AnaliticoCreditoDebito, ThePositionCountsWhatIsStillOwed)
     Cheque(6, QDate(2026, 3, 4), "100.00", "NNNS");
     Exec("INSERT INTO CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, DATA_DEVOLUCAO, VALOR, TOTAL_PAGO, "
          "TOTAL_JUROS, QUITADO) VALUES (6, 1, 1, '2026-03-06', 100, 60, 4, 'N')");
+    db->Exec(korva::test::PagamentosDoTotalPagoDevolvido({6}));
     const ReportDocument* doc = Visualiza();
     ASSERT_TRUE(doc);
     EXPECT_EQ(f->dContaReceber_TotalVencido, Money::parse("55.00"));  // 50,00 + 5,00

@@ -16,6 +16,7 @@
 #include "reports/uParamRelClientes.h"
 #include "reports/uRelAnaliseCliente.h"
 #include "shell/uPrincipal.h"
+#include "tests/support/TitulosDeTeste.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ protected:
                             "%3, 0, 0, 0, '%4', 0)")
                  .arg(cheque).arg(QLatin1String(valor), quitado ? QLatin1String(valor) : QLatin1String("0"),
                       quitado ? QLatin1String("S") : QLatin1String("N")));
+        db->Exec(korva::test::PagamentosDoTotalPagoDevolvido({cheque}));
     }
     const ReportDocument* Visualiza(int modelo, int ordem = TfParamRelClientes::kCodigo)
     {
@@ -305,6 +307,7 @@ TEST_F(ClientesRel, TheAnalysisCountsWhatIsStillOwed)
 {
     Exec("update LANCAMENTO_A_RECEBER set TOTAL_OUTROS = 5 where ID = 1");
     Exec("update CHEQUE_EXTERNO_DEVOLVIDO set TOTAL_PAGO = 10, TOTAL_JUROS = 2 where ID_CHEQUE_EXTERNO = 506");
+    db->Exec(korva::test::PagamentosDoTotalPagoDevolvido({506}));
     const TAnaliseCliente a = TAnaliseCliente::Calcula(40, 1, Clock::Today());
     EXPECT_EQ(a.contaReceberVencido, "R$ 135,00 | 002");
     EXPECT_EQ(a.chequeDevolvido, "R$ 80,00 | 002");

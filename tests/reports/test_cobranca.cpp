@@ -280,6 +280,7 @@ TEST_F(Cobranca, PartlyPaidInstalmentsAndChequesAreCollectedForTheirBalance)
     EXPECT_EQ(TextsOf(*doc, "rlSaldoVendedor"), (QStringList{"Saldo: 210,00", "Saldo: 200,00"}));
 
     Exec("UPDATE CHEQUE_EXTERNO_DEVOLVIDO SET TOTAL_PAGO = 50, QTD_PAGTOS = 1 WHERE ID_CHEQUE_EXTERNO = 1");
+    db->Exec(korva::test::PagamentosDoTotalPagoDevolvido({1}));
     doc = Visualiza(2);
     ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
     EXPECT_EQ(TextsOf(*doc, "rlSaldoGeralvendcidade").value(0).right(5), "70,00");

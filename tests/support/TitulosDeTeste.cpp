@@ -54,6 +54,44 @@ QStringList TotalPagoDosPagamentos(Titulo titulo, const QList<int>& ids, int emp
                 .arg(x.titulo, de, filtro(ids, empresa))};
 }
 
+namespace {
+QString filtroDevolvidos(const QList<int>& cheques, int empresa)
+{
+    QString f = QStringLiteral("d.ID_EMPRESA = %1").arg(empresa);
+    if (!cheques.isEmpty()) {
+        QStringList lista;
+        for (int id : cheques) lista << QString::number(id);
+        f += QStringLiteral(" and d.ID_CHEQUE_EXTERNO in (%1)").arg(lista.join(QLatin1Char(',')));
+    }
+    return f;
+}
+const QString kDosPagamentosDevolvido =
+    QStringLiteral("from CHEQUE_EXTERNO_DEV_PAGTO p where p.ID_CHEQUE_EXTERNO = d.ID_CHEQUE_EXTERNO and p.ID_EMPRESA = d.ID_EMPRESA");
+}  // namespace
+
+QStringList PagamentosDoTotalPagoDevolvido(const QList<int>& cheques, int empresa)
+{
+    const QString de = kDosPagamentosDevolvido;
+    // Numbered after the highest payment: fixtures number their own payments by hand, past the generator.
+    return {QStringLiteral("insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+                           "ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_MULTA, VALOR_DESCONTO) "
+                           "select (select coalesce(max(ID), 0) from CHEQUE_EXTERNO_DEV_PAGTO) + row_number() over (order by "
+                           "d.ID_CHEQUE_EXTERNO), d.ID_CHEQUE_EXTERNO, d.ID_EMPRESA, coalesce((select min(ID) from TIPOPAGAMENTO), 0), d.ID_USUARIO, "
+                           "0, 0, (select count(*) %1) + 1, coalesce(d.DT_ULT_PAGTO, d.DATA_DEVOLUCAO), "
+                           "d.TOTAL_PAGO - coalesce((select sum(p.VALOR) %1), 0), 0, 0, 0 from CHEQUE_EXTERNO_DEVOLVIDO d "
+                           "where %2 and coalesce(d.TOTAL_PAGO, 0) > coalesce((select sum(p.VALOR) %1), 0)")
+                .arg(de, filtroDevolvidos(cheques, empresa))};
+}
+
+QStringList TotalPagoDosPagamentosDevolvido(const QList<int>& cheques, int empresa)
+{
+    const QString de = kDosPagamentosDevolvido;
+    return {QStringLiteral("update CHEQUE_EXTERNO_DEVOLVIDO d set d.TOTAL_PAGO = coalesce((select sum(p.VALOR) %1), 0), "
+                           "d.QTD_PAGTOS = (select count(*) %1), d.DT_ULT_PAGTO = (select max(p.DT_PAGAMENTO) %1) "
+                           "where %2 and coalesce(d.TOTAL_PAGO, 0) <> coalesce((select sum(p.VALOR) %1), 0)")
+                .arg(de, filtroDevolvidos(cheques, empresa))};
+}
+
 QStringList MarcaAntecipadas(int empresa)
 {
     const QString em = QStringLiteral("where a.ID_LANCAMENTO_A_RECEBER = t.ID and a.ID_EMPRESA = t.ID_EMPRESA");

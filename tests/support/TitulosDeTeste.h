@@ -23,6 +23,14 @@ QStringList PagamentosDoTotalPago(Titulo titulo, const QList<int>& ids = {}, int
 // these ids, or all when none are given) are those of its payment rows.
 QStringList TotalPagoDosPagamentos(Titulo titulo, const QList<int>& ids = {}, int empresa = 1);
 
+// The same for returned cheques (CHEQUE_EXTERNO_DEVOLVIDO of these cheque ids, or all of the
+// company): a paid total typed without its payments gets one payment row of the difference,
+// dated the last payment (the return's date when it has none), in the first payment type, by the
+// return's user, outside any cash day and statement; typed payments give the paid total, number
+// of payments and date of the last one.
+QStringList PagamentosDoTotalPagoDevolvido(const QList<int>& cheques = {}, int empresa = 1);
+QStringList TotalPagoDosPagamentosDevolvido(const QList<int>& cheques = {}, int empresa = 1);
+
 // Receivables a fixture put in an anticipation (the items of a batch or a bank anticipation) are
 // marked anticipated, as the program's anticipation marks them in the same write.
 QStringList MarcaAntecipadas(int empresa = 1);

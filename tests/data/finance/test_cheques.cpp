@@ -176,9 +176,14 @@ TEST_F(Cheques, ReturnedChequeTotalsComeFromItsOwnStoredPayments)
     pagamentoDevolvido(50, 2, dia(12), "30.00", "2.00");
     pagamentoDevolvido(50, 1, dia(8), "50.00", "0");
     pagamentoDevolvido(51, 1, dia(15), "999.00", "9.00");
+    exec(korva::test::TotalPagoDosPagamentosDevolvido({51}).value(0));
 
-    // Another cheque's payments are what the dataset holds, and no return row is loaded.
+    // Another cheque's payments are what the dataset holds, and no return row is loaded. That
+    // payment is then reversed: the dataset holds a row no longer stored, and 51 owes its whole
+    // amount again.
     ASSERT_TRUE(DMClient->SelecionarChequeExternoDevolvido_PG(51));
+    exec("delete from CHEQUE_EXTERNO_DEV_PAGTO where ID_CHEQUE_EXTERNO = 51");
+    exec(korva::test::TotalPagoDosPagamentosDevolvido({51}).value(0));
     ASSERT_TRUE(DMClient->RecalcularTotaisCheque_Externo_Devolvido(50));
     EXPECT_EQ(texto("select cast(TOTAL_PAGO as varchar(20)) || '|' || cast(TOTAL_JUROS as varchar(20)) || '|' || QTD_PAGTOS "
                     "from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = 50"),
@@ -343,6 +348,8 @@ TEST_F(Cheques, ASalesChequesGoWithTheirDetailsOrAllStay)
             exec("insert into CHEQUE_EXTERNO_REPASSADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, DATA_REPASSE, NOME_REPASSE) "
                  "values (70, 1, 1, '2026-03-04', 'JOSE')");
             if (*c.preparo) exec(c.preparo);
+            // A payment of the return comes with the paid total it makes.
+            exec(korva::test::TotalPagoDosPagamentosDevolvido({71}).value(0));
 
             const bool excluiu = os ? DMClient->ExcluirRegOSCheques(78, 1) : DMClient->ExcluirRegCupomCheques(905, 1);
             if (*c.mensagem) {
@@ -393,10 +400,12 @@ TEST_F(Cheques, AChequeIsListedWhateverOfItsClientCityOrSalespersonIsMissing)
         "(11, 1, 'BIA', 'BIA RAZAO', 0, 0, 987654, 'F', '1990-01-01', 'S', 900001, 900001, 0, 0, 0, 0, 1)",
     });
     cheque(80, 1, 0, 0, "120.00");
-    cheque(81, 1, 0, 0, "30.00");
+    // Cheque 81 came back for 40,00 and has 10,00 of it paid: 30,00 still to pay.
+    cheque(81, 1, 0, 0, "40.00");
     exec("update CHEQUE_EXTERNO set ID_CLIENTE = 11 where ID = 81");
-    devolvido(81, "30.00");
+    devolvido(81, "40.00");
     pagamentoDevolvido(81, 1, dia(9), "10.00", "0");
+    exec(korva::test::TotalPagoDosPagamentosDevolvido({81}).value(0));
     const int placeholder = count("CHEQUE_EXTERNO where ID = 0");
 
     ASSERT_TRUE(DMClient2->SelecionarCheque_Externo(SqlFragment(" and CHEX.ID_EMPRESA = ?", {1}), SqlFragment(" order by 1")));
