@@ -125,7 +125,10 @@ TEST_F(ChequeDevolvido, ABalanceBelowHalfACentCountsAsSettled)
 
     const int semRetorno = cheque(1, kCPF, 7101);
     const int pago = cheque(1, kCPF, 7102);
-    devolvido(pago, "100.00", "100.00");
+    devolvido(pago);
+    // Paid in full at the till: its payment settles it.
+    const int quitacao = ChequesRecebidos::Grava(pagamento(pago, "100.00"), ChequesRecebidos::Destino::Caixa, nullptr);
+    ASSERT_GT(quitacao, 0);
     const struct { int id; const char* mensagem; } botao[] = {
         {semRetorno, "Atenção...\nNenhum Registro para ser Pago / Baixado."},
         {pago, "Atenção...\nCheque Devolvido já Saldado, não pode ser mais pago."},
@@ -136,7 +139,7 @@ TEST_F(ChequeDevolvido, ABalanceBelowHalfACentCountsAsSettled)
         f->btDevPagar->click();
         EXPECT_EQ(dialogs->lastText(), QString::fromUtf8(b.mensagem));
     }
-    EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO"), 0);
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO where ID <> ?", {quitacao}), 0);
 }
 
 TEST_F(ChequeDevolvido, TheDialogTurnsRatesIntoAmountsAndRefusesMoreThanIsOwed)

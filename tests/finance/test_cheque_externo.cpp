@@ -398,25 +398,30 @@ TEST_F(ExclusaoCheque, AChequeGoesWithItsRowsUnlessItWasDepositedAnticipatedOrPa
 TEST_F(ExclusaoCheque, AChequePaidBackOrDepositedAtAnotherStationDuringTheQuestionIsNotDeleted)
 {
     QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_exclui_cheque");
+    // The other station's write, in its own transaction: a payment comes with the paid total it makes.
     const struct {
-        const char* naOutra;
+        QStringList naOutra;
         const char* inicio;
     } casos[] = {
-        {"insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
-         "DT_PAGAMENTO, VALOR) values (9001, %1, 1, 1, 1, 1, current_date, 10)",
+        {{"insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+          "DT_PAGAMENTO, VALOR) values (9001, %1, 1, 1, 1, 1, current_date, 10)",
+          "update CHEQUE_EXTERNO_DEVOLVIDO set TOTAL_PAGO = TOTAL_PAGO + 10, QTD_PAGTOS = 1, DT_ULT_PAGTO = current_date "
+          "where ID_CHEQUE_EXTERNO = %1 and ID_EMPRESA = 1"},
          "Atenção...\nEste Cheque Devolvido possui pagamentos"},
-        {"update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = %1", nullptr},
+        {{"update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = %1"}, nullptr},
     };
     int numero = 6100;
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.naOutra);
+        SCOPED_TRACE(c.naOutra.join(QLatin1Char(';')).toStdString());
         const int id = cheque(1, kCPF, ++numero);
         devolvido(id);
         auto f = abreNo(id);
         dialogs->clear();
         dialogs->onQuestion = [&](const QString&) {
+            ASSERT_TRUE(outra.transaction());
             QSqlQuery q(outra);
-            ASSERT_TRUE(q.exec(QString::fromLatin1(c.naOutra).arg(id))) << q.lastError().text().toStdString();
+            for (const QString& sql : c.naOutra) ASSERT_TRUE(q.exec(sql.arg(id))) << q.lastError().text().toStdString();
+            ASSERT_TRUE(outra.commit());
         };
         f->ac_excluir->trigger();
         dialogs->onQuestion = nullptr;
