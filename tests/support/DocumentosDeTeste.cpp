@@ -1,4 +1,5 @@
 #include "tests/support/DocumentosDeTeste.h"
+#include "tests/support/FiltroDeIds.h"
 #include "tests/support/InvariantesDaBase.h"
 
 namespace korva::test {
@@ -36,21 +37,13 @@ QStringList TotaisDoDocumento(Documento documento, const QList<int>& ids, int em
 {
     if (documento == Documento::Cupom) {
         QString onde = QStringLiteral("c.ID_EMPRESA = %1").arg(empresa);
-        if (!ids.isEmpty()) {
-            QStringList lista;
-            for (int id : ids) lista << QString::number(id);
-            onde += QStringLiteral(" and c.IDCUPOM in (%1)").arg(lista.join(QLatin1Char(',')));
-        }
+        onde += EmIds(QStringLiteral("c.IDCUPOM"), ids);
         return TotaisDoCupom(onde);
     }
     if (documento == Documento::NotaFiscal) {
         QString onde = QStringLiteral("n.ID_EMPRESA = %1 and n.TIPO_OPERACAO = 'S' and exists (select 1 from NOTAFISCAL_ITEM i "
                                       "where i.ID_NOTAFISCAL = n.ID)").arg(empresa);
-        if (!ids.isEmpty()) {
-            QStringList lista;
-            for (int id : ids) lista << QString::number(id);
-            onde += QStringLiteral(" and n.ID in (%1)").arg(lista.join(QLatin1Char(',')));
-        }
+        onde += EmIds(QStringLiteral("n.ID"), ids);
         const QString soma = QStringLiteral("(select %1 from NOTAFISCAL_ITEM i where i.ID_NOTAFISCAL = n.ID)");
         return {
             QStringLiteral("update NOTAFISCAL n set VALOR_TOTAL_PRODUTOS = %1, VALOR_IPI = %2, VALOR_ICMS_ST = %3, "
@@ -84,11 +77,7 @@ QStringList TotaisDoDocumento(Documento documento, const QList<int>& ids, int em
         break;
     }
     QString onde = QStringLiteral("ID_EMPRESA = %1").arg(empresa);
-    if (!ids.isEmpty()) {
-        QStringList lista;
-        for (int id : ids) lista << QString::number(id);
-        onde += QStringLiteral(" and ID in (%1)").arg(lista.join(QLatin1Char(',')));
-    }
+    onde += EmIds(QStringLiteral("ID"), ids);
     return {QStringLiteral("update %1 set DESCONTO = coalesce(DESCONTO, 0), ACRESCIMO = coalesce(ACRESCIMO, 0), "
                            "TOTALLIQUIDO = %2 + coalesce(ACRESCIMO, 0) - coalesce(DESCONTO, 0) where %3")
                 .arg(tabela, bruto, onde)};
@@ -97,11 +86,7 @@ QStringList TotaisDoDocumento(Documento documento, const QList<int>& ids, int em
 QStringList PagamentoDasParcelas(const QList<int>& ids, int empresa, int tipoPagamento)
 {
     QString onde = QStringLiteral("c.ID_EMPRESA = %1 and trim(c.VALIDADO) = 'S'").arg(empresa);
-    if (!ids.isEmpty()) {
-        QStringList lista;
-        for (int id : ids) lista << QString::number(id);
-        onde += QStringLiteral(" and c.IDCUPOM in (%1)").arg(lista.join(QLatin1Char(',')));
-    }
+    onde += EmIds(QStringLiteral("c.IDCUPOM"), ids);
     const QString parcelas = QStringLiteral(
         "coalesce((select sum(r.VALOR) from LANCAMENTO_A_RECEBER r where r.NUM_NOTA = c.IDCUPOM and r.ID_EMPRESA = c.ID_EMPRESA "
         "and r.ID_CLIENTE = c.ID_CLIENTE and r.TIPO_LANCAMENTO = 'C'), 0)");
@@ -125,11 +110,7 @@ QStringList EntradaDoEstoqueInicial(const QList<int>& produtos, int empresa, int
                                   "from BALANCOITEM bi join BALANCO b on b.IDBALANCO = bi.IDBALANCO where b.ID_EMPRESA = "
                                   "pe.ID_EMPRESA and bi.ID_PRODUTO = pe.ID_PRODUTO)")
                         .arg(empresa);
-    if (!produtos.isEmpty()) {
-        QStringList lista;
-        for (int id : produtos) lista << QString::number(id);
-        onde += QStringLiteral(" and pe.ID_PRODUTO in (%1)").arg(lista.join(QLatin1Char(',')));
-    }
+    onde += EmIds(QStringLiteral("pe.ID_PRODUTO"), produtos);
     return {QStringLiteral("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, "
                            "SERIE, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_NOTA, TIPO_OPERACAO, STATUS_NOTA) "
                            "values (%1, %2, 0, '1.102', 0, 1, '%1', '1', '2026-01-01', '2026-01-01', '08:00:00', 'E', 'E', 'V')")
@@ -149,11 +130,7 @@ QStringList EntradaDoEstoqueInicial(const QList<int>& produtos, int empresa, int
 QStringList EstoqueDepoisDosDocumentos(const QList<int>& produtos, int empresa)
 {
     QString onde = QStringLiteral("pe.ID_EMPRESA = %1").arg(empresa);
-    if (!produtos.isEmpty()) {
-        QStringList lista;
-        for (int id : produtos) lista << QString::number(id);
-        onde += QStringLiteral(" and pe.ID_PRODUTO in (%1)").arg(lista.join(QLatin1Char(',')));
-    }
+    onde += EmIds(QStringLiteral("pe.ID_PRODUTO"), produtos);
     return {QStringLiteral("merge into TESTE_ESTOQUE_INSERIDO s using (select pe.ID_EMPRESA, pe.ID_PRODUTO, pe.ESTOQUE - "
                            "coalesce(c.MOVIMENTO, 0) - coalesce(n.MOVIMENTO, 0) as ABERTURA from PRODUTOESTOQUE pe %1 where %2) m "
                            "on s.ID_EMPRESA = m.ID_EMPRESA and s.ID_PRODUTO = m.ID_PRODUTO when matched then update set ESTOQUE = "

@@ -1,4 +1,5 @@
 #include "tests/support/TitulosDeTeste.h"
+#include "tests/support/FiltroDeIds.h"
 
 namespace korva::test {
 
@@ -16,13 +17,7 @@ Tabelas tabelas(Titulo t)
 
 QString filtro(const QList<int>& ids, int empresa)
 {
-    QString f = QStringLiteral("t.ID_EMPRESA = %1").arg(empresa);
-    if (!ids.isEmpty()) {
-        QStringList lista;
-        for (int id : ids) lista << QString::number(id);
-        f += QStringLiteral(" and t.ID in (%1)").arg(lista.join(QLatin1Char(',')));
-    }
-    return f;
+    return QStringLiteral("t.ID_EMPRESA = %1").arg(empresa) + EmIds(QStringLiteral("t.ID"), ids);
 }
 }  // namespace
 
@@ -44,26 +39,29 @@ QStringList PagamentosDoTotalPago(Titulo titulo, const QList<int>& ids, int empr
                 .arg(x.pagamento, x.chave, colunas, quantos, pagos, valores, x.titulo, filtro(ids, empresa))};
 }
 
+namespace {
+// The paid total, number and last date of payments of the rows `alias` of `tabela` chosen by
+// `onde` whose total is not what their payments (`de`: "from <payments> p where …") add up to.
+QString TotalPagoDe(const QString& tabela, const QString& alias, const QString& de, const QString& onde)
+{
+    return QStringLiteral("update %1 %2 set %2.TOTAL_PAGO = coalesce((select sum(p.VALOR) %3), 0), "
+                          "%2.QTD_PAGTOS = (select count(*) %3), %2.DT_ULT_PAGTO = (select max(p.DT_PAGAMENTO) %3) "
+                          "where %4 and coalesce(%2.TOTAL_PAGO, 0) <> coalesce((select sum(p.VALOR) %3), 0)")
+        .arg(tabela, alias, de, onde);
+}
+}  // namespace
+
 QStringList TotalPagoDosPagamentos(Titulo titulo, const QList<int>& ids, int empresa)
 {
     const Tabelas x = tabelas(titulo);
     const QString de = QStringLiteral("from %1 p where p.%2 = t.ID and p.ID_EMPRESA = t.ID_EMPRESA").arg(x.pagamento, x.chave);
-    return {QStringLiteral("update %1 t set t.TOTAL_PAGO = coalesce((select sum(p.VALOR) %2), 0), "
-                           "t.QTD_PAGTOS = (select count(*) %2), t.DT_ULT_PAGTO = (select max(p.DT_PAGAMENTO) %2) "
-                           "where %3 and coalesce(t.TOTAL_PAGO, 0) <> coalesce((select sum(p.VALOR) %2), 0)")
-                .arg(x.titulo, de, filtro(ids, empresa))};
+    return {TotalPagoDe(x.titulo, QStringLiteral("t"), de, filtro(ids, empresa))};
 }
 
 namespace {
 QString filtroDevolvidos(const QList<int>& cheques, int empresa)
 {
-    QString f = QStringLiteral("d.ID_EMPRESA = %1").arg(empresa);
-    if (!cheques.isEmpty()) {
-        QStringList lista;
-        for (int id : cheques) lista << QString::number(id);
-        f += QStringLiteral(" and d.ID_CHEQUE_EXTERNO in (%1)").arg(lista.join(QLatin1Char(',')));
-    }
-    return f;
+    return QStringLiteral("d.ID_EMPRESA = %1").arg(empresa) + EmIds(QStringLiteral("d.ID_CHEQUE_EXTERNO"), cheques);
 }
 const QString kDosPagamentosDevolvido =
     QStringLiteral("from CHEQUE_EXTERNO_DEV_PAGTO p where p.ID_CHEQUE_EXTERNO = d.ID_CHEQUE_EXTERNO and p.ID_EMPRESA = d.ID_EMPRESA");
@@ -85,11 +83,8 @@ QStringList PagamentosDoTotalPagoDevolvido(const QList<int>& cheques, int empres
 
 QStringList TotalPagoDosPagamentosDevolvido(const QList<int>& cheques, int empresa)
 {
-    const QString de = kDosPagamentosDevolvido;
-    return {QStringLiteral("update CHEQUE_EXTERNO_DEVOLVIDO d set d.TOTAL_PAGO = coalesce((select sum(p.VALOR) %1), 0), "
-                           "d.QTD_PAGTOS = (select count(*) %1), d.DT_ULT_PAGTO = (select max(p.DT_PAGAMENTO) %1) "
-                           "where %2 and coalesce(d.TOTAL_PAGO, 0) <> coalesce((select sum(p.VALOR) %1), 0)")
-                .arg(de, filtroDevolvidos(cheques, empresa))};
+    return {TotalPagoDe(QStringLiteral("CHEQUE_EXTERNO_DEVOLVIDO"), QStringLiteral("d"), kDosPagamentosDevolvido,
+                        filtroDevolvidos(cheques, empresa))};
 }
 
 QStringList MarcaAntecipadas(int empresa)
@@ -106,11 +101,7 @@ QStringList TotaisDoDiaDeCaixa(const QList<int>& ids, int empresa)
 {
     const QString de = QStringLiteral("from CAIXA_MOVIMENTO m where m.ID_CAIXA = c.ID and m.ID_EMPRESA = c.ID_EMPRESA");
     QString onde = QStringLiteral("c.ID_EMPRESA = %1 and c.ID <> 0 and trim(c.FECHADO) = 'S'").arg(empresa);
-    if (!ids.isEmpty()) {
-        QStringList lista;
-        for (int id : ids) lista << QString::number(id);
-        onde += QStringLiteral(" and c.ID in (%1)").arg(lista.join(QLatin1Char(',')));
-    }
+    onde += EmIds(QStringLiteral("c.ID"), ids);
     return {QStringLiteral("update CAIXA c set c.CREDITO_MOVIMENTO = coalesce((select sum(m.VALOR_CREDITO) %1), 0), "
                            "c.DEBITO_MOVIMENTO = coalesce((select sum(m.VALOR_DEBITO) %1), 0) where %2")
                 .arg(de, onde)};
